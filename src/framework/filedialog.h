@@ -1,0 +1,51 @@
+// TFileDialog: chooses a file name. A name line with a history drop-down, a sorted
+// list of the matching files with the subdirectories and "..", an information line,
+// OK and Cancel. It never changes the process's working directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/dialog.h"
+
+constexpr std::uint16_t fdOKButton = 0x0001;
+constexpr std::uint16_t fdOpenButton = 0x0002;
+constexpr std::uint16_t fdReplaceButton = 0x0004;
+constexpr std::uint16_t fdClearButton = 0x0008;
+constexpr std::uint16_t fdHelpButton = 0x0010;
+constexpr std::uint16_t fdNoLoadDir = 0x0100;
+
+// The record a file dialog exchanges (ExecuteDialog): a length byte and up to 79 characters.
+constexpr int maxFileNameLength = 79;
+struct TFileNameRec {
+  std::uint8_t Length = 0;
+  char Text[maxFileNameLength] = {};
+  std::string Get() const { return std::string(Text, Length); }
+  void Set(std::string_view s);
+};
+
+class TFileDialog : public TDialog {
+ public:
+  TFileDialog(std::string_view wildcard, std::string_view title, std::string_view inputName,
+              std::uint16_t options, std::uint8_t historyId);
+  ~TFileDialog() override;
+  std::uint32_t DataSize() override;  // sizeof(TFileNameRec)
+  void GetData(void* record) override;   // the full path of the chosen file
+  void SetData(const void* record) override;
+  bool Valid(std::uint16_t command) override;
+  void HandleEvent(TEvent& event) override;
+
+  // The directory the dialog shows (absolute, ending in '/').
+  std::string Directory() const;
+
+ private:
+  struct Impl;
+  Impl* impl_;
+};
+
+// The history lists the framework keeps, one per id, newest first.
+void HistoryAdd(std::uint8_t id, std::string_view entry);
+int HistoryCount(std::uint8_t id);
+std::string HistoryStr(std::uint8_t id, int index);
+void ClearHistory();

@@ -1,0 +1,49 @@
+// A screen driver without a terminal, for tests and the batch runner: events are
+// queued in, and the screen is read back as rows of text and colours.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/screen.h"
+
+class THeadlessScreen : public TScreenDriver {
+ public:
+  explicit THeadlessScreen(int width = 80, int height = 25);
+
+  TPoint Size() const override;
+  void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) override;
+  bool GetEvent(TEvent& event, int timeoutMs) override;
+  bool Headless() const override { return true; }
+  void NoteRanDry() override { ++ranDry_; }
+
+  // Input.
+  void PushEvent(const TEvent& event);
+  void PushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
+  void PushText(std::string_view text);  // one key event per character
+  void PushClick(TPoint where, std::uint8_t buttons = mbLeftButton, bool isDouble = false);
+  void PushWheel(TPoint where, int direction);
+  bool QueueEmpty() const { return queue_.empty(); }
+  // How many times a modal loop found the queue empty and ended as Esc would.
+  int RanDryCount() const { return ranDry_; }
+
+  // Output: what the last Show delivered (TScreen::Flush(true) brings it up to date).
+  std::string Row(int y) const;                      // code page 437 bytes
+  std::string RowText(int y, int x, int width) const;
+  std::uint8_t AttrAt(int x, int y) const;
+  TScreenCell CellAt(int x, int y) const;
+  TPoint Cursor() const { return cursor_; }
+  bool CursorVisible() const { return cursorVisible_; }
+  void Resize(int width, int height);  // then TScreen::Resize()
+
+ private:
+  int width_;
+  int height_;
+  std::deque<TEvent> queue_;
+  std::vector<TScreenCell> cells_;
+  TPoint cursor_;
+  bool cursorVisible_ = false;
+  int ranDry_ = 0;
+};

@@ -1,0 +1,28 @@
+// TInputLine: a one-line text editor holding at most MaxLen characters, scrolling
+// horizontally with arrow marks at its edges. Its data record is a length byte
+// followed by MaxLen characters.
+#pragma once
+
+#include <string>
+
+#include "framework/view.h"
+
+class TInputLine : public TView {
+ public:
+  TInputLine(const TRect& bounds, int maxLen);
+  void Draw() override;
+  const TPalette* GetPalette() const override;
+  void HandleEvent(TEvent& event) override;
+  void SetState(std::uint16_t state, bool enable) override;
+  void SelectAll(bool enable);
+  std::uint32_t DataSize() override;   // MaxLen + 1
+  void GetData(void* record) override;
+  void SetData(const void* record) override;
+
+  std::string Data;
+  int MaxLen;
+  int CurPos = 0;
+  int FirstPos = 0;
+  int SelStart = 0;
+  int SelEnd = 0;
+};

@@ -1,0 +1,51 @@
+// The screen: an in-memory buffer of cells that every view draws into, and the
+// driver behind it that shows the cells and delivers input events. Two drivers
+// exist: the ncursesw terminal (framework/terminal) and the headless one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/drawbuffer.h"
+#include "framework/event.h"
+#include "framework/geometry.h"
+
+class TScreenDriver {
+ public:
+  virtual ~TScreenDriver() = default;
+  virtual TPoint Size() const = 0;
+  // Shows the given buffer (Size().X * Size().Y cells, row by row) and the cursor.
+  virtual void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) = 0;
+  // Waits at most timeoutMs (negative: forever) for an event; false when none came.
+  virtual bool GetEvent(TEvent& event, int timeoutMs) = 0;
+  // True for the headless driver: a modal loop whose input runs dry ends as Esc would.
+  virtual bool Headless() const { return false; }
+  // Called by a modal loop that found no input at all on a headless driver.
+  virtual void NoteRanDry() {}
+  // Leaves the terminal in its normal mode (before the program ends or is suspended).
+  virtual void Suspend() {}
+  virtual void Resume() {}
+};
+
+// The one screen of the process.
+class TScreen {
+ public:
+  // Installs the driver; the buffer takes its size. Views may be built only after this.
+  static void Install(std::unique_ptr<TScreenDriver> driver);
+  static void Uninstall();
+  static TScreenDriver* Driver();
+
+  static int Width();
+  static int Height();
+  // Re-reads the driver's size after a resize.
+  static void Resize();
+
+  static TScreenCell& At(int x, int y);
+  static const std::vector<TScreenCell>& Cells();
+  static void SetCursor(TPoint where, bool visible);
+
+  // Sends the buffer to the driver: at once with force, otherwise at most about
+  // 60 times a second (long work draws often; the terminal need not follow every change).
+  static void Flush(bool force);
+};
