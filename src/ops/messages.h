@@ -1,0 +1,32 @@
+// Console output and the program's texts: the text table (every user-visible text,
+// entry 0 naming its language), the message table over it, message formatting,
+// and WriteMsg / WriteMsgLn, which show any text holding the error marker in an
+// error box before writing it to the standard text output.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/runtime/formatstr.h"
+
+constexpr int textTableSize = 61;
+constexpr int msgTableSize = 13;
+
+// Entry n of the text table (0 to 60).
+std::string_view TextEntry(int n);
+// Entry n of the message table (0 to 12): formats 0-7, the progress title 8,
+// and at 9 + code the text of an archive engine error code.
+std::string_view MsgTable(int n);
+
+inline constexpr std::string_view ErrorMarker = "Error :";
+
+// The parameters of one message, in the order of the format's placeholders.
+using TMsgParams = std::vector<TFormatArg>;
+std::string FormatMsg(std::string_view format, const TMsgParams& params);
+
+// Shows text in an error box first when it holds the error marker, then writes
+// it to the standard text output (std::cout) without a line end.
+void WriteMsg(std::string_view text);
+// WriteMsg of text + CR LF, cut so that the line end always fits in 255 characters.
+void WriteMsgLn(std::string_view text);
