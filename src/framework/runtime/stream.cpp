@@ -1,0 +1,120 @@
+#include "framework/runtime/stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+void TStream::Error(int status, int info) {
+  if (Status != stOk) return;
+  Status = status;
+  ErrorInfo = info;
+}
+
+namespace {
+
+int OpenFlags(std::uint16_t mode) {
+  switch (mode) {
+    case stCreate: return O_RDWR | O_CREAT | O_TRUNC;
+    case stOpenRead: return O_RDONLY;
+    case stOpenWrite: return O_WRONLY;
+    case stOpen: return O_RDWR;
+    case stCreateNew: return O_RDWR | O_CREAT | O_EXCL;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
+  const int flags = OpenFlags(mode);
+  if (flags < 0) {
+    Error(stInitError, EINVAL);
+    return;
+  }
+  do {
+    handle_ = ::open(fileName.c_str(), flags | O_CLOEXEC, 0666);
+  } while (handle_ < 0 && errno == EINTR);
+  if (handle_ < 0) {
+    Error(stInitError, errno);
+    return;
+  }
+  // A directory opens read-only on POSIX, but it is no file to read.
+  struct stat info {};
+  if (::fstat(handle_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(handle_);
+    handle_ = -1;
+    Error(stInitError, EISDIR);
+  }
+}
+
+TDosStream::~TDosStream() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+void TDosStream::Read(void* buffer, std::uint32_t count) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::uint32_t done = 0;
+  if (Status == stOk) {
+    while (done < count) {
+      const ssize_t got = ::pread(handle_, bytes + done, count - done, pos_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        Error(stReadError, got < 0 ? errno : 0);
+        break;
+      }
+      done += static_cast<std::uint32_t>(got);
+      pos_ += got;
+    }
+  }
+  if (done < count) std::memset(bytes + done, 0, count - done);
+}
+
+void TDosStream::Write(const void* buffer, std::uint32_t count) {
+  if (Status != stOk) return;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::uint32_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::pwrite(handle_, bytes + done, count - done, pos_);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      Error(stWriteError, put < 0 ? errno : ENOSPC);
+      return;
+    }
+    done += static_cast<std::uint32_t>(put);
+    pos_ += put;
+  }
+}
+
+std::int64_t TDosStream::GetPos() { return Status == stOk ? pos_ : -1; }
+
+std::int64_t TDosStream::GetSize() {
+  if (Status != stOk) return -1;
+  struct stat info {};
+  if (::fstat(handle_, &info) != 0) {
+    Error(stError, errno);
+    return -1;
+  }
+  return info.st_size;
+}
+
+void TDosStream::Seek(std::int64_t pos) {
+  if (Status != stOk) return;
+  if (pos < 0) {
+    Error(stError, EINVAL);
+    return;
+  }
+  pos_ = pos;
+}
+
+void TDosStream::Truncate() {
+  if (Status != stOk) return;
+  if (::ftruncate(handle_, pos_) != 0) Error(stWriteError, errno);
+}
+
+void TDosStream::Flush() {
+  if (Status != stOk) return;
+  if (::fsync(handle_) != 0) Error(stWriteError, errno);
+}

@@ -1,0 +1,70 @@
+// Streams: TStream is a positioned byte stream with a sticky error state;
+// TDosStream is one on a POSIX file descriptor, opened in the DOS modes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Open modes, with the numbers of the DOS calls they stand for.
+constexpr std::uint16_t stCreate = 0x3C00;     // create, or cut an existing file to 0 bytes
+constexpr std::uint16_t stOpenRead = 0x3D00;   // open an existing file read-only
+constexpr std::uint16_t stOpenWrite = 0x3D01;  // open an existing file write-only
+constexpr std::uint16_t stOpen = 0x3D02;       // open an existing file for reading and writing
+constexpr std::uint16_t stCreateNew = 0x5B00;  // create a new file; fails if one exists
+
+// Status codes.
+constexpr int stOk = 0;
+constexpr int stError = -1;       // access error (a bad seek, an unknown mode)
+constexpr int stInitError = -2;   // the file could not be opened or created
+constexpr int stReadError = -3;   // a read failed or went past the end
+constexpr int stWriteError = -4;  // a write failed (disk full, file too large)
+
+// Once Status is not stOk the stream ignores reads (which then yield zero
+// bytes), writes and seeks, until Reset.
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  virtual void Read(void* buffer, std::uint32_t count) = 0;
+  virtual void Write(const void* buffer, std::uint32_t count) = 0;
+  virtual std::int64_t GetPos() = 0;
+  virtual std::int64_t GetSize() = 0;
+  virtual void Seek(std::int64_t pos) = 0;
+  // Cuts the stream at the current position.
+  virtual void Truncate() = 0;
+  virtual void Flush() {}
+
+  // Clears the error state.
+  void Reset() {
+    Status = stOk;
+    ErrorInfo = 0;
+  }
+
+  int Status = stOk;
+  int ErrorInfo = 0;  // errno of the failure, 0 when there was none (as for a read past the end)
+
+ protected:
+  // Records the first failure; later ones do not overwrite it.
+  void Error(int status, int info);
+};
+
+// A stream on a file. Flush also syncs the file to disk.
+class TDosStream : public TStream {
+ public:
+  TDosStream(const std::string& fileName, std::uint16_t mode);
+  ~TDosStream() override;
+  TDosStream(const TDosStream&) = delete;
+  TDosStream& operator=(const TDosStream&) = delete;
+
+  void Read(void* buffer, std::uint32_t count) override;
+  void Write(const void* buffer, std::uint32_t count) override;
+  std::int64_t GetPos() override;
+  std::int64_t GetSize() override;
+  void Seek(std::int64_t pos) override;
+  void Truncate() override;
+  void Flush() override;
+
+ private:
+  int handle_ = -1;
+  std::int64_t pos_ = 0;
+};
