@@ -24,6 +24,9 @@ class TCollection {
   void ForEach(const std::function<void(T&)>& action) {
     for (T& item : items_) action(item);
   }
+  void ForEach(const std::function<void(const T&)>& action) const {
+    for (const T& item : items_) action(item);
+  }
   void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
 
  protected:

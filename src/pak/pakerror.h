@@ -1,0 +1,21 @@
+// The archive engine's error codes and their texts. The engine leaves the outcome
+// of its last call in PakError; callers read it right after the call.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+constexpr std::uint16_t pakOk = 0;
+constexpr std::uint16_t pakNoMemory = 1;
+constexpr std::uint16_t pakInvalid = 2;
+constexpr std::uint16_t pakNotFound = 3;
+constexpr std::uint16_t pakReadError = 4;    // a read failed (a damaged archive, a source that shrank)
+constexpr std::uint16_t pakWriteError = 5;   // a write failed (disk full, file too large)
+constexpr std::uint16_t pakBadMember = 6;    // a member's bytes do not lie inside the archive
+constexpr std::uint16_t pakTooLarge = 7;     // the archive would outgrow its 32-bit offsets
+constexpr int pakErrorCount = 8;
+
+extern std::uint16_t PakError;
+
+// The text of a code, at most 20 characters; "unknown error" for a code not listed.
+std::string_view PakErrorText(int code);

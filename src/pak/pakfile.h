@@ -1,0 +1,83 @@
+// TPakFile: one open PAK archive. It owns the stream that holds the archive and
+// the directory index, adds and extracts members, and writes header and
+// directory back when it is destroyed.
+//
+// The file stays a valid archive at every moment: new member data always goes
+// behind the last byte of the file, and write-back puts the new directory there
+// too, syncs, and only then rewrites the 12-byte header and syncs again. An
+// interrupted session leaves the archive as it was before the session.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/runtime/stream.h"
+#include "pak/pakerror.h"
+#include "pak/pakformat.h"
+#include "pak/pakindex.h"
+
+// Member data moves between streams through one buffer of this size.
+constexpr std::uint16_t pakCopyBlockSize = 65024;
+
+class TPakFile {
+ public:
+  // Opens the archive that starts at the stream's current position, or starts a
+  // new empty one when the stream holds nothing there or exactly the 12-byte empty
+  // archive. Returns an empty pointer when the stream holds no valid archive
+  // (PakError says why: pakInvalid, pakNoMemory or pakReadError); nothing has been
+  // written then and the stream is closed. On success PakError is pakOk.
+  static std::unique_ptr<TPakFile> Init(std::unique_ptr<TStream> stream);
+  // Writes back (Flush) and closes the stream.
+  ~TPakFile();
+  TPakFile(const TPakFile&) = delete;
+  TPakFile& operator=(const TPakFile&) = delete;
+
+  // Writes directory and header back when they changed. False, with PakError
+  // pakWriteError, when that failed; the file then still holds the archive as it
+  // was before, and a later Flush tries again.
+  bool Flush();
+
+  // Whether a directory of size bytes may be loaded: size must be smaller than the
+  // largest block that can be allocated. Sets PakError to pakOk or pakNoMemory.
+  static bool CheckMemory(std::int64_t size);
+  // The measure CheckMemory uses: physical memory, or a lower address-space or
+  // data-size limit of the process.
+  static std::int64_t LargestAllocatableBlock();
+
+  // Appends the source's bytes from its position to its end as the member name;
+  // a name already held gets the new data. Does nothing for an absent source.
+  // PakError: pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
+  // in which case the archive is as it was before the call.
+  void Add(const TPakName& name, TStream* source);
+  // Writes the member's bytes at the destination's position. PakError: pakOk,
+  // pakNotFound (nothing written), pakBadMember (its bytes lie outside the
+  // archive; nothing written), pakReadError or pakWriteError.
+  void Extract(const TPakName& name, TStream& destination);
+
+  // Copies count bytes from the source's position to the destination's through
+  // one buffer of blockSize bytes, in writes of blockSize and one shorter rest.
+  // Returns pakOk, or the code of the first failed read or write (the copy stops
+  // there), or pakNoMemory.
+  static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
+                                  std::int64_t count);
+
+  const TPakIndex& Index() const { return index_; }
+  const TPakHeader& Header() const { return header_; }
+  // Header and directory in memory differ from the file.
+  bool Modified() const { return modified_; }
+
+ private:
+  TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
+  bool LoadExisting();
+  // The bytes of the stream from basePos_ to its end.
+  std::int64_t ArchiveSize();
+  void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
+  // Drops what a failed Add wrote at position and clears the stream's error state.
+  void TakeBackFrom(std::int64_t position);
+
+  std::unique_ptr<TStream> stream_;
+  std::int64_t basePos_;
+  TPakHeader header_;
+  TPakIndex index_;
+  bool modified_ = false;
+};
