@@ -1,0 +1,47 @@
+#include "ops/wildcard.h"
+
+#include <algorithm>
+
+// Two cursors walk pattern and name; see the header for the rule. A cursor may
+// pass the end of the name (a '?' there), so positions are compared with >=.
+bool MatchWildcard(std::string_view name, std::string_view pattern) {
+  std::size_t p = 0;
+  std::size_t n = 0;
+  while (p < pattern.size()) {
+    switch (pattern[p]) {
+      case '*': {
+        const std::size_t patternDot = pattern.find('.', p + 1);
+        p = patternDot == std::string_view::npos ? pattern.size() : patternDot;
+        const std::size_t nameDot = n < name.size() ? name.find('.', n) : std::string_view::npos;
+        n = nameDot == std::string_view::npos ? std::max(n, name.size()) : nameDot;
+        break;
+      }
+      case '?':
+        ++p;
+        ++n;
+        break;
+      case '.':
+        if (n < name.size()) {
+          if (name[n] != '.') return false;
+          ++n;
+        }
+        ++p;
+        break;
+      default:
+        if (n >= name.size() || name[n] != pattern[p]) return false;
+        ++p;
+        ++n;
+        break;
+    }
+  }
+  return n >= name.size();
+}
+
+std::string StripPath(std::string_view memberName) {
+  const std::size_t slash = memberName.rfind('/');
+  return std::string(slash == std::string_view::npos ? memberName : memberName.substr(slash + 1));
+}
+
+void StripControlChars(std::string& text) {
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32; });
+}

@@ -1,0 +1,13 @@
+// Member selection and name clean-up for extraction: the wildcard rule (a '*'
+// runs to the next '.', a '?' also takes a '.' or the end of the name, case
+// matters), the base name of a member, and control characters out of a text.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+bool MatchWildcard(std::string_view name, std::string_view pattern);
+// The part of a member name after its last '/' ('\' is no separator here).
+std::string StripPath(std::string_view memberName);
+// Removes every character below 32, in place.
+void StripControlChars(std::string& text);

@@ -1,0 +1,248 @@
+#include "pak/pakfile.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+
+bool IsEmptyArchive(const TPakHeader& header) {
+  return header.Magic == pakMagic && header.DirOffset == static_cast<std::int32_t>(pakHeaderSize) &&
+         header.DirLength == 0;
+}
+
+}  // namespace
+
+TPakFile::TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos)
+    : stream_(std::move(stream)), basePos_(basePos) {}
+
+TPakFile::~TPakFile() { Flush(); }
+
+std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream) {
+  PakError = pakOk;
+  if (!stream || stream->Status != stOk) {
+    PakError = pakReadError;
+    return nullptr;
+  }
+  const std::int64_t basePos = stream->GetPos();
+  std::unique_ptr<TPakFile> pak(new (std::nothrow) TPakFile(std::move(stream), basePos));
+  if (!pak) {
+    PakError = pakNoMemory;
+    return nullptr;
+  }
+  const std::int64_t size = pak->ArchiveSize();
+  if (size < 0) {
+    PakError = pakReadError;
+    return nullptr;
+  }
+  if (size == 0) {
+    pak->modified_ = true;
+    return pak;
+  }
+  if (!pak->LoadExisting()) return nullptr;
+  return pak;
+}
+
+// Reads and checks the header and loads the directory. Whatever it reads from
+// disk is range-checked against the file's size before anything is allocated.
+bool TPakFile::LoadExisting() {
+  const std::int64_t size = ArchiveSize();
+  if (size < static_cast<std::int64_t>(pakHeaderSize)) {
+    // A short file of some other kind: refused, so that its bytes survive.
+    PakError = pakInvalid;
+    return false;
+  }
+  std::array<unsigned char, pakHeaderSize> bytes{};
+  stream_->Seek(basePos_);
+  stream_->Read(bytes.data(), bytes.size());
+  if (stream_->Status != stOk) {
+    PakError = pakReadError;
+    return false;
+  }
+  header_ = DecodeHeader(bytes.data());
+  if (size == static_cast<std::int64_t>(pakHeaderSize)) {
+    // Only the empty archive is that short; it is started anew and rewritten.
+    if (!IsEmptyArchive(header_)) {
+      PakError = pakInvalid;
+      return false;
+    }
+    modified_ = true;
+    return true;
+  }
+  if (header_.Magic != pakMagic || header_.DirOffset < 0 || header_.DirLength < 0) {
+    PakError = pakInvalid;
+    return false;
+  }
+  const std::int64_t count = header_.DirLength / static_cast<std::int64_t>(pakEntrySize);
+  const std::int64_t dirEnd = std::int64_t{header_.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
+  if (header_.DirOffset > size || dirEnd > size) {
+    PakError = pakInvalid;
+    return false;
+  }
+  if (!CheckMemory(header_.DirLength)) return false;
+  stream_->Seek(basePos_ + header_.DirOffset);
+  if (!index_.ReadEntries(*stream_, count)) return false;
+  PakError = pakOk;
+  return true;
+}
+
+std::int64_t TPakFile::ArchiveSize() {
+  const std::int64_t size = stream_->GetSize();
+  return size < 0 ? -1 : std::max<std::int64_t>(0, size - basePos_);
+}
+
+std::int64_t TPakFile::LargestAllocatableBlock() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  std::int64_t largest = pages > 0 && pageSize > 0 ? std::int64_t{pages} * pageSize
+                                                   : std::numeric_limits<std::int64_t>::max();
+  for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+      largest = std::min<std::int64_t>(largest, static_cast<std::int64_t>(limit.rlim_cur));
+  }
+  return largest;
+}
+
+bool TPakFile::CheckMemory(std::int64_t size) {
+  if (size < LargestAllocatableBlock()) {
+    PakError = pakOk;
+    return true;
+  }
+  PakError = pakNoMemory;
+  return false;
+}
+
+bool TPakFile::Flush() {
+  if (!modified_) return true;
+  std::array<unsigned char, pakHeaderSize> bytes{};
+  header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
+  EncodeHeader(header_, bytes.data());
+  // The directory goes behind the last member, where nothing live lies; the
+  // header that points at it is written only once the directory is on disk.
+  stream_->Seek(basePos_ + header_.DirOffset);
+  index_.WriteEntries(*stream_);
+  stream_->Flush();
+  if (stream_->Status == stOk) {
+    stream_->Seek(basePos_);
+    stream_->Write(bytes.data(), bytes.size());
+    stream_->Flush();
+  }
+  if (stream_->Status != stOk) {
+    stream_->Reset();
+    PakError = pakWriteError;
+    return false;
+  }
+  modified_ = false;
+  return true;
+}
+
+void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
+  if (archiveSize >= static_cast<std::int64_t>(pakHeaderSize)) return;
+  // A new archive gets the empty header before its first member, so that the
+  // file is an archive even if the session never gets to write back.
+  std::array<unsigned char, pakHeaderSize> bytes{};
+  EncodeHeader(TPakHeader{}, bytes.data());
+  stream_->Seek(basePos_);
+  stream_->Write(bytes.data(), bytes.size());
+}
+
+void TPakFile::TakeBackFrom(std::int64_t position) {
+  stream_->Reset();
+  stream_->Seek(basePos_ + position);
+  stream_->Truncate();
+  stream_->Reset();
+}
+
+void TPakFile::Add(const TPakName& name, TStream* source) {
+  PakError = pakOk;
+  if (!source) return;
+  const std::int64_t sourceSize = source->GetSize();
+  const std::int64_t sourcePos = source->GetPos();
+  const std::int64_t archiveSize = ArchiveSize();
+  if (sourceSize < 0 || sourcePos < 0 || archiveSize < 0) {
+    PakError = pakReadError;
+    return;
+  }
+  const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
+  // New data goes behind everything in the file, never over the live directory.
+  const std::int64_t position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
+  TPakEntry* existing = index_.Find(name);
+  const std::int64_t entries = index_.Count() + (existing ? 0 : 1);
+  if (position + length + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
+    PakError = pakTooLarge;
+    return;
+  }
+  if (!existing) {
+    try {
+      index_.Reserve(index_.Count() + 1);
+    } catch (const std::bad_alloc&) {
+      PakError = pakNoMemory;
+      return;
+    }
+  }
+  WriteEmptyHeaderIfMissing(archiveSize);
+  stream_->Seek(basePos_ + position);
+  const std::uint16_t copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
+  if (copied != pakOk || stream_->Status != stOk) {
+    TakeBackFrom(std::max<std::int64_t>(position, static_cast<std::int64_t>(pakHeaderSize)));
+    PakError = copied != pakOk ? copied : pakWriteError;
+    return;
+  }
+  if (existing) {
+    existing->Position = static_cast<std::int32_t>(position);
+    existing->Length = static_cast<std::int32_t>(length);
+  } else {
+    TPakEntry entry;
+    entry.Name = name;
+    entry.Position = static_cast<std::int32_t>(position);
+    entry.Length = static_cast<std::int32_t>(length);
+    index_.Insert(entry);
+  }
+  header_.DirOffset = static_cast<std::int32_t>(position + length);
+  header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
+  modified_ = true;
+}
+
+void TPakFile::Extract(const TPakName& name, TStream& destination) {
+  PakError = pakOk;
+  const TPakEntry* entry = index_.Find(name);
+  if (!entry) {
+    PakError = pakNotFound;
+    return;
+  }
+  const std::int64_t archiveSize = ArchiveSize();
+  if (entry->Position < 0 || entry->Length < 0 ||
+      std::int64_t{entry->Position} + entry->Length > archiveSize) {
+    PakError = pakBadMember;
+    return;
+  }
+  stream_->Seek(basePos_ + entry->Position);
+  const std::uint16_t copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry->Length);
+  // The archive stays usable for the next member whatever this copy met.
+  stream_->Reset();
+  PakError = copied;
+}
+
+std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
+                                   std::int64_t count) {
+  if (count <= 0) return pakOk;
+  if (blockSize == 0) return pakInvalid;
+  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[blockSize]);
+  if (!buffer) return pakNoMemory;
+  while (count > 0) {
+    const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(blockSize, count));
+    source.Read(buffer.get(), n);
+    if (source.Status != stOk) return pakReadError;
+    destination.Write(buffer.get(), n);
+    if (destination.Status != stOk) return pakWriteError;
+    count -= n;
+  }
+  return pakOk;
+}

@@ -1,0 +1,90 @@
+#include "pak/pakindex.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "pak/pakerror.h"
+
+namespace {
+
+// Entries move between stream and memory in chunks of this many.
+constexpr std::int64_t entriesPerChunk = 1024;
+
+}  // namespace
+
+int TPakIndex::Compare(const TPakEntry& a, const TPakEntry& b) const {
+  const int c = std::memcmp(a.Name.data(), b.Name.data(), pakNameSize);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
+  if (count <= 0) return true;
+  try {
+    items_.reserve(items_.size() + static_cast<std::size_t>(count));
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
+                                     pakEntrySize);
+    // A directory written by this program is sorted already and is appended as
+    // read; any other order is sorted once at the end.
+    const std::size_t first = items_.size();
+    bool inOrder = true;
+    for (std::int64_t left = count; left > 0;) {
+      const std::int64_t n = std::min(left, entriesPerChunk);
+      stream.Read(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
+      if (stream.Status != stOk) {
+        FreeAll();
+        PakError = pakReadError;
+        return false;
+      }
+      for (std::int64_t i = 0; i < n; ++i) {
+        TPakEntry entry = DecodeEntry(chunk.data() + i * pakEntrySize);
+        if (inOrder && items_.size() > first) {
+          const int c = Compare(items_.back(), entry);
+          if (c == 0) continue;  // the first of equal names stays
+          if (c > 0) inOrder = false;
+        }
+        items_.push_back(entry);
+      }
+      left -= n;
+    }
+    if (!inOrder) {
+      auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
+      auto equal = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) == 0; };
+      std::stable_sort(items_.begin(), items_.end(), less);
+      items_.erase(std::unique(items_.begin(), items_.end(), equal), items_.end());
+    }
+  } catch (const std::bad_alloc&) {
+    FreeAll();
+    items_.shrink_to_fit();
+    PakError = pakNoMemory;
+    return false;
+  }
+  return true;
+}
+
+void TPakIndex::WriteEntries(TStream& stream) const {
+  if (items_.empty()) return;
+  const auto total = static_cast<std::int64_t>(items_.size());
+  std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(total, entriesPerChunk)) *
+                                   pakEntrySize);
+  for (std::int64_t done = 0; done < total;) {
+    const std::int64_t n = std::min(total - done, entriesPerChunk);
+    for (std::int64_t i = 0; i < n; ++i)
+      EncodeEntry(items_[static_cast<std::size_t>(done + i)], chunk.data() + i * pakEntrySize);
+    stream.Write(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
+    done += n;
+  }
+}
+
+const TPakEntry* TPakIndex::Find(const TPakName& name) const {
+  TPakEntry key;
+  key.Name = name;
+  int index = 0;
+  return Search(key, index) ? &items_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+TPakEntry* TPakIndex::Find(const TPakName& name) {
+  return const_cast<TPakEntry*>(std::as_const(*this).Find(name));
+}
