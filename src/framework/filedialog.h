@@ -16,6 +16,12 @@ constexpr std::uint16_t fdClearButton = 0x0008;
 constexpr std::uint16_t fdHelpButton = 0x0010;
 constexpr std::uint16_t fdNoLoadDir = 0x0100;
 
+// The commands of the Open, Replace and Clear buttons; Open and Replace end the
+// dialog with their command once a file name has been accepted, as OK does with cmOK.
+constexpr std::uint16_t cmFileOpen = 1001;
+constexpr std::uint16_t cmFileReplace = 1002;
+constexpr std::uint16_t cmFileClear = 1003;
+
 // The record a file dialog exchanges (ExecuteDialog): a length byte and up to 79 characters.
 constexpr int maxFileNameLength = 79;
 struct TFileNameRec {

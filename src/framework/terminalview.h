@@ -37,6 +37,9 @@ class TTerminal : public TView {
   TPoint Delta;  // the scroll position: first column and first line shown
 
  private:
+  void ScrollToEnd();
+  void UpdateScrollBars();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

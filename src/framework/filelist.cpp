@@ -1,0 +1,172 @@
+#include "framework/filelist.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "framework/group.h"
+
+namespace {
+
+// Colours, as indexes into the dialog palette: the information pane's text.
+const TPalette infoPanePalette = "\x1E";
+
+// Entries in list order: "..", directories, files; by name, ignoring case first.
+bool ListsBefore(const TFileEntry& a, const TFileEntry& b) {
+  const auto rank = [](const TFileEntry& e) { return e.Name == ".." ? 0 : (e.Directory ? 1 : 2); };
+  if (rank(a) != rank(b)) return rank(a) < rank(b);
+  const auto folded = [](unsigned char c) { return std::tolower(c); };
+  const bool lessFolded = std::lexicographical_compare(
+      a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
+      [&](char x, char y) { return folded(x) < folded(y); });
+  const bool moreFolded = std::lexicographical_compare(
+      b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(),
+      [&](char x, char y) { return folded(x) < folded(y); });
+  if (lessFolded != moreFolded) return lessFolded;
+  return a.Name < b.Name;
+}
+
+bool Matches(const std::string& name, const std::string& pattern) {
+  return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
+}
+
+std::string FormatTime(std::time_t time) {
+  std::tm parts{};
+  if (localtime_r(&time, &parts) == nullptr) return {};
+  char text[32];
+  const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+  return std::string(text, length);
+}
+
+}  // namespace
+
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?[") != std::string_view::npos;
+}
+
+bool MatchesWildcard(std::string_view name, std::string_view wildcard) {
+  const std::string text(name);
+  std::string pattern(wildcard);
+  if (pattern == "*.*") pattern = "*";
+  if (Matches(text, pattern)) return true;
+  // As on DOS, "NAME.*" also matches NAME without an extension.
+  if (pattern.size() > 2 && pattern.ends_with(".*") && text.find('.') == std::string::npos) {
+    return Matches(text, pattern.substr(0, pattern.size() - 2));
+  }
+  return false;
+}
+
+bool ReadDirectory(const std::string& directory, std::string_view wildcard,
+                   std::vector<TFileEntry>& entries) {
+  namespace fs = std::filesystem;
+  entries.clear();
+  std::error_code error;
+  fs::directory_iterator it(directory, error);
+  if (error) return false;
+  const fs::path path(directory);
+  if (path.lexically_normal() != path.root_path()) entries.push_back({"..", true, 0, 0});
+  for (; it != fs::directory_iterator(); it.increment(error)) {
+    if (error) break;
+    const std::string name = it->path().filename().string();
+    if (name.starts_with('.')) continue;
+    struct stat info {};
+    if (::stat(it->path().c_str(), &info) != 0) continue;  // a dangling link, or gone meanwhile
+    const bool isDirectory = S_ISDIR(info.st_mode);
+    if (!isDirectory && !MatchesWildcard(name, wildcard)) continue;
+    entries.push_back({name, isDirectory, static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
+  }
+  std::sort(entries.begin(), entries.end(), ListsBefore);
+  return true;
+}
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar)
+    : TListViewer(bounds, 1, nullptr, vScrollBar) {}
+
+std::string TFileList::GetText(int item, int maxLen) {
+  const TFileEntry* entry = Entry(item);
+  if (entry == nullptr) return {};
+  return entry->DisplayName().substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+}
+
+void TFileList::FocusItem(int item) {
+  TListViewer::FocusItem(item);
+  if (const TFileEntry* entry = Entry(Focused)) {
+    Message(Owner, evBroadcast, cmFileFocused, const_cast<TFileEntry*>(entry));
+  }
+}
+
+void TFileList::HandleEvent(TEvent& event) {
+  if (event.What == evKeyDown && event.KeyDown.ShiftState == 0 && !entries_.empty()) {
+    const auto typed = static_cast<unsigned char>(event.KeyDown.CharCode());
+    if (std::isgraph(typed) && event.KeyDown.ScanCode() != 0) {
+      const int count = Range;
+      for (int step = 1; step <= count; ++step) {
+        const int item = (Focused + step) % count;
+        const std::string& name = entries_[static_cast<std::size_t>(item)].Name;
+        if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == std::tolower(typed)) {
+          FocusItemNum(item);
+          DrawView();
+          break;
+        }
+      }
+      ClearEvent(event);
+      return;
+    }
+  }
+  TListViewer::HandleEvent(event);
+}
+
+void TFileList::NewList(std::vector<TFileEntry> entries) {
+  entries_ = std::move(entries);
+  TopItem = 0;
+  Focused = 0;
+  SetRange(static_cast<int>(entries_.size()));
+  if (!entries_.empty()) FocusItem(0);
+  DrawView();
+}
+
+const TFileEntry* TFileList::Entry(int item) const {
+  if (item < 0 || item >= static_cast<int>(entries_.size())) return nullptr;
+  return &entries_[static_cast<std::size_t>(item)];
+}
+
+TFileInfoPane::TFileInfoPane(const TRect& bounds) : TView(bounds) { EventMask = 0; }
+
+const TPalette* TFileInfoPane::GetPalette() const { return &infoPanePalette; }
+
+void TFileInfoPane::Draw() {
+  const std::uint8_t color = static_cast<std::uint8_t>(GetColor(1));
+  const auto width = static_cast<std::size_t>(std::max(Size.X - 2, 0));
+  // A path wider than the pane keeps its end, the part that names the directory.
+  const auto fitted = [width](const std::string& text) {
+    if (text.size() <= width) return text;
+    return width < 3 ? text.substr(text.size() - width) : "..." + text.substr(text.size() - (width - 3));
+  };
+  for (int y = 0; y < Size.Y; ++y) {
+    TDrawBuffer buffer;
+    buffer.MoveChar(0, ' ', color, Size.X);
+    if (y == 0) buffer.MoveStr(1, fitted(where_), color);
+    if (y == 1) buffer.MoveStr(1, what_.substr(0, width), color);
+    WriteLine(0, y, Size.X, 1, buffer);
+  }
+}
+
+void TFileInfoPane::SetInfo(std::string_view directory, std::string_view wildcard,
+                            const TFileEntry* entry) {
+  where_ = std::string(directory) + std::string(wildcard);
+  what_.clear();
+  if (entry != nullptr) {
+    // The name on the left; size (or <DIR>) and date aligned on the right.
+    std::string right = entry->Directory ? "<DIR>" : std::to_string(entry->Size);
+    if (entry->Name != "..") right += "  " + FormatTime(entry->Time);
+    const std::size_t width = static_cast<std::size_t>(std::max(Size.X - 2, 0));
+    const std::size_t nameRoom = width > right.size() + 2 ? width - right.size() - 2 : 0;
+    what_ = entry->DisplayName().substr(0, nameRoom);
+    what_.append(std::max<std::size_t>(width - std::min(width, what_.size() + right.size()), 1), ' ');
+    what_ += right;
+  }
+  DrawView();
+}
