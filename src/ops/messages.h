@@ -10,13 +10,15 @@
 
 #include "framework/runtime/formatstr.h"
 
-constexpr int textTableSize = 61;
-constexpr int msgTableSize = 13;
+// Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
+// engine's error codes 4 to 7.
+constexpr int textTableSize = 65;
+constexpr int msgTableSize = 17;
 
-// Entry n of the text table (0 to 60).
+// Entry n of the text table; empty outside it.
 std::string_view TextEntry(int n);
-// Entry n of the message table (0 to 12): formats 0-7, the progress title 8,
-// and at 9 + code the text of an archive engine error code.
+// Entry n of the message table: formats 0-7, the progress title 8, and at
+// 9 + code the text of an archive engine error code (codes 0 to 7). Empty outside it.
 std::string_view MsgTable(int n);
 
 inline constexpr std::string_view ErrorMarker = "Error :";

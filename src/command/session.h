@@ -1,0 +1,28 @@
+// The program state that the command language works on: the current archive
+// window and the recording journal. The application creates the session and
+// ends it; the actions reach it through Session().
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/runtime/collection.h"
+
+class TPakWindow;
+
+// The commands recorded since recording started, in the order they ran.
+using TJournal = TCollection<std::string>;
+
+struct TPakSession {
+  // The current archive window, or null. The desktop owns the window; the
+  // reference is dropped when the window is destroyed.
+  TPakWindow* PakWindow = nullptr;
+  // Null while no script is being recorded.
+  std::unique_ptr<TJournal> Journal;
+};
+
+TPakSession& Session();
+
+// True from the start of a recording until it is stopped; the recording
+// indicator follows it.
+extern bool ScriptRecording;

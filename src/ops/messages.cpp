@@ -1,0 +1,121 @@
+#include "ops/messages.h"
+
+#include <array>
+#include <iostream>
+
+#include "framework/msgbox.h"
+
+namespace {
+
+// Entries 0 to 60 are the program's texts in their fixed order; 61 on are the
+// texts of the archive engine's error codes beyond the first four.
+constexpr std::array<std::string_view, textTableSize> textTable{
+    "English",
+    "Command",
+    "Please enter a command to execute",
+    "console",
+    "~A~bout",
+    "~F~ile",
+    "~N~ew",
+    "~O~pen",
+    "~C~lose",
+    "~E~xit",
+    "~P~ak",
+    "~A~dd",
+    "E~x~tract",
+    "C~o~nsole",
+    "*.PAK",
+    "Enter a pak file to create",
+    "PAK File",
+    "Select a pak file to open",
+    "Opening was canceled",
+    "Creating was canceled",
+    "Opening PAK file %s",
+    "Add a file",
+    "Filename in DOS",
+    "Filename in PAK",
+    "~A~dd",
+    "~C~ancel",
+    "E~x~tract",
+    "Extract files",
+    "Files in PAK",
+    "DOS directory",
+    "%s was closed",
+    "Adding file %s as %s",
+    "Error  : can't open file %s",
+    "Error : %s",
+    "Extracting file %s into %s",
+    "Error : can't create file %s",
+    "File %s to %s",
+    "%s was skipped",
+    "Extracting",
+    "Scaning PAK",
+    "Error :",
+    "%-56s %8d %8d",
+    "Filename",
+    "Startpos",
+    "Size",
+    "no error",
+    "not enough memory",
+    "no valid pak file",
+    "resource not found",
+    "IOError : %d",
+    "~P~rocess command file",
+    "*.CMD",
+    "Select a cmd file to open",
+    "CMD file",
+    "Unknown command",
+    "Process command",
+    "~C~MD",
+    "~R~ecord CMD file",
+    "Filename for CMD file",
+    "CMD-File",
+    "Script recording is on",
+    "read error",
+    "write error",
+    "member outside file",
+    "archive too large",
+};
+
+// Indexes into the text table: formats 0-7, the progress title, then one text
+// per archive engine error code.
+constexpr std::array<int, msgTableSize> msgTable{30, 31, 32, 33, 34, 35, 36, 37, 38,
+                                                 45, 46, 47, 48, 61, 62, 63, 64};
+
+constexpr std::size_t maxTextLength = 255;
+constexpr std::string_view lineEnd = "\r\n";
+
+}  // namespace
+
+std::string_view TextEntry(int n) {
+  if (n < 0 || n >= textTableSize) return {};
+  return textTable[static_cast<std::size_t>(n)];
+}
+
+std::string_view MsgTable(int n) {
+  if (n < 0 || n >= msgTableSize) return {};
+  return textTable[static_cast<std::size_t>(msgTable[static_cast<std::size_t>(n)])];
+}
+
+std::string FormatMsg(std::string_view format, const TMsgParams& params) {
+  return FormatStr(format, params);
+}
+
+void WriteMsg(std::string_view text) {
+  if (text.find(ErrorMarker) != std::string_view::npos) {
+    // The box shows the text; a trailing line end only ends the console line.
+    std::string_view shown = text;
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) {
+      shown.remove_suffix(1);
+    }
+    MessageBox(shown, mfError | mfOKButton);
+  }
+  std::cout << text;
+  std::cout.flush();
+}
+
+void WriteMsgLn(std::string_view text) {
+  std::string line(text.substr(0, maxTextLength - lineEnd.size()));
+  line += lineEnd;
+  WriteMsg(line);
+}

@@ -1,0 +1,64 @@
+// TPakWindow: the window that stands for an open archive. It opens or creates
+// the archive's file, owns the archive object for as long as it is open, and
+// shows the directory as a list under a fixed column header. Destroying the
+// window writes the archive back and closes its file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/listviewer.h"
+#include "framework/window.h"
+#include "pak/pakfile.h"
+
+// The directory list: one line per entry of the archive's index, formatted when
+// drawn. The index belongs to the archive object; the list box only shows it.
+class TPakListBox : public TListBox {
+ public:
+  TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar);
+  std::string GetText(int item, int maxLen) override;
+  // Shows list (or nothing when null), focuses its first entry and redraws.
+  // The list shown before is left alone.
+  void NewList(const TPakIndex* list);
+  const TPakIndex* Index() const { return index_; }
+
+ private:
+  using TListBox::NewList;  // a string list has no place here
+  const TPakIndex* index_ = nullptr;
+};
+
+// The list line of one directory entry: name, position and length, 74 characters.
+std::string PakListLine(const TPakEntry& entry);
+
+// field with its characters from column on replaced by text; the field keeps its
+// length, and what of text falls beyond its end is dropped.
+std::string OverlayText(std::string field, std::string_view text, int column);
+
+// The 77-character column header: "Filename", "Startpos" and "Size" over their columns.
+std::string PakColumnHeader();
+
+class TPakWindow : public TWindow {
+ public:
+  // The window on the archive in fileName (opened for reading and writing, or
+  // created when that fails), or null when the file can be neither, or holds no
+  // valid archive (then an "Error : " line has been written). Not yet inserted.
+  static TPakWindow* Create(const TRect& bounds, const std::string& fileName);
+  // Disables Add and Extract, writes "<title> was closed", writes the archive back.
+  ~TPakWindow() override;
+
+  const TPalette* GetPalette() const override;
+  // Closes the window (destroying it) and enables New and Open again.
+  void Close() override;
+
+  // Told about every archive window as it is being destroyed, whichever way it
+  // was closed, so that a reference to it can be dropped.
+  static std::function<void(TPakWindow*)> Destroyed;
+
+  std::unique_ptr<TPakFile> PakFile;
+  TPakListBox* ListBox = nullptr;
+
+ private:
+  TPakWindow(const TRect& bounds, const std::string& fileName);
+};
