@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/view.h"
 
@@ -26,4 +27,8 @@ class TButton : public TView {
   std::uint16_t Command;
   std::uint8_t Flags;
   bool AmDefault;
+
+ private:
+  // Draws the button raised, or pressed in (shifted right, without its shadow).
+  void DrawState(bool down);
 };

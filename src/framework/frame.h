@@ -11,4 +11,8 @@ class TFrame : public TView {
   const TPalette* GetPalette() const override;
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t state, bool enable) override;
+
+ private:
+  // Moves or resizes the owning window while the mouse button is held.
+  void DragWindow(TEvent& event, std::uint8_t mode);
 };

@@ -9,6 +9,7 @@
 
 class TInputLine : public TView {
  public:
+  // maxLen is kept to 255, what the record's length byte can count.
   TInputLine(const TRect& bounds, int maxLen);
   void Draw() override;
   const TPalette* GetPalette() const override;
@@ -25,4 +26,14 @@ class TInputLine : public TView {
   int FirstPos = 0;
   int SelStart = 0;
   int SelEnd = 0;
+
+ private:
+  int Length() const;
+  bool CanScroll(int delta) const;
+  int MouseDelta(const TEvent& event) const;  // -1 / 1 over the left / right arrow column
+  int MousePos(const TEvent& event) const;    // the text position under the mouse
+  void AdjustSelectBlock(int anchor);
+  void DeleteSelect();
+
+  int Anchor = -1;  // where a Shift-selection started, or -1
 };

@@ -11,6 +11,9 @@ class TLabel : public TStaticText {
   const TPalette* GetPalette() const override;
   void HandleEvent(TEvent& event) override;
 
-  TView* Link;
+  TView* Link;  // the control it names; owned by the same group, not by the label
   bool Light = false;
+
+ private:
+  void FocusLink();
 };

@@ -32,6 +32,12 @@ class TListViewer : public TView {
   int TopItem = 0;
   int Focused = 0;
   int Range = 0;
+
+ private:
+  void UpdateSteps();      // the scroll bars' page and arrow steps follow the size
+  int ItemsShown() const;  // rows times columns
+  bool Active() const;     // selected in an active window: the focus is shown
+  int ItemAt(TPoint mouse) const;
 };
 
 class TListBox : public TListViewer {

@@ -21,4 +21,15 @@ class TScrollBar : public TView {
   int Max = 0;
   int PgStep = 1;
   int ArStep = 1;
+
+ private:
+  enum class TPart { None, BackArrow, ForwardArrow, PageBack, PageForward, Thumb };
+
+  bool Vertical() const;
+  int Length() const;    // cells along the bar, at least 3
+  int ThumbPos() const;  // the thumb's cell, between the arrows
+  void DrawPos(int pos);
+  TPart PartAt(TPoint mouse) const;
+  int StepOf(TPart part) const;
+  void DragThumb(TEvent& event);
 };

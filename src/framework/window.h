@@ -30,6 +30,9 @@ constexpr std::uint16_t sbHandleKeyboard = 0x0002;
 // Window titles are kept to this many characters.
 constexpr int maxTitleLength = 80;
 
+// The smallest size a window can be resized to.
+constexpr TPoint minWinSize{16, 6};
+
 class TWindow : public TGroup {
  public:
   TWindow(const TRect& bounds, std::string_view title, short number);
@@ -51,4 +54,11 @@ class TWindow : public TGroup {
   short Palette = wpBlueWindow;
   TFrame* Frame = nullptr;
   std::string Title;
+
+ private:
+  // Moves (arrows) and resizes (Shift-arrows) the window by keyboard until Enter
+  // keeps the new place or Esc puts the window back.
+  void DragByKeyboard();
+  // The commands that only make sense while this window is selected.
+  TCommandSet WindowCommands() const;
 };
