@@ -1,5 +1,6 @@
 #include "framework/runtime/formatstr.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 
@@ -12,13 +13,26 @@ std::string ArgText(const TFormatArg& arg) {
   return std::to_string(std::get<std::int32_t>(arg));
 }
 
-// Pads value to width, or cuts it: left-justified keeps its first characters,
-// right-justified its last.
-std::string Justify(std::string value, std::size_t width, bool left) {
-  if (width == 0) return value;
-  if (value.size() > width) return left ? value.substr(0, width) : value.substr(value.size() - width);
-  const std::string pad(width - value.size(), ' ');
-  return left ? value + pad : pad + value;
+// Appends value padded to width, or cut to it (left-justified keeps its first
+// characters, right-justified its last), never past the result's cap.
+void AppendJustified(std::string& out, std::string_view value, std::size_t width, bool left) {
+  const auto append = [&out](std::string_view text) {
+    out.append(text.substr(0, maxFormatted - std::min(out.size(), maxFormatted)));
+  };
+  const auto pad = [&out](std::size_t count) {
+    out.append(std::min(count, maxFormatted - std::min(out.size(), maxFormatted)), ' ');
+  };
+  if (width == 0) {
+    append(value);
+  } else if (value.size() >= width) {
+    append(left ? value.substr(0, width) : value.substr(value.size() - width));
+  } else if (left) {
+    append(value);
+    pad(width - value.size());
+  } else {
+    pad(width - value.size());
+    append(value);
+  }
 }
 
 }  // namespace
@@ -43,17 +57,17 @@ std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& pa
     const bool left = j < format.size() && format[j] == '-';
     if (left) ++j;
     std::size_t width = 0;
-    while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && width < 1000)
-      width = width * 10 + static_cast<std::size_t>(format[j++] - '0');
+    constexpr std::size_t widthLimit = 1'000'000'000;  // keeps the sum from overflowing
+    while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+      width = std::min(width * 10 + static_cast<std::size_t>(format[j++] - '0'), widthLimit);
     if (j >= format.size() || (format[j] != 's' && format[j] != 'd')) {
       out += format[i];
       continue;
     }
     const std::string value = next < params.size() ? ArgText(params[next]) : std::string();
     ++next;
-    out += Justify(value, width, left);
+    AppendJustified(out, value, width, left);
     i = j;
   }
-  if (out.size() > maxFormatted) out.resize(maxFormatted);
   return out;
 }

@@ -1,0 +1,87 @@
+#include "pak/pak_fixtures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pakengine-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Int32Bytes(std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  std::string out;
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::string HeaderBytes(const char* magic, std::int32_t dirOffset, std::int32_t dirLength) {
+  return std::string(magic, 4) + Int32Bytes(dirOffset) + Int32Bytes(dirLength);
+}
+
+std::string EntryBytes(const std::string& name, std::int32_t position, std::int32_t length) {
+  std::string field = name.substr(0, pakNameSize);
+  field.resize(pakNameSize, '\0');
+  return field + Int32Bytes(position) + Int32Bytes(length);
+}
+
+std::string BuildArchive(const std::vector<TMember>& members) {
+  std::string data;
+  std::string directory;
+  std::int32_t position = static_cast<std::int32_t>(pakHeaderSize);
+  for (const TMember& member : members) {
+    data += member.data;
+    directory += EntryBytes(member.name, position, static_cast<std::int32_t>(member.data.size()));
+    position += static_cast<std::int32_t>(member.data.size());
+  }
+  return HeaderBytes("PACK", position, static_cast<std::int32_t>(directory.size())) + data +
+         directory;
+}
+
+std::string NameText(const TPakName& name) { return PakToDosName(name, false); }
+
+void TMemoryStream::Read(void* buffer, std::uint32_t count) {
+  reads.push_back(count);
+  auto* bytes = static_cast<char*>(buffer);
+  std::memset(bytes, 0, count);
+  if (Status != stOk) return;
+  const std::int64_t available = std::clamp<std::int64_t>(GetSize() - pos, 0, readableBytes);
+  const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(available, count));
+  std::memcpy(bytes, data.data() + pos, n);
+  pos += n;
+  readableBytes -= n;
+  if (n < count) Error(stReadError, 0);
+}
+
+void TMemoryStream::Write(const void* buffer, std::uint32_t count) {
+  writes.push_back(count);
+  if (Status != stOk) return;
+  const auto end = static_cast<std::size_t>(pos) + count;
+  if (end > capacity) {
+    Error(stWriteError, ENOSPC);
+    return;
+  }
+  if (data.size() < end) data.resize(end, '\0');
+  std::memcpy(data.data() + pos, buffer, count);
+  pos = static_cast<std::int64_t>(end);
+}

@@ -1,0 +1,63 @@
+// Fixtures for the engine's tests: a temporary folder, whole-file reads and
+// writes, archives assembled byte by byte without the engine, and a memory
+// stream that records its writes and can be made to fail.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/runtime/stream.h"
+#include "pak/pakformat.h"
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+std::string Int32Bytes(std::int32_t value);
+std::string HeaderBytes(const char* magic, std::int32_t dirOffset, std::int32_t dirLength);
+std::string EntryBytes(const std::string& name, std::int32_t position, std::int32_t length);
+
+struct TMember {
+  std::string name;
+  std::string data;
+};
+// Header, the members' data in the given order, and their directory in the
+// given order: what another producer could have written.
+std::string BuildArchive(const std::vector<TMember>& members);
+
+// Text of a name field, for readable failures.
+std::string NameText(const TPakName& name);
+
+class TMemoryStream : public TStream {
+ public:
+  explicit TMemoryStream(std::string bytes = {}) : data(std::move(bytes)) {}
+
+  void Read(void* buffer, std::uint32_t count) override;
+  void Write(const void* buffer, std::uint32_t count) override;
+  std::int64_t GetPos() override { return pos; }
+  std::int64_t GetSize() override { return static_cast<std::int64_t>(data.size()); }
+  void Seek(std::int64_t to) override { pos = to; }
+  void Truncate() override { data.resize(static_cast<std::size_t>(pos)); }
+
+  std::string data;
+  std::int64_t pos = 0;
+  std::vector<std::uint32_t> reads;
+  std::vector<std::uint32_t> writes;
+  // A write that would make the data longer than this fails (a full disk).
+  std::size_t capacity = SIZE_MAX;
+  // Reads fail once this many bytes have been read.
+  std::int64_t readableBytes = INT64_MAX;
+};

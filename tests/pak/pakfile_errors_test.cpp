@@ -1,0 +1,211 @@
+// Damaged and hostile archives, and failing reads and writes: each gives its
+// error code, and nothing on disk changes unless an addition succeeded.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "pak/pak_fixtures.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
+  return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+}
+
+const std::string archiveAB =
+    HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
+
+class PakErrorsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.Path("test.pak");
+};
+
+TEST_F(PakErrorsTest, InvalidArchivesAreRefusedAndLeftUntouched) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"short file of another kind", "hello", pakInvalid},
+      {"12 bytes that are not the empty archive", "just twelve!", pakInvalid},
+      {"12-byte header with a directory", HeaderBytes("PACK", 17, 64), pakInvalid},
+      {"lower-case magic", HeaderBytes("pack", 12, 0) + "data", pakInvalid},
+      {"negative DirOffset", HeaderBytes("PACK", -1, 0) + "data", pakInvalid},
+      {"negative DirLength", HeaderBytes("PACK", 12, -64) + "data", pakInvalid},
+      {"DirOffset past the end", HeaderBytes("PACK", 17, 0) + "data", pakInvalid},
+      {"directory past the end", HeaderBytes("PACK", 12, 64) + std::string(63, 'x'), pakInvalid},
+      {"huge DirLength", HeaderBytes("PACK", 12, 0x7FFFFFC0) + "data", pakInvalid},
+      {"DirOffset plus DirLength beyond 32 bits", HeaderBytes("PACK", 0x7FFFFFF0, 0x7FFFFFC0) + "x",
+       pakInvalid},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    PakError = pakOk;
+    EXPECT_FALSE(OpenArchive(path)) << c.what;
+    EXPECT_EQ(PakError, c.error) << c.what;
+    EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.what;
+  }
+}
+
+TEST_F(PakErrorsTest, EveryTruncationOfAValidArchiveIsRefused) {
+  const std::string bytes = BuildArchive({{"A/B.TXT", "hello"}, {"C", "world!"}});
+  for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
+    WriteFileBytes(path, bytes.substr(0, cut));
+    EXPECT_FALSE(OpenArchive(path)) << "cut at " << cut;
+    EXPECT_EQ(PakError, pakInvalid) << "cut at " << cut;
+    EXPECT_EQ(ReadFileBytes(path).size(), cut);
+  }
+}
+
+TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
+  const std::string bytes = HeaderBytes("PACK", 17, 320) + "hello" + EntryBytes("GOOD", 12, 5) +
+                            EntryBytes("NEGPOS", -1, 2) + EntryBytes("NEGLEN", 12, -1) +
+                            EntryBytes("PASTEND", 80, 318) + EntryBytes("WRAPS", 0x7FFFFFFF, 2);
+  WriteFileBytes(path, bytes);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  ASSERT_EQ(pak->Index().Count(), 5);
+  for (const char* name : {"NEGPOS", "NEGLEN", "PASTEND", "WRAPS"}) {
+    TMemoryStream destination;
+    pak->Extract(DosToPakName(name), destination);
+    EXPECT_EQ(PakError, pakBadMember) << name;
+    EXPECT_TRUE(destination.writes.empty()) << name;
+  }
+  TMemoryStream good;
+  pak->Extract(DosToPakName("GOOD"), good);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(good.data, "hello");
+  // A member that ends exactly at the end of the file is inside it.
+  TMemoryStream directoryAsMember;
+  pak.reset();
+  WriteFileBytes(path, HeaderBytes("PACK", 13, 64) + "x" + EntryBytes("ALL", 0, 77));
+  pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  pak->Extract(DosToPakName("ALL"), directoryAsMember);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(directoryAsMember.data.size(), 77u);
+}
+
+TEST_F(PakErrorsTest, FailedWriteToTheDestinationIsReported) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TDosStream full("/dev/full", stOpenWrite);
+  ASSERT_EQ(full.Status, stOk);
+  pak->Extract(DosToPakName("A/B.TXT"), full);
+  EXPECT_EQ(PakError, pakWriteError);
+  TMemoryStream next;
+  pak->Extract(DosToPakName("A/B.TXT"), next);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(next.data, "hello");
+}
+
+TEST_F(PakErrorsTest, FailedReadOfTheArchiveIsReportedAndTheArchiveStaysUsable) {
+  auto archive = std::make_unique<TMemoryStream>(archiveAB);
+  TMemoryStream* raw = archive.get();
+  auto pak = TPakFile::Init(std::move(archive));
+  ASSERT_TRUE(pak);
+  raw->readableBytes = 2;
+  TMemoryStream destination;
+  pak->Extract(DosToPakName("A/B.TXT"), destination);
+  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(raw->Status, stOk);
+}
+
+TEST_F(PakErrorsTest, AddThatRunsOutOfDiskIsTakenBackOut) {
+  auto archive = std::make_unique<TMemoryStream>(archiveAB);
+  TMemoryStream* raw = archive.get();
+  auto pak = TPakFile::Init(std::move(archive));
+  ASSERT_TRUE(pak);
+  {
+    TMemoryStream first("abc");
+    pak->Add(DosToPakName("FIRST"), &first);
+    ASSERT_EQ(PakError, pakOk);
+  }
+  raw->capacity = raw->data.size() + 70000;
+  const TPakHeader before = pak->Header();
+  TMemoryStream big(std::string(100000, 'b'));
+  pak->Add(DosToPakName("BIG"), &big);
+  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->Index().Count(), 2);
+  EXPECT_FALSE(pak->Index().Find(DosToPakName("BIG")));
+  EXPECT_EQ(pak->Header().DirOffset, before.DirOffset);
+  EXPECT_EQ(raw->data.size(), 84u);  // the partial data is cut off again
+  // Replacing a held name that fails keeps the old member.
+  TMemoryStream replacement(std::string(100000, 'r'));
+  pak->Add(DosToPakName("A/B.TXT"), &replacement);
+  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Position, 12);
+  EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Length, 5);
+
+  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(raw->data, HeaderBytes("PACK", 84, 128) + archiveAB.substr(12) + "abc" +
+                           EntryBytes("A/B.TXT", 12, 5) + EntryBytes("FIRST", 81, 3));
+}
+
+TEST_F(PakErrorsTest, FailedWriteBackLeavesTheOldHeaderAndIsTriedAgain) {
+  auto archive = std::make_unique<TMemoryStream>(archiveAB);
+  TMemoryStream* raw = archive.get();
+  auto pak = TPakFile::Init(std::move(archive));
+  ASSERT_TRUE(pak);
+  TMemoryStream source("abc");
+  pak->Add(DosToPakName("X"), &source);
+  ASSERT_EQ(PakError, pakOk);
+  raw->capacity = raw->data.size() + 100;  // room for the data, not for 128 directory bytes
+  EXPECT_FALSE(pak->Flush());
+  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(raw->data.substr(0, 12), archiveAB.substr(0, 12));
+  EXPECT_TRUE(pak->Modified());
+  raw->capacity = SIZE_MAX;
+  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(raw->data.substr(0, 12), HeaderBytes("PACK", 84, 128));
+}
+
+TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TMemoryStream source(std::string(200000, 's'));
+  source.readableBytes = 100000;
+  pak->Add(DosToPakName("SHRANK"), &source);
+  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(pak->Index().Count(), 1);
+  EXPECT_FALSE(pak->Modified());
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), archiveAB);
+}
+
+// A source that claims more bytes than the 32-bit offsets can address.
+class THugeStream : public TMemoryStream {
+ public:
+  std::int64_t GetSize() override { return std::int64_t{1} << 31; }
+};
+
+TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  THugeStream huge;
+  pak->Add(DosToPakName("HUGE"), &huge);
+  EXPECT_EQ(PakError, pakTooLarge);
+  EXPECT_TRUE(huge.reads.empty());
+  EXPECT_EQ(pak->Index().Count(), 1);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), archiveAB);
+}
+
+TEST_F(PakErrorsTest, StreamThatFailedToOpenIsRefused) {
+  PakError = pakOk;
+  EXPECT_FALSE(TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen)));
+  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_FALSE(TPakFile::Init(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include "pak/pakfile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pak/pak_fixtures.h"
+
+namespace {
+
+std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
+  return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+}
+
+void AddBytes(TPakFile& pak, const std::string& name, const std::string& bytes) {
+  TMemoryStream source(bytes);
+  pak.Add(DosToPakName(name), &source);
+}
+
+std::string ExtractBytes(TPakFile& pak, const std::string& name) {
+  TMemoryStream destination;
+  pak.Extract(DosToPakName(name), destination);
+  return destination.data;
+}
+
+std::vector<std::string> IndexNames(const TPakFile& pak) {
+  std::vector<std::string> names;
+  pak.Index().ForEach([&names](const TPakEntry& e) { names.push_back(NameText(e.Name)); });
+  return names;
+}
+
+const std::string emptyArchive = HeaderBytes("PACK", 12, 0);
+const std::string archiveAB =
+    HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
+
+class PakFileTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::string path = dir.Path("test.pak");
+};
+
+TEST_F(PakFileTest, EmptyFileBecomesTheTwelveByteEmptyArchive) {
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_TRUE(pak->Modified());
+  EXPECT_EQ(pak->Index().Count(), 0);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), emptyArchive);
+}
+
+TEST_F(PakFileTest, EmptyArchiveIsStartedAnewAndWrittenAgain) {
+  WriteFileBytes(path, emptyArchive);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_TRUE(pak->Modified());
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), emptyArchive);
+}
+
+TEST_F(PakFileTest, OneMemberGivesThe81ByteLayout) {
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "A/B.TXT", "hello");
+  EXPECT_EQ(PakError, pakOk);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), archiveAB);
+  EXPECT_EQ(archiveAB.size(), 81u);
+}
+
+TEST_F(PakFileTest, SecondMemberInTheSameSessionGivesThe148ByteLayout) {
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "A/B.TXT", "hello");
+  AddBytes(*pak, "A/A.TXT", "abc");
+  EXPECT_EQ(pak->Header().DirOffset, 20);
+  EXPECT_EQ(pak->Header().DirLength, 128);
+  pak.reset();
+  const std::string expected = HeaderBytes("PACK", 20, 128) + "hello" + "abc" +
+                               EntryBytes("A/A.TXT", 17, 3) + EntryBytes("A/B.TXT", 12, 5);
+  EXPECT_EQ(ReadFileBytes(path), expected);
+  EXPECT_EQ(expected.size(), 148u);
+}
+
+TEST_F(PakFileTest, MemberAddedInALaterSessionGoesBehindTheOldDirectory) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_FALSE(pak->Modified());
+  AddBytes(*pak, "A/A.TXT", "abc");
+  pak.reset();
+  // The old directory stays as unused bytes at 17..80; the new one follows the data.
+  const std::string expected = HeaderBytes("PACK", 84, 128) + "hello" +
+                               EntryBytes("A/B.TXT", 12, 5) + "abc" +
+                               EntryBytes("A/A.TXT", 81, 3) + EntryBytes("A/B.TXT", 12, 5);
+  EXPECT_EQ(ReadFileBytes(path), expected);
+
+  pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(IndexNames(*pak), (std::vector<std::string>{"A/A.TXT", "A/B.TXT"}));
+  EXPECT_EQ(ExtractBytes(*pak, "A/A.TXT"), "abc");
+  EXPECT_EQ(ExtractBytes(*pak, "A/B.TXT"), "hello");
+}
+
+TEST_F(PakFileTest, OpeningAndClosingWithoutAddingWritesNothing) {
+  const std::string bytes = archiveAB + "trailing data of another producer";
+  WriteFileBytes(path, bytes);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(ExtractBytes(*pak, "A/B.TXT"), "hello");
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), bytes);
+}
+
+TEST_F(PakFileTest, DataBehindTheDirectoryIsKeptWhenAdding) {
+  const std::string bytes = archiveAB + "XYZ";
+  WriteFileBytes(path, bytes);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "C", "new");
+  EXPECT_EQ(pak->Index().Find(DosToPakName("C"))->Position, 84);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path).substr(12, bytes.size() - 12), bytes.substr(12));
+}
+
+TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "A", "xy");
+  AddBytes(*pak, "EMPTY", "");
+  const TPakEntry* entry = pak->Index().Find(DosToPakName("EMPTY"));
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->Position, 14);
+  EXPECT_EQ(entry->Length, 0);
+  EXPECT_EQ(pak->Header().DirOffset, 14);
+  EXPECT_EQ(pak->Header().DirLength, 128);
+  TMemoryStream destination;
+  pak->Extract(DosToPakName("EMPTY"), destination);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_TRUE(destination.writes.empty());
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path).size(), 14u + 128u);
+}
+
+TEST_F(PakFileTest, MembersMoveInBlocksOf65024Bytes) {
+  struct Case {
+    std::size_t size;
+    std::vector<std::uint32_t> blocks;
+  };
+  const Case cases[] = {
+      {65024, {65024}},
+      {65025, {65024, 1}},
+      {2 * 65024 + 1, {65024, 65024, 1}},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, "");
+    auto pak = OpenArchive(path);
+    ASSERT_TRUE(pak);
+    std::string data(c.size, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 251);
+    TMemoryStream source(data);
+    pak->Add(DosToPakName("BIG"), &source);
+    EXPECT_EQ(PakError, pakOk);
+    EXPECT_EQ(source.reads, c.blocks) << c.size;
+    TMemoryStream destination;
+    pak->Extract(DosToPakName("BIG"), destination);
+    EXPECT_EQ(PakError, pakOk);
+    EXPECT_EQ(destination.writes, c.blocks) << c.size;
+    EXPECT_TRUE(destination.data == data) << c.size;
+  }
+}
+
+TEST_F(PakFileTest, SourceContributesOnlyTheBytesFromItsPosition) {
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TMemoryStream source("0123456789");
+  source.Seek(4);
+  pak->Add(DosToPakName("TAIL"), &source);
+  EXPECT_EQ(ExtractBytes(*pak, "TAIL"), "456789");
+  pak->Add(DosToPakName("NONE"), nullptr);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->Index().Count(), 1);
+}
+
+TEST_F(PakFileTest, ReaderRulesForHeaderAndDirectory) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"13-byte PACK file", HeaderBytes("PACK", 12, 0) + "x", {}},
+      {"DirLength 100 gives one entry",
+       HeaderBytes("PACK", 13, 100) + "d" + EntryBytes("ONE", 12, 1) + std::string(36, '\0'),
+       {"ONE"}},
+      {"DirLength 63 gives none", HeaderBytes("PACK", 13, 63) + "d" + std::string(63, '\0'), {}},
+      {"out of order is sorted",
+       BuildArchive({{"b", "2"}, {"B", "1"}, {"a/x", "3"}, {"a", "4"}, {"a0", "5"}}),
+       {"B", "a", "a/x", "a0", "b"}},
+      {"first of duplicates stays", BuildArchive({{"SAME", "first"}, {"SAME", "second"}}),
+       {"SAME"}},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    auto pak = OpenArchive(path);
+    ASSERT_TRUE(pak) << c.what;
+    EXPECT_EQ(PakError, pakOk) << c.what;
+    EXPECT_FALSE(pak->Modified()) << c.what;
+    EXPECT_EQ(IndexNames(*pak), c.names) << c.what;
+  }
+  EXPECT_EQ(ExtractBytes(*OpenArchive(path), "SAME"), "first");
+}
+
+TEST_F(PakFileTest, SortedDirectoryIsWrittenBackInNameOrderWithItsTrueLength) {
+  WriteFileBytes(path, BuildArchive({{"b", "2"}, {"a", "1"}, {"b", "dup"}}));
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "c", "3");
+  pak.reset();
+  const std::string bytes = ReadFileBytes(path);
+  // Data "2", "1", "dup" at 12..16, old directory 17..208, "c" at 209.
+  EXPECT_EQ(bytes.substr(0, 12), HeaderBytes("PACK", 210, 192));
+  EXPECT_EQ(bytes.substr(210), EntryBytes("a", 13, 1) + EntryBytes("b", 12, 1) + EntryBytes("c", 209, 1));
+}
+
+TEST_F(PakFileTest, NamesOf56CharactersAndNamesDifferingInCase) {
+  const std::string name56(56, 'N');
+  WriteFileBytes(path, "");
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, name56 + "IGNORED", "long");
+  AddBytes(*pak, "readme", "lower");
+  AddBytes(*pak, "README", "upper");
+  pak.reset();
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_NE(bytes.find(name56 + Int32Bytes(12) + Int32Bytes(4)), std::string::npos);
+
+  pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(IndexNames(*pak), (std::vector<std::string>{name56, "README", "readme"}));
+  EXPECT_EQ(ExtractBytes(*pak, name56), "long");
+  EXPECT_EQ(ExtractBytes(*pak, "readme"), "lower");
+  EXPECT_EQ(ExtractBytes(*pak, "README"), "upper");
+}
+
+TEST_F(PakFileTest, ExtractFindsOnlyTheExactName) {
+  const std::string stored = HeaderBytes("PACK", 13, 64) + "x" + EntryBytes("DIR\\X", 12, 1);
+  WriteFileBytes(path, stored);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TMemoryStream destination;
+  for (const char* name : {"dir\\x", "DIR\\X", "DIR/X"}) {
+    // DosToPakName turns '\' into '/', so no typed text reaches a stored '\'.
+    pak->Extract(DosToPakName(name), destination);
+    EXPECT_EQ(PakError, pakNotFound) << name;
+  }
+  TPakName raw{};
+  raw[0] = 'D', raw[1] = 'I', raw[2] = 'R', raw[3] = '\\', raw[4] = 'X';
+  pak->Extract(raw, destination);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(destination.data, "x");
+}
+
+TEST_F(PakFileTest, AddingAHeldNameReplacesItsPositionAndLength) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "A/B.TXT", "replaced");
+  EXPECT_EQ(pak->Index().Count(), 1);
+  EXPECT_EQ(pak->Header().DirLength, 64);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), HeaderBytes("PACK", 89, 64) + archiveAB.substr(12) + "replaced" +
+                                     EntryBytes("A/B.TXT", 81, 8));
+}
+
+TEST_F(PakFileTest, SuccessfulInitClearsAnEarlierError) {
+  WriteFileBytes(path, archiveAB);
+  PakError = pakNotFound;
+  EXPECT_TRUE(OpenArchive(path));
+  EXPECT_EQ(PakError, pakOk);
+}
+
+TEST(PakCheckMemory, DirectoryMustBeSmallerThanTheLargestBlock) {
+  const std::int64_t largest = TPakFile::LargestAllocatableBlock();
+  ASSERT_GT(largest, 0);
+  EXPECT_TRUE(TPakFile::CheckMemory(largest - 1));
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_FALSE(TPakFile::CheckMemory(largest));
+  EXPECT_EQ(PakError, pakNoMemory);
+  EXPECT_TRUE(TPakFile::CheckMemory(0));
+  EXPECT_EQ(PakError, pakOk);
+}
+
+TEST(PakErrorTexts, EveryCodeHasAShortText) {
+  const char* expected[] = {"no error",   "not enough memory", "no valid pak file",   "resource not found",
+                            "read error", "write error",       "member outside file", "archive too large"};
+  for (int code = 0; code < pakErrorCount; ++code) {
+    EXPECT_EQ(PakErrorText(code), expected[code]);
+    EXPECT_LE(PakErrorText(code).size(), 20u);
+  }
+  EXPECT_EQ(PakErrorText(pakErrorCount), "unknown error");
+}
+
+}  // namespace

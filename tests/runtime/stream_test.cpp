@@ -1,0 +1,136 @@
+#include "framework/runtime/stream.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pakstream-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    root = pattern;
+    path = (root / "file.bin").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  void Put(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  std::string Get() {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path root;
+  std::string path;
+};
+
+TEST_F(StreamTest, OpenModes) {
+  {
+    TDosStream missing(path, stOpen);
+    EXPECT_EQ(missing.Status, stInitError);
+    EXPECT_EQ(missing.ErrorInfo, ENOENT);
+    TDosStream missingRead(path, stOpenRead);
+    EXPECT_EQ(missingRead.Status, stInitError);
+  }
+  Put("existing");
+  {
+    TDosStream createNew(path, stCreateNew);
+    EXPECT_EQ(createNew.Status, stInitError);
+    EXPECT_EQ(createNew.ErrorInfo, EEXIST);
+  }
+  EXPECT_EQ(Get(), "existing");
+  {
+    TDosStream readOnly(path, stOpenRead);
+    ASSERT_EQ(readOnly.Status, stOk);
+    readOnly.Write("x", 1);
+    EXPECT_EQ(readOnly.Status, stWriteError);
+  }
+  EXPECT_EQ(Get(), "existing");
+  {
+    TDosStream create(path, stCreate);
+    ASSERT_EQ(create.Status, stOk);
+    EXPECT_EQ(create.GetSize(), 0);
+  }
+  std::filesystem::remove(path);
+  {
+    TDosStream createNew(path, stCreateNew);
+    EXPECT_EQ(createNew.Status, stOk);
+  }
+  EXPECT_TRUE(std::filesystem::exists(path));
+  TDosStream unknownMode(path, 0x1234);
+  EXPECT_EQ(unknownMode.Status, stInitError);
+  TDosStream folder(root.string(), stOpenRead);
+  EXPECT_EQ(folder.Status, stInitError);
+}
+
+TEST_F(StreamTest, ReadWriteSeekAndSize) {
+  TDosStream s(path, stCreate);
+  ASSERT_EQ(s.Status, stOk);
+  s.Write("hello world", 11);
+  EXPECT_EQ(s.GetPos(), 11);
+  EXPECT_EQ(s.GetSize(), 11);
+  s.Seek(6);
+  char buffer[5] = {};
+  s.Read(buffer, 5);
+  EXPECT_EQ(std::string(buffer, 5), "world");
+  s.Seek(20);
+  s.Write("!", 1);
+  EXPECT_EQ(s.GetSize(), 21);
+  s.Seek(5);
+  s.Truncate();
+  s.Flush();
+  EXPECT_EQ(s.Status, stOk);
+  EXPECT_EQ(Get(), "hello");
+}
+
+TEST_F(StreamTest, ReadPastTheEndZeroFillsAndTheErrorSticksUntilReset) {
+  Put("abc");
+  TDosStream s(path, stOpen);
+  char buffer[6];
+  std::fill(std::begin(buffer), std::end(buffer), 'Q');
+  s.Read(buffer, 6);
+  EXPECT_EQ(s.Status, stReadError);
+  EXPECT_EQ(s.ErrorInfo, 0);
+  EXPECT_EQ(std::string(buffer, 6), std::string("abc\0\0\0", 6));
+
+  s.Seek(0);
+  s.Write("zzz", 3);
+  std::fill(std::begin(buffer), std::end(buffer), 'Q');
+  s.Read(buffer, 2);
+  EXPECT_EQ(std::string(buffer, 2), std::string("\0\0", 2));
+  EXPECT_EQ(s.GetPos(), -1);
+  EXPECT_EQ(Get(), "abc");
+
+  s.Reset();
+  EXPECT_EQ(s.Status, stOk);
+  s.Seek(1);
+  s.Read(buffer, 2);
+  EXPECT_EQ(std::string(buffer, 2), "bc");
+}
+
+TEST_F(StreamTest, NegativeSeekIsAnError) {
+  Put("abc");
+  TDosStream s(path, stOpen);
+  s.Seek(-1);
+  EXPECT_EQ(s.Status, stError);
+  EXPECT_EQ(s.ErrorInfo, EINVAL);
+}
+
+TEST_F(StreamTest, FullDiskIsAWriteError) {
+  TDosStream full("/dev/full", stOpenWrite);
+  ASSERT_EQ(full.Status, stOk);
+  full.Write("x", 1);
+  EXPECT_EQ(full.Status, stWriteError);
+  EXPECT_EQ(full.ErrorInfo, ENOSPC);
+}
+
+}  // namespace
