@@ -7,8 +7,9 @@
 
 namespace {
 
-// Entries 0 to 60 are the program's texts in their fixed order; 61 on are the
-// texts of the archive engine's error codes beyond the first four.
+// Entries 0 to 60 are the program's texts in their fixed order; 61 to 64 the
+// texts of the archive engine's error codes beyond the first four; then our own
+// error lines.
 constexpr std::array<std::string_view, textTableSize> textTable{
     "English",
     "Command",
@@ -75,12 +76,16 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "write error",
     "member outside file",
     "archive too large",
+    "Error : scripts nest deeper than %d",
 };
+static_assert(txScriptTooDeep + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.
-constexpr std::array<int, msgTableSize> msgTable{30, 31, 32, 33, 34, 35, 36, 37, 38,
-                                                 45, 46, 47, 48, 61, 62, 63, 64};
+constexpr std::array<int, msgTableSize> msgTable{
+    txWasClosed,    txAddingFile, txCantOpenFile, txErrorText,  txExtractingFile, txCantCreateFile,
+    txFileToDir,    txWasSkipped, txProgressTitle, txNoError,   txNoMemory,       txInvalidPak,
+    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge};
 
 constexpr std::size_t maxTextLength = 255;
 constexpr std::string_view lineEnd = "\r\n";

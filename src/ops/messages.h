@@ -11,9 +11,25 @@
 #include "framework/runtime/formatstr.h"
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
-// engine's error codes 4 to 7.
-constexpr int textTableSize = 65;
+// engine's error codes 4 to 7; 65 on are error lines of our own.
+constexpr int textTableSize = 66;
 constexpr int msgTableSize = 17;
+
+// The entries of the text table by name.
+enum TTextId : int {
+  txLanguage = 0, txCommandTitle, txCommandLabel, txConsoleTitle, txAboutItem, txFileMenu,
+  txNewItem, txOpenItem, txCloseItem, txExitItem, txPakMenu, txAddItem, txExtractItem,
+  txConsoleItem, txPakWildcard, txCreatePakTitle, txPakFileLabel, txOpenPakTitle,
+  txOpeningCanceled, txCreatingCanceled, txOpeningPak, txAddTitle, txAddDosLabel, txAddPakLabel,
+  txAddButton, txCancelButton, txExtractButton, txExtractTitle, txExtractPakLabel,
+  txExtractDosLabel, txWasClosed, txAddingFile, txCantOpenFile, txErrorText, txExtractingFile,
+  txCantCreateFile, txFileToDir, txWasSkipped, txProgressTitle, txScanningPak, txErrorMarker,
+  txListLine, txFilenameHeading, txStartposHeading, txSizeHeading, txNoError, txNoMemory,
+  txInvalidPak, txNotFound, txIOError, txRunScriptItem, txCmdWildcard, txOpenCmdTitle,
+  txOpenCmdLabel, txUnknownCommand, txPromptItem, txCmdMenu, txRecordItem, txSaveCmdTitle,
+  txSaveCmdLabel, txRecordingIndicator, txReadError, txWriteError, txBadMember, txTooLarge,
+  txScriptTooDeep,
+};
 
 // Entry n of the text table; empty outside it.
 std::string_view TextEntry(int n);

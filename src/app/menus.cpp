@@ -1,0 +1,54 @@
+#include "app/pakapp.h"
+#include "framework/menu.h"
+#include "framework/statusline.h"
+#include "ops/messages.h"
+#include "ui/pakcommands.h"
+
+namespace {
+
+constexpr std::string_view systemMenuTitle = "\xF0";  // ≡
+// A blank placeholder; a check mark stands here while recording.
+constexpr std::string_view recordKeyText = " ";
+constexpr std::string_view exitStatusText = "~Alt-X~ Exit";
+
+TMenuItem* Item(TTextId text, std::string_view keyText, std::uint16_t keyCode, std::uint16_t command,
+                TMenuItem* next = nullptr) {
+  return NewItem(TextEntry(text), keyText, keyCode, command, hcNoContext, next);
+}
+
+TMenuItem* Menu(std::string_view title, TMenuItem* items, TMenuItem* next = nullptr) {
+  return NewSubMenu(title, hcNoContext, NewMenu(items), next);
+}
+
+}  // namespace
+
+void TPakApp::InitMenuBar() {
+  TRect bounds = GetExtent();
+  bounds.B.Y = bounds.A.Y + 1;
+  TMenuItem* cmdMenu = Menu(TextEntry(txCmdMenu),
+      Item(txRunScriptItem, "F8", kbF8, cmRunScript,
+      Item(txPromptItem, "F9", kbF9, cmEnterCommand,
+      Item(txRecordItem, recordKeyText, kbNoKey, cmRecordScript))));
+  TMenuItem* pakMenu = Menu(TextEntry(txPakMenu),
+      Item(txAddItem, "F4", kbF4, cmAddFile,
+      Item(txExtractItem, "F5", kbF5, cmExtractFiles,
+      NewLine(
+      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole)))),
+      cmdMenu);
+  TMenuItem* fileMenu = Menu(TextEntry(txFileMenu),
+      Item(txNewItem, "F2", kbF2, cmNewPak,
+      Item(txOpenItem, "F3", kbF3, cmOpenPak,
+      Item(txCloseItem, "", kbNoKey, cmClose,
+      NewLine(
+      Item(txExitItem, "Alt-X", kbAltX, cmExitApp))))),
+      pakMenu);
+  TMenuItem* systemMenu = Menu(systemMenuTitle, Item(txAboutItem, "", kbNoKey, cmAbout), fileMenu);
+  MenuBar = new TMenuBar(bounds, NewMenu(systemMenu));
+}
+
+void TPakApp::InitStatusLine() {
+  TRect bounds = GetExtent();
+  bounds.A.Y = bounds.B.Y - 1;
+  StatusLine = new TStatusLine(
+      bounds, NewStatusDef(0, 0xFFFF, NewStatusKey(exitStatusText, kbAltX, cmExitApp, StdStatusKeys())));
+}

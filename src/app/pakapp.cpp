@@ -1,0 +1,135 @@
+#include "app/pakapp.h"
+
+#include "app/gadgets.h"
+#include "app/unscramble.h"
+#include "command/actions.h"
+#include "command/interpreter.h"
+#include "command/session.h"
+#include "framework/desktop.h"
+#include "ops/messages.h"
+#include "ui/consolewindow.h"
+#include "ui/pakcommands.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+constexpr int consoleHeight = 11;
+constexpr std::uint32_t consoleBufferSize = 0xFE00;
+constexpr int freeMemWidth = 9;
+constexpr std::size_t maxParameterLength = 255;
+
+}  // namespace
+
+TPakApp::TPakApp(std::string_view firstParameter) {
+  InitProgram();
+  TPakWindow::Destroyed = [](TPakWindow* window) {
+    if (Session().PakWindow == window) Session().PakWindow = nullptr;
+  };
+
+  TRect consoleBounds = DeskTop->GetExtent();
+  consoleBounds.A.Y = consoleBounds.B.Y - consoleHeight;
+  auto* console = new TConsoleWindow(consoleBounds, TextEntry(txConsoleTitle), consoleBufferSize);
+  console->SetState(sfShadow, false);
+  console->Flags = 0;
+  Console = static_cast<TConsoleWindow*>(InsertWindow(console));
+  WriteStartupLines();
+  Session().PakWindow = nullptr;
+  if (Console != nullptr) Console->Hide();
+  DisableCommands(ArchiveCommands);
+  PlaceGadgets();
+  Session().Journal.reset();
+  ScriptRecording = false;
+
+  const std::string command = CommandLineCommand(firstParameter);
+  if (!command.empty()) ExecuteCommand(command);
+}
+
+TPakApp::~TPakApp() {
+  std::vector<TPakWindow*> archives;
+  for (TView* view : DeskTop->Subviews()) {
+    if (auto* window = dynamic_cast<TPakWindow*>(view)) archives.push_back(window);
+  }
+  for (TPakWindow* window : archives) delete window;
+  Session().Journal.reset();
+  ScriptRecording = false;
+}
+
+void TPakApp::WriteStartupLines() {
+  WriteMsgLn(BannerText());
+  WriteMsgLn("eMail  : " + ContactText());
+  WriteMsgLn("M_init : sucessfull");
+  WriteMsg("P_init : ");
+  WriteMsgLn("Real Mode");
+  WriteMsgLn("D_Init : done");
+  WriteMsgLn("L_Init : " + std::string(TextEntry(txLanguage)));
+}
+
+void TPakApp::PlaceGadgets() {
+  TRect memBounds = GetExtent();
+  memBounds.B.X -= 1;
+  memBounds.A.X = memBounds.B.X - freeMemWidth;
+  memBounds.A.Y = memBounds.B.Y - 1;
+  FreeMemView = new TFreeMemView(memBounds);
+  Insert(FreeMemView);
+
+  const std::string_view indicator = TextEntry(txRecordingIndicator);
+  const int indicatorEnd = 79;
+  RecordingView = new TRecordingView(
+      TRect(indicatorEnd - static_cast<int>(indicator.size()), 0, indicatorEnd, 1), indicator);
+  Insert(RecordingView);
+}
+
+std::string TPakApp::CommandLineCommand(std::string_view firstParameter) {
+  const std::string_view parameter = firstParameter.substr(0, maxParameterLength);
+  if (parameter.empty()) return {};
+  if (parameter.size() >= 3 && parameter[0] == '/' && (parameter[1] == 'F' || parameter[1] == 'f') &&
+      parameter[2] == '=') {
+    return std::string(VerbTable[vbRunScript]) + ' ' + std::string(parameter.substr(3));
+  }
+  return std::string(VerbTable[vbOpen]) + ' ' + std::string(parameter);
+}
+
+void TPakApp::ToggleConsole() {
+  if (Console == nullptr) return;
+  if (Console->GetState(sfVisible)) {
+    Console->Hide();
+  } else {
+    Console->Show();
+    Console->Focus();
+  }
+}
+
+void TPakApp::HandleEvent(TEvent& event) {
+  TApplication::HandleEvent(event);
+  if (event.What != evCommand) return;
+  const auto verb = [&](TVerb v) {
+    ClearEvent(event);
+    ExecuteCommand(VerbTable[v]);
+  };
+  switch (event.Message.Command) {
+    case cmNewPak: verb(vbCreate); break;
+    case cmOpenPak: verb(vbOpen); break;
+    case cmAddFile: verb(vbAdd); break;
+    case cmExtractFiles: verb(vbExtract); break;
+    case cmAbout: verb(vbAbout); break;
+    case cmRunScript: verb(vbRunScript); break;
+    case cmRecordScript: verb(vbRec); break;
+    case cmExitApp: verb(vbQuit); break;
+    case cmConsole:
+      ClearEvent(event);
+      ToggleConsole();
+      break;
+    case cmEnterCommand:
+      ClearEvent(event);
+      PromptCommand();
+      break;
+    default:
+      break;
+  }
+}
+
+void TPakApp::Idle() {
+  TApplication::Idle();
+  if (FreeMemView != nullptr) FreeMemView->Update();
+  if (RecordingView != nullptr) RecordingView->Update();
+}

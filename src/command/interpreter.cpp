@@ -1,0 +1,118 @@
+#include "command/interpreter.h"
+
+#include "command/actions.h"
+#include "command/session.h"
+#include "ops/messages.h"
+
+namespace {
+
+constexpr std::string_view echoPrefix = "Command>";
+constexpr std::size_t maxJournalLine = 255;
+
+char UpcaseChar(char c) {
+  switch (static_cast<unsigned char>(c)) {
+    case 132: return static_cast<char>(142);
+    case 148: return static_cast<char>(153);
+    case 129: return static_cast<char>(154);
+    default: break;
+  }
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  return c;
+}
+
+// The text up to the first blank; the blank and what precedes it are taken off rest.
+std::string TakeWord(std::string_view& rest) {
+  const std::size_t blank = rest.find(' ');
+  std::string word(rest.substr(0, blank));
+  rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+  return word;
+}
+
+}  // namespace
+
+std::string UpcaseText(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpcaseChar(c);
+  return result;
+}
+
+TParsedCommand ParseCommand(std::string_view text) {
+  TParsedCommand parsed;
+  for (std::size_t v = 0; v < VerbTable.size(); ++v) {
+    if (UpcaseText(text.substr(0, VerbTable[v].size())) == VerbTable[v]) {
+      parsed.Verb = static_cast<int>(v);
+      break;
+    }
+  }
+  if (parsed.Verb < 0) return parsed;
+
+  std::string_view rest = text.substr(VerbTable[static_cast<std::size_t>(parsed.Verb)].size());
+  if (rest.empty()) return parsed;
+  rest.remove_prefix(1);  // the separator, whatever character it is
+  parsed.Arg1 = TakeWord(rest);
+  if (!rest.empty()) parsed.Arg2 = TakeWord(rest);
+  return parsed;
+}
+
+void ExecuteCommand(std::string_view text) {
+  // The text may live in a buffer that the action changes (a script line).
+  const std::string command(text);
+  WriteMsgLn(std::string(echoPrefix) + command);
+  const TParsedCommand parsed = ParseCommand(command);
+  switch (parsed.Verb) {
+    case vbOpen:
+      if (parsed.Arg1.empty()) {
+        SelectPakFile(false);
+      } else {
+        OpenPak(parsed.Arg1);
+      }
+      break;
+    case vbClose:
+      ClosePak();
+      break;
+    case vbInfo:
+      break;
+    case vbAdd:
+      if (parsed.Arg1.empty()) {
+        DoAdd({}, {});
+      } else {
+        DoAdd(parsed.Arg1, parsed.Arg2);
+      }
+      break;
+    case vbExtract:
+      DoExtract(parsed.Arg1, parsed.Arg2);
+      break;
+    case vbRunScript:
+      RunScript(parsed.Arg1);
+      break;
+    case vbAbout:
+      ShowAbout();
+      break;
+    case vbCreate:
+      if (parsed.Arg1.empty()) {
+        SelectPakFile(true);
+      } else {
+        OpenPak(parsed.Arg1);
+      }
+      break;
+    case vbQuit:
+      DoQuit();
+      break;
+    case vbRec:
+      ToggleRecording(parsed.Arg1);
+      break;
+    default:
+      WriteMsgLn(TextEntry(txUnknownCommand));
+      break;
+  }
+}
+
+void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2) {
+  TJournal* journal = Session().Journal.get();
+  if (journal == nullptr) return;
+  std::string line(verb);
+  if (!arg1.empty()) (line += ' ') += arg1;
+  if (!arg2.empty()) (line += ' ') += arg2;
+  if (line.size() > maxJournalLine) line.resize(maxJournalLine);
+  journal->Insert(std::move(line));
+}

@@ -1,0 +1,88 @@
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "command/actions.h"
+#include "command/interpreter.h"
+#include "framework/filedialog.h"
+#include "framework/program.h"
+#include "ops/messages.h"
+
+namespace {
+
+constexpr std::uint8_t fileHistoryId = 0;
+constexpr std::size_t maxScriptLine = 255;
+// A script that runs itself, directly or through others, stops here.
+constexpr int maxScriptDepth = 16;
+int scriptDepth = 0;
+
+struct TFileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
+
+// Reads the next line without its line end (LF or CR LF), keeping at most
+// maxScriptLine characters of it. False at the end of the file or on a read
+// error (errorNumber is then set).
+bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber) {
+  line.clear();
+  int c = std::fgetc(file);
+  if (c == EOF) {
+    errorNumber = std::ferror(file) ? errno : 0;
+    return false;
+  }
+  bool endedByLineFeed = false;
+  for (; c != EOF; c = std::fgetc(file)) {
+    if (c == '\n') {
+      endedByLineFeed = true;
+      break;
+    }
+    if (line.size() < maxScriptLine + 1) line += static_cast<char>(c);
+  }
+  if (!endedByLineFeed && std::ferror(file)) errorNumber = errno;
+  // A CR that ends the line is part of its line end, not of the command.
+  if (endedByLineFeed && !line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  if (line.size() > maxScriptLine) line.resize(maxScriptLine);
+  return true;
+}
+
+void WriteIOError(int errorNumber) { WriteMsgLn(FormatMsg(TextEntry(txIOError), {errorNumber})); }
+
+bool IsComment(const std::string& line) { return line[0] == '#' || line[0] == ';'; }
+
+}  // namespace
+
+void RunScript(const std::string& name) {
+  if (scriptDepth >= maxScriptDepth) {
+    WriteMsgLn(FormatMsg(TextEntry(txScriptTooDeep), {maxScriptDepth}));
+    return;
+  }
+  std::string fileName = name;
+  if (fileName.empty()) {
+    auto* dialog = new TFileDialog(TextEntry(txCmdWildcard), TextEntry(txOpenCmdTitle),
+                                   TextEntry(txOpenCmdLabel), fdOKButton, fileHistoryId);
+    TFileNameRec record;
+    if (TProgram::Application->ExecuteDialog(dialog, &record) == cmCancel) return;
+    fileName = record.Get();
+  }
+
+  errno = 0;
+  TFilePtr file(std::fopen(fileName.c_str(), "rb"));
+  if (!file) {
+    WriteIOError(errno);
+    return;
+  }
+  JournalCommand(VerbTable[vbRunScript], fileName, {});
+
+  ++scriptDepth;
+  std::string line;
+  int errorNumber = 0;
+  while (ReadScriptLine(file.get(), line, errorNumber)) {
+    if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
+    if (errorNumber != 0) break;
+  }
+  --scriptDepth;
+  if (errorNumber != 0) WriteIOError(errorNumber);
+}

@@ -1,0 +1,8 @@
+#include "command/session.h"
+
+bool ScriptRecording = false;
+
+TPakSession& Session() {
+  static TPakSession session;
+  return session;
+}

@@ -1,0 +1,120 @@
+#include "ui/pakwindow.h"
+
+#include "framework/scrollbar.h"
+#include "framework/statictext.h"
+#include "ops/messages.h"
+#include "ui/pakcommands.h"
+
+namespace {
+
+// Dialog colours for the controls inside: the blue dialog entries of the
+// application palette.
+const TPalette pakWindowPalette = [] {
+  TPalette palette;
+  for (int i = 64; i <= 92; ++i) palette += static_cast<char>(i);
+  palette += static_cast<char>(92);
+  palette += static_cast<char>(94);
+  palette += static_cast<char>(95);
+  return palette;
+}();
+
+constexpr int headerWidth = 77;
+constexpr int filenameColumn = 1;
+constexpr int startposColumn = 58;
+constexpr int sizeColumn = 70;
+
+}  // namespace
+
+std::function<void(TPakWindow*)> TPakWindow::Destroyed;
+
+std::string OverlayText(std::string field, std::string_view text, int column) {
+  if (column < 0) return field;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(column) + i;
+    if (at >= field.size()) break;
+    field[at] = text[i];
+  }
+  return field;
+}
+
+std::string PakColumnHeader() {
+  std::string header(headerWidth, ' ');
+  header = OverlayText(header, TextEntry(txFilenameHeading), filenameColumn);
+  header = OverlayText(header, TextEntry(txStartposHeading), startposColumn);
+  return OverlayText(header, TextEntry(txSizeHeading), sizeColumn);
+}
+
+std::string PakListLine(const TPakEntry& entry) {
+  return FormatMsg(TextEntry(txListLine),
+                   {PakToDosName(entry.Name, false), entry.Position, entry.Length});
+}
+
+TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
+    : TListBox(bounds, numCols, vScrollBar) {}
+
+std::string TPakListBox::GetText(int item, int maxLen) {
+  if (index_ == nullptr || item < 0 || item >= index_->Count() || maxLen <= 0) return {};
+  return PakListLine(index_->At(item)).substr(0, static_cast<std::size_t>(maxLen));
+}
+
+void TPakListBox::NewList(const TPakIndex* list) {
+  index_ = list;
+  SetRange(list == nullptr ? 0 : list->Count());
+  if (Range > 0) FocusItem(0);
+  DrawView();
+}
+
+TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName) {
+  auto stream = std::make_unique<TDosStream>(fileName, stOpen);
+  if (stream->Status != stOk) {
+    // The fallback must never empty an existing file (it may be read-only).
+    stream = std::make_unique<TDosStream>(fileName, stCreateNew);
+    if (stream->Status != stOk) return nullptr;
+  }
+  std::unique_ptr<TPakFile> pakFile = TPakFile::Init(std::move(stream));
+  if (!pakFile) {
+    WriteMsgLn(FormatMsg(TextEntry(txErrorText), {std::string(MsgTable(9 + PakError))}));
+    return nullptr;
+  }
+  auto* window = new TPakWindow(bounds, fileName);
+  window->PakFile = std::move(pakFile);
+  window->ListBox->NewList(&window->PakFile->Index());
+  return window;
+}
+
+TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
+    : TWindow(bounds, fileName, wnNoNumber) {
+  TScrollBar* scrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
+  auto* header = new TStaticText(TRect(1, 1, 78, 2), PakColumnHeader());
+  header->GrowMode = gfGrowLoX | gfGrowLoY;
+  Insert(header);
+  TRect listBounds = GetExtent();
+  listBounds.Grow(-1, -1);
+  listBounds.A.Y = 2;
+  ListBox = new TPakListBox(listBounds, 1, scrollBar);
+  Insert(ListBox);
+  ListBox->GrowMode = gfGrowHiX | gfGrowHiY | gfGrowRel;
+  SetState(sfShadow, false);
+  SelectNext(false);
+}
+
+TPakWindow::~TPakWindow() {
+  DisableCommands(ArchiveCommands);
+  WriteMsgLn(FormatMsg(TextEntry(txWasClosed), {Title}));
+  // The list shows the archive's index: take it away before the archive goes.
+  delete ListBox;
+  ListBox = nullptr;
+  if (PakFile && !PakFile->Flush()) {
+    WriteMsgLn(FormatMsg(TextEntry(txErrorText), {std::string(MsgTable(9 + PakError))}));
+  }
+  PakFile.reset();
+  if (Destroyed) Destroyed(this);
+}
+
+const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
+
+void TPakWindow::Close() {
+  if (!Valid(cmClose)) return;
+  delete this;
+  EnableCommands(OpeningCommands);
+}
