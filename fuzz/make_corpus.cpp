@@ -1,0 +1,71 @@
+// Writes the fuzzer's seed corpus into the folder given: small valid archives
+// made by the engine (empty, one member, several with paths, a replaced member,
+// members added over two sessions).
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/runtime/stream.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+class TTextStream : public TStream {
+ public:
+  explicit TTextStream(std::string text) : text_(std::move(text)) {}
+  void Read(void* buffer, std::uint32_t count) override {
+    // The engine reads exactly the bytes between position and size.
+    const auto at = static_cast<std::size_t>(pos_);
+    pos_ += static_cast<std::int64_t>(at < text_.size() ? text_.copy(static_cast<char*>(buffer), count, at) : 0);
+  }
+  void Write(const void*, std::uint32_t) override {}
+  std::int64_t GetPos() override { return pos_; }
+  std::int64_t GetSize() override { return static_cast<std::int64_t>(text_.size()); }
+  void Seek(std::int64_t pos) override { pos_ = pos; }
+  void Truncate() override {}
+
+ private:
+  std::string text_;
+  std::int64_t pos_ = 0;
+};
+
+bool AddSession(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+  if (!pak) return false;
+  for (const auto& [name, data] : members) {
+    TTextStream source(data);
+    pak->Add(DosToPakName(name), &source);
+    if (PakError != pakOk) return false;
+  }
+  return pak->Flush();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
+    return 2;
+  }
+  const std::string folder = argv[1];
+  const std::vector<std::vector<std::vector<std::pair<std::string, std::string>>>> archives = {
+      {{}},
+      {{{"A/B.TXT", "hello"}}},
+      {{{"maps/e1m1.bsp", std::string(300, 'm')}, {"sound/x.wav", "RIFF"}, {"EMPTY", ""}}},
+      {{{"B", "first"}, {"A", "second"}, {"B", "replaced"}}},
+      {{{"one", "1"}}, {{"two", "22"}, {"three", "333"}}},
+  };
+  int number = 0;
+  for (const auto& sessions : archives) {
+    const std::string path = folder + "/seed" + std::to_string(number++) + ".pak";
+    { TDosStream create(path, stCreate); }
+    for (const auto& members : sessions) {
+      if (!AddSession(path, members)) {
+        std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), PakErrorText(PakError).data());
+        return 1;
+      }
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,97 @@
+// Fuzz target: arbitrary bytes opened as an archive. Opening either fails with a
+// code or gives an archive whose every member extracts with a code; after an
+// addition the written-back file must read back with the same directory plus
+// the new member.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/runtime/stream.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+// A file in memory, reached by path like any other.
+class TMemoryFile {
+ public:
+  explicit TMemoryFile(const std::uint8_t* data, std::size_t size) {
+    fd_ = memfd_create("pak_fuzz", 0);
+    Require(fd_ >= 0);
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t put = write(fd_, data + done, size - done);
+      Require(put > 0);
+      done += static_cast<std::size_t>(put);
+    }
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+  }
+  ~TMemoryFile() { close(fd_); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+std::vector<TPakEntry> Entries(const TPakFile& pak) {
+  std::vector<TPakEntry> entries;
+  pak.Index().ForEach([&entries](const TPakEntry& e) { entries.push_back(e); });
+  return entries;
+}
+
+bool SameEntry(const TPakEntry& a, const TPakEntry& b) {
+  return a.Name == b.Name && a.Position == b.Position && a.Length == b.Length;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TMemoryFile file(data, size);
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
+  if (!pak) {
+    Require(PakError == pakInvalid || PakError == pakNoMemory || PakError == pakReadError);
+    return 0;
+  }
+  Require(PakError == pakOk);
+  const std::vector<TPakEntry> before = Entries(*pak);
+  for (const TPakEntry& entry : before) {
+    TDosStream sink("/dev/null", stOpenWrite);
+    pak->Extract(entry.Name, sink);
+    Require(PakError == pakOk || PakError == pakBadMember || PakError == pakReadError);
+  }
+
+  const TPakName added = DosToPakName("FUZZ/ADDED.BIN");
+  {
+    TMemoryFile source(reinterpret_cast<const std::uint8_t*>("fuzzed member"), 13);
+    TDosStream in(source.Path(), stOpenRead);
+    pak->Add(added, &in);
+  }
+  if (PakError != pakOk) {
+    Require(PakError == pakTooLarge);
+    return 0;
+  }
+  const std::vector<TPakEntry> expected = Entries(*pak);
+  Require(pak->Flush());
+  pak.reset();
+
+  pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
+  Require(pak != nullptr);
+  const std::vector<TPakEntry> after = Entries(*pak);
+  Require(after.size() == expected.size());
+  for (std::size_t i = 0; i < after.size(); ++i) Require(SameEntry(after[i], expected[i]));
+  TMemoryFile outFile(nullptr, 0);
+  TDosStream out(outFile.Path(), stOpen);
+  pak->Extract(added, out);
+  Require(PakError == pakOk && out.GetSize() == 13);
+  return 0;
+}
