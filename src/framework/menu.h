@@ -50,10 +50,25 @@ class TMenuView : public TView {
   TMenuItem* HotKey(std::uint16_t keyCode);
   TMenuItem* FindItem(char ch);
   virtual TMenuView* NewSubView(const TRect& bounds, TMenu* menu, TMenuView* parentMenu);
+  // Greys the items whose command is disabled; true when any item changed.
+  static bool UpdateMenu(TMenu* menu);
 
   TMenuView* ParentMenu;
   TMenu* Menu;
   TMenuItem* Current = nullptr;
+
+ protected:
+  // Colours of a menu row: normal, selected, disabled, selected disabled
+  // (each a pair of text and hot-key colour for MoveCStr).
+  std::uint16_t ItemColor(const TMenuItem* item) const;
+
+ private:
+  TMenuView* TopMenu();
+  void TrackMouse(const TEvent& event, bool& mouseActive);
+  void TrackKey(bool next);
+  bool MouseInOwner(const TEvent& event) const;
+  bool MouseInMenus(const TEvent& event) const;
+  void OpenFromBar(TEvent& event);  // runs the bar modally, starting with event
 };
 
 // The bar on the top row; owns its menu tree.

@@ -23,6 +23,10 @@ class TScreenDriver {
   virtual bool Headless() const { return false; }
   // Called by a modal loop that found no input at all on a headless driver.
   virtual void NoteRanDry() {}
+  // True once after the terminal changed its size (the screen then re-reads Size()).
+  virtual bool TakeResize() { return false; }
+  // False on terminals without colours: the program then uses the monochrome palette.
+  virtual bool HasColor() const { return true; }
   // Leaves the terminal in its normal mode (before the program ends or is suspended).
   virtual void Suspend() {}
   virtual void Resume() {}
@@ -48,4 +52,11 @@ class TScreen {
   // Sends the buffer to the driver: at once with force, otherwise at most about
   // 60 times a second (long work draws often; the terminal need not follow every change).
   static void Flush(bool force);
+
+  // Set from a signal handler (SIGHUP, SIGTERM): the event loop and every modal
+  // loop end (modal ones with cmCancel) so that the program closes in order.
+  // Only writes a flag, so it is safe to call from a handler.
+  static void RequestTermination();
+  static bool TerminationRequested();
+  static void ClearTermination();
 };

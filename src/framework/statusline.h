@@ -44,4 +44,10 @@ class TStatusLine : public TView {
 
   TStatusItem* Items = nullptr;  // of the definition in force
   TStatusDef* Defs;
+
+ private:
+  void FindItems();
+  TStatusItem* ItemAt(TPoint local) const;
+  void DrawSelected(const TStatusItem* selected);
+  std::uint16_t shownHelpCtx_ = hcNoContext;
 };

@@ -154,6 +154,9 @@ class TView {
   static void GetCommands(TCommandSet& commands);
   static void SetCommands(const TCommandSet& commands);
   static bool CommandSetChanged;  // set by every change; TProgram::Idle broadcasts it
+  // The enabled set a program starts with: everything but the window commands
+  // (cmZoom, cmClose, cmResize, cmNext, cmPrev), which windows enable while selected.
+  static TCommandSet InitialCommands();
 
   TGroup* Owner = nullptr;
   TPoint Origin;
@@ -167,8 +170,27 @@ class TView {
   std::uint16_t EventMask = evMouseDown | evKeyDown | evCommand;
 
  private:
+  friend class TGroup;
+  // Writes the cells of one row, x0 to x1 in view's coordinates (cells[x - shift]),
+  // clipped by every owner and left out where a view in front covers them; cells
+  // under the shadow of a view in front take the shadow colour.
+  static void WriteSpan(const TView* view, int y, int x0, int x1, const TScreenCell* cells, int shift,
+                        bool shadow);
+  static void WriteAbove(const TGroup* owner, std::size_t firstInFront, int y, int x0, int x1,
+                         const TScreenCell* cells, int shift, bool shadow);
+  TRect ShadowedBounds() const;  // bounds plus the shadow, in the owner's coordinates
+  void DrawShow();
+  void DrawHide();
+
   static TCommandSet curCommandSet_;
+  static TRect drawClip_;  // screen area a partial redraw may write to
 };
+
+// Shadows fall two columns right of and one row below a view with sfShadow.
+constexpr TPoint ShadowSize{2, 1};
+constexpr std::uint8_t ShadowAttr = 0x08;
+// The colour shown for a palette index that maps to nothing.
+constexpr std::uint8_t ErrorAttr = 0xCF;
 
 // Sends an event straight to receiver (nothing when it is null); returns the view
 // that handled it (the event's InfoPtr after handling), or null when nobody did.

@@ -1,0 +1,78 @@
+#include "framework/screen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+// About 60 updates a second at most while work goes on without waiting for input.
+constexpr auto kMinFlushInterval = std::chrono::milliseconds(16);
+
+std::unique_ptr<TScreenDriver> g_driver;
+std::vector<TScreenCell> g_cells;
+TPoint g_size;
+TPoint g_cursor;
+bool g_cursorVisible = false;
+bool g_dirty = false;
+std::chrono::steady_clock::time_point g_lastFlush;
+volatile std::sig_atomic_t g_terminate = 0;
+TScreenCell g_scratch;  // target of writes outside the screen
+
+}  // namespace
+
+void TScreen::Install(std::unique_ptr<TScreenDriver> driver) {
+  g_driver = std::move(driver);
+  g_size = {};
+  g_cells.clear();
+  Resize();
+}
+
+void TScreen::Uninstall() {
+  g_driver.reset();
+  g_cells.clear();
+  g_size = {};
+}
+
+TScreenDriver* TScreen::Driver() { return g_driver.get(); }
+
+int TScreen::Width() { return g_size.X; }
+int TScreen::Height() { return g_size.Y; }
+
+void TScreen::Resize() {
+  const TPoint size = g_driver ? g_driver->Size() : TPoint{};
+  std::vector<TScreenCell> cells(static_cast<std::size_t>(size.X) * size.Y);
+  for (int y = 0; y < std::min(size.Y, g_size.Y); ++y)
+    for (int x = 0; x < std::min(size.X, g_size.X); ++x)
+      cells[y * size.X + x] = g_cells[y * g_size.X + x];
+  g_cells = std::move(cells);
+  g_size = size;
+  g_dirty = true;
+}
+
+TScreenCell& TScreen::At(int x, int y) {
+  if (x < 0 || y < 0 || x >= g_size.X || y >= g_size.Y) return g_scratch;
+  g_dirty = true;
+  return g_cells[y * g_size.X + x];
+}
+
+const std::vector<TScreenCell>& TScreen::Cells() { return g_cells; }
+
+void TScreen::SetCursor(TPoint where, bool visible) {
+  if (where != g_cursor || visible != g_cursorVisible) g_dirty = true;
+  g_cursor = where;
+  g_cursorVisible = visible;
+}
+
+void TScreen::Flush(bool force) {
+  if (!g_driver || !g_dirty) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now - g_lastFlush < kMinFlushInterval) return;
+  g_driver->Show(g_cells, g_cursor, g_cursorVisible);
+  g_dirty = false;
+  g_lastFlush = now;
+}
+
+void TScreen::RequestTermination() { g_terminate = 1; }
+bool TScreen::TerminationRequested() { return g_terminate != 0; }
+void TScreen::ClearTermination() { g_terminate = 0; }

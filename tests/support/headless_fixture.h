@@ -1,0 +1,49 @@
+// Fixtures for tests on the headless screen: an 80x25 THeadlessScreen installed
+// for each test (and removed after it), with the screen read back as rows and
+// printed whole when an assertion fails.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/headless.h"
+#include "framework/program.h"
+
+// Every row of the screen, numbered, as the last flush left it.
+std::string ScreenDump(const THeadlessScreen& screen);
+
+class HeadlessScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  THeadlessScreen& Screen() { return *screen_; }
+  // Readers flush the screen buffer first, so they see what the views drew.
+  std::string Row(int y);
+  std::string RowText(int y, int x, int width);
+  std::uint8_t Attr(int x, int y);
+  unsigned char Char(int x, int y);
+  // For failure messages: EXPECT_EQ(..) << Dump();
+  std::string Dump();
+
+  THeadlessScreen* screen_ = nullptr;
+};
+
+// The framework's application, fully built (desktop, status line, menu bar).
+class TTestApp : public TApplication {
+ public:
+  TTestApp() { InitProgram(); }
+};
+
+class HeadlessAppTest : public HeadlessScreenTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Runs the event loop until the queued input is used up.
+  void RunQueued();
+
+  std::unique_ptr<TApplication> app_;
+};
