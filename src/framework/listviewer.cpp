@@ -135,6 +135,7 @@ void TListViewer::HandleEvent(TEvent& event) {
   if (event.What == evMouseDown) {
     // The focus follows the mouse while the button is held; above or below the
     // list it moves one item at a time.
+    const bool isDouble = event.Mouse.Double;  // the events that follow are moves and the release
     int newItem = Focused;
     do {
       const TPoint mouse = MakeLocal(event.Mouse.Where);
@@ -147,7 +148,7 @@ void TListViewer::HandleEvent(TEvent& event) {
       if (newItem != Focused) FocusItemNum(newItem);
     } while (MouseEvent(event, evMouseMove | evMouseAuto));
     FocusItemNum(newItem);
-    if (event.Mouse.Double && newItem < Range) SelectItem(newItem);
+    if (isDouble && newItem < Range) SelectItem(newItem);
     ClearEvent(event);
   } else if (event.What == evMouseWheel) {
     FocusItemNum(Focused + event.Mouse.Wheel * kWheelItems);

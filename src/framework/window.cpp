@@ -4,7 +4,6 @@
 
 #include "framework/frame.h"
 #include "framework/scrollbar.h"
-#include "framework/screen.h"
 
 namespace {
 
@@ -15,8 +14,7 @@ const TPalette kBlueWindowPalette = "\x08\x09\x0A\x0B\x0C\x0D\x0E\x0F";
 const TPalette kCyanWindowPalette = "\x10\x11\x12\x13\x14\x15\x16\x17";
 const TPalette kGrayWindowPalette = "\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F";
 
-// How far Ctrl-arrows move a window in one step.
-constexpr int kBigStep = 8;
+static_assert(wfMove == dmDragMove && wfGrow == dmDragGrow, "window flags double as drag modes");
 
 }  // namespace
 
@@ -61,9 +59,13 @@ void TWindow::HandleEvent(TEvent& event) {
     const bool forMe = event.Message.InfoPtr == nullptr || event.Message.InfoPtr == this;
     switch (event.Message.Command) {
       case cmResize:
-        if ((Flags & (wfMove | wfGrow)) && forMe) {
+        if ((Flags & (wfMove | wfGrow)) && forMe && Owner) {
+          // Arrows move, Shift-arrows resize, Enter keeps the new place, Esc restores.
+          TPoint minSize, maxSize;
+          SizeLimits(minSize, maxSize);
+          const auto mode = static_cast<std::uint8_t>(DragMode | (Flags & (wfMove | wfGrow)));
+          DragView(event, mode, Owner->GetExtent(), minSize, maxSize);
           ClearEvent(event);
-          DragByKeyboard();
         }
         break;
       case cmClose:
@@ -140,66 +142,4 @@ void TWindow::Zoom() {
   } else {
     Locate(ZoomRect);
   }
-}
-
-void TWindow::DragByKeyboard() {
-  if (!Owner) return;
-  const TRect saved = GetBounds();
-  const TRect limits = Owner->GetExtent();
-  TPoint minSize, maxSize;
-  SizeLimits(minSize, maxSize);
-
-  // Keeps at least one column of the window inside the owner, and its top row
-  // below the owner's top edge so that the frame can always be reached.
-  const auto place = [&](TPoint origin, TPoint size) {
-    size.X = std::clamp(size.X, minSize.X, std::max(minSize.X, maxSize.X));
-    size.Y = std::clamp(size.Y, minSize.Y, std::max(minSize.Y, maxSize.Y));
-    origin.X = std::min(std::max(origin.X, limits.A.X - size.X + 1), limits.B.X - 1);
-    origin.Y = std::min(std::max(origin.Y, limits.A.Y - size.Y + 1), limits.B.Y - 1);
-    if (DragMode & dmLimitLoX) origin.X = std::max(origin.X, limits.A.X);
-    if (DragMode & dmLimitLoY) origin.Y = std::max(origin.Y, limits.A.Y);
-    if (DragMode & dmLimitHiX) origin.X = std::min(origin.X, limits.B.X - size.X);
-    if (DragMode & dmLimitHiY) origin.Y = std::min(origin.Y, limits.B.Y - size.Y);
-    Locate(TRect(origin, origin + size));
-  };
-
-  SetState(sfDragging, true);
-  for (;;) {
-    TEvent event;
-    GetEvent(event);
-    if (event.What == evNothing) {
-      TScreenDriver* driver = TScreen::Driver();
-      if (driver && driver->Headless()) {
-        // No more input will come: leave the window where it was, as Esc does.
-        driver->NoteRanDry();
-        Locate(saved);
-        break;
-      }
-      continue;
-    }
-    if (event.What != evKeyDown) continue;
-    const std::uint16_t key = event.KeyDown.KeyCode;
-    if (key == kbEnter) break;
-    if (key == kbEsc) {
-      Locate(saved);
-      break;
-    }
-    TPoint delta;
-    switch (key) {
-      case kbLeft: delta = {-1, 0}; break;
-      case kbRight: delta = {1, 0}; break;
-      case kbUp: delta = {0, -1}; break;
-      case kbDown: delta = {0, 1}; break;
-      case kbCtrlLeft: delta = {-kBigStep, 0}; break;
-      case kbCtrlRight: delta = {kBigStep, 0}; break;
-      default: continue;
-    }
-    const bool grow = (event.KeyDown.ShiftState & kbShift) != 0;
-    if (grow && (Flags & wfGrow)) {
-      place(Origin, Size + delta);
-    } else if (!grow && (Flags & wfMove)) {
-      place(Origin + delta, Size);
-    }
-  }
-  SetState(sfDragging, false);
 }

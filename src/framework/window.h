@@ -56,9 +56,6 @@ class TWindow : public TGroup {
   std::string Title;
 
  private:
-  // Moves (arrows) and resizes (Shift-arrows) the window by keyboard until Enter
-  // keeps the new place or Esc puts the window back.
-  void DragByKeyboard();
   // The commands that only make sense while this window is selected.
   TCommandSet WindowCommands() const;
 };

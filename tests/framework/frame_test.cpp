@@ -1,0 +1,85 @@
+#include "framework/frame.h"
+
+#include <gtest/gtest.h>
+
+#include "control_fixture.h"
+#include "framework/window.h"
+
+namespace {
+
+// A 30x8 window at (5,3) in the desktop: screen columns 5 to 34, rows 4 to 11.
+constexpr int left = 5;
+constexpr int top = 3 + desktopTop;
+constexpr int width = 30;
+constexpr int height = 8;
+constexpr int right = left + width - 1;
+constexpr int bottom = top + height - 1;
+
+// Blue window palette entries in the application palette.
+constexpr int bluePassiveFrame = 8;
+constexpr int blueActiveFrame = 9;
+constexpr int blueFrameIcons = 10;
+
+class FrameTest : public ControlTest {
+ protected:
+  TWindow* Open(std::string_view title, short number = wnNoNumber) {
+    auto* window = new TWindow(TRect(5, 3, 5 + width, 3 + height), title, number);
+    TProgram::DeskTop->Insert(window);
+    return window;
+  }
+};
+
+TEST_F(FrameTest, ActiveWindowHasDoubleLinesTitleAndIcons) {
+  Open("Notes");
+  // Title centred with a blank either side, close icon at 2, zoom icon 5 from the right.
+  const std::string expectedTop = std::string("\xC9\xCD[\xFE]") + std::string(6, '\xCD') +
+                                  " Notes " + std::string(7, '\xCD') + "[\x18]\xCD\xBB";
+  EXPECT_EQ(Text(left, top, width), expectedTop);
+  EXPECT_EQ(Text(left, top + 1, width), "\xBA" + std::string(width - 2, ' ') + "\xBA");
+  // The resize corner replaces the bottom-right corner.
+  EXPECT_EQ(Text(left, bottom, width), "\xC8" + std::string(width - 3, '\xCD') + "\xC4\xD9");
+
+  EXPECT_EQ(Attr(left, top), AppColor(blueActiveFrame));
+  EXPECT_EQ(Attr(left + 12, top), AppColor(blueActiveFrame)) << "active title";
+  EXPECT_EQ(Attr(left + 2, top), AppColor(blueActiveFrame)) << "icon bracket";
+  EXPECT_EQ(Attr(left + 3, top), AppColor(blueFrameIcons)) << "close icon";
+  EXPECT_EQ(Attr(left + width - 4, top), AppColor(blueFrameIcons)) << "zoom icon";
+  EXPECT_EQ(Attr(right - 1, bottom), AppColor(blueFrameIcons)) << "resize corner";
+  EXPECT_EQ(Attr(left + 4, top + 3), AppColor(blueActiveFrame)) << "the interior takes the frame colour";
+}
+
+TEST_F(FrameTest, InactiveWindowHasSingleLinesAndNoIcons) {
+  Open("Back");
+  auto* front = new TWindow(TRect(50, 10, 70, 16), "Front", wnNoNumber);
+  TProgram::DeskTop->Insert(front);
+
+  const std::string expectedTop =
+      "\xDA" + std::string(11, '\xC4') + " Back " + std::string(11, '\xC4') + "\xBF";
+  EXPECT_EQ(Text(left, top, width), expectedTop);
+  EXPECT_EQ(Text(left, bottom, width), "\xC0" + std::string(width - 2, '\xC4') + "\xD9");
+  EXPECT_EQ(Attr(left, top), AppColor(bluePassiveFrame));
+  EXPECT_EQ(Attr(left + 13, top), AppColor(bluePassiveFrame)) << "passive title";
+}
+
+TEST_F(FrameTest, ShowsTheWindowNumberLeftOfTheZoomIcon) {
+  Open("Numbered", 3);
+  EXPECT_EQ(Char(left + width - 7, top), '3');
+}
+
+TEST_F(FrameTest, TitleIsCutToFitBetweenTheIcons) {
+  Open(std::string(40, 'x'));
+  // 30 columns less 10 for the corners and blanks, less 6 for the icons.
+  const std::string row = Text(left, top, width);
+  EXPECT_EQ(row.substr(7, 16), std::string(14, 'x').insert(0, " ") + " ");
+}
+
+TEST_F(FrameTest, DraggingShowsSingleLinesInTheIconColour) {
+  TWindow* window = Open("Moving");
+  window->SetState(sfDragging, true);
+  EXPECT_EQ(Char(left, top), 0xDA);
+  EXPECT_EQ(Attr(left, top), AppColor(blueFrameIcons));
+  window->SetState(sfDragging, false);
+  EXPECT_EQ(Char(left, top), 0xC9);
+}
+
+}  // namespace
