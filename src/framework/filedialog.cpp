@@ -234,7 +234,9 @@ void TFileDialog::SetData(const void* record) {
 }
 
 bool TFileDialog::Valid(std::uint16_t command) {
-  if (command == cmValid || command == cmCancel) return TDialog::Valid(command);
+  // Only the commands that end the dialog with a name need one; focus changes,
+  // closing and cancelling do not.
+  if (command != cmOK && command != cmFileOpen && command != cmFileReplace) return TDialog::Valid(command);
   if (impl_->accepted) return true;
   return impl_->Accept(impl_->fileName->Data, false) == Impl::TOutcome::Accepted;
 }

@@ -107,7 +107,6 @@ std::string THistoryWindow::Selection() const {
 THistory::THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId)
     : TView(bounds), Link(link), HistoryId(historyId) {
   Options |= ofPostProcess;
-  EventMask |= evBroadcast;
 }
 
 void THistory::Draw() {
@@ -127,8 +126,6 @@ void THistory::HandleEvent(TEvent& event) {
   if (clicked || downKey) {
     ClearEvent(event);
     DropDown();
-  } else if (event.What == evBroadcast && event.Message.Command == cmRecordHistory) {
-    HistoryAdd(HistoryId, Link->Data);
   }
 }
 

@@ -1,7 +1,9 @@
 // History lists: the framework keeps one list of accepted entries per history id,
-// newest first. THistory is the drop-down icon beside an input line that offers
-// its list; the list drops down in a THistoryWindow and the chosen entry goes
-// into the input line.
+// newest first (HistoryAdd, declared with the file dialog). THistory is the
+// drop-down icon beside an input line that offers its list; the list drops down
+// in a THistoryWindow and the chosen entry goes into the input line. What goes
+// into a list is up to the dialog that accepts it, not to a button press: a
+// cancelled dialog leaves no entry behind.
 #pragma once
 
 #include <cstdint>
@@ -44,8 +46,7 @@ class THistory : public TView {
   THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId);
   void Draw() override;
   const TPalette* GetPalette() const override;
-  // A click on the icon, or Down while the input line has the focus, drops the list
-  // down; cmRecordHistory stores the input line's text in the list.
+  // A click on the icon, or Down while the input line has the focus, drops the list down.
   void HandleEvent(TEvent& event) override;
 
   TInputLine* Link;

@@ -18,7 +18,7 @@ constexpr int dialogLeft = 10;
 constexpr int dialogTop = 3;
 constexpr int inputRow = dialogTop + 3;
 constexpr int firstListRow = dialogTop + 6;
-constexpr int listColumn = dialogLeft + 3;
+constexpr int listColumn = dialogLeft + 4;  // list and name line texts, after a margin
 constexpr TPoint historyIcon{dialogLeft + 43, inputRow};
 constexpr TPoint cancelButton{dialogLeft + 51, dialogTop + 6};
 constexpr TPoint closeIcon{dialogLeft + 3, dialogTop};
@@ -218,6 +218,7 @@ TEST_F(FileDialogTest, HistoryOffersNamesAcceptedUnderTheSameIdOnly) {
 
   // Another id has its own, empty list: nothing to pick, the name line keeps the wildcard.
   EXPECT_EQ(HistoryCount(2), 0);
+  record = TFileNameRec{};
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
   Checkpoint([&] { EXPECT_EQ(Row(inputRow).substr(listColumn, 6), "*.PAK "); });
@@ -244,6 +245,7 @@ TEST_F(FileDialogTest, CancelEscAndCloseIconLeaveTheRecordUnchanged) {
     if (c.event.What == evMouseDown) Screen().PushEvent(TEvent::MouseAt(evMouseUp, c.event.Mouse.Where, 0));
     EXPECT_EQ(Run(record), cmCancel) << c.how;
     EXPECT_EQ(record.Get(), "keep.PAK") << c.how;
+    EXPECT_EQ(HistoryCount(1), 0) << c.how;
   }
   EXPECT_EQ(HistoryCount(1), 0);
   EXPECT_EQ(Screen().RanDryCount(), 0);
