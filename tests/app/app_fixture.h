@@ -1,0 +1,143 @@
+// A pakdesk application on a headless 80x25 screen, run in a fresh temporary
+// folder that is the working directory for the test. Keys go in; console
+// lines, screen rows, and the screens shown whenever a modal view (an error
+// box, a dialog) waited for input that never came, come out.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/pakapp.h"
+#include "framework/headless.h"
+#include "framework/history.h"
+#include "framework/filedialog.h"
+#include "framework/screen.h"
+#include "ui/consolewindow.h"
+
+// The headless screen, keeping the rows on show each time input ran dry.
+class TRecordingScreen : public THeadlessScreen {
+ public:
+  void NoteRanDry() override {
+    THeadlessScreen::NoteRanDry();
+    std::vector<std::string> rows;
+    std::vector<std::uint8_t> attrs;
+    for (int y = 0; y < Size().Y; ++y) {
+      rows.push_back(Row(y));
+      for (int x = 0; x < Size().X; ++x) attrs.push_back(AttrAt(x, y));
+    }
+    DryScreens.push_back(std::move(rows));
+    DryAttrs.push_back(std::move(attrs));
+  }
+  std::vector<std::vector<std::string>> DryScreens;
+  std::vector<std::vector<std::uint8_t>> DryAttrs;  // row by row, Size().X a row
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, so that the file dialog hands back full paths.
+    static int counter = 0;
+    folder_ = std::filesystem::temp_directory_path() /
+              ("pd" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    ClearHistory();
+    auto screen = std::make_unique<TRecordingScreen>();
+    screen_ = screen.get();
+    TScreen::Install(std::move(screen));
+  }
+
+  void TearDown() override {
+    app_.reset();
+    TScreen::Uninstall();
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Starts the program with this first command-line parameter.
+  TPakApp& Start(const std::string& parameter = "") {
+    app_ = std::make_unique<TPakApp>(parameter);
+    return *app_;
+  }
+  // Runs the event loop over the queued input until it ends or runs dry.
+  void Run() { app_->Run(); }
+  void Quit() { app_.reset(); }
+
+  TRecordingScreen& Screen() { return *screen_; }
+  std::string Row(int y) {
+    TScreen::Flush(true);
+    return screen_->Row(y);
+  }
+  std::vector<std::string> ConsoleLines() const {
+    std::vector<std::string> lines;
+    TTerminal* terminal = app_->Console->Terminal;
+    for (int i = 0; i < terminal->LineCount(); ++i) lines.push_back(terminal->Line(i));
+    return lines;
+  }
+  // The console lines after the six start-up lines.
+  std::vector<std::string> CommandLines() const {
+    std::vector<std::string> lines = ConsoleLines();
+    lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(6, lines.size()));
+    return lines;
+  }
+  int DryCount() const { return static_cast<int>(screen_->DryScreens.size()); }
+  // The first screen that waited in vain with the text on a row, or -1.
+  int DryScreenWith(const std::string& text) const {
+    for (std::size_t i = 0; i < screen_->DryScreens.size(); ++i)
+      for (const auto& row : screen_->DryScreens[i])
+        if (row.find(text) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
+  bool DryScreenShows(const std::string& text) const { return DryScreenWith(text) >= 0; }
+
+  static void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::filesystem::path Folder() const { return folder_; }
+
+  struct TMember {
+    std::string Name;
+    std::string Data;
+  };
+  // The bytes of an archive holding the members in this order, directory last.
+  static std::string PakBytes(const std::vector<TMember>& members) {
+    std::string data;
+    std::string directory;
+    std::int32_t position = 12;
+    for (const TMember& member : members) {
+      std::string entry = member.Name;
+      entry.resize(56, '\0');
+      entry += Int32(position) + Int32(static_cast<std::int32_t>(member.Data.size()));
+      directory += entry;
+      data += member.Data;
+      position += static_cast<std::int32_t>(member.Data.size());
+    }
+    return "PACK" + Int32(position) + Int32(static_cast<std::int32_t>(directory.size())) + data +
+           directory;
+  }
+  static std::string Int32(std::int32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+  }
+
+  std::unique_ptr<TPakApp> app_;
+
+ private:
+  TRecordingScreen* screen_ = nullptr;
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};

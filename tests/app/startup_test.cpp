@@ -1,0 +1,138 @@
+// The program from start to end: start-up lines and state, the command-line
+// rule, the banner as the last line of standard output.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/app_fixture.h"
+#include "app/gadgets.h"
+#include "app/run.h"
+#include "app/unscramble.h"
+#include "command/session.h"
+#include "ui/pakcommands.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+using StartupTest = AppTest;
+
+const std::vector<std::string>& StartupLines() {
+  static const std::vector<std::string> lines{
+      BannerText(), "eMail  : " + ContactText(), "M_init : sucessfull", "P_init : Real Mode",
+      "D_Init : done", "L_Init : English"};
+  return lines;
+}
+
+TEST_F(StartupTest, NoParameterLeavesAnEmptyDesktopWithTheConsoleHiddenHoldingTheStartupLines) {
+  TPakApp& app = Start();
+  EXPECT_EQ(ConsoleLines(), StartupLines());
+  ASSERT_NE(app.Console, nullptr);
+  EXPECT_FALSE(app.Console->GetState(sfVisible));
+  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
+  EXPECT_TRUE(TView::CommandEnabled(cmNewPak));
+  EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
+  // Rows 1 to 23 are the bare desktop: nothing stands on it.
+  const std::string background = Row(12);
+  EXPECT_EQ(background, std::string(80, background[0]));
+}
+
+TEST_F(StartupTest, ScrambledTextsHaveTheirLengthsAndUnscrambleIsItsOwnInverse) {
+  EXPECT_EQ(BannerText().size(), 46u);
+  EXPECT_EQ(ContactText().size(), 19u);
+  EXPECT_EQ(AboutLine1().size(), 11u);
+  EXPECT_EQ(AboutLine2().size(), 29u);
+  const std::string text = "any text \x01\xFF";
+  EXPECT_EQ(Unscramble(Unscramble(text, scrambleMask), scrambleMask), text);
+  EXPECT_NE(Unscramble(text, scrambleMask), text);
+}
+
+TEST_F(StartupTest, CommandLineRule) {
+  struct Case {
+    std::string parameter;
+    std::string command;
+  };
+  const std::vector<Case> cases{
+      {"", ""},
+      {"GAME.PAK", "OPEN GAME.PAK"},
+      {"/F=job.cmd", "RUNSCRIPT job.cmd"},
+      {"/f=job.cmd", "RUNSCRIPT job.cmd"},
+      {"/F=", "RUNSCRIPT "},
+      {"/X=A", "OPEN /X=A"},
+      {"/F", "OPEN /F"},
+      {std::string(300, 'a'), "OPEN " + std::string(255, 'a')},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TPakApp::CommandLineCommand(c.parameter), c.command) << c.parameter;
+  }
+}
+
+TEST_F(StartupTest, ArchiveOnTheCommandLineIsOpenedOnTheWholeDesktop) {
+  WriteFile("GAME.PAK", PakBytes({{"A.TXT", "hello"}}));
+  Start("GAME.PAK");
+  std::vector<std::string> expected = StartupLines();
+  expected.push_back("Command>OPEN GAME.PAK");
+  expected.push_back("Opening PAK file GAME.PAK");
+  EXPECT_EQ(ConsoleLines(), expected);
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23));
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
+}
+
+TEST_F(StartupTest, MissingArchiveOnTheCommandLineIsCreated) {
+  Start("NEW.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
+  Quit();
+  EXPECT_EQ(ReadFile("NEW.PAK"), PakBytes({}));
+}
+
+TEST_F(StartupTest, FileThatIsNoArchiveGivesAnErrorBoxAndLineAndNoWindow) {
+  WriteFile("TEXT.PAK", "this is no archive at all");
+  Start("TEXT.PAK");
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>OPEN TEXT.PAK", "Opening PAK file TEXT.PAK",
+                                      "Error : no valid pak file"}));
+  ASSERT_EQ(DryCount(), 1);
+  EXPECT_TRUE(DryScreenShows("Error : no valid pak file"));
+  EXPECT_TRUE(DryScreenShows("Error"));
+  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  Quit();
+  EXPECT_EQ(ReadFile("TEXT.PAK"), "this is no archive at all");
+}
+
+TEST_F(StartupTest, AfterTheProgramEndsTheBannerIsTheLastLineOnStandardOutput) {
+  WriteFile("GAME.PAK", PakBytes({}));
+  auto screen = std::make_unique<THeadlessScreen>();
+  screen->PushKey(kbAltX);
+  std::ostringstream out;
+  std::streambuf* original = std::cout.rdbuf(out.rdbuf());
+  const int code = RunPakDesk(std::move(screen), "GAME.PAK");
+  std::cout.rdbuf(original);
+  EXPECT_EQ(code, 0);
+  // Every other line went to the console, the archive's last one included.
+  EXPECT_EQ(out.str(), BannerText() + "\r\n");
+}
+
+TEST_F(StartupTest, HelpAndVersionAreAnsweredWithoutAScreen) {
+  std::ostringstream help;
+  EXPECT_EQ(AnswerInfoOption("--help", help), 0);
+  EXPECT_NE(help.str().find("Usage: pakdesk"), std::string::npos);
+  std::ostringstream version;
+  EXPECT_EQ(AnswerInfoOption("--version", version), 0);
+  EXPECT_EQ(version.str(), "pakdesk 1.0.0\n");
+  std::ostringstream none;
+  EXPECT_EQ(AnswerInfoOption("GAME.PAK", none), std::nullopt);
+  EXPECT_EQ(none.str(), "");
+}
+
+TEST_F(StartupTest, GadgetsArePlacedOnTheMenuBarAndStatusLineRows) {
+  TPakApp& app = Start();
+  EXPECT_EQ(app.FreeMemView->GetBounds(), TRect(70, 24, 79, 25));
+  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1));
+}
+
+}  // namespace
