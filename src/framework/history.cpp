@@ -80,11 +80,14 @@ void THistoryViewer::HandleEvent(TEvent& event) {
 
 THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)
     : TWindow(bounds, "", wnNoNumber) {
-  Flags = wfClose;
+  Flags = 0;  // Esc, Enter or a click outside close it
   State &= static_cast<std::uint16_t>(~sfShadow);
   TRect inner = GetExtent();
   inner.Grow(-1, -1);
-  Viewer = new THistoryViewer(inner, StandardScrollBar(sbVertical | sbHandleKeyboard), historyId);
+  // A scroll bar only when the entries do not all fit.
+  TScrollBar* scrollBar =
+      HistoryCount(historyId) > inner.Height() ? StandardScrollBar(sbVertical | sbHandleKeyboard) : nullptr;
+  Viewer = new THistoryViewer(inner, scrollBar, historyId);
   Insert(Viewer);
 }
 
