@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -34,7 +35,9 @@ class TRecordingScreen : public THeadlessScreen {
     }
     DryScreens.push_back(std::move(rows));
     DryAttrs.push_back(std::move(attrs));
+    if (OnDry) OnDry();
   }
+  std::function<void()> OnDry;  // called after each snapshot
   std::vector<std::vector<std::string>> DryScreens;
   std::vector<std::vector<std::uint8_t>> DryAttrs;  // row by row, Size().X a row
 };

@@ -1,0 +1,98 @@
+// The interpreter: verb matching by prefix, the argument split, the echo, and
+// what each verb's action receives.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "command/interpreter.h"
+#include "command/session.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+TEST(ParseCommandTest, VerbsAndArguments) {
+  struct Case {
+    std::string text;
+    int verb;
+    std::string arg1;
+    std::string arg2;
+  };
+  const std::vector<Case> cases{
+      {"open game.pak", vbOpen, "game.pak", ""},
+      {" OPEN X", -1, "", ""},
+      {"", -1, "", ""},
+      {"OPENX.PAK", vbOpen, ".PAK", ""},
+      {"OPEN,X.PAK", vbOpen, "X.PAK", ""},
+      {"INFORMATION", vbInfo, "MATION", ""},
+      {"QUITE", vbQuit, "", ""},
+      {"RECORD", vbRec, "RD", ""},
+      {"ADD A B C", vbAdd, "A", "B"},
+      {"ADD  B", vbAdd, "", "B"},
+      {"EXTRACT  B", vbExtract, "", "B"},
+      {"ADD A ", vbAdd, "A", ""},
+      {"CREATE", vbCreate, "", ""},
+      {"RunScript job.cmd", vbRunScript, "job.cmd", ""},
+      {"CLOSE", vbClose, "", ""},
+      {"ABOUT now", vbAbout, "now", ""},
+      {"ADD Mixed.Case Member/Name", vbAdd, "Mixed.Case", "Member/Name"},
+      {"OPE", -1, "", ""},
+      {"HELP", -1, "", ""},
+  };
+  for (const Case& c : cases) {
+    const TParsedCommand parsed = ParseCommand(c.text);
+    EXPECT_EQ(parsed.Verb, c.verb) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.Arg1, c.arg1) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.Arg2, c.arg2) << '"' << c.text << '"';
+  }
+}
+
+TEST(UpcaseTextTest, UmlautsAndLettersOnly) {
+  const std::string in{'\x84', '\x94', '\x81', 'a', 'z', 'A', '1', '\x82', '\xE1', '{', '`'};
+  const std::string out{'\x8E', '\x99', '\x9A', 'A', 'Z', 'A', '1', '\x82', '\xE1', '{', '`'};
+  EXPECT_EQ(UpcaseText(in), out);
+  EXPECT_EQ(UpcaseText("abcdefghijklmnopqrstuvwxyz"), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+using InterpreterTest = AppTest;
+
+TEST_F(InterpreterTest, EveryTextIsEchoedAndAnUnknownOneSaysSo) {
+  Start();
+  ExecuteCommand("");
+  ExecuteCommand(" OPEN X");
+  ExecuteCommand("INFO");
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>", "Unknown command", "Command> OPEN X",
+                                                      "Unknown command", "Command>INFO"}));
+}
+
+TEST_F(InterpreterTest, LongTextIsEchoedCutWithItsLineEndAndCarriedOutInFull) {
+  Start();
+  const std::string name = std::string(260, 'n') + ".PAK";
+  std::ostringstream raw;
+  std::streambuf* console = std::cout.rdbuf(raw.rdbuf());
+  ExecuteCommand("INFO " + name);
+  std::cout.rdbuf(console);
+  const std::string echo = raw.str();
+  ASSERT_EQ(echo.size(), 255u);
+  EXPECT_EQ(echo.substr(0, 13), "Command>INFO ");
+  EXPECT_EQ(echo.substr(253), "\r\n");
+}
+
+TEST_F(InterpreterTest, OpenReceivesTheWholeLongName) {
+  Start();
+  // A name of 300 characters is longer than a file name may be: the archive
+  // cannot be opened, but the action got all of it.
+  const std::string name(300, 'n');
+  ExecuteCommand("OPEN " + name);
+  EXPECT_EQ(CommandLines().at(1), ("Opening PAK file " + name).substr(0, 253));
+}
+
+TEST_F(InterpreterTest, TypedCommandsRunWhileTheirMenuItemsAreDisabled) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("B.PAK", PakBytes({}));
+  Start("A.PAK");
+  ASSERT_FALSE(TView::CommandEnabled(31));
+  ExecuteCommand("CREATE B.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->Title, "B.PAK");
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The text table, the message table, and the two console routines with their
+// error box and line end.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "ops/messages.h"
+#include "pak/pakerror.h"
+
+namespace {
+
+TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
+  const std::vector<std::pair<int, std::string>> cases{
+      {0, "English"},        {3, "console"},           {12, "E~x~tract"},
+      {18, "Opening was canceled"},                    {32, "Error  : can't open file %s"},
+      {35, "Error : can't create file %s"},            {39, "Scaning PAK"},
+      {40, "Error :"},       {41, "%-56s %8d %8d"},    {49, "IOError : %d"},
+      {55, "Process command"},                         {59, "CMD-File"},
+      {60, "Script recording is on"},
+  };
+  for (const auto& [n, text] : cases) EXPECT_EQ(TextEntry(n), text) << n;
+  std::size_t longest = 0;
+  for (int n = 0; n < textTableSize; ++n) longest = std::max(longest, TextEntry(n).size());
+  EXPECT_LE(longest, 51u);
+  EXPECT_EQ(TextEntry(textTableSize), "");
+  EXPECT_EQ(TextEntry(-1), "");
+}
+
+TEST(TextTableTest, NewErrorTextsCarryTheMarker) {
+  EXPECT_NE(TextEntry(txScriptTooDeep).find(ErrorMarker), std::string::npos);
+}
+
+TEST(MsgTableTest, FormatsAndTheTextOfEveryEngineErrorCode) {
+  EXPECT_EQ(MsgTable(0), "%s was closed");
+  EXPECT_EQ(MsgTable(2), "Error  : can't open file %s");
+  EXPECT_EQ(MsgTable(7), "%s was skipped");
+  EXPECT_EQ(MsgTable(8), "Extracting");
+  for (int code = 0; code < pakErrorCount; ++code) {
+    EXPECT_EQ(MsgTable(9 + code), PakErrorText(code)) << code;
+  }
+  EXPECT_EQ(MsgTable(9 + pakErrorCount), "");
+}
+
+TEST(FormatMsgTest, PlaceholdersInOrder) {
+  EXPECT_EQ(FormatMsg(MsgTable(4), {std::string("A.TXT"), std::string("OUT/")}),
+            "Extracting file A.TXT into OUT/");
+  EXPECT_EQ(FormatMsg(TextEntry(txIOError), {2}), "IOError : 2");
+}
+
+using WriteMsgTest = AppTest;
+
+// What the routines hand to the standard text output; atDry, when given, gets
+// what had been handed over when a modal view waited for input.
+std::string Captured(const std::function<void()>& write, TRecordingScreen* screen = nullptr,
+                     std::string* atDry = nullptr) {
+  std::ostringstream out;
+  std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+  if (screen != nullptr) screen->OnDry = [&] { *atDry = out.str(); };
+  write();
+  if (screen != nullptr) screen->OnDry = nullptr;
+  std::cout.rdbuf(previous);
+  return out.str();
+}
+
+TEST_F(WriteMsgTest, LineEndAlwaysFits) {
+  Start();
+  struct Case {
+    std::size_t length;
+    std::size_t kept;
+  };
+  for (const Case& c : {Case{0, 0}, Case{253, 253}, Case{254, 253}, Case{255, 253}, Case{400, 253}}) {
+    const std::string text(c.length, 'x');
+    EXPECT_EQ(Captured([&] { WriteMsgLn(text); }), std::string(c.kept, 'x') + "\r\n") << c.length;
+  }
+  EXPECT_EQ(Captured([] { WriteMsg(""); }), "");
+  EXPECT_EQ(DryCount(), 0);
+}
+
+TEST_F(WriteMsgTest, TextWithTheMarkerIsShownInAnErrorBoxFirst) {
+  Start();
+  struct Case {
+    std::string text;
+    bool box;
+  };
+  const std::vector<Case> cases{
+      {FormatMsg(MsgTable(2), {std::string("X.TXT")}), false},
+      {FormatMsg(MsgTable(5), {std::string("OUT/X.TXT")}), true},
+      {FormatMsg(TextEntry(txIOError), {2}), true},
+      {"Extracting file Error :X into ./", true},
+      {"error : lower case", false},
+  };
+  for (const Case& c : cases) {
+    Screen().DryScreens.clear();
+    std::string writtenAtBox = "none";
+    EXPECT_EQ(Captured([&] { WriteMsgLn(c.text); }, &Screen(), &writtenAtBox), c.text + "\r\n");
+    EXPECT_EQ(DryCount(), c.box ? 1 : 0) << c.text;
+    if (c.box) {
+      EXPECT_TRUE(DryScreenShows(c.text.substr(0, 30))) << c.text;
+      // The line reaches the console only once the box has been closed.
+      EXPECT_EQ(writtenAtBox, "") << c.text;
+    }
+  }
+}
+
+}  // namespace
