@@ -99,22 +99,19 @@ void TFileList::FocusItem(int item) {
 }
 
 void TFileList::HandleEvent(TEvent& event) {
-  if (event.What == evKeyDown && event.KeyDown.ShiftState == 0 && !entries_.empty()) {
-    const auto typed = static_cast<unsigned char>(event.KeyDown.CharCode());
-    if (std::isgraph(typed) && event.KeyDown.ScanCode() != 0) {
-      const int count = Range;
-      for (int step = 1; step <= count; ++step) {
-        const int item = (Focused + step) % count;
-        const std::string& name = entries_[static_cast<std::size_t>(item)].Name;
-        if (!name.empty() && std::tolower(static_cast<unsigned char>(name[0])) == std::tolower(typed)) {
-          FocusItemNum(item);
-          DrawView();
-          break;
-        }
+  // Alt and Ctrl keys carry no printable character, so they pass on to the dialog.
+  const auto typed = static_cast<unsigned char>(event.KeyDown.CharCode());
+  if (event.What == evKeyDown && std::isgraph(typed) && Range > 0) {
+    for (int step = 1; step <= Range; ++step) {
+      const int item = (Focused + step) % Range;
+      const std::string& name = entries_[static_cast<std::size_t>(item)].Name;
+      if (std::tolower(static_cast<unsigned char>(name[0])) == std::tolower(typed)) {
+        FocusItemNum(item);
+        break;
       }
-      ClearEvent(event);
-      return;
     }
+    ClearEvent(event);
+    return;
   }
   TListViewer::HandleEvent(event);
 }

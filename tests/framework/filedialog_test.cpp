@@ -175,6 +175,14 @@ TEST_F(FileDialogTest, ChoosesFromTheListWithKeysAndMouse) {
   EXPECT_EQ(Run(record), cmOK);
   EXPECT_EQ(record.Get(), Path("A.PAK"));
 
+  // A typed letter jumps to the next entry starting with it, in either case.
+  Screen().PushKey(kbTab);
+  Screen().PushText("zB");
+  Checkpoint([&] { EXPECT_EQ(List()->Focused, 4); });
+  Screen().PushKey(kbEnter);
+  EXPECT_EQ(Run(record), cmOK);
+  EXPECT_EQ(record.Get(), Path("b.pak"));
+
   // A double click on "sub/" enters it; one on "inner.pak" chooses it.
   const TPoint second{listColumn + 1, firstListRow + 1};
   Screen().PushClick(second);
