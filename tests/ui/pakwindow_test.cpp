@@ -1,0 +1,147 @@
+// The archive window: its column header, its list lines, and what opening and
+// closing it does to the file, the console and the commands.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "command/interpreter.h"
+#include "command/session.h"
+#include "ui/pakcommands.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+TEST(OverlayTextTest, WritesInsideTheFieldOnly) {
+  struct Case {
+    int column;
+    std::string result;
+  };
+  for (const Case& c : {Case{0, "AB    "}, Case{1, " AB   "}, Case{5, "     A"}, Case{6, "      "}}) {
+    EXPECT_EQ(OverlayText("      ", "AB", c.column), c.result) << c.column;
+  }
+}
+
+TEST(PakColumnHeaderTest, HeadingsStandOverTheirColumns) {
+  const std::string header = PakColumnHeader();
+  ASSERT_EQ(header.size(), 77u);
+  EXPECT_EQ(header, " Filename" + std::string(49, ' ') + "Startpos" + std::string(4, ' ') + "Size   ");
+}
+
+TEST(PakListLineTest, NameLeftAndNumbersRightInFixedColumns) {
+  const auto entry = [](std::string_view name, std::int32_t position, std::int32_t length) {
+    TPakEntry e;
+    e.Name = DosToPakName(name);
+    e.Position = position;
+    e.Length = length;
+    return e;
+  };
+  struct Case {
+    TPakEntry entry;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {entry("ABC", 12, 1000), "ABC" + std::string(53, ' ') + "       12     1000"},
+      {entry(std::string(56, 'N'), 12, 0), std::string(56, 'N') + "       12        0"},
+      {entry("BIG", 12, 123456789), "BIG" + std::string(53, ' ') + "       12 23456789"},
+      {entry("DIR/SUB/A.TXT", -1, 5), "DIR/SUB/A.TXT" + std::string(43, ' ') + "       -1        5"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PakListLine(c.entry), c.line);
+    EXPECT_EQ(PakListLine(c.entry).size(), 74u);
+  }
+}
+
+using PakWindowTest = AppTest;
+
+TEST_F(PakWindowTest, ListShowsTheIndexWithTheFirstEntryFocused) {
+  WriteFile("G.PAK", PakBytes({{"B", "bb"}, {"A", "a"}}));
+  Start("G.PAK");
+  TPakWindow* window = Session().PakWindow;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->ListBox->Range, 2);
+  EXPECT_EQ(window->ListBox->Focused, 0);
+  EXPECT_EQ(window->ListBox->GetText(0, 74), PakListLine(window->PakFile->Index().At(0)));
+  EXPECT_EQ(window->ListBox->GetText(0, 5), "A    ");
+  EXPECT_EQ(window->ListBox->GetText(1, 3), "B  ");
+  EXPECT_TRUE(window->ListBox->GetState(sfFocused));
+  EXPECT_FALSE(window->GetState(sfShadow));
+  EXPECT_EQ(window->Number, wnNoNumber);
+  // The controls take dialog colours: entry n of the window maps to 63 + n.
+  EXPECT_EQ(window->GetPalette()->size(), 32u);
+  EXPECT_EQ(static_cast<unsigned char>((*window->GetPalette())[0]), 64);
+  EXPECT_EQ(static_cast<unsigned char>((*window->GetPalette())[29]), 92);
+  EXPECT_EQ(static_cast<unsigned char>((*window->GetPalette())[31]), 95);
+}
+
+TEST_F(PakWindowTest, TheTwelveByteEmptyArchiveOpensEmpty) {
+  WriteFile("E.PAK", PakBytes({}));
+  Start("E.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
+  EXPECT_EQ(Row(3).substr(1, 77), std::string(77, ' '));
+}
+
+TEST_F(PakWindowTest, ManyMembersScrollAndAreFormattedOnlyWhenShown) {
+  std::vector<TMember> members;
+  for (int i = 0; i < 500; ++i) members.push_back({"M" + std::to_string(1000 + i), "x"});
+  WriteFile("M.PAK", PakBytes(members));
+  Start("M.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  Screen().PushKey(kbEnd);
+  Run();
+  // The window's interior ends on row 22; the last member stands there.
+  EXPECT_EQ(Row(22).substr(2, 5), "M1499");
+}
+
+TEST_F(PakWindowTest, ClosingWritesTheLineAndSwitchesTheCommands) {
+  WriteFile("G.PAK", PakBytes({}));
+  Start("G.PAK");
+  Session().PakWindow->Close();
+  EXPECT_EQ(CommandLines().back(), "G.PAK was closed");
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
+  EXPECT_TRUE(TView::CommandEnabled(cmNewPak));
+  EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
+}
+
+TEST_F(PakWindowTest, DestroyedWithTheProgramDisablesTheArchiveCommandsOnly) {
+  WriteFile("G.PAK", PakBytes({}));
+  Start("G.PAK");
+  std::vector<std::string> lines;
+  // The console takes the archive's last line before it goes itself.
+  Screen().OnDry = nullptr;
+  TTerminal* terminal = app_->Console->Terminal;
+  delete Session().PakWindow;
+  for (int i = 0; i < terminal->LineCount(); ++i) lines.push_back(terminal->Line(i));
+  EXPECT_EQ(lines.back(), "G.PAK was closed");
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
+  EXPECT_EQ(Session().PakWindow, nullptr);
+}
+
+TEST_F(PakWindowTest, FilesThatAreNoArchiveAreLeftAsTheyWere) {
+  const std::vector<std::string> contents{"PAC", "NOPE and more", std::string(11, '\0'),
+                                          "PACK" + Int32(12) + Int32(6400)};
+  Start();
+  for (const std::string& bytes : contents) {
+    WriteFile("BAD.PAK", bytes);
+    Screen().DryScreens.clear();
+    ExecuteCommand("OPEN BAD.PAK");
+    EXPECT_EQ(Session().PakWindow, nullptr);
+    EXPECT_EQ(CommandLines().back().substr(0, 8), "Error : ");
+    EXPECT_EQ(DryCount(), 1);
+    EXPECT_EQ(ReadFile("BAD.PAK"), bytes);
+  }
+}
+
+TEST_F(PakWindowTest, ReadOnlyArchiveIsReportedAndNeverEmptied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  WriteFile("RO.PAK", PakBytes({{"A", "a"}}));
+  std::filesystem::permissions("RO.PAK", std::filesystem::perms::owner_read);
+  Start();
+  ExecuteCommand("OPEN RO.PAK");
+  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CommandLines().back(), "Error : can't create file RO.PAK");
+  EXPECT_EQ(ReadFile("RO.PAK"), PakBytes({{"A", "a"}}));
+}
+
+}  // namespace
