@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <ostream>
 #include <streambuf>
@@ -102,11 +103,10 @@ struct TTerminal::Impl {
   void Append(std::string_view text) {
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
-      for (char c : text.substr(0, end)) {
-        if (c == '\r') continue;
-        current += c;
-        ++bytes;
-      }
+      const std::string_view piece = text.substr(0, end);
+      const std::size_t before = current.size();
+      std::remove_copy(piece.begin(), piece.end(), std::back_inserter(current), '\r');
+      bytes += current.size() - before;
       if (end == std::string_view::npos) break;
       ++bytes;  // the LF
       lineWidths[current.size()]++;
@@ -169,16 +169,17 @@ const TPalette* TTerminal::GetPalette() const { return &terminalPalette; }
 
 void TTerminal::Draw() {
   const std::uint8_t color = static_cast<std::uint8_t>(GetColor(1));
+  const int width = std::min(Size.X, maxViewWidth);
   for (int y = 0; y < Size.Y; ++y) {
     TDrawBuffer buffer;
-    buffer.MoveChar(0, ' ', color, Size.X);
+    buffer.MoveChar(0, ' ', color, width);
     const std::string& text = impl_->RowText(Delta.Y + y);
     if (static_cast<int>(text.size()) > Delta.X) {
       buffer.MoveStr(0, std::string_view(text).substr(static_cast<std::size_t>(Delta.X),
-                                                      static_cast<std::size_t>(Size.X)),
+                                                      static_cast<std::size_t>(width)),
                      color);
     }
-    WriteLine(0, y, Size.X, 1, buffer);
+    WriteLine(0, y, width, 1, buffer);
   }
   SetCursor(static_cast<int>(impl_->current.size()) - Delta.X, impl_->Rows() - 1 - Delta.Y);
 }
