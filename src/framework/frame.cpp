@@ -45,7 +45,7 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 const TPalette* TFrame::GetPalette() const { return &kFramePalette; }
 
 void TFrame::Draw() {
-  const auto* window = dynamic_cast<const TWindow*>(Owner);
+  auto* window = dynamic_cast<TWindow*>(Owner);
   const std::uint8_t flags = window ? window->Flags : 0;
   const std::uint16_t state = Owner ? Owner->State : State;
   const bool active = (state & sfActive) && !(state & sfDragging);
@@ -81,7 +81,7 @@ void TFrame::Draw() {
       b.MoveStr(at, std::string_view(title).substr(0, static_cast<std::size_t>(len)), titleAttr);
       b.PutChar(at + len, ' ');
     }
-    if (window->Number != wnNoNumber && window->Number > 0 && window->Number < 10) {
+    if (window->Number > wnNoNumber && window->Number < 10) {
       int at = width - 3;
       if (flags & wfZoom) at -= 4;
       b.PutChar(at, static_cast<char>('0' + window->Number));
@@ -90,7 +90,7 @@ void TFrame::Draw() {
       if (flags & wfClose) b.MoveCStr(kCloseIconLeft, kCloseIcon, cFrame);
       if (flags & wfZoom) {
         TPoint minSize, maxSize;
-        const_cast<TWindow*>(window)->SizeLimits(minSize, maxSize);
+        window->SizeLimits(minSize, maxSize);
         b.MoveCStr(width - kZoomIconFromRight, window->Size == maxSize ? kUnZoomIcon : kZoomIcon, cFrame);
       }
     }

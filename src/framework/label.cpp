@@ -26,6 +26,8 @@ TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
 const TPalette* TLabel::GetPalette() const { return &kLabelPalette; }
 
 void TLabel::Draw() {
+  // Follows the control even when it had the focus before the label was inserted.
+  Light = Link && (Link->State & sfFocused);
   const std::uint16_t colors = GetColor(Light ? kLightColors : kNormalColors);
   const int width = std::min(Size.X, maxViewWidth);
   TDrawBuffer b;

@@ -109,11 +109,10 @@ void TWindow::SetState(std::uint16_t state, bool enable) {
   TGroup::SetState(state, enable);
   if (state & sfSelected) {
     SetState(sfActive, enable);
-    if (enable) {
-      EnableCommands(WindowCommands());
-    } else {
-      DisableCommands(WindowCommands());
-    }
+    // The window commands always follow the selected window's flags: leaving
+    // disables them all, so none stays enabled for a window that lacks it.
+    DisableCommands(TCommandSet{cmNext, cmPrev, cmResize, cmClose, cmZoom});
+    if (enable) EnableCommands(WindowCommands());
   }
   if ((state & (sfActive | sfDragging)) && Frame) Frame->DrawView();
 }
