@@ -1,0 +1,145 @@
+#include "framework/terminal/keydecoder.h"
+
+#include "framework/terminal/cp437.h"
+
+// curses last: its macros would clash with names above.
+#include <curses.h>
+
+const TExtendedKeyName kExtendedKeyNames[] = {
+    {"kLFT5", {kbCtrlLeft, kbCtrlShift}}, {"kRIT5", {kbCtrlRight, kbCtrlShift}},
+    {"kHOM5", {kbCtrlHome, kbCtrlShift}}, {"kEND5", {kbCtrlEnd, kbCtrlShift}},
+    {"kPRV5", {kbCtrlPgUp, kbCtrlShift}}, {"kNXT5", {kbCtrlPgDn, kbCtrlShift}},
+    {"kDC5", {kbCtrlDel, kbCtrlShift}},   {"kIC5", {kbCtrlIns, kbCtrlShift}},
+    {"kUP2", {kbUp, kbShift}},            {"kDN2", {kbDown, kbShift}},
+    {"kLFT2", {kbLeft, kbShift}},         {"kRIT2", {kbRight, kbShift}},
+    {"kHOM2", {kbHome, kbShift}},         {"kEND2", {kbEnd, kbShift}},
+};
+const int kExtendedKeyNameCount = sizeof(kExtendedKeyNames) / sizeof(kExtendedKeyNames[0]);
+
+namespace {
+
+// Function keys F1 to F10 and their Shift, Ctrl and Alt forms start at these
+// scan codes; F11 and F12 lie elsewhere.
+constexpr std::uint16_t kF1Scan = 0x3B;
+constexpr std::uint16_t kShiftF1Scan = 0x54;
+constexpr std::uint16_t kCtrlF1Scan = 0x5E;
+constexpr std::uint16_t kAltF1Scan = 0x68;
+
+std::uint16_t FunctionKey(std::uint16_t firstScan, int n) {
+  return static_cast<std::uint16_t>((firstScan + n - 1) << 8);
+}
+
+TEvent Key(std::uint16_t code, std::uint16_t shift = 0) { return TEvent::Key(code, shift); }
+
+std::optional<TEvent> DecodeKeyCode(int code, bool alt, const TExtendedKeys& extended) {
+  // ncurses numbers the xterm function keys F1-F12, then with Shift F13-F24,
+  // with Ctrl F25-F36, with Ctrl+Shift F37-F48, with Alt F49-F60.
+  if (code >= KEY_F(1) && code <= KEY_F(60)) {
+    const int n = code - KEY_F(0);
+    const int group = (n - 1) / 12;
+    const int f = (n - 1) % 12 + 1;
+    if (f == 11 || f == 12) {
+      if (group == 0 && !alt) return Key(f == 11 ? kbF11 : kbF12);
+      return std::nullopt;
+    }
+    if (alt && group == 0) return Key(FunctionKey(kAltF1Scan, f), kbAltShift);
+    switch (group) {
+      case 0: return Key(FunctionKey(kF1Scan, f));
+      case 1: return Key(FunctionKey(kShiftF1Scan, f), kbShift);
+      case 2: return Key(FunctionKey(kCtrlF1Scan, f), kbCtrlShift);
+      case 4: return Key(FunctionKey(kAltF1Scan, f), kbAltShift);
+      default: return std::nullopt;
+    }
+  }
+  switch (code) {
+    case KEY_UP: return Key(kbUp);
+    case KEY_DOWN: return Key(kbDown);
+    case KEY_LEFT: return Key(kbLeft);
+    case KEY_RIGHT: return Key(kbRight);
+    case KEY_HOME: return Key(kbHome);
+    case KEY_END: return Key(kbEnd);
+    case KEY_PPAGE: return Key(kbPgUp);
+    case KEY_NPAGE: return Key(kbPgDn);
+    case KEY_IC: return Key(kbIns);
+    case KEY_DC: return Key(kbDel);
+    case KEY_BACKSPACE: return Key(kbBack);
+    case KEY_ENTER: return Key(kbEnter);
+    case KEY_BTAB: return Key(kbShiftTab, kbShift);
+    case KEY_SR: return Key(kbUp, kbShift);
+    case KEY_SF: return Key(kbDown, kbShift);
+    case KEY_SLEFT: return Key(kbLeft, kbShift);
+    case KEY_SRIGHT: return Key(kbRight, kbShift);
+    case KEY_SHOME: return Key(kbHome, kbShift);
+    case KEY_SEND: return Key(kbEnd, kbShift);
+    case KEY_SDC: return Key(kbShiftDel, kbShift);
+    case KEY_SIC: return Key(kbShiftIns, kbShift);
+    default: break;
+  }
+  if (auto it = extended.find(code); it != extended.end()) return Key(it->second.KeyCode, it->second.ShiftState);
+  return std::nullopt;
+}
+
+std::optional<TEvent> DecodeChar(int c, bool alt) {
+  switch (c) {
+    case 27: return Key(kbEsc);
+    case '\t': return Key(kbTab);
+    case '\r':
+    case '\n': return Key(kbEnter);
+    case 8:
+    case 127: return Key(kbBack);
+    default: break;
+  }
+  if (alt) {
+    if (c > 0 && c < 128) {
+      if (const std::uint16_t code = GetAltCode(static_cast<char>(c))) return Key(code, kbAltShift);
+    }
+    return std::nullopt;
+  }
+  if (c >= 1 && c <= 26) return Key(static_cast<std::uint16_t>(c), kbCtrlShift);
+  if (c >= 32 && c < 127) return Key(GetCharCode(static_cast<char>(c)));
+  if (c >= 128) {
+    // A character typed beyond ASCII counts when code page 437 has it.
+    if (const int cp = UnicodeToCp437(static_cast<char32_t>(c)); cp >= 128) return Key(static_cast<std::uint16_t>(cp));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& extended) {
+  return key.IsKeyCode ? DecodeKeyCode(key.Value, key.Alt, extended) : DecodeChar(key.Value, key.Alt);
+}
+
+std::optional<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state) {
+  const auto mouse = [&](std::uint16_t what, std::uint8_t buttons) {
+    TEvent e = TEvent::MouseAt(what, where, buttons);
+    return e;
+  };
+  if (bstate & BUTTON4_PRESSED) {
+    TEvent e = mouse(evMouseWheel, 0);
+    e.Mouse.Wheel = mwUp;
+    return e;
+  }
+  if (bstate & BUTTON5_PRESSED) {
+    TEvent e = mouse(evMouseWheel, 0);
+    e.Mouse.Wheel = mwDown;
+    return e;
+  }
+  const std::uint8_t pressed = (bstate & BUTTON1_PRESSED ? mbLeftButton : 0) | (bstate & BUTTON3_PRESSED ? mbRightButton : 0);
+  if (pressed) {
+    TEvent e = mouse(evMouseDown, pressed);
+    e.Mouse.Double = where == state.LastPress && nowMs - state.LastPressMs <= kDoubleClickMs;
+    // A third press starts over rather than making another double click.
+    state.LastPress = e.Mouse.Double ? TPoint{-1, -1} : where;
+    state.LastPressMs = nowMs;
+    state.Buttons = pressed;
+    return e;
+  }
+  const std::uint8_t released = (bstate & BUTTON1_RELEASED ? mbLeftButton : 0) | (bstate & BUTTON3_RELEASED ? mbRightButton : 0);
+  if (released) {
+    state.Buttons &= static_cast<std::uint8_t>(~released);
+    return mouse(evMouseUp, state.Buttons);
+  }
+  if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) return mouse(evMouseMove, state.Buttons);
+  return std::nullopt;
+}

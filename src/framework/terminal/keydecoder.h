@@ -1,0 +1,53 @@
+// Turns what curses reports (a character or key code, a mouse state) into the
+// framework's events, with key codes in the DOS form. Pure functions: the
+// terminal driver reads, these decide.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "framework/event.h"
+
+// One read from curses: get_wch's character, or its key code (KEY_CODE_YES);
+// Alt when it came right behind an ESC.
+struct TCursesKey {
+  bool IsKeyCode = false;
+  int Value = 0;
+  bool Alt = false;
+};
+
+// Key codes that ncurses assigns at run time to keys with modifiers (the
+// terminal's kLFT5, kRIT5 ... capabilities), mapped to the DOS key and shift state.
+struct TModifiedKey {
+  std::uint16_t KeyCode;
+  std::uint16_t ShiftState;
+};
+using TExtendedKeys = std::map<int, TModifiedKey>;
+
+// The terminfo names of the modified keys the framework knows, and what they mean.
+struct TExtendedKeyName {
+  const char* Name;
+  TModifiedKey Key;
+};
+extern const TExtendedKeyName kExtendedKeyNames[];
+extern const int kExtendedKeyNameCount;
+
+// The key event for one read; none for reads that are no key (resize, mouse,
+// characters without a code page 437 form).
+std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& extended = {});
+
+// What the mouse decoder remembers between reports: whether the left or right
+// button is held, and the last press (for double clicks).
+struct TMouseState {
+  std::uint8_t Buttons = 0;
+  TPoint LastPress{-1, -1};
+  long long LastPressMs = -1000000;
+};
+
+// Presses closer together than this at the same cell make a double click.
+constexpr long long kDoubleClickMs = 400;
+
+// The mouse event for one curses report (bstate of getmouse, cell, time in ms);
+// none for reports that change nothing (motion without a button held).
+std::optional<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state);

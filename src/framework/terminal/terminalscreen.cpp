@@ -1,0 +1,371 @@
+#include "framework/terminal/terminalscreen.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "framework/terminal/cp437.h"
+#include "framework/terminal/keydecoder.h"
+
+// curses last: its macros would clash with names above.
+#include <curses.h>
+
+namespace {
+
+// Switches the xterm mouse to report motion while a button is held (drags).
+constexpr const char* kMouseDragOn = "\033[?1002h";
+// What every way out writes to the terminal: mouse reports off, normal screen,
+// cursor shown, colours reset.
+constexpr const char kResetSequence[] = "\033[?1002l\033[?1000l\033[?1006l\033[?1049l\033[?25h\033[0m";
+
+// Between ESC and the next key, at most this long for it to count as Alt+key.
+constexpr int kAltPrefixMs = 30;
+// Reads that fail at once this many times in a row mean the terminal is gone.
+constexpr int kDeadTerminalReads = 50;
+
+// The PC colours 0-7 in curses' (ANSI) order.
+constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+class TTerminalScreen;
+TTerminalScreen* g_active = nullptr;  // the driver in use, for the exit and crash paths
+int g_ttyFd = -1;
+struct termios g_savedTermios;
+bool g_haveSavedTermios = false;
+
+long long NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void OnTerminateSignal(int) { TScreen::RequestTermination(); }
+
+// A crash still leaves the terminal usable: only async-signal-safe calls here.
+void OnCrashSignal(int sig) {
+  if (g_ttyFd >= 0) {
+    [[maybe_unused]] const auto written = write(g_ttyFd, kResetSequence, sizeof kResetSequence - 1);
+    if (g_haveSavedTermios) tcsetattr(g_ttyFd, TCSANOW, &g_savedTermios);
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction terminate{};
+  terminate.sa_handler = OnTerminateSignal;
+  sigemptyset(&terminate.sa_mask);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &terminate, nullptr);
+  struct sigaction crash{};
+  crash.sa_handler = OnCrashSignal;
+  sigemptyset(&crash.sa_mask);
+  crash.sa_flags = SA_RESETHAND;
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+}
+
+void RestoreDefaultSignals() {
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
+}
+
+class TTerminalScreen : public TScreenDriver {
+ public:
+  TTerminalScreen(int fd, FILE* out, FILE* in, SCREEN* screen)
+      : fd_(fd), out_(out), in_(in), screen_(screen) {
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset && std::strcmp(codeset, "UTF-8") == 0;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    set_escdelay(25);
+    wtimeout(stdscr, 0);
+    SetUpColours();
+    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mouseinterval(0);
+    std::fputs(kMouseDragOn, out_);
+    std::fflush(out_);
+    for (int i = 0; i < kExtendedKeyNameCount; ++i) {
+      const char* sequence = tigetstr(kExtendedKeyNames[i].Name);
+      if (sequence && sequence != reinterpret_cast<char*>(-1)) {
+        const int code = key_defined(sequence);
+        if (code > 0) extended_[code] = kExtendedKeyNames[i].Key;
+      }
+    }
+    g_active = this;
+  }
+
+  ~TTerminalScreen() override {
+    Restore();
+    if (g_active == this) g_active = nullptr;
+    delscreen(screen_);
+    std::fclose(in_);
+    std::fclose(out_);
+    g_ttyFd = -1;
+    RestoreDefaultSignals();
+  }
+
+  // Leaves the terminal as it was found; safe to call more than once.
+  void Restore() {
+    if (restored_) return;
+    restored_ = true;
+    mousemask(0, nullptr);
+    std::fputs(kResetSequence, out_);
+    std::fflush(out_);
+    curs_set(1);
+    endwin();
+  }
+
+  TPoint Size() const override {
+    int h = 0;
+    int w = 0;
+    getmaxyx(stdscr, h, w);
+    return {w, h};
+  }
+
+  bool HasColor() const override { return colours_ >= 8; }
+
+  bool TakeResize() override {
+    const bool resized = resized_;
+    resized_ = false;
+    return resized;
+  }
+
+  void Suspend() override {
+    if (suspended_) return;
+    suspended_ = true;
+    def_prog_mode();
+    std::fputs(kResetSequence, out_);
+    std::fflush(out_);
+    endwin();
+  }
+
+  void Resume() override {
+    if (!suspended_) return;
+    suspended_ = false;
+    reset_prog_mode();
+    std::fputs(kMouseDragOn, out_);
+    std::fflush(out_);
+    shown_.clear();  // everything is drawn anew
+    clearok(curscr, TRUE);
+  }
+
+  void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) override {
+    if (restored_ || suspended_) return;
+    const TPoint size = Size();
+    if (cells.size() != static_cast<std::size_t>(size.X) * size.Y) return;  // a resize is on its way
+    if (shown_.size() != cells.size()) {
+      shown_.assign(cells.size(), TScreenCell{0, 0});
+      shownWidth_ = size.X;
+    }
+    for (int y = 0; y < size.Y; ++y) {
+      for (int x = 0; x < size.X; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * size.X + x;
+        if (cells[i] == shown_[i]) continue;
+        // The last cell of the screen is left alone: writing it scrolls some terminals.
+        if (y == size.Y - 1 && x == size.X - 1) continue;
+        PutCell(y, x, cells[i]);
+        shown_[i] = cells[i];
+      }
+    }
+    if (cursorVisible && cursor.X >= 0 && cursor.Y >= 0 && cursor.X < size.X && cursor.Y < size.Y) {
+      wmove(stdscr, cursor.Y, cursor.X);
+      curs_set(1);
+    } else {
+      curs_set(0);
+    }
+    wrefresh(stdscr);
+  }
+
+  bool GetEvent(TEvent& event, int timeoutMs) override {
+    if (restored_) return false;
+    wtimeout(stdscr, timeoutMs);
+    const long long started = NowMs();
+    wint_t ch = 0;
+    const int kind = wget_wch(stdscr, &ch);
+    if (kind == ERR) {
+      NoteFailedRead(timeoutMs, started);
+      return false;
+    }
+    deadReads_ = 0;
+    TCursesKey key{kind == KEY_CODE_YES, static_cast<int>(ch), false};
+    if (key.IsKeyCode && key.Value == KEY_RESIZE) {
+      resized_ = true;
+      shown_.clear();
+      return false;
+    }
+    if (key.IsKeyCode && key.Value == KEY_MOUSE) return ReadMouse(event);
+    if (!key.IsKeyCode && key.Value == 27) {
+      // ESC and a key right behind it is Alt with that key; alone it is Esc.
+      wtimeout(stdscr, kAltPrefixMs);
+      wint_t next = 0;
+      const int nextKind = wget_wch(stdscr, &next);
+      if (nextKind != ERR) key = TCursesKey{nextKind == KEY_CODE_YES, static_cast<int>(next), true};
+    }
+    if (const auto decoded = DecodeKey(key, extended_)) {
+      event = *decoded;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void SetUpColours() {
+    if (!has_colors()) return;
+    start_color();
+    colours_ = COLORS;
+    // Sixteen colours need 256 pairs; otherwise eight colours and bold for bright text.
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS > 256;
+    pairsMade_.assign(sixteen_ ? 257 : 65, false);
+  }
+
+  short PairFor(std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x0F;
+    int pair;
+    short cfg;
+    short cbg;
+    if (sixteen_) {
+      pair = bg * 16 + fg + 1;
+      cfg = static_cast<short>(kPcToCurses[fg & 7] + (fg & 8));
+      cbg = static_cast<short>(kPcToCurses[bg & 7] + (bg & 8));
+    } else {
+      pair = (bg & 7) * 8 + (fg & 7) + 1;
+      cfg = kPcToCurses[fg & 7];
+      cbg = kPcToCurses[bg & 7];
+    }
+    if (!pairsMade_[static_cast<std::size_t>(pair)]) {
+      init_pair(static_cast<short>(pair), cfg, cbg);
+      pairsMade_[static_cast<std::size_t>(pair)] = true;
+    }
+    return static_cast<short>(pair);
+  }
+
+  void PutCell(int y, int x, TScreenCell cell) {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    if (colours_ >= 8) {
+      pair = PairFor(cell.Attr);
+      if (!sixteen_ && (cell.Attr & 0x08)) attrs |= A_BOLD;
+    } else if ((cell.Attr >> 4) > (cell.Attr & 0x0F)) {
+      attrs |= A_REVERSE;  // light background: the monochrome look of selected text
+    }
+    if (utf8_) {
+      wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.Char]), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, pair, nullptr);
+      mvwadd_wch(stdscr, y, x, &cc);
+      return;
+    }
+    wattr_set(stdscr, attrs, pair, nullptr);
+    const chtype line = LineGraphic(cell.Char);
+    mvwaddch(stdscr, y, x, line ? line : static_cast<chtype>(static_cast<unsigned char>(kCp437ToAscii[cell.Char])));
+    wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  }
+
+  // The terminal's own line graphics for the box and arrow characters.
+  static chtype LineGraphic(std::uint8_t c) {
+    switch (c) {
+      case 0xC4: case 0xCD: return ACS_HLINE;
+      case 0xB3: case 0xBA: return ACS_VLINE;
+      case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
+      case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
+      case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
+      case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
+      case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
+      case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
+      case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
+      case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
+      case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
+      case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+      case 0xDB: return ACS_BLOCK;
+      case 0x10: return ACS_RARROW;
+      case 0x11: return ACS_LARROW;
+      case 0x1E: case 0x18: return ACS_UARROW;
+      case 0x1F: case 0x19: return ACS_DARROW;
+      case 0xF8: return ACS_DEGREE;
+      case 0xF1: return ACS_PLMINUS;
+      case 0xFA: case 0xF9: case 0xFE: return ACS_BULLET;
+      default: return 0;
+    }
+  }
+
+  bool ReadMouse(TEvent& event) {
+    MEVENT me;
+    if (getmouse(&me) != OK) return false;
+    if (const auto decoded = DecodeMouse(me.bstate, {me.x, me.y}, NowMs(), mouse_)) {
+      event = *decoded;
+      return true;
+    }
+    return false;
+  }
+
+  // A read that fails at once although it was given time means no input is
+  // left (the terminal hung up); the program is then asked to end.
+  void NoteFailedRead(int timeoutMs, long long started) {
+    if (timeoutMs > 0 && NowMs() - started < timeoutMs / 2) {
+      if (++deadReads_ >= kDeadTerminalReads) TScreen::RequestTermination();
+    } else {
+      deadReads_ = 0;
+    }
+  }
+
+  int fd_;
+  FILE* out_;
+  FILE* in_;
+  SCREEN* screen_;
+  bool utf8_ = false;
+  int colours_ = 0;
+  bool sixteen_ = false;
+  std::vector<bool> pairsMade_;
+  std::vector<TScreenCell> shown_;
+  int shownWidth_ = 0;
+  TExtendedKeys extended_;
+  TMouseState mouse_;
+  bool resized_ = false;
+  bool restored_ = false;
+  bool suspended_ = false;
+  int deadReads_ = 0;
+};
+
+void RestoreAtExit() {
+  if (g_active) g_active->Restore();
+}
+
+}  // namespace
+
+std::unique_ptr<TScreenDriver> MakeTerminalScreen() {
+  if (g_active) return nullptr;  // one terminal driver at a time
+  std::setlocale(LC_ALL, "");
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  const int inFd = dup(fd);
+  FILE* out = inFd >= 0 ? fdopen(fd, "w") : nullptr;
+  FILE* in = out ? fdopen(inFd, "r") : nullptr;
+  if (!in) {
+    if (out) std::fclose(out); else close(fd);
+    if (inFd >= 0) close(inFd);
+    return nullptr;
+  }
+  g_haveSavedTermios = tcgetattr(fd, &g_savedTermios) == 0;
+  SCREEN* screen = newterm(nullptr, out, in);
+  if (!screen) {
+    std::fclose(in);
+    std::fclose(out);
+    return nullptr;
+  }
+  set_term(screen);
+  g_ttyFd = fd;
+  InstallSignalHandlers();
+  static const bool exitHookInstalled = std::atexit(RestoreAtExit) == 0;
+  (void)exitHookInstalled;
+  return std::make_unique<TTerminalScreen>(fd, out, in, screen);
+}
