@@ -77,8 +77,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "member outside file",
     "archive too large",
     "Error : scripts nest deeper than %d",
+    "Error : %s (%s)",
+    "Error : no pak file is open",
 };
-static_assert(txScriptTooDeep + 1 == textTableSize, "every entry has its name");
+static_assert(txNoPakOpen + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.

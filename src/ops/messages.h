@@ -12,7 +12,7 @@
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own.
-constexpr int textTableSize = 66;
+constexpr int textTableSize = 68;
 constexpr int msgTableSize = 17;
 
 // The entries of the text table by name.
@@ -28,7 +28,7 @@ enum TTextId : int {
   txInvalidPak, txNotFound, txIOError, txRunScriptItem, txCmdWildcard, txOpenCmdTitle,
   txOpenCmdLabel, txUnknownCommand, txPromptItem, txCmdMenu, txRecordItem, txSaveCmdTitle,
   txSaveCmdLabel, txRecordingIndicator, txReadError, txWriteError, txBadMember, txTooLarge,
-  txScriptTooDeep,
+  txScriptTooDeep, txErrorInFile, txNoPakOpen,
 };
 
 // Entry n of the text table; empty outside it.
