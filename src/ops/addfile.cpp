@@ -1,0 +1,31 @@
+#include "ops/addfile.h"
+
+#include "framework/runtime/stream.h"
+#include "ops/messages.h"
+#include "ops/pakreport.h"
+#include "pak/pakerror.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+// Message table entries.
+constexpr int addingEntry = 1;
+constexpr int cantOpenEntry = 2;
+
+}  // namespace
+
+void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window) {
+  WriteMsgLn(FormatMsg(MsgTable(addingEntry), {dosName, pakName}));
+  {
+    TDosStream source(dosName, stOpenRead);
+    if (source.Status != stOk) {
+      // Two blanks before the colon: this line raises no error box.
+      WriteMsgLn(FormatMsg(MsgTable(cantOpenEntry), {dosName}));
+      return;
+    }
+    window.PakFile->Add(DosToPakName(pakName), &source);
+    if (PakError != pakOk) ReportPakError(PakError, dosName);
+  }
+  // Shown anew whether or not the add went through: the new member at its place.
+  window.ListBox->NewList(&window.PakFile->Index());
+}

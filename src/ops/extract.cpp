@@ -1,0 +1,80 @@
+#include "ops/extract.h"
+
+#include "ops/messages.h"
+#include "ops/pakreport.h"
+#include "ops/progress.h"
+#include "ops/wildcard.h"
+#include "pak/pakerror.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+// Message table entries.
+constexpr int extractingEntry = 4;
+constexpr int cantCreateEntry = 5;
+constexpr int fileToEntry = 6;
+constexpr int skippedEntry = 7;
+constexpr int progressTitleEntry = 8;
+
+constexpr char separator = '/';
+// The longest destination path; a longer one is refused rather than cut.
+constexpr std::size_t maxPathLength = 255;
+
+void Broadcast(std::uint16_t command, std::int32_t info) {
+  Message(ProgressDialog, evBroadcast, command, info);
+}
+
+}  // namespace
+
+void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window) {
+  StripControlChars(directory);
+  if (directory.empty() || directory.back() != separator) directory += separator;
+  OpenProgress(MsgTable(progressTitleEntry));
+  WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {wildcard, directory}));
+  // By position, and on a copy of each entry: an error box runs an event loop
+  // while the walk waits, and nothing in it may leave the walk on a stale entry.
+  const TPakIndex& index = window.PakFile->Index();
+  for (int i = 0; i < index.Count(); ++i) {
+    const TPakEntry entry = index.At(i);
+    ExtractEntry(entry, wildcard, directory, window);
+  }
+  CloseProgress();
+}
+
+void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std::string& directory,
+                  TPakWindow& window) {
+  const std::string memberName = PakToDosName(entry.Name, false);
+  const std::string baseName = StripPath(memberName);
+  if (!MatchWildcard(baseName, wildcard)) {
+    const std::string skipped = FormatMsg(MsgTable(skippedEntry), {memberName});
+    WriteMsgLn(skipped);
+    SetProgressText(skipped);
+    return;
+  }
+  Broadcast(cmProgressTotal, entry.Length);
+  const std::string destination = directory + baseName;
+  SetProgressText(FormatMsg(MsgTable(fileToEntry), {memberName, destination}));
+  Broadcast(cmProgressRedraw, 0);
+  ExtractMember(memberName, destination, window);
+  Broadcast(cmProgressTotal, 0);
+  Broadcast(cmProgressRedraw, 0);
+}
+
+void ExtractMember(const std::string& memberName, const std::string& destination,
+                   TPakWindow& window) {
+  WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
+  if (destination.size() > maxPathLength) {
+    WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
+    return;
+  }
+  TProgressStream output(destination, stCreate);
+  if (output.Status != stOk) {
+    WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
+    return;
+  }
+  window.PakFile->Extract(DosToPakName(memberName), output);
+  if (PakError != pakOk) {
+    // A failed write is the destination's; anything else is the member's.
+    ReportPakError(PakError, PakError == pakWriteError ? destination : memberName);
+  }
+}

@@ -1,0 +1,24 @@
+// The extract operation: every way of extracting ends here. It walks the open
+// archive's directory in index order and writes each member whose base name
+// matches the wildcard into the destination directory under that base name
+// (folders are not recreated), showing each member in the progress window.
+#pragma once
+
+#include <string>
+
+#include "pak/pakformat.h"
+
+class TPakWindow;
+
+// Control characters are taken out of directory and a '/' is appended unless it
+// ends in one; then every entry is visited, whatever fails on the way.
+void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window);
+// One step of the walk: reports a member whose base name does not match as
+// skipped, and extracts one that does into directory (which ends in '/').
+void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std::string& directory,
+                  TPakWindow& window);
+// Writes the member into a new file at destination, through a progress stream.
+// A destination longer than a path text may be (255 characters) is reported and
+// skipped rather than cut.
+void ExtractMember(const std::string& memberName, const std::string& destination,
+                   TPakWindow& window);

@@ -1,0 +1,125 @@
+#include "ops/progress.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/desktop.h"
+#include "framework/program.h"
+#include "ops/messages.h"
+
+namespace {
+
+constexpr char lightShade = '\xB0';
+constexpr char darkShade = '\xB2';
+
+// Bounds inside the 59 x 7 window.
+const TRect progressBounds{10, 8, 69, 15};
+const TRect textLineBounds{2, 2, 57, 3};
+const TRect barBounds{2, 3, 57, 4};
+
+// The text line centres its one parameter.
+constexpr std::string_view textLineFormat = "\x03%s";
+
+std::int32_t ClampToInt32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+TProgressDialog* ProgressDialog = nullptr;
+
+TProgressBar::TProgressBar(const TRect& bounds, std::int32_t total) : TView(bounds), Total(total) {
+  EventMask |= evBroadcast;
+}
+
+int TProgressBar::Percentage() const {
+  if (Total == 0) return 0;
+  // In floating point: Value x 100 no longer fits 32 bits once Value passes 21,474,836.
+  return static_cast<int>(static_cast<double>(Value) * 100.0 / static_cast<double>(Total));
+}
+
+int TProgressBar::FilledWidth() const {
+  const int width = std::min(Size.X, maxViewWidth);
+  return std::clamp(Percentage() * width / 100, 0, width);
+}
+
+void TProgressBar::Draw() {
+  const int width = std::min(Size.X, maxViewWidth);
+  // Index 1 of the owner's palette: the bar maps no colours of its own.
+  const auto color = static_cast<std::uint8_t>(GetColor(1) & 0xFF);
+  TDrawBuffer line;
+  line.MoveChar(0, lightShade, color, width);
+  line.MoveChar(0, darkShade, color, FilledWidth());
+  WriteLine(0, 0, width, Size.Y, line);
+}
+
+void TProgressBar::HandleEvent(TEvent& event) {
+  TView::HandleEvent(event);
+  if (event.What != evBroadcast) return;
+  // The event stays uncleared so that every other subview sees it too.
+  switch (event.Message.Command) {
+    case cmProgressValue: SetValue(event.Message.InfoLong); break;
+    case cmProgressTotal:
+      Total = event.Message.InfoLong;
+      SetValue(0);
+      break;
+    case cmProgressAdvance: AddValue(event.Message.InfoLong); break;
+    default: break;
+  }
+}
+
+void TProgressBar::SetValue(std::int32_t value) {
+  Value = value;
+  DrawView();
+}
+
+void TProgressBar::AddValue(std::int32_t delta) {
+  SetValue(ClampToInt32(std::int64_t{Value} + delta));
+}
+
+TProgressDialog::TProgressDialog(std::string_view title) : TDialog(progressBounds, title) {
+  Options |= ofCentered;
+  // Draws straight through to the screen; it can be neither moved nor closed.
+  Options &= static_cast<std::uint16_t>(~ofBuffered);
+  Flags = 0;
+  text_ = new TParamText(textLineBounds, textLineFormat, 1);
+  Insert(text_);
+  bar_ = new TProgressBar(barBounds, 1);
+  Insert(bar_);
+}
+
+TProgressDialog::~TProgressDialog() {
+  if (ProgressDialog == this) ProgressDialog = nullptr;
+}
+
+void TProgressDialog::HandleEvent(TEvent& event) {
+  TDialog::HandleEvent(event);
+  if (event.What == evBroadcast && event.Message.Command == cmProgressRedraw) DrawView();
+}
+
+void OpenProgress(std::string_view title) {
+  if (ProgressDialog != nullptr || TProgram::Application == nullptr) return;
+  auto* dialog = new TProgressDialog(title);
+  const TFormatArg first{std::string(TextEntry(txScanningPak))};
+  dialog->SetData(&first);
+  ProgressDialog = static_cast<TProgressDialog*>(TProgram::Application->InsertWindow(dialog));
+}
+
+void CloseProgress() {
+  // The destructor takes the window off the desktop and clears ProgressDialog.
+  delete ProgressDialog;
+}
+
+void SetProgressText(const std::string& text) {
+  if (ProgressDialog == nullptr) return;
+  const TFormatArg record{text};
+  ProgressDialog->SetData(&record);
+}
+
+void TProgressStream::Write(const void* buffer, std::uint32_t count) {
+  // Before the block: the bytes written so far, so a copy never shows a full bar.
+  Message(ProgressDialog, evBroadcast, cmProgressValue, ClampToInt32(GetSize()));
+  Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
+  TDosStream::Write(buffer, count);
+}

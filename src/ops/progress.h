@@ -1,0 +1,76 @@
+// The progress window of an extraction: a text line and a bar that fills as
+// the current member's bytes are written. It is driven only by broadcasts sent
+// straight to it, and TProgressStream reports each block it writes, so the
+// copying code knows nothing of the display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/dialog.h"
+#include "framework/runtime/stream.h"
+#include "framework/statictext.h"
+#include "framework/view.h"
+
+// Broadcasts to the progress window; the info is a signed 32-bit byte count.
+constexpr std::uint16_t cmProgressValue = 12000;    // the bar's Value becomes the count
+constexpr std::uint16_t cmProgressTotal = 12001;    // the bar's Total becomes the count, Value 0
+constexpr std::uint16_t cmProgressAdvance = 12002;  // the count is added to the bar's Value
+// Redraws the whole window. The number is also the command prompt's, which
+// travels only as a command event to the application, so the two never meet.
+constexpr std::uint16_t cmProgressRedraw = 113;
+
+// A one-row bar: light shade cells, the first Percentage() % of them dark.
+class TProgressBar : public TView {
+ public:
+  TProgressBar(const TRect& bounds, std::int32_t total);
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  virtual void SetValue(std::int32_t value);
+  void AddValue(std::int32_t delta);
+
+  // Value x 100 / Total truncated toward zero, 0 when Total is 0.
+  int Percentage() const;
+  // The number of dark cells: Percentage() % of the width, within 0 and the width.
+  int FilledWidth() const;
+
+  std::int32_t Total;
+  std::int32_t Value = 0;
+};
+
+class TProgressDialog : public TDialog {
+ public:
+  explicit TProgressDialog(std::string_view title);
+  // Drops ProgressDialog when it refers to this window.
+  ~TProgressDialog() override;
+  void HandleEvent(TEvent& event) override;
+
+  // The subviews: the centred status text and the bar.
+  TParamText* TextLine() const { return text_; }
+  TProgressBar* Bar() const { return bar_; }
+
+ private:
+  TParamText* text_;
+  TProgressBar* bar_;
+};
+
+// The one progress window while it is open, null otherwise.
+extern TProgressDialog* ProgressDialog;
+
+// Opens the progress window with this title on the desktop, showing "Scaning
+// PAK" and an empty bar; does nothing while one is open or when there is no desktop.
+void OpenProgress(std::string_view title);
+// Closes the progress window, if one is open.
+void CloseProgress();
+// Makes text the progress window's status text and shows it at once (nothing
+// without a window).
+void SetProgressText(const std::string& text);
+
+// A file stream that, before each block it writes, tells the progress window how
+// many bytes the file holds so far. Without a window it is a plain file stream.
+class TProgressStream : public TDosStream {
+ public:
+  using TDosStream::TDosStream;
+  void Write(const void* buffer, std::uint32_t count) override;
+};

@@ -1,0 +1,71 @@
+#include "ui/transferdialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "framework/button.h"
+#include "framework/inputline.h"
+#include "framework/label.h"
+#include "ops/messages.h"
+
+namespace {
+
+const TRect dialogBounds{15, 7, 64, 16};
+constexpr int labelLeft = 2;
+constexpr int inputLeft = 21;
+constexpr int inputRight = 46;
+constexpr int firstRow = 2;
+constexpr int secondRow = 4;
+constexpr int buttonTop = 6;
+constexpr int buttonBottom = 8;
+constexpr int okLeft = 3;
+// The Cancel button's left edge is this minus the length of its text.
+constexpr int cancelRightAnchor = 44;
+constexpr int cancelRight = 46;
+
+void SetField(unsigned char* field, std::string_view text) {
+  const std::size_t length = std::min<std::size_t>(text.size(), TTransferRecord::maxText);
+  field[0] = static_cast<unsigned char>(length);
+  std::memcpy(field + 1, text.data(), length);
+}
+
+std::string FieldText(const unsigned char* field) {
+  const std::size_t length = std::min<std::size_t>(field[0], TTransferRecord::maxText);
+  return {reinterpret_cast<const char*>(field + 1), length};
+}
+
+}  // namespace
+
+TTransferRecord::TTransferRecord(std::string_view first, std::string_view second) {
+  SetField(FirstField, first);
+  SetField(SecondField, second);
+}
+
+std::string TTransferRecord::First() const { return FieldText(FirstField); }
+std::string TTransferRecord::Second() const { return FieldText(SecondField); }
+
+TTransferDialog::TTransferDialog(std::string_view title, std::string_view firstLabel,
+                                 std::string_view secondLabel, int labelRight,
+                                 std::string_view okTitle, int okWidthExtra)
+    : TDialog(dialogBounds, title) {
+  Options |= ofCentered;
+  Palette = dpBlueDialog;
+
+  auto* first = new TInputLine(TRect(inputLeft, firstRow, inputRight, firstRow + 1),
+                               TTransferRecord::maxText);
+  Insert(first);
+  Insert(new TLabel(TRect(labelLeft, firstRow, labelRight, firstRow + 1), firstLabel, first));
+  auto* second = new TInputLine(TRect(inputLeft, secondRow, inputRight, secondRow + 1),
+                                TTransferRecord::maxText);
+  Insert(second);
+  Insert(new TLabel(TRect(labelLeft, secondRow, labelRight, secondRow + 1), secondLabel, second));
+
+  const auto okRight = static_cast<int>(okTitle.size()) + okWidthExtra;
+  Insert(new TButton(TRect(okLeft, buttonTop, okRight, buttonBottom), okTitle, cmOK, bfDefault));
+  const std::string_view cancelTitle = TextEntry(txCancelButton);
+  const auto cancelLeft = cancelRightAnchor - static_cast<int>(cancelTitle.size());
+  Insert(new TButton(TRect(cancelLeft, buttonTop, cancelRight, buttonBottom), cancelTitle, cmCancel,
+                     bfNormal));
+  // Inserting made the last control current; the dialog opens on the first line.
+  SelectNext(false);
+}
