@@ -1,0 +1,142 @@
+// Recording: what the journal keeps, saving it, the check mark and QUIT.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "command/interpreter.h"
+#include "command/session.h"
+#include "framework/menu.h"
+
+namespace {
+
+using RecordingTest = AppTest;
+
+std::string RecordKeyText() { return FindMenuItem(TProgram::MenuBar->Menu, 114)->Param; }
+
+TEST_F(RecordingTest, RecordedSessionIsSavedInTheOrderTheCommandsRan) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("X.TXT", "data");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN A.PAK");
+  ExecuteCommand("ADD X.TXT");
+  ExecuteCommand("INFO");
+  ExecuteCommand("EXTRACT *.* OUT");
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("REC S.CMD");
+  EXPECT_EQ(ReadFile("S.CMD"), "OPEN A.PAK\r\nADD X.TXT X.TXT\r\nEXTRACT *.* OUT\r\n");
+  EXPECT_FALSE(ScriptRecording);
+  EXPECT_EQ(Session().Journal, nullptr);
+}
+
+TEST_F(RecordingTest, DuplicatesAndScriptsAreKeptLineByLine) {
+  WriteFile("JOB.CMD", "ABOUT\r\nINFO\r\n");
+  Start();
+  ExecuteCommand("REC X");  // the name is ignored when starting
+  EXPECT_TRUE(ScriptRecording);
+  ExecuteCommand("ABOUT");
+  ExecuteCommand("RUNSCRIPT JOB.CMD");
+  ExecuteCommand("ABOUT");
+  ExecuteCommand("REC S.CMD");
+  EXPECT_FALSE(std::filesystem::exists("X"));
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nRUNSCRIPT JOB.CMD\r\nABOUT\r\nABOUT\r\n");
+}
+
+TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
+  Start();
+  EXPECT_EQ(RecordKeyText(), " ");
+  // From the CMD menu: Alt-C opens it, R chooses "Record CMD file".
+  Screen().PushKey(kbAltC);
+  Screen().PushKey(GetCharCode('r'));
+  Run();
+  EXPECT_TRUE(ScriptRecording);
+  EXPECT_EQ(RecordKeyText(), "\xFB");
+  // Typed, it stops; the save dialog runs dry and is cancelled.
+  ExecuteCommand("REC");
+  EXPECT_FALSE(ScriptRecording);
+  EXPECT_EQ(RecordKeyText(), " ");
+  ExecuteCommand("REC");
+  EXPECT_EQ(RecordKeyText(), "\xFB");
+  // The menu shows the mark in the item's key-text column.
+  Screen().DryScreens.clear();
+  Screen().PushKey(kbAltC);
+  Run();
+  const int shown = DryScreenWith("Record CMD file");
+  ASSERT_GE(shown, 0);
+  bool marked = false;
+  for (const std::string& row : Screen().DryScreens[shown])
+    if (row.find("Record CMD file") != std::string::npos) marked = row.find('\xFB') != std::string::npos;
+  EXPECT_TRUE(marked);
+}
+
+TEST_F(RecordingTest, CancelledSaveDiscardsTheJournal) {
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("ABOUT");
+  Screen().DryScreens.clear();
+  ExecuteCommand("REC");
+  EXPECT_TRUE(DryScreenShows("Filename for CMD file"));
+  EXPECT_FALSE(ScriptRecording);
+  EXPECT_EQ(Session().Journal, nullptr);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder()));
+}
+
+TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("ABOUT");
+  ExecuteCommand("REC NODIR/S.CMD");
+  EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/S.CMD");
+  EXPECT_TRUE(ScriptRecording);
+  EXPECT_EQ(RecordKeyText(), "\xFB");
+  ExecuteCommand("ABOUT");
+  ExecuteCommand("REC S.CMD");
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\n");
+  EXPECT_EQ(RecordKeyText(), " ");
+}
+
+TEST_F(RecordingTest, QuitWhileRecordingAsksForTheFileFirstAndSavesTheQuitLine) {
+  WriteFile("A.PAK", PakBytes({}));
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN A.PAK");
+  Screen().PushKey(kbAltX);
+  Screen().PushText("SAVED");
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbF9);  // never read: the program has ended
+  Run();
+  EXPECT_EQ(ReadFile("SAVED.CMD"), "OPEN A.PAK\r\nQUIT\r\n");
+  EXPECT_FALSE(Screen().QueueEmpty());
+}
+
+TEST_F(RecordingTest, QuitWithTheSaveDialogCancelledStillEnds) {
+  Start();
+  ExecuteCommand("REC");
+  Screen().PushKey(kbAltX);
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbF9);  // never read
+  Run();
+  EXPECT_FALSE(Screen().QueueEmpty());
+  EXPECT_FALSE(ScriptRecording);
+  EXPECT_TRUE(std::filesystem::is_empty(Folder()));
+}
+
+TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("ABOUT");
+  // /proc takes no new files, not even from root.
+  Screen().PushKey(kbAltX);
+  Screen().PushText("/proc/S.CMD");
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbEnter);  // closes the error box
+  Screen().PushKey(kbF9);     // read: the program still runs
+  Run();
+  EXPECT_EQ(CommandLines().back(), "Error : can't create file /proc/S.CMD");
+  EXPECT_TRUE(ScriptRecording);
+  EXPECT_TRUE(Screen().QueueEmpty());
+  EXPECT_TRUE(DryScreenShows("Please enter a command to execute"));
+  ExecuteCommand("REC S.CMD");
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nQUIT\r\n");
+}
+
+}  // namespace
