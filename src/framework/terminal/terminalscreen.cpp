@@ -204,11 +204,18 @@ class TTerminalScreen : public TScreenDriver {
     }
     if (key.IsKeyCode && key.Value == KEY_MOUSE) return ReadMouse(event);
     if (!key.IsKeyCode && key.Value == 27) {
-      // ESC and a key right behind it is Alt with that key; alone it is Esc.
+      // ESC and a character right behind it is Alt with that character; alone it is Esc.
       wtimeout(stdscr, kAltPrefixMs);
       wint_t next = 0;
       const int nextKind = wget_wch(stdscr, &next);
-      if (nextKind != ERR) key = TCursesKey{nextKind == KEY_CODE_YES, static_cast<int>(next), true};
+      // Only a character makes Alt+key: another Esc or a function key (whose
+      // modifiers come in its own code) is a key of its own.
+      if (nextKind == KEY_CODE_YES)
+        ungetch(static_cast<int>(next));
+      else if (nextKind == OK && next == 27)
+        unget_wch(next);
+      else if (nextKind == OK)
+        key = TCursesKey{false, static_cast<int>(next), true};
     }
     if (const auto decoded = DecodeKey(key, extended_)) {
       event = *decoded;

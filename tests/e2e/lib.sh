@@ -1,0 +1,89 @@
+# Helpers for tests that drive a program in a real terminal: a private tmux
+# server with one 80x25 pane running an interactive shell (TERM=xterm-256color,
+# UTF-8), keys sent into it, and the pane read back as text.
+#
+#   . lib.sh
+#   e2e_start                  # the shell, ready for commands
+#   e2e_run "./program args"   # types a command line into the shell
+#   e2e_keys F10 Down          # tmux key names
+#   e2e_wait_for "text" [secs] # until the pane shows text (fails on timeout)
+#   e2e_capture                # the pane as plain text
+#   e2e_flag NAME              # a tmux pane flag (alternate_on, mouse_any_flag ...)
+
+E2E_SOCKET="pakdesk-e2e-$$"
+E2E_TARGET="e2e:0.0"
+E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
+# Columns are counted in characters, as the pane shows them.
+export LC_ALL=C.UTF-8
+
+e2e_require_tmux() {
+  if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed, so the real-terminal tests cannot run"
+    exit 77
+  fi
+}
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  e2e_capture >&2
+  echo "------------" >&2
+  exit 1
+}
+
+e2e_kill() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
+
+e2e_start() {
+  e2e_require_tmux
+  local conf
+  conf="$(mktemp)"
+  printf 'set -g status off\nset -g default-size 80x25\nset -g escape-time 0\n' >"$conf"
+  trap e2e_kill EXIT
+  e2e_tmux -f "$conf" new-session -d -s e2e -x 80 -y 25 \
+    "env -i PATH='$PATH' HOME='${HOME:-/tmp}' TERM=xterm-256color LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile -i"
+  rm -f "$conf"
+  e2e_wait_for 'e2e$'
+}
+
+e2e_run() { e2e_tmux send-keys -t "$E2E_TARGET" -l "$1" && e2e_tmux send-keys -t "$E2E_TARGET" Enter; }
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+
+e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+
+# The row y (0-based) of the pane.
+e2e_row() { e2e_capture | sed -n "$(($1 + 1))p"; }
+
+e2e_flag() { e2e_tmux display-message -p -t "$E2E_TARGET" "#{$1}"; }
+
+e2e_wait_for() {
+  local text="$1" limit="${2:-$E2E_TIMEOUT}" waited=0
+  until e2e_capture | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "the pane never showed: $text"
+  done
+  return 0
+}
+
+e2e_wait_gone() {
+  local text="$1" limit="${2:-$E2E_TIMEOUT}" waited=0
+  while e2e_capture | grep -qF -- "$text"; do
+    sleep 0.1
+    waited=$((waited + 1))
+    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "the pane still shows: $text"
+  done
+  return 0
+}
+
+# The column (0-based, in characters) where text first appears on row y, or -1.
+e2e_column() {
+  local row prefix
+  row="$(e2e_row "$1")"
+  prefix="${row%%"$2"*}"
+  if [ "$prefix" = "$row" ]; then echo -1; else echo "${#prefix}"; fi
+}
+
+e2e_expect_eq() { [ "$1" = "$2" ] || e2e_fail "$3: expected '$2', got '$1'"; }
