@@ -1,6 +1,8 @@
 // Recording: what the journal keeps, saving it, the check mark and QUIT.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
@@ -137,6 +139,54 @@ TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
   EXPECT_TRUE(DryScreenShows("Please enter a command to execute"));
   ExecuteCommand("REC S.CMD");
   EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nQUIT\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+using PlaybackTest = AppTest;
+
+// The files a session leaves behind, by path below the folder.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), folder).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtractedFiles) {
+  std::filesystem::create_directories("src");
+  WriteFile("src/one.txt", "the first file\n");
+  WriteFile("src/two.bin", std::string(70000, '\x07'));
+  std::filesystem::create_directories("live/out");
+  std::filesystem::create_directories("replay/out");
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("CREATE game.pak");
+  ExecuteCommand("ADD ../src/one.txt docs/one.txt");
+  ExecuteCommand("ADD ../src/two.bin");
+  ExecuteCommand("ADD ../src/one.txt docs/one.txt");
+  ExecuteCommand("EXTRACT *.* out/");
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("REC ../session.cmd");
+  Quit();
+
+  std::filesystem::current_path("../replay");
+  Start("/F=../session.cmd");
+  Quit();
+  std::filesystem::current_path("..");
+
+  const auto live = FilesBelow("live");
+  ASSERT_EQ(live.size(), 3u);
+  EXPECT_EQ(live.at("out/one.txt"), "the first file\n");
+  EXPECT_EQ(FilesBelow("replay"), live);
 }
 
 }  // namespace
