@@ -1,0 +1,96 @@
+// The add operation as the user sees it: its console lines, error boxes, the
+// list shown anew, and the archive's directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "command/interpreter.h"
+#include "ops/addfile.h"
+#include "ops/messages.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+using AddFileTest = TransferTest;
+
+std::string ListLine(const std::string& name, int position, int length) {
+  return FormatMsg("%-56s %8d %8d", {name, position, length});
+}
+
+TEST_F(AddFileTest, AddedMemberTakesItsSortedPlaceInTheList) {
+  TPakWindow& window = OpenArchive({{"B.TXT", "bb"}});
+  WriteFile("new.txt", "hello");
+  AddFile("new.txt", "A.TXT", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new.txt as A.TXT"}));
+  // New data goes behind the whole file, the old directory (64 bytes) included.
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 78, 5), ListLine("B.TXT", 12, 2)}));
+  EXPECT_EQ(window.ListBox->Focused, 0);
+  EXPECT_TRUE(NewBoxes().empty());
+  Quit();
+  EXPECT_EQ(ReadFile("TEST.PAK").substr(78, 5), "hello");
+}
+
+TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
+  TPakWindow& window = OpenArchive({{"B.TXT", "bb"}});
+  for (const std::string name : {"missing.txt", "", "."}) {
+    Mark();
+    AddFile(name, "M", window);
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as M",
+                                                   "Error  : can't open file " + name}))
+        << name;
+    EXPECT_TRUE(NewBoxes().empty()) << name;
+  }
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("B.TXT", 12, 2)}));
+  EXPECT_FALSE(window.PakFile->Modified());
+}
+
+TEST_F(AddFileTest, NamesAreStoredWithSlashesAndCutToTheNameField) {
+  TPakWindow& window = OpenArchive({});
+  WriteFile("empty", "");
+  WriteFile("data", "12345");
+  const std::string name60 = std::string(50, 'n') + "/123456789";
+  AddFile("empty", "DOC\\SUB\\EMPTY.TXT", window);
+  AddFile("data", name60, window);
+  const std::string name56(std::string(56, 'x'));
+  AddFile("data", name56, window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC\\SUB\\EMPTY.TXT",
+                                                 "Adding file data as " + name60,
+                                                 "Adding file data as " + name56}));
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
+                                                     ListLine(name60.substr(0, 56), 12, 5),
+                                                     ListLine(name56, 17, 5)}));
+}
+
+TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "old"}});
+  WriteFile("new", "newer");
+  AddFile("new", "A.TXT", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new as A.TXT"}));
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
+  Quit();
+  // Reopened, the archive holds one member with the new data.
+  Start("TEST.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Listed(*Session().PakWindow), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
+  std::filesystem::create_directory("OUT");
+  ExecuteCommand("EXTRACT A.TXT OUT");
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "newer");
+}
+
+TEST_F(AddFileTest, RefusedAddIsReportedByFileAndTheArchiveStaysAsItWas) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  // A sparse file of 2 GiB: the archive's 32-bit offsets cannot hold it.
+  {
+    std::ofstream big("big", std::ios::binary);
+    big.seekp(std::streamoff{0x7FFFFFF0});
+    big << 'x';
+  }
+  AddFile("big", "BIG", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
+                                                 "Error : archive too large (big)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (big)"}));
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The extraction walk as the user sees it: console lines, the progress window's
+// status texts and bar, error boxes, and the files it leaves on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ops/extract.h"
+#include "ops/progress.h"
+#include "transfer_fixture.h"
+
+namespace {
+
+using ExtractTest = TransferTest;
+namespace fs = std::filesystem;
+
+// Inserted into the progress window, it logs every status text it is handed and
+// the bar on every redraw, after the console lines written before each.
+class TProgressLog : public TView {
+ public:
+  TProgressLog(TTerminal& console, std::vector<std::string>& log)
+      : TView(TRect(0, 0, 0, 0)), console_(console), log_(log), seenLines_(console.LineCount()) {
+    EventMask |= evBroadcast;
+  }
+  ~TProgressLog() override { CatchUp(); }
+  void SetData(const void*) override {
+    CatchUp();
+    // The text line formats "\x03%s": the mark centres the text.
+    log_.push_back("status: " + ProgressDialog->TextLine()->GetText().substr(1));
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.What == evBroadcast && event.Message.Command == cmProgressRedraw) {
+      CatchUp();
+      const TProgressBar& bar = *ProgressDialog->Bar();
+      log_.push_back("bar: " + std::to_string(bar.Value) + "/" + std::to_string(bar.Total));
+    }
+  }
+
+ private:
+  void CatchUp() {
+    for (; seenLines_ < console_.LineCount(); ++seenLines_) log_.push_back("console: " + console_.Line(seenLines_));
+  }
+  TTerminal& console_;
+  std::vector<std::string>& log_;
+  int seenLines_;
+};
+
+TEST_F(ExtractTest, WalkReportsEachMemberInOrderOnConsoleAndProgressWindow) {
+  TPakWindow& window = OpenArchive({{"DOC/A.TXT", "alpha"}, {"DOC/B.BIN", "bin"}, {"README.TXT", "read me"}});
+  fs::create_directory("OUT");
+  std::vector<std::string> log;
+  OpenProgress("Extracting");
+  ASSERT_NE(ProgressDialog, nullptr);
+  ProgressDialog->Insert(new TProgressLog(*app_->Console->Terminal, log));
+  ExtractFiles("*.TXT", "OUT", window);
+  EXPECT_EQ(ProgressDialog, nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "console: Extracting file *.TXT into OUT/",
+                     "status: File DOC/A.TXT to OUT/A.TXT",
+                     "bar: 0/5",  // the member's length is the total
+                     "console: Extracting file DOC/A.TXT into OUT/A.TXT",
+                     "bar: 0/5",  // the one write, reported before it
+                     "bar: 0/0",
+                     "console: DOC/B.BIN was skipped",
+                     "status: DOC/B.BIN was skipped",
+                     "status: File README.TXT to OUT/README.TXT",
+                     "bar: 0/7",
+                     "console: Extracting file README.TXT into OUT/README.TXT",
+                     "bar: 0/7",
+                     "bar: 0/0",
+                 }));
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "alpha");
+  EXPECT_EQ(ReadFile("OUT/README.TXT"), "read me");
+  EXPECT_FALSE(fs::exists("OUT/B.BIN"));
+  EXPECT_TRUE(NewBoxes().empty());
+}
+
+TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"OUT", "OUT/"},   {"OUT/", "OUT/"},     {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
+      {"\t\r\n", "/"},   {"C:", "C:/"},        {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
+  };
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  for (const auto& [typed, used] : cases) {
+    Mark();
+    // A wildcard that matches nothing, so no file is written anywhere.
+    ExtractFiles("NONE", typed, window);
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file NONE into " + used,
+                                                   "A.TXT was skipped"}))
+        << typed;
+  }
+}
+
+TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlier) {
+  const std::string longName = "DIR/" + std::string(52, 'L');
+  TPakWindow& window = OpenArchive(
+      {{"DOC/A.TXT", "first"}, {"DOC2/A.TXT", "second"}, {longName, "long"}, {"TOP.TXT", ""}});
+  fs::create_directory("OUT");
+  ExtractFiles("*.*", "OUT/", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                            "Extracting file *.* into OUT/",
+                            "Extracting file " + longName + " into OUT/" + std::string(52, 'L'),
+                            "Extracting file DOC/A.TXT into OUT/A.TXT",
+                            "Extracting file DOC2/A.TXT into OUT/A.TXT",
+                            "Extracting file TOP.TXT into OUT/TOP.TXT",
+                        }));
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "second");
+  EXPECT_EQ(ReadFile("OUT/" + std::string(52, 'L')), "long");
+  EXPECT_TRUE(fs::exists("OUT/TOP.TXT"));
+  EXPECT_EQ(fs::file_size("OUT/TOP.TXT"), 0U);
+  EXPECT_TRUE(NewBoxes().empty());
+}
+
+TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
+  // "DIR/" has an empty base name: its destination is the directory itself.
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"DIR/", "d"}, {"Z.TXT", "z"}});
+  ExtractFiles("*.*", "MISSING", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                            "Extracting file *.* into MISSING/",
+                            "Extracting file A.TXT into MISSING/A.TXT",
+                            "Error : can't create file MISSING/A.TXT",
+                            "Extracting file DIR/ into MISSING/",
+                            "Error : can't create file MISSING/",
+                            "Extracting file Z.TXT into MISSING/Z.TXT",
+                            "Error : can't create file MISSING/Z.TXT",
+                        }));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file MISSING/A.TXT",
+                                                  "Error : can't create file MISSING/",
+                                                  "Error : can't create file MISSING/Z.TXT"}));
+  EXPECT_FALSE(fs::exists("MISSING"));
+
+  Mark();
+  fs::create_directory("OUT");
+  ExtractFiles("*.*", "OUT", window);
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/"}));
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
+  EXPECT_EQ(ReadFile("OUT/Z.TXT"), "z");
+}
+
+TEST_F(ExtractTest, StoredBackslashIsNotFoundAndLeavesAnEmptyFile) {
+  TPakWindow& window = OpenArchive({{"A\\B.TXT", "data"}});
+  fs::create_directory("OUT");
+  ExtractFiles("*.TXT", "OUT", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
+                                                 "Extracting file A\\B.TXT into OUT/A\\B.TXT",
+                                                 "Error : resource not found"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : resource not found"}));
+  ASSERT_TRUE(fs::exists("OUT/A\\B.TXT"));
+  EXPECT_EQ(fs::file_size("OUT/A\\B.TXT"), 0U);
+}
+
+TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndClosesTheWindow) {
+  TPakWindow& window = OpenArchive({});
+  ExtractFiles("*.*", "OUT", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/"}));
+  EXPECT_EQ(ProgressDialog, nullptr);
+  for (int y = 0; y < 25; ++y) EXPECT_EQ(Row(y).find("Scaning PAK"), std::string::npos) << y;
+  // The archive window has the focus again.
+  EXPECT_TRUE(window.GetState(sfSelected));
+}
+
+TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
+  TPakWindow& window = OpenArchive({{"DOC/A.TXT", "a"}, {"B\t.TXT", "b"}});
+  for (const std::string wildcard : {"DOC/A.TXT", "", "a.txt", "B.TXT"}) {
+    Mark();
+    ExtractFiles(wildcard, "OUT", window);
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
+                                                   "B\t.TXT was skipped", "DOC/A.TXT was skipped"}))
+        << wildcard;
+  }
+  // Control characters are taken out of the directory only, never the wildcard.
+  Mark();
+  fs::create_directory("OUT");
+  ExtractFiles("B\t.TXT", "OUT", window);
+  EXPECT_EQ(ReadFile("OUT/B\t.TXT"), "b");
+}
+
+TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
+  std::string bytes = PakBytes({{"A.TXT", "aaaa"}, {"B.TXT", "bb"}});
+  // A.TXT's length (entry 0, bytes 60-63 of the directory) now runs past the end.
+  const std::size_t lengthAt = bytes.size() - 2 * 64 + 60;
+  bytes.replace(lengthAt, 4, Int32(100000));
+  WriteFile("TEST.PAK", bytes);
+  Start("TEST.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  Mark();
+  fs::create_directory("OUT");
+  ExtractFiles("*.TXT", "OUT", *Session().PakWindow);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
+                                                 "Extracting file A.TXT into OUT/A.TXT",
+                                                 "Error : member outside file (A.TXT)",
+                                                 "Extracting file B.TXT into OUT/B.TXT"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : member outside file (A.TXT)"}));
+  EXPECT_EQ(ReadFile("OUT/B.TXT"), "bb");
+}
+
+TEST_F(ExtractTest, FailedWriteIsReportedWithTheDestination) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+  TPakWindow& window = OpenArchive({{"full", "cannot go anywhere"}});
+  ExtractFiles("full", "/dev", window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
+                                                 "Extracting file full into /dev/full",
+                                                 "Error : write error (/dev/full)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (/dev/full)"}));
+}
+
+TEST_F(ExtractTest, DestinationThatWouldBeCutIsReportedAndSkipped) {
+  TPakWindow& window = OpenArchive({{"LONGNAME.TXT", "x"}, {"OK.TXT", "ok"}});
+  // 245 + 1 + 12 = 258 characters for LONGNAME.TXT; 252 for OK.TXT.
+  const std::string directory = std::string(245, 'd');
+  fs::create_directory(directory);
+  ExtractFiles("*.TXT", directory, window);
+  const std::string longPath = directory + "/LONGNAME.TXT";
+  const std::vector<std::string> lines = NewLines();
+  ASSERT_EQ(lines.size(), 4U);
+  // Console lines are at most 253 characters before their CR LF.
+  EXPECT_EQ(lines[1], ("Extracting file LONGNAME.TXT into " + longPath).substr(0, 253));
+  EXPECT_EQ(lines[2], ("Error : can't create file " + longPath).substr(0, 253));
+  EXPECT_EQ(NewBoxes().size(), 1U);
+  EXPECT_FALSE(fs::exists(directory + "/LONGNAME.TX"));
+  EXPECT_FALSE(fs::exists(longPath));
+  EXPECT_EQ(ReadFile(directory + "/OK.TXT"), "ok");
+}
+
+}  // namespace

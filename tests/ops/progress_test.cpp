@@ -1,0 +1,216 @@
+// The progress window as the extraction drives it: broadcasts in, the bar's
+// cells and the status text on the screen out.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+#include "support/headless_fixture.h"
+#include "framework/palette.h"
+#include "framework/screen.h"
+#include "ops/progress.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+constexpr unsigned char lightShade = 0xB0;
+constexpr unsigned char darkShade = 0xB2;
+constexpr int barWidth = 55;
+
+class ProgressTest : public HeadlessAppTest {
+ protected:
+  void TearDown() override {
+    CloseProgress();
+    HeadlessAppTest::TearDown();
+  }
+
+  // The bar's row on the screen buffer, as shade characters.
+  static std::string BarCells() {
+    const TPoint at = ProgressDialog->Bar()->MakeGlobal({0, 0});
+    std::string cells;
+    for (int x = 0; x < barWidth; ++x) cells += static_cast<char>(TScreen::At(at.X + x, at.Y).Char);
+    return cells;
+  }
+  static std::string Shades(int dark) {
+    return std::string(static_cast<std::size_t>(dark), static_cast<char>(darkShade)) +
+           std::string(static_cast<std::size_t>(barWidth - dark), static_cast<char>(lightShade));
+  }
+  static void Send(std::uint16_t command, std::int32_t info) {
+    Message(ProgressDialog, evBroadcast, command, info);
+  }
+  // The status text row, without the blanks around the centred text.
+  static std::string StatusText() {
+    const TPoint at = ProgressDialog->TextLine()->MakeGlobal({0, 0});
+    std::string row;
+    for (int x = 0; x < barWidth; ++x) row += static_cast<char>(TScreen::At(at.X + x, at.Y).Char);
+    const auto first = row.find_first_not_of(' ');
+    return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
+  }
+};
+
+TEST_F(ProgressTest, BarShowsTheShareOfTotalWithoutOverflow) {
+  struct Case {
+    std::int32_t total;
+    std::int32_t value;
+    int percentage;
+    int dark;
+  };
+  const Case cases[] = {
+      {1000, 333, 33, 18},          {1000, 1000, 100, 55},  {0, 500, 0, 0},
+      {60000000, 30000000, 50, 27}, {1000, 2000, 200, 55},  {1000, -1, 0, 0},
+      {100, -50, -50, 0},           {INT_MAX, INT_MAX, 100, 55}, {1000, 0, 0, 0},
+  };
+  OpenProgress("Extracting");
+  ASSERT_NE(ProgressDialog, nullptr);
+  for (const Case& c : cases) {
+    Send(cmProgressTotal, c.total);
+    Send(cmProgressValue, c.value);
+    EXPECT_EQ(ProgressDialog->Bar()->Percentage(), c.percentage) << c.value << " of " << c.total;
+    EXPECT_EQ(BarCells(), Shades(c.dark)) << c.value << " of " << c.total;
+  }
+}
+
+TEST_F(ProgressTest, BroadcastsSetTotalValueAndAdvance) {
+  OpenProgress("Extracting");
+  TProgressBar& bar = *ProgressDialog->Bar();
+  Send(cmProgressTotal, 200);
+  EXPECT_EQ(bar.Total, 200);
+  EXPECT_EQ(bar.Value, 0);
+  Send(cmProgressAdvance, 50);
+  Send(cmProgressAdvance, 50);
+  EXPECT_EQ(bar.Value, 100);
+  EXPECT_EQ(BarCells(), Shades(27));
+  Send(cmProgressValue, 150);
+  EXPECT_EQ(bar.Value, 150);
+  // A new total starts the bar again from nothing.
+  Send(cmProgressTotal, 400);
+  EXPECT_EQ(bar.Value, 0);
+  EXPECT_EQ(BarCells(), Shades(0));
+  // Broadcasts it does not know leave it alone.
+  Send(cmProgressRedraw, 999);
+  EXPECT_EQ(bar.Total, 400);
+  EXPECT_EQ(bar.Value, 0);
+}
+
+TEST_F(ProgressTest, NewWindowShowsScanningAndAnEmptyBarInTheDialogFrameColour) {
+  OpenProgress("Extracting");
+  ASSERT_NE(ProgressDialog, nullptr);
+  EXPECT_EQ(ProgressDialog->Bar()->Total, 1);
+  EXPECT_EQ(ProgressDialog->Bar()->Value, 0);
+  EXPECT_EQ(ProgressDialog->Flags, 0);
+  EXPECT_EQ(ProgressDialog->Size, TPoint(59, 7));
+  // Centred on the 80 x 23 desktop below the menu bar.
+  EXPECT_EQ(ProgressDialog->MakeGlobal({0, 0}), TPoint(10, 9));
+  EXPECT_EQ(StatusText(), "Scaning PAK");
+  EXPECT_NE(Row(9).find("Extracting"), std::string::npos) << Dump();
+  EXPECT_EQ(Row(12).substr(12, 55), Shades(0)) << Dump();
+  // Index 1 of the gray dialog: the passive frame colour.
+  EXPECT_EQ(Attr(12, 12), static_cast<std::uint8_t>(CAppColor[31]));
+}
+
+TEST_F(ProgressTest, OpeningTwiceKeepsTheFirstWindowAndClosingTwiceIsHarmless) {
+  OpenProgress("Extracting");
+  TProgressDialog* first = ProgressDialog;
+  SetProgressText("File A to B");
+  OpenProgress("Other");
+  EXPECT_EQ(ProgressDialog, first);
+  EXPECT_EQ(ProgressDialog->Title, "Extracting");
+  EXPECT_EQ(StatusText(), "File A to B");
+  CloseProgress();
+  EXPECT_EQ(ProgressDialog, nullptr);
+  EXPECT_EQ(Row(9).find("Extracting"), std::string::npos) << Dump();
+  CloseProgress();
+  EXPECT_EQ(ProgressDialog, nullptr);
+  // Reports without a window go nowhere.
+  SetProgressText("lost");
+  Send(cmProgressValue, 5);
+}
+
+TEST_F(ProgressTest, RedrawBroadcastRepaintsTheWholeWindow) {
+  OpenProgress("Extracting");
+  const TPoint text = ProgressDialog->TextLine()->MakeGlobal({0, 0});
+  const TPoint bar = ProgressDialog->Bar()->MakeGlobal({0, 0});
+  TScreen::At(text.X + 27, text.Y).Char = 'Z';
+  TScreen::At(bar.X, bar.Y).Char = 'Z';
+  TScreen::At(10, 9).Char = 'Z';  // the frame's corner
+  Send(cmProgressRedraw, 0);
+  EXPECT_EQ(TScreen::At(text.X + 27, text.Y).Char, 'n');  // "Scaning PAK" from column 22
+  EXPECT_EQ(TScreen::At(bar.X, bar.Y).Char, lightShade);
+  EXPECT_NE(TScreen::At(10, 9).Char, 'Z');
+}
+
+TEST_F(ProgressTest, LongTextShowsItsFirstWrappedPieceCentred) {
+  OpenProgress("Extracting");
+  SetProgressText("File VERY/LONG/FOLDER/NAME/WITH/PARTS/MEMBER.TXT to /tmp/some/destination/dir/MEMBER.TXT");
+  EXPECT_EQ(StatusText(), "File VERY/LONG/FOLDER/NAME/WITH/PARTS/MEMBER.TXT to");
+  SetProgressText(std::string(70, 'x'));
+  EXPECT_EQ(StatusText(), std::string(55, 'x'));
+}
+
+// Notes the bar's dark cells each time the window is told to redraw.
+class TBarProbe : public TView {
+ public:
+  explicit TBarProbe(std::vector<int>& seen) : TView(TRect(0, 0, 0, 0)), seen_(seen) {
+    EventMask |= evBroadcast;
+  }
+  void HandleEvent(TEvent& event) override {
+    if (event.What != evBroadcast || event.Message.Command != cmProgressRedraw) return;
+    const TPoint at = ProgressDialog->Bar()->MakeGlobal({0, 0});
+    int dark = 0;
+    for (int x = 0; x < barWidth; ++x) dark += TScreen::At(at.X + x, at.Y).Char == darkShade;
+    seen_.push_back(dark);
+  }
+
+ private:
+  std::vector<int>& seen_;
+};
+
+TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
+  const auto folder = std::filesystem::temp_directory_path() / ("pakdesk-progress-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string archiveName = (folder / "two.pak").string();
+  const std::string data(2 * pakCopyBlockSize, 'd');
+  {
+    std::ofstream(folder / "member.bin", std::ios::binary) << data;
+    auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stCreate));
+    ASSERT_NE(archive, nullptr);
+    TDosStream source((folder / "member.bin").string(), stOpenRead);
+    archive->Add(DosToPakName("member.bin"), &source);
+    ASSERT_EQ(PakError, pakOk);
+  }
+  auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stOpenRead));
+  ASSERT_NE(archive, nullptr);
+
+  OpenProgress("Extracting");
+  std::vector<int> seen;
+  ProgressDialog->Insert(new TBarProbe(seen));
+  Send(cmProgressTotal, static_cast<std::int32_t>(data.size()));
+  const std::string outName = (folder / "out.bin").string();
+  {
+    TProgressStream out(outName, stCreate);
+    archive->Extract(DosToPakName("member.bin"), out);
+    EXPECT_EQ(PakError, pakOk);
+  }
+  // 0 % before the first block, 50 % before the second; never a full bar.
+  EXPECT_EQ(seen, (std::vector<int>{0, 27}));
+  EXPECT_EQ(ProgressDialog->Bar()->Value, pakCopyBlockSize);
+
+  // Without a window the stream is a plain file stream.
+  CloseProgress();
+  {
+    TProgressStream out(outName, stCreate);
+    archive->Extract(DosToPakName("member.bin"), out);
+    EXPECT_EQ(PakError, pakOk);
+  }
+  std::ifstream in(outName, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
