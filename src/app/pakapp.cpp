@@ -70,6 +70,7 @@ void TPakApp::PlaceGadgets() {
   memBounds.A.X = memBounds.B.X - freeMemWidth;
   memBounds.A.Y = memBounds.B.Y - 1;
   FreeMemView = new TFreeMemView(memBounds);
+  FreeMemView->GrowMode = gfGrowAll;  // stays at the bottom right when the screen grows
   Insert(FreeMemView);
 
   const std::string_view indicator = TextEntry(txRecordingIndicator);

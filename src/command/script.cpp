@@ -6,6 +6,7 @@
 #include "command/interpreter.h"
 #include "framework/filedialog.h"
 #include "framework/program.h"
+#include "framework/screen.h"
 #include "ops/messages.h"
 
 namespace {
@@ -79,7 +80,8 @@ void RunScript(const std::string& name) {
   ++scriptDepth;
   std::string line;
   int errorNumber = 0;
-  while (ReadScriptLine(file.get(), line, errorNumber)) {
+  // A request to end the program (SIGTERM, SIGHUP) stops the playback too.
+  while (!TScreen::TerminationRequested() && ReadScriptLine(file.get(), line, errorNumber)) {
     if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
     if (errorNumber != 0) break;
   }

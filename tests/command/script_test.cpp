@@ -3,6 +3,7 @@
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
+#include "framework/screen.h"
 
 namespace {
 
@@ -115,6 +116,15 @@ TEST_F(ScriptTest, SlashFAloneOpensTheScriptDialogDuringStartup) {
   Start("/F=");
   EXPECT_EQ(CommandLines(), std::vector<std::string>{"Command>RUNSCRIPT "});
   EXPECT_TRUE(DryScreenShows("Select a cmd file to open"));
+}
+
+TEST_F(ScriptTest, ARequestToEndTheProgramStopsThePlayback) {
+  WriteFile("JOB.CMD", "INFO 1\r\nINFO 2\r\n");
+  Start();
+  TScreen::RequestTermination();
+  ExecuteCommand("RUNSCRIPT JOB.CMD");
+  TScreen::ClearTermination();
+  EXPECT_EQ(CommandLines(), std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD"});
 }
 
 }  // namespace

@@ -66,4 +66,21 @@ cmp -s "$work/GAME.PAK" <(
   head -c 47 /dev/zero
   printf '\014\000\000\000\006\000\000\000'
 ) || e2e_fail "the archive changed although nothing was added"
+
+# SIGTERM ends the program in order: what was added is written back.
+printf 'kept\n' >"$work/k.txt"
+e2e_run "clear; '$PAKDESK' NEW.PAK; echo EXIT-\$?"
+e2e_wait_for "Alt-X Exit"
+e2e_keys F9
+e2e_wait_for "Please enter a command to execute"
+e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD k.txt"
+e2e_keys Enter
+e2e_wait_for "k.txt"
+shell_pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
+program_pid="$(pgrep -P "$shell_pid" -x pakdesk)"
+[ -n "$program_pid" ] || e2e_fail "pakdesk's process was not found"
+kill -TERM "$program_pid"
+e2e_wait_for "EXIT-0"
+e2e_expect_eq "$(e2e_flag alternate_on)" 0 "the terminal is back in its normal mode"
+[ "$(stat -c %s "$work/NEW.PAK")" -eq $((12 + 5 + 64)) ] || e2e_fail "NEW.PAK was not written back"
 exit 0
