@@ -44,6 +44,12 @@ TEST_F(LabelTest, IsHighlightedWhileItsControlHasTheFocus) {
   EXPECT_EQ(Attr(labelLeft + 1, secondRow), Gray(7));
 }
 
+TEST_F(LabelTest, InsertedAfterItsFocusedControlItStartsHighlighted) {
+  auto* late = new TLabel(TRect(2, 6, 14, 7), "Late", second);
+  second->Owner->Insert(late);
+  EXPECT_EQ(Attr(labelLeft + 1, firstRow + 4), Gray(8));
+}
+
 TEST_F(LabelTest, HotKeyAndClickFocusTheControl) {
   Screen().PushKey(kbAltN);
   RunQueued();
