@@ -94,6 +94,14 @@ TEST_F(InputLineTest, EditingKeys) {
   }
 }
 
+TEST_F(InputLineTest, KeepsTextExactlyAsTyped) {
+  TInputLine* line = Open();
+  Type("  Mixed Case.TXT  ");
+  unsigned char out[80];
+  line->GetData(out);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(out + 1), out[0]), "  Mixed Case.TXT  ");
+}
+
 TEST_F(InputLineTest, HoldsAtMostMaxLenCharacters) {
   TInputLine* line = Open(5);
   Type("abcdefg");

@@ -170,6 +170,18 @@ TEST_F(WindowTest, TheSelectedWindowsFlagsDecideWhichWindowCommandsAreEnabled) {
   EXPECT_TRUE(TView::CommandEnabled(cmClose)) << "the tracked window is selected again";
 }
 
+TEST_F(WindowTest, AltAndItsNumberSelectsANumberedWindow) {
+  auto* first = new TWindow(TRect(0, 0, 20, 8), "One", 1);
+  TProgram::DeskTop->Insert(first);
+  auto* second = new TWindow(TRect(30, 0, 50, 8), "Two", 2);
+  TProgram::DeskTop->Insert(second);
+  ASSERT_TRUE(second->GetState(sfSelected));
+  Screen().PushKey(GetAltCode('1'));
+  RunQueued();
+  EXPECT_TRUE(first->GetState(sfSelected));
+  EXPECT_EQ(TProgram::DeskTop->First(), first);
+}
+
 TEST_F(WindowTest, TitleIsKeptTo80Characters) {
   TWindow window(windowBounds, std::string(200, 't'), wnNoNumber);
   EXPECT_EQ(window.Title, std::string(maxTitleLength, 't'));
