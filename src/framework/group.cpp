@@ -8,6 +8,7 @@ namespace {
 
 std::vector<TView*> g_modalViews;  // views running in ExecView, innermost last
 TGroup* g_forcedEnd = nullptr;     // the group whose modal loop ends without asking Valid
+std::uint64_t g_modalChanges = 0;
 
 }  // namespace
 
@@ -223,8 +224,10 @@ std::uint16_t TGroup::ExecView(TView* p) {
   SetCurrentMode(p, TSelectMode::Enter);
   if (!savedOwner) Insert(p);
   g_modalViews.push_back(p);
+  ++g_modalChanges;
   const std::uint16_t result = p->Execute();
   g_modalViews.pop_back();
+  ++g_modalChanges;
   if (!savedOwner) Remove(p);
   SetCurrentMode(Contains(savedCurrent) ? savedCurrent : nullptr, TSelectMode::Leave);
   p->SetState(sfModal, false);
@@ -234,6 +237,8 @@ std::uint16_t TGroup::ExecView(TView* p) {
 }
 
 TView* TGroup::ModalView() { return g_modalViews.empty() ? nullptr : g_modalViews.back(); }
+
+std::uint64_t TGroup::ModalChanges() { return g_modalChanges; }
 
 std::uint16_t TGroup::Execute() {
   for (;;) {

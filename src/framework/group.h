@@ -63,6 +63,9 @@ class TGroup : public TView {
   std::uint16_t ExecView(TView* view);
   // The innermost view running in ExecView, or null.
   static TView* ModalView();
+  // Counts the starts and ends of modal loops, so that a reader can tell
+  // whether it still serves the same loop.
+  static std::uint64_t ModalChanges();
   // Ends this group's modal loop with command, without asking Valid (input ran
   // dry on a headless screen, or the program was told to terminate).
   void ForceEnd(std::uint16_t command);

@@ -19,7 +19,10 @@ namespace {
 // status gadgets follow what changes meanwhile).
 constexpr int kIdleIntervalMs = 100;
 
-int g_dryInRow = 0;  // consecutive empty reads of a headless queue
+// The modal loop (by TGroup::ModalChanges) that was last given Esc because the
+// headless queue was empty; a second empty read in the same loop ends it.
+constexpr std::uint64_t kNoLoop = ~std::uint64_t{0};
+std::uint64_t g_escGivenTo = kNoLoop;
 
 // Ends the innermost running loop: a modal view's, or else the program's.
 void EndInnermostLoop(std::uint16_t modalCommand) {
@@ -40,7 +43,7 @@ TProgram::TProgram() : TGroup(TRect(0, 0, TScreen::Width(), TScreen::Height())) 
   SetCommands(InitialCommands());
   CommandSetChanged = false;
   Pending = TEvent{};
-  g_dryInRow = 0;
+  g_escGivenTo = kNoLoop;
 }
 
 TProgram::~TProgram() {
@@ -117,17 +120,17 @@ void TProgram::ReadInput(TEvent& event, TProgram* idler) {
     if (driver->Headless()) {
       driver->NoteRanDry();
       event = TEvent{};
-      if (TGroup::ModalView() && ++g_dryInRow == 1) {
+      if (TGroup::ModalView() && g_escGivenTo != TGroup::ModalChanges()) {
+        g_escGivenTo = TGroup::ModalChanges();
         event = TEvent::Key(kbEsc);  // ends the modal loop as the user's Esc would
       } else {
-        g_dryInRow = 0;
         EndInnermostLoop(cmCancel);
       }
       return;
     }
     if (driver->GetEvent(event, kIdleIntervalMs)) break;
   }
-  g_dryInRow = 0;
+  g_escGivenTo = kNoLoop;
 }
 
 void TProgram::GetEvent(TEvent& event) {

@@ -218,22 +218,30 @@ void TView::WriteAbove(const TGroup* owner, std::size_t k, int y, int x0, int x1
     const TView* f = z[k];
     if (!(f->State & sfVisible)) continue;
     const TRect r = f->GetBounds();
-    if (y >= r.A.Y && y < r.B.Y && x0 < r.B.X && x1 > r.A.X) {
-      if (x0 < r.A.X) WriteAbove(owner, k + 1, y, x0, r.A.X, cells, shift, shadow);
-      if (x1 > r.B.X) WriteAbove(owner, k + 1, y, r.B.X, x1, cells, shift, shadow);
-      return;
-    }
-    if ((f->State & sfShadow) && !shadow) {
-      TRect s = r;
-      s.Move(ShadowSize.X, ShadowSize.Y);
-      if (y >= s.A.Y && y < s.B.Y && x0 < s.B.X && x1 > s.A.X) {
-        const int a = std::max(x0, s.A.X);
-        const int b = std::min(x1, s.B.X);
-        if (x0 < a) WriteAbove(owner, k + 1, y, x0, a, cells, shift, shadow);
-        WriteAbove(owner, k + 1, y, a, b, cells, shift, true);
-        if (b < x1) WriteAbove(owner, k + 1, y, b, x1, cells, shift, shadow);
+    TRect s = r;
+    s.Move(ShadowSize.X, ShadowSize.Y);
+    const bool casts = (f->State & sfShadow) && !shadow && y >= s.A.Y && y < s.B.Y;
+    const auto next = [&](int a, int b, bool dark) { WriteAbove(owner, k + 1, y, a, b, cells, shift, dark); };
+    // The part of [a, b) under f's shadow is written dark, the rest as it is.
+    const auto besideShadow = [&](int a, int b) {
+      if (!casts || a >= s.B.X || b <= s.A.X) {
+        next(a, b, shadow);
         return;
       }
+      const int from = std::max(a, s.A.X);
+      const int to = std::min(b, s.B.X);
+      if (a < from) next(a, from, shadow);
+      next(from, to, true);
+      if (to < b) next(to, b, shadow);
+    };
+    if (y >= r.A.Y && y < r.B.Y && x0 < r.B.X && x1 > r.A.X) {
+      if (x0 < r.A.X) besideShadow(x0, r.A.X);
+      if (x1 > r.B.X) besideShadow(r.B.X, x1);
+      return;
+    }
+    if (casts && x0 < s.B.X && x1 > s.A.X) {
+      besideShadow(x0, x1);
+      return;
     }
   }
   WriteSpan(owner, y, x0, x1, cells, shift, shadow);
@@ -316,9 +324,12 @@ void TView::SetState(std::uint16_t state, bool enable) {
         DrawHide();
       if (Options & ofSelectable) Owner->ResetCurrent();
       break;
-    case sfShadow:
-      Owner->DrawUnder(ShadowedBounds());
+    case sfShadow: {
+      TRect area = GetBounds();  // with the shadow's place, whether it comes or goes
+      area.B += ShadowSize;
+      Owner->DrawUnder(area);
       break;
+    }
     case sfFocused:
       Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
       break;
