@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <memory>
 
 #include "command/actions.h"
@@ -14,6 +15,25 @@ namespace {
 
 // Archives and scripts share one history list in their file dialogs.
 constexpr std::uint8_t fileHistoryId = 0;
+
+// The window that already holds the archive in name, or null. Two archive
+// objects on one file would each write their own directory back, and the last
+// one written would drop the other's members.
+TPakWindow* WindowHolding(const std::string& name) {
+  TPakWindow* holding = nullptr;
+  TProgram::DeskTop->ForEach([&](TView* view) {
+    auto* window = dynamic_cast<TPakWindow*>(view);
+    std::error_code error;
+    if (window != nullptr && std::filesystem::equivalent(window->FileName, name, error)) holding = window;
+  });
+  return holding;
+}
+
+void MakeCurrent(TPakWindow* window) {
+  Session().PakWindow = window;
+  TView::EnableCommands(ArchiveCommands);
+  TView::DisableCommands(OpeningCommands);
+}
 
 }  // namespace
 
@@ -32,15 +52,15 @@ void SelectPakFile(bool create) {
 void OpenPak(const std::string& name) {
   JournalCommand(VerbTable[vbOpen], name, {});
   WriteMsgLn(FormatMsg(TextEntry(txOpeningPak), {name}));
-  TPakSession& session = Session();
-  // Laid over the whole desktop, whatever its size.
-  TPakWindow* window = TPakWindow::Create(TProgram::DeskTop->GetExtent(), name);
-  session.PakWindow = nullptr;
-  if (window != nullptr && TProgram::Application->InsertWindow(window) != nullptr) {
-    session.PakWindow = window;
-    TView::EnableCommands(ArchiveCommands);
-    TView::DisableCommands(OpeningCommands);
+  if (TPakWindow* open = WindowHolding(name)) {
+    open->Focus();
+    MakeCurrent(open);
+    return;
   }
+  // Laid over the whole desktop, whatever its size. When it cannot be made,
+  // the window that was current stays so.
+  TPakWindow* window = TPakWindow::Create(TProgram::DeskTop->GetExtent(), name);
+  if (window != nullptr && TProgram::Application->InsertWindow(window) != nullptr) MakeCurrent(window);
 }
 
 void ClosePak() {

@@ -83,7 +83,7 @@ TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName)
 }
 
 TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
-    : TWindow(bounds, fileName, wnNoNumber) {
+    : TWindow(bounds, fileName, wnNoNumber), FileName(fileName) {
   TScrollBar* scrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
   auto* header = new TStaticText(TRect(1, 1, 78, 2), PakColumnHeader());
   header->GrowMode = gfGrowLoX | gfGrowLoY;

@@ -58,6 +58,8 @@ class TPakWindow : public TWindow {
 
   std::unique_ptr<TPakFile> PakFile;
   TPakListBox* ListBox = nullptr;
+  // The archive's path as given (the title keeps at most 80 characters of it).
+  std::string FileName;
 
  private:
   TPakWindow(const TRect& bounds, const std::string& fileName);

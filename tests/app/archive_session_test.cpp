@@ -222,3 +222,38 @@ TEST_F(ArchiveSessionTest, AddAndExtractAreGreyedAndSilentWhileNoArchiveIsOpen) 
 }
 
 }  // namespace
+
+namespace {
+
+using OpenAgainTest = AppTest;
+
+TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfASecondOne) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("B.PAK", PakBytes({}));
+  WriteFile("X.TXT", "x");
+  WriteFile("Y.TXT", "yy");
+  Start("A.PAK");
+  TPakWindow* first = Session().PakWindow;
+  ExecuteCommand("OPEN B.PAK");
+  ExecuteCommand("OPEN ./A.PAK");
+  EXPECT_EQ(Session().PakWindow, first);
+  EXPECT_TRUE(first->GetState(sfSelected));
+  ExecuteCommand("ADD X.TXT");
+  ExecuteCommand("OPEN A.PAK");
+  ExecuteCommand("ADD Y.TXT");
+  Quit();
+  // Both members are in the directory: no second archive object wrote over it.
+  EXPECT_EQ(ReadFile("A.PAK"), PakBytes({{"X.TXT", "x"}, {"Y.TXT", "yy"}}));
+}
+
+TEST_F(OpenAgainTest, AFailedOpenLeavesTheCurrentWindowCurrent) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("BAD.PAK", "not an archive");
+  Start("A.PAK");
+  TPakWindow* current = Session().PakWindow;
+  ExecuteCommand("OPEN BAD.PAK");
+  EXPECT_EQ(Session().PakWindow, current);
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+}
+
+}  // namespace
