@@ -1,0 +1,73 @@
+// The menu bar, its drop-down menus and the status line as they stand on the screen.
+#include <gtest/gtest.h>
+
+#include "app/app_fixture.h"
+#include "command/session.h"
+#include "ui/pakcommands.h"
+
+namespace {
+
+using MenusTest = AppTest;
+
+TEST_F(MenusTest, BarAndStatusLineRows) {
+  Start();
+  Run();
+  EXPECT_EQ(Row(0).substr(0, 20), "  \xF0  File  Pak  CMD ");
+  EXPECT_EQ(Row(24).substr(0, 12), " Alt-X Exit ");
+}
+
+TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
+  struct Case {
+    std::uint16_t key;
+    std::vector<std::pair<std::string, std::string>> items;  // item text, key text
+  };
+  const std::vector<Case> cases{
+      {kbAltF, {{"New", "F2"}, {"Open", "F3"}, {"Close", ""}, {"Exit", "Alt-X"}}},
+      {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Console", "Alt-O"}}},
+      {kbAltC, {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
+  };
+  Start();
+  for (const Case& c : cases) {
+    Screen().DryScreens.clear();
+    Screen().PushKey(c.key);
+    Run();
+    const int shown = DryScreenWith(c.items.back().first);
+    ASSERT_GE(shown, 0) << c.items.back().first;
+    const auto& rows = Screen().DryScreens[shown];
+    int previousRow = 0;
+    for (const auto& [item, keyText] : c.items) {
+      int row = -1;
+      for (int y = previousRow + 1; y < 25 && row < 0; ++y) {
+        if (rows[y].find(" " + item + " ") != std::string::npos) row = y;
+      }
+      ASSERT_GT(row, previousRow) << item;
+      if (!keyText.empty()) {
+        EXPECT_NE(rows[row].find(keyText), std::string::npos) << item;
+      }
+      previousRow = row;
+    }
+  }
+}
+
+TEST_F(MenusTest, SystemMenuOffersAbout) {
+  Start();
+  Screen().PushKey(kbF10);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(CommandLines(), std::vector<std::string>{"Command>ABOUT"});
+}
+
+TEST_F(MenusTest, F5ZoomsTheArchiveWindowAndThePakMenuStillExtracts) {
+  WriteFile("G.PAK", PakBytes({}));
+  Start("G.PAK");
+  Screen().PushKey(kbF5);
+  Run();
+  EXPECT_EQ(CommandLines().size(), 2u);  // no EXTRACT: the window took F5 as zoom
+  Screen().PushKey(kbAltP);
+  Screen().PushKey(GetCharCode('x'));
+  Run();
+  EXPECT_EQ(CommandLines().at(2), "Command>EXTRACT");
+}
+
+}  // namespace
