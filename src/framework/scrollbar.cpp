@@ -33,10 +33,10 @@ const TPalette* TScrollBar::GetPalette() const { return &kScrollBarPalette; }
 int TScrollBar::Length() const { return std::max(3, Vertical() ? Size.Y : Size.X); }
 
 int TScrollBar::ThumbPos() const {
-  const int range = Max - Min;
+  const long long range = static_cast<long long>(Max) - Min;
   if (range == 0) return 1;
   const long long span = Length() - 3;
-  return static_cast<int>((static_cast<long long>(Value - Min) * span + range / 2) / range) + 1;
+  return static_cast<int>(((static_cast<long long>(Value) - Min) * span + range / 2) / range) + 1;
 }
 
 void TScrollBar::Draw() { DrawPos(ThumbPos()); }
@@ -54,7 +54,7 @@ void TScrollBar::DrawPos(int pos) {
     b.MoveChar(1, chars.Empty, pageAttr, last - 1);
   } else {
     b.MoveChar(1, chars.Page, pageAttr, last - 1);
-    b.MoveChar(pos, chars.Thumb, thumbAttr, 1);
+    b.MoveChar(std::clamp(pos, 1, std::max(1, last - 1)), chars.Thumb, thumbAttr, 1);
   }
   b.MoveChar(last, chars.Forward, arrowAttr, 1);
 
@@ -70,7 +70,6 @@ void TScrollBar::DrawPos(int pos) {
 }
 
 void TScrollBar::ScrollDraw() { Message(Owner, evBroadcast, cmScrollBarChanged, this); }
-
 
 void TScrollBar::SetParams(int value, int min, int max, int pgStep, int arStep) {
   if (max < min) max = min;
@@ -102,6 +101,10 @@ TScrollBar::TPart TScrollBar::PartAt(TPoint mouse) const {
   if (mark < thumb) return TPart::PageBack;
   if (mark < Length() - 1) return TPart::PageForward;
   return TPart::ForwardArrow;
+}
+
+void TScrollBar::ScrollBy(long long delta) {
+  SetValue(static_cast<int>(std::clamp<long long>(Value + delta, Min, Max)));
 }
 
 int TScrollBar::StepOf(TPart part) const {
@@ -137,7 +140,8 @@ void TScrollBar::DragThumb(TEvent& event) {
   if (event.What == evMouseUp) follow();
   if (tracking && last > 2) {
     const long long span = last - 2;
-    SetValue(static_cast<int>((static_cast<long long>(pos - 1) * (Max - Min) + span / 2) / span) + Min);
+    const long long range = static_cast<long long>(Max) - Min;
+    SetValue(static_cast<int>(((pos - 1) * range + span / 2) / span + Min));
   } else {
     DrawView();
   }
@@ -153,7 +157,7 @@ void TScrollBar::HandleEvent(TEvent& event) {
         DragThumb(event);
       } else if (part != TPart::None) {
         do {
-          if (PartAt(MakeLocal(event.Mouse.Where)) == part) SetValue(Value + StepOf(part));
+          if (PartAt(MakeLocal(event.Mouse.Where)) == part) ScrollBy(StepOf(part));
         } while (MouseEvent(event, evMouseAuto));
       }
       ClearEvent(event);
@@ -161,36 +165,39 @@ void TScrollBar::HandleEvent(TEvent& event) {
     }
     case evMouseWheel:
       Message(Owner, evBroadcast, cmScrollBarClicked, this);
-      SetValue(Value + event.Mouse.Wheel * kWheelLines * ArStep);
+      ScrollBy(static_cast<long long>(event.Mouse.Wheel) * kWheelLines * ArStep);
       ClearEvent(event);
       break;
     case evKeyDown: {
       if (!(State & sfVisible)) break;
-      int value = Value;
+      // How far the key moves from the value; Min and Max are reached from anywhere.
+      const long long toMin = static_cast<long long>(Min) - Value;
+      const long long toMax = static_cast<long long>(Max) - Value;
+      long long delta = 0;
       const std::uint16_t key = event.KeyDown.KeyCode;
       if (Vertical()) {
         switch (key) {
-          case kbUp: value -= ArStep; break;
-          case kbDown: value += ArStep; break;
-          case kbPgUp: value -= PgStep; break;
-          case kbPgDn: value += PgStep; break;
-          case kbCtrlPgUp: value = Min; break;
-          case kbCtrlPgDn: value = Max; break;
+          case kbUp: delta = -ArStep; break;
+          case kbDown: delta = ArStep; break;
+          case kbPgUp: delta = -PgStep; break;
+          case kbPgDn: delta = PgStep; break;
+          case kbCtrlPgUp: delta = toMin; break;
+          case kbCtrlPgDn: delta = toMax; break;
           default: return;
         }
       } else {
         switch (key) {
-          case kbLeft: value -= ArStep; break;
-          case kbRight: value += ArStep; break;
-          case kbCtrlLeft: value -= PgStep; break;
-          case kbCtrlRight: value += PgStep; break;
-          case kbHome: value = Min; break;
-          case kbEnd: value = Max; break;
+          case kbLeft: delta = -ArStep; break;
+          case kbRight: delta = ArStep; break;
+          case kbCtrlLeft: delta = -PgStep; break;
+          case kbCtrlRight: delta = PgStep; break;
+          case kbHome: delta = toMin; break;
+          case kbEnd: delta = toMax; break;
           default: return;
         }
       }
       Message(Owner, evBroadcast, cmScrollBarClicked, this);
-      SetValue(value);
+      ScrollBy(delta);
       ClearEvent(event);
       break;
     }

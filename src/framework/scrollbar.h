@@ -31,5 +31,6 @@ class TScrollBar : public TView {
   void DrawPos(int pos);
   TPart PartAt(TPoint mouse) const;
   int StepOf(TPart part) const;
+  void ScrollBy(long long delta);  // kept within Min and Max
   void DragThumb(TEvent& event);
 };
