@@ -22,6 +22,11 @@ TEST_F(InputBoxTest, ShowsTitleLabelAndText) {
     }
     EXPECT_TRUE(titled);
     EXPECT_TRUE(labelled);
+    // 60x8, centred in the desktop's 80x23: columns 10 to 69, rows 8 to 15.
+    EXPECT_EQ(static_cast<unsigned char>(Row(8)[10]), 0xC9);
+    EXPECT_EQ(static_cast<unsigned char>(Row(8)[69]), 0xBB);
+    EXPECT_EQ(static_cast<unsigned char>(Row(15)[10]), 0xC8);
+    EXPECT_EQ(static_cast<unsigned char>(Row(15)[69]), 0xBC);
   });
   Screen().PushKey(kbEnter);
   EXPECT_EQ(InputBox("Command", "Please enter a command to execute", text, 250), cmOK);
