@@ -1,6 +1,14 @@
 // TFileDialog: chooses a file name. A name line with a history drop-down, a sorted
 // list of the matching files with the subdirectories and "..", an information line,
 // OK and Cancel. It never changes the process's working directory.
+//
+// What is typed (or chosen from the list) is resolved against the directory shown:
+// a wildcard filters the list, a directory is entered, anything else is the file.
+// A typed name without an extension gets the wildcard's. The record receives the
+// full path, or the path from the working directory when only that fits in its 79
+// characters; a name that fits neither way is refused, never cut. An accepted name
+// goes to the front of its history list; Cancel, Esc and the close icon change
+// neither the record nor the history.
 #pragma once
 
 #include <cstdint>
