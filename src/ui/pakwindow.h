@@ -22,7 +22,6 @@ class TPakListBox : public TListBox {
   // Shows list (or nothing when null), focuses its first entry and redraws.
   // The list shown before is left alone.
   void NewList(const TPakIndex* list);
-  const TPakIndex* Index() const { return index_; }
 
  private:
   using TListBox::NewList;  // a string list has no place here
