@@ -69,7 +69,10 @@ TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName)
   if (stream->Status != stOk) {
     // The fallback must never empty an existing file (it may be read-only).
     stream = std::make_unique<TDosStream>(fileName, stCreateNew);
-    if (stream->Status != stOk) return nullptr;
+    if (stream->Status != stOk) {
+      WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
+      return nullptr;
+    }
   }
   std::unique_ptr<TPakFile> pakFile = TPakFile::Init(std::move(stream));
   if (!pakFile) {

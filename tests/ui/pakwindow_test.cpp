@@ -133,6 +133,15 @@ TEST_F(PakWindowTest, FilesThatAreNoArchiveAreLeftAsTheyWere) {
   }
 }
 
+TEST_F(PakWindowTest, ArchiveThatCanBeNeitherOpenedNorCreatedIsReported) {
+  Start();
+  ExecuteCommand("OPEN NODIR/A.PAK");
+  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/A.PAK");
+  EXPECT_EQ(DryCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists("NODIR"));
+}
+
 TEST_F(PakWindowTest, ReadOnlyArchiveIsReportedAndNeverEmptied) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   WriteFile("RO.PAK", PakBytes({{"A", "a"}}));
