@@ -1,7 +1,6 @@
 #include "ui/transferdialog.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "framework/button.h"
 #include "framework/inputline.h"
@@ -26,7 +25,7 @@ constexpr int cancelRight = 46;
 void SetField(unsigned char* field, std::string_view text) {
   const std::size_t length = std::min<std::size_t>(text.size(), TTransferRecord::maxText);
   field[0] = static_cast<unsigned char>(length);
-  std::memcpy(field + 1, text.data(), length);
+  std::copy_n(text.begin(), length, field + 1);
 }
 
 std::string FieldText(const unsigned char* field) {
