@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "control_fixture.h"
@@ -118,6 +119,22 @@ TEST_F(ScrollBarTest, TheWheelScrollsThreeSteps) {
   Screen().PushWheel(Cell(3), mwUp);
   RunQueued();
   EXPECT_EQ(bar->Value, 3);
+}
+
+TEST_F(ScrollBarTest, AWideRangeStaysWithinItsLimits) {
+  TScrollBar* bar = Open();
+  const int top = std::numeric_limits<int>::max();
+  bar->SetParams(top - 1, std::numeric_limits<int>::min(), top, top, 5);
+  EXPECT_EQ(Column(), "\x1E\xB1\xB1\xB1\xB1\xB1\xFE\x1F");
+  Screen().PushClick(Cell(7));
+  Screen().PushKey(kbPgDn);
+  RunQueued();
+  EXPECT_EQ(bar->Value, top);
+  Screen().PushKey(kbPgUp);
+  Screen().PushKey(kbPgUp);
+  Screen().PushKey(kbPgUp);
+  RunQueued();
+  EXPECT_EQ(bar->Value, std::numeric_limits<int>::min());
 }
 
 TEST_F(ScrollBarTest, AHorizontalBarPointsLeftAndRight) {
