@@ -4,12 +4,34 @@
 
 #include "framework/screen.h"
 
+namespace {
+
+// Code page 437's upper half in UTF-8, so that frames and shades read as such.
+const char* const kUpperHalf[128] = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+};
+
+}  // namespace
+
 std::string ScreenDump(const THeadlessScreen& screen) {
   std::ostringstream out;
   out << "screen:\n";
   for (int y = 0; y < screen.Size().Y; ++y) {
     out << (y < 10 ? " " : "") << y << "|";
-    for (char c : screen.Row(y)) out << (static_cast<unsigned char>(c) < 32 ? '?' : c);
+    for (char c : screen.Row(y)) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u >= 128)
+        out << kUpperHalf[u - 128];
+      else
+        out << (u < 32 || u == 127 ? '?' : c);
+    }
     out << "|\n";
   }
   return out.str();
