@@ -165,8 +165,7 @@ struct TFileDialog::Impl {
 
 TFileDialog::TFileDialog(std::string_view wildcard, std::string_view title,
                          std::string_view inputName, std::uint16_t options, std::uint8_t historyId)
-    : TDialog(TRect(0, 0, dialogWidth, dialogHeight), title), impl_(new Impl) {
-  Options |= ofCentered;
+    : TDialog(CentredInDesktop(dialogWidth, dialogHeight), title), impl_(new Impl) {
   impl_->historyId = historyId;
 
   auto* fileName = new TInputLine(TRect(3, 3, 42, 4), maxFileNameLength);

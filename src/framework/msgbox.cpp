@@ -39,14 +39,6 @@ constexpr std::array<TButtonSpec, 4> buttonSpecs{{
 // Titles by kind (the low byte of the options).
 constexpr std::array<const char*, 4> boxTitles{"Warning", "Error", "Information", "Confirm"};
 
-// A rectangle of the given size centred in the desktop (at its top left when it does not fit).
-TRect CentredInDesktop(int width, int height) {
-  const TPoint desk = TProgram::DeskTop->Size;
-  const int x = std::max(0, (desk.X - width) / 2);
-  const int y = std::max(0, (desk.Y - height) / 2);
-  return TRect(x, y, x + width, y + height);
-}
-
 // Runs dialog modally in the desktop; the dialog is destroyed afterwards.
 std::uint16_t RunInDesktop(TDialog* dialog) {
   const std::uint16_t result = TProgram::DeskTop->ExecView(dialog);
@@ -55,6 +47,13 @@ std::uint16_t RunInDesktop(TDialog* dialog) {
 }
 
 }  // namespace
+
+TRect CentredInDesktop(int width, int height) {
+  const TPoint desk = TProgram::DeskTop != nullptr ? TProgram::DeskTop->Size : TPoint{width, height};
+  const int x = std::max(0, (desk.X - width) / 2);
+  const int y = std::max(0, (desk.Y - height) / 2);
+  return TRect(x, y, x + width, y + height);
+}
 
 std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
   // Without a desktop there is nowhere to show the box; nobody can answer it.

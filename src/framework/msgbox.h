@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/geometry.h"
+
 // Kinds (one of) and buttons (any of).
 constexpr std::uint16_t mfWarning = 0x0000;
 constexpr std::uint16_t mfError = 0x0001;
@@ -16,6 +18,10 @@ constexpr std::uint16_t mfOKButton = 0x0400;
 constexpr std::uint16_t mfCancelButton = 0x0800;
 constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
+
+// A rectangle of the given size centred in the desktop, or at its top left when it
+// does not fit, so that a dialog on a small terminal loses its far edges first.
+TRect CentredInDesktop(int width, int height);
 
 // A 40x9 box centred in the desktop, titled after its kind; returns the command of
 // the button pressed (Esc gives cmCancel).
