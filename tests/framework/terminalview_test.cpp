@@ -111,6 +111,18 @@ TEST_F(TerminalViewTest, ALongLineIsReachableWithTheHorizontalScrollBar) {
   EXPECT_EQ(TermRow(0), longLine.substr(longLine.size() - 39, 38));
 }
 
+TEST_F(TerminalViewTest, ArrowKeysScrollThroughTheText) {
+  for (int i = 0; i < 20; ++i) terminal_->Write("row " + std::to_string(i) + std::string(50, '.') + "\n");
+  const int end = terminal_->Delta.Y;
+  for (std::uint16_t key : {kbUp, kbUp, kbRight}) {
+    TEvent event = TEvent::Key(key);
+    TProgram::Application->HandleEvent(event);
+  }
+  EXPECT_EQ(terminal_->Delta.Y, end - 2);
+  EXPECT_EQ(terminal_->Delta.X, 1);
+  EXPECT_EQ(TermRow(0), ("row " + std::to_string(end - 2) + std::string(50, '.')).substr(1, 38));
+}
+
 TEST_F(TerminalViewTest, TheWheelScrollsThroughTheText) {
   for (int i = 0; i < 20; ++i) terminal_->Write("row " + std::to_string(i) + "\n");
   const int end = terminal_->Delta.Y;
