@@ -1,0 +1,126 @@
+// Decoding what curses reports into the framework's events, and the code page
+// 437 glyphs the terminal shows: tables of cases.
+#include <gtest/gtest.h>
+
+#include "framework/terminal/cp437.h"
+#include "framework/terminal/keydecoder.h"
+
+// curses last, for its key constants only.
+#include <curses.h>
+
+namespace {
+
+struct KeyCase {
+  TCursesKey in;
+  std::uint16_t keyCode;
+  std::uint16_t shift;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyCase& c) {
+  return os << (c.in.IsKeyCode ? "key code " : "char ") << c.in.Value << (c.in.Alt ? " after ESC" : "");
+}
+
+TCursesKey Code(int code, bool alt = false) { return {true, code, alt}; }
+TCursesKey Char(int c, bool alt = false) { return {false, c, alt}; }
+
+TEST(TerminalKeysTest, KeysDecodeToTheirDosCodes) {
+  const KeyCase cases[] = {
+      {Code(KEY_F(2)), kbF2, 0},          {Code(KEY_F(9)), kbF9, 0},
+      {Code(KEY_F(10)), kbF10, 0},        {Code(KEY_F(12)), kbF12, 0},
+      {Code(KEY_F(18)), kbShiftF6, kbShift},     // xterm: Shift-F6 is F18
+      {Code(KEY_F(29)), kbCtrlF5, kbCtrlShift},  // Ctrl-F5 is F29
+      {Code(KEY_F(51)), kbAltF3, kbAltShift},    // Alt-F3 is F51
+      {Code(KEY_F(3), true), kbAltF3, kbAltShift},
+      {Code(KEY_UP), kbUp, 0},            {Code(KEY_DOWN), kbDown, 0},
+      {Code(KEY_LEFT), kbLeft, 0},        {Code(KEY_RIGHT), kbRight, 0},
+      {Code(KEY_PPAGE), kbPgUp, 0},       {Code(KEY_NPAGE), kbPgDn, 0},
+      {Code(KEY_HOME), kbHome, 0},        {Code(KEY_END), kbEnd, 0},
+      {Code(KEY_IC), kbIns, 0},           {Code(KEY_DC), kbDel, 0},
+      {Code(KEY_BACKSPACE), kbBack, 0},   {Code(KEY_ENTER), kbEnter, 0},
+      {Code(KEY_BTAB), kbShiftTab, kbShift},
+      {Code(KEY_SLEFT), kbLeft, kbShift}, {Code(KEY_SR), kbUp, kbShift},
+      {Char('\t'), kbTab, 0},             {Char('\r'), kbEnter, 0},
+      {Char(27), kbEsc, 0},               {Char(127), kbBack, 0},
+      {Char('x', true), kbAltX, kbAltShift},  // Alt by ESC prefix
+      {Char('O', true), kbAltO, kbAltShift},
+      {Char(3), 0x0003, kbCtrlShift},     // Ctrl-C is a key, not a signal
+      {Char('a'), GetCharCode('a'), 0},   {Char('Z'), GetCharCode('Z'), 0},
+      {Char(' '), kbSpace, 0},            {Char('~'), '~', 0},
+      {Char(0xE9), 0x82, 0},              // é is 130 in code page 437
+  };
+  for (const KeyCase& c : cases) {
+    const auto event = DecodeKey(c.in);
+    ASSERT_TRUE(event.has_value()) << c;
+    EXPECT_EQ(event->What, evKeyDown) << c;
+    EXPECT_EQ(event->KeyDown.KeyCode, c.keyCode) << c;
+    EXPECT_EQ(event->KeyDown.ShiftState, c.shift) << c;
+  }
+}
+
+TEST(TerminalKeysTest, ReadsThatAreNoKeysGiveNoEvent) {
+  for (const TCursesKey& in : {Code(KEY_RESIZE), Code(KEY_MOUSE), Code(KEY_F(40)), Char(0x4E2D) /* 中 */,
+                               Char('?', true), Char(0)}) {
+    EXPECT_FALSE(DecodeKey(in).has_value()) << (in.IsKeyCode ? "code " : "char ") << in.Value;
+  }
+}
+
+TEST(TerminalKeysTest, ModifiedKeysComeFromTheTerminalsOwnCodes) {
+  const TExtendedKeys extended = {{600, {kbCtrlLeft, kbCtrlShift}}, {601, {kbCtrlPgDn, kbCtrlShift}}};
+  EXPECT_EQ(DecodeKey(Code(600), extended)->KeyDown.KeyCode, kbCtrlLeft);
+  EXPECT_EQ(DecodeKey(Code(601), extended)->KeyDown.KeyCode, kbCtrlPgDn);
+  EXPECT_FALSE(DecodeKey(Code(602), extended).has_value());
+}
+
+TEST(TerminalKeysTest, MouseReportsBecomePressesDragsReleasesAndWheel) {
+  TMouseState state;
+  auto down = DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1000, state);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->What, evMouseDown);
+  EXPECT_EQ(down->Mouse.Where, (TPoint{10, 5}));
+  EXPECT_EQ(down->Mouse.Buttons, mbLeftButton);
+  EXPECT_FALSE(down->Mouse.Double);
+
+  auto drag = DecodeMouse(REPORT_MOUSE_POSITION, {12, 6}, 1010, state);
+  ASSERT_TRUE(drag);
+  EXPECT_EQ(drag->What, evMouseMove);
+  EXPECT_EQ(drag->Mouse.Buttons, mbLeftButton) << "a move while the button is held";
+
+  auto up = DecodeMouse(BUTTON1_RELEASED, {12, 6}, 1020, state);
+  ASSERT_TRUE(up);
+  EXPECT_EQ(up->What, evMouseUp);
+  EXPECT_FALSE(DecodeMouse(REPORT_MOUSE_POSITION, {13, 6}, 1030, state)) << "moves without a button say nothing";
+
+  auto second = DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1000 + kDoubleClickMs - 1, state);
+  EXPECT_TRUE(second->Mouse.Double) << "a second press at the same cell soon after";
+  DecodeMouse(BUTTON1_RELEASED, {10, 5}, 1300, state);
+  EXPECT_FALSE(DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1310, state)->Mouse.Double) << "a third starts over";
+  DecodeMouse(BUTTON1_RELEASED, {10, 5}, 1320, state);
+  EXPECT_FALSE(DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1320 + kDoubleClickMs + 1, state)->Mouse.Double);
+
+  auto wheelUp = DecodeMouse(BUTTON4_PRESSED, {3, 3}, 5000, state);
+  auto wheelDown = DecodeMouse(BUTTON5_PRESSED, {3, 3}, 5001, state);
+  ASSERT_TRUE(wheelUp && wheelDown);
+  EXPECT_EQ(wheelUp->What, evMouseWheel);
+  EXPECT_EQ(wheelUp->Mouse.Wheel, mwUp);
+  EXPECT_EQ(wheelDown->Mouse.Wheel, mwDown);
+}
+
+TEST(TerminalKeysTest, CodePage437GlyphsShowAsTheirUnicodeCharacters) {
+  struct Glyph {
+    unsigned char cp;
+    char32_t unicode;
+  };
+  for (const Glyph& g : {Glyph{0xF0, U'≡'}, Glyph{0xFB, U'√'}, Glyph{0xB0, U'░'}, Glyph{0xB2, U'▓'},
+                         Glyph{0xC4, U'─'}, Glyph{0xCD, U'═'}, Glyph{0xC9, U'╔'}, Glyph{0xDA, U'┌'},
+                         Glyph{0xFE, U'■'}, Glyph{0x10, U'►'}, Glyph{0x18, U'↑'}, Glyph{'A', U'A'},
+                         Glyph{0x00, U' '}}) {
+    EXPECT_EQ(kCp437ToUnicode[g.cp], g.unicode) << int(g.cp);
+  }
+  for (int c = 128; c < 255; ++c) EXPECT_EQ(UnicodeToCp437(kCp437ToUnicode[c]), c) << c;
+  EXPECT_EQ(UnicodeToCp437(U'中'), -1);
+  EXPECT_EQ(kCp437ToAscii[0xB3], '|');
+  EXPECT_EQ(kCp437ToAscii[0xF0], '=');
+  EXPECT_EQ(kCp437ToAscii[0x82], 'e');
+}
+
+}  // namespace
