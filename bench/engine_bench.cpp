@@ -1,0 +1,125 @@
+// The engine's own costs, in process: opening and listing a large directory,
+// extracting many small members, adding and extracting one large member.
+// Fixture files go to $PAKBENCH_DIR (default: the system's temporary folder).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/runtime/formatstr.h"
+#include "framework/runtime/stream.h"
+#include "ops/wildcard.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WorkDir() {
+  const char* dir = std::getenv("PAKBENCH_DIR");
+  fs::path root = dir ? fs::path(dir) : fs::temp_directory_path() / "pak_engine_bench";
+  fs::create_directories(root);
+  return root;
+}
+
+// A source of count zero bytes, without a file behind it.
+class TZeroStream : public TStream {
+ public:
+  explicit TZeroStream(std::int64_t size) : size_(size) {}
+  void Read(void* buffer, std::uint32_t count) override {
+    std::memset(buffer, 0, count);
+    pos_ += count;
+  }
+  void Write(const void*, std::uint32_t) override {}
+  std::int64_t GetPos() override { return pos_; }
+  std::int64_t GetSize() override { return size_; }
+  void Seek(std::int64_t pos) override { pos_ = pos; }
+  void Truncate() override {}
+
+ private:
+  std::int64_t size_;
+  std::int64_t pos_ = 0;
+};
+
+std::string MakeArchive(const std::string& name, int members, std::int64_t memberSize) {
+  const std::string path = (WorkDir() / name).string();
+  if (fs::exists(path)) return path;
+  { TDosStream create(path, stCreate); }
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+  for (int i = 0; i < members; ++i) {
+    TZeroStream source(memberSize);
+    pak->Add(DosToPakName(FormatStr("dir%d/member%d.dat", {i % 100, i})), &source);
+  }
+  pak.reset();
+  return path;
+}
+
+void BM_OpenListClose(benchmark::State& state) {
+  const auto members = static_cast<int>(state.range(0));
+  const std::string path = MakeArchive("list" + std::to_string(members) + ".pak", members, 0);
+  for (auto _ : state) {
+    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+    std::size_t total = 0;
+    pak->Index().ForEach([&total](const TPakEntry& e) {
+      total += FormatStr("%-56s %8d %8d", {PakToDosName(e.Name, false), e.Position, e.Length}).size();
+    });
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+}
+BENCHMARK(BM_OpenListClose)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractSmallMembers(benchmark::State& state) {
+  const auto members = static_cast<int>(state.range(0));
+  const std::string path = MakeArchive("small" + std::to_string(members) + ".pak", members, 1024);
+  const fs::path out = WorkDir() / "small-out";
+  fs::create_directories(out);
+  for (auto _ : state) {
+    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+    pak->Index().ForEach([&](const TPakEntry& e) {
+      const std::string name = PakToDosName(e.Name, true);
+      TDosStream file((out / StripPath(name)).string(), stCreate);
+      pak->Extract(e.Name, file);
+    });
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  fs::remove_all(out);
+}
+BENCHMARK(BM_ExtractSmallMembers)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AddLargeMember(benchmark::State& state) {
+  const std::int64_t size = state.range(0);
+  const std::string path = (WorkDir() / "add-large.pak").string();
+  for (auto _ : state) {
+    { TDosStream create(path, stCreate); }
+    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+    TZeroStream source(size);
+    pak->Add(DosToPakName("LARGE.BIN"), &source);
+    if (!pak->Flush()) state.SkipWithError("write-back failed");
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  fs::remove(path);
+}
+BENCHMARK(BM_AddLargeMember)->Arg(std::int64_t{1} << 30)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExtractLargeMember(benchmark::State& state) {
+  const std::int64_t size = state.range(0);
+  const std::string path = MakeArchive("large.pak", 1, size);
+  const std::string out = (WorkDir() / "large.out").string();
+  for (auto _ : state) {
+    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+    TDosStream file(out, stCreate);
+    pak->Extract(DosToPakName("dir0/member0.dat"), file);
+    if (PakError != pakOk) state.SkipWithError("extract failed");
+  }
+  state.SetBytesProcessed(state.iterations() * size);
+  fs::remove(out);
+}
+BENCHMARK(BM_ExtractLargeMember)->Arg(std::int64_t{1} << 30)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
