@@ -136,3 +136,19 @@ TEST_F(StartupTest, GadgetsArePlacedOnTheMenuBarAndStatusLineRows) {
 }
 
 }  // namespace
+
+namespace {
+
+using LargeScreenTest = AppTest;
+
+TEST_F(LargeScreenTest, OnALargerScreenTheWindowsKeepTheirPlacesOnTheDesktop) {
+  TScreen::Install(std::make_unique<THeadlessScreen>(100, 30));
+  WriteFile("G.PAK", PakBytes({}));
+  TPakApp& app = Start("G.PAK");
+  EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 100, 28));
+  EXPECT_EQ(app.Console->GetBounds(), TRect(0, 17, 100, 28));
+  EXPECT_EQ(app.FreeMemView->GetBounds(), TRect(90, 29, 99, 30));
+  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1));
+}
+
+}  // namespace
