@@ -29,8 +29,14 @@ bool ListsBefore(const TFileEntry& a, const TFileEntry& b) {
   return a.Name < b.Name;
 }
 
+// The wildcard characters are DOS's, * and ?: brackets and backslashes stand for themselves.
 bool Matches(const std::string& name, const std::string& pattern) {
-  return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
+  std::string escaped;
+  for (char c : pattern) {
+    if (c == '[' || c == ']' || c == '\\') escaped += '\\';
+    escaped += c;
+  }
+  return fnmatch(escaped.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
 }
 
 std::string FormatTime(std::time_t time) {
@@ -44,7 +50,7 @@ std::string FormatTime(std::time_t time) {
 }  // namespace
 
 bool HasWildcard(std::string_view text) {
-  return text.find_first_of("*?[") != std::string_view::npos;
+  return text.find_first_of("*?") != std::string_view::npos;
 }
 
 bool MatchesWildcard(std::string_view name, std::string_view wildcard) {

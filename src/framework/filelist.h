@@ -25,10 +25,10 @@ struct TFileEntry {
   std::string DisplayName() const { return Directory ? Name + '/' : Name; }
 };
 
-// True when a wildcard character (*, ? or [) occurs in text.
+// True when a wildcard character (* or ?) occurs in text.
 bool HasWildcard(std::string_view text);
-// Matches a name against a wildcard, ignoring case (as the DOS names in wildcards
-// like "*.PAK" expect); "*.*" matches every name. Names starting with '.' match
+// Matches a name against a wildcard of * and ?, ignoring case (as the DOS names in
+// wildcards like "*.PAK" expect); "*.*" matches every name. Names starting with '.' match
 // only a wildcard that starts with '.'.
 bool MatchesWildcard(std::string_view name, std::string_view wildcard);
 // Lists directory: ".." (except at the root), the subdirectories and the files

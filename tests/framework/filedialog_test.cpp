@@ -157,6 +157,7 @@ TEST_F(FileDialogTest, ReturnsTheFullPathWithTheDefaultExtension) {
       {"sub/../b.pak", Path("b.pak")},
       {Path("Zed/x"), Path("Zed/x.PAK")},
       {"  padded.PAK ", Path("padded.PAK")},
+      {"song[1]", Path("song[1].PAK")},
   };
   for (const auto& c : cases) {
     TFileNameRec record;
@@ -308,7 +309,8 @@ TEST(WildcardTest, MatchesLikeDos) {
       {"a.pak", "*.PAK", true},   {"A.PAK", "*.pak", true},  {"a.pak.bak", "*.PAK", false},
       {"noext", "*.*", true},     {"x.y", "*.*", true},      {"noext", "noext.*", true},
       {".hidden", "*", false},    {".hidden", ".*", true},   {"ab", "a?", true},
-      {"abc", "a?", false},
+      {"abc", "a?", false},       {"a[1].pak", "a[1].PAK", true}, {"a1.pak", "a[1].PAK", false},
+      {"x\\y", "x\\y", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;
