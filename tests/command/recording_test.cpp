@@ -114,12 +114,12 @@ TEST_F(RecordingTest, QuitWithTheSaveDialogCancelledStillEnds) {
   Start();
   ExecuteCommand("REC");
   Screen().PushKey(kbAltX);
-  Screen().PushKey(kbEsc);
-  Screen().PushKey(kbF9);  // never read
-  Run();
-  EXPECT_FALSE(Screen().QueueEmpty());
+  Run();  // the save dialog waits in vain and is cancelled
+  EXPECT_TRUE(DryScreenShows("Filename for CMD file"));
+  EXPECT_EQ(CommandLines().back(), "Command>QUIT");
   EXPECT_FALSE(ScriptRecording);
   EXPECT_TRUE(std::filesystem::is_empty(Folder()));
+  EXPECT_EQ(app_->EndState, cmQuit);
 }
 
 TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
