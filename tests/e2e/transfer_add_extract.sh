@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Adding and extracting in a real terminal: F4 adds a file through the Add
+# dialog and the list shows it; the Pak menu's Extract extracts with the
+# dialog's defaults into the current directory; and while a large member is
+# written, the pane shows the progress window.
+set -u
+. "${E2E_LIB:-$(dirname "$0")/lib.sh}"
+PAKDESK="${PAKDESK_BINARY_DIR:-build}/pakdesk"
+[ -x "$PAKDESK" ] || { echo "FAIL: $PAKDESK is not built" >&2; exit 1; }
+PAKDESK="$(cd "$(dirname "$PAKDESK")" && pwd)/pakdesk"
+
+work="$(mktemp -d)"
+trap 'e2e_kill; rm -rf "$work"' EXIT
+mkdir "$work/out"
+
+# GAME.PAK: one member HELLO.TXT of 6 bytes at position 12, directory at 18.
+{
+  printf 'PACK\022\000\000\000\100\000\000\000hello\n'
+  printf 'HELLO.TXT'
+  head -c 47 /dev/zero
+  printf '\014\000\000\000\006\000\000\000'
+} >"$work/GAME.PAK"
+printf 'added by F4\n' >"$work/new.txt"
+# A member of some 4,000 blocks, so that writing it takes a while (a sparse file).
+big_size=$((256 * 1024 * 1024))
+truncate -s "$big_size" "$work/BIG.BIN"
+
+e2e_start
+e2e_run "cd '$work' && '$PAKDESK' GAME.PAK; echo EXIT-\$?"
+e2e_wait_for "Alt-X Exit"
+e2e_wait_for "HELLO.TXT"
+
+# F4: the Add dialog opens on its first line; Enter adds under the file's own name.
+e2e_keys F4
+e2e_wait_for "Add a file"
+e2e_wait_for "Filename in DOS"
+e2e_tmux send-keys -t "$E2E_TARGET" -l "new.txt"
+e2e_keys Enter
+e2e_wait_gone "Add a file"
+e2e_wait_for "new.txt"
+# In name order below HELLO.TXT, behind the old directory (18 + 64 = 82).
+new_row="$(e2e_row 4)"
+e2e_expect_eq "${new_row:2:74}" "new.txt$(printf '%49s' '')       82       12" "the added member's line"
+
+# Pak menu, Extract: the dialog offers *.* and an empty directory; Enter extracts into ./.
+e2e_keys M-p
+e2e_wait_for "Console"
+e2e_keys x
+e2e_wait_for "Extract files"
+e2e_wait_for "*.*"
+e2e_keys Enter
+e2e_wait_gone "Extract files"
+for i in $(seq 50); do [ -f "$work/HELLO.TXT" ] && break; sleep 0.1; done
+e2e_expect_eq "$(cat "$work/HELLO.TXT")" "hello" "HELLO.TXT extracted into the current directory"
+e2e_expect_eq "$(cat "$work/new.txt")" "added by F4" "new.txt extracted over itself from the archive"
+
+# A large member: while it is written the pane shows the progress window, and
+# its bar fills (the screen is brought up to date many times a second).
+e2e_keys F9
+e2e_wait_for "Please enter a command to execute"
+e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD BIG.BIN"
+e2e_keys Enter
+e2e_wait_for "BIG.BIN"
+e2e_keys F9
+e2e_wait_for "Please enter a command to execute"
+e2e_tmux send-keys -t "$E2E_TARGET" -l "EXTRACT BIG.BIN out"
+e2e_keys Enter
+seen_window=0
+seen_bar=0
+for i in $(seq 3000); do
+  pane="$(e2e_capture)"
+  case "$pane" in
+    *"File BIG.BIN to out/BIG.BIN"*)
+      seen_window=1
+      case "$pane" in *Extracting*▓*) seen_bar=1 ;; esac ;;
+    *) [ "$seen_window" = 1 ] && break ;;
+  esac
+done
+e2e_expect_eq "$seen_window" 1 "the progress window showed during the large member"
+e2e_expect_eq "$seen_bar" 1 "the bar filled during the large member"
+e2e_wait_gone "File BIG.BIN to out/BIG.BIN"
+cmp -s "$work/BIG.BIN" "$work/out/BIG.BIN" || e2e_fail "the large member came out different"
+
+e2e_keys M-o
+e2e_wait_for "Extracting file BIG.BIN into out/BIG.BIN"
+e2e_keys M-x
+e2e_wait_for "EXIT-0"
