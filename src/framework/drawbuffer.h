@@ -11,7 +11,8 @@ struct TScreenCell {
   friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
 };
 
-constexpr int maxViewWidth = 132;
+// The widest line a view draws at once: room for any terminal's width.
+constexpr int maxViewWidth = 1024;
 
 class TDrawBuffer {
  public:

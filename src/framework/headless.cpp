@@ -62,4 +62,11 @@ void THeadlessScreen::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   cells_.assign(static_cast<std::size_t>(width) * height, TScreenCell{});
+  resized_ = true;
+}
+
+bool THeadlessScreen::TakeResize() {
+  const bool resized = resized_;
+  resized_ = false;
+  return resized;
 }

@@ -36,7 +36,9 @@ class THeadlessScreen : public TScreenDriver {
   TScreenCell CellAt(int x, int y) const;
   TPoint Cursor() const { return cursor_; }
   bool CursorVisible() const { return cursorVisible_; }
-  void Resize(int width, int height);  // then TScreen::Resize()
+  // Changes the size as a terminal would; the program follows at its next read.
+  void Resize(int width, int height);
+  bool TakeResize() override;
 
  private:
   int width_;
@@ -46,4 +48,5 @@ class THeadlessScreen : public TScreenDriver {
   TPoint cursor_;
   bool cursorVisible_ = false;
   int ranDry_ = 0;
+  bool resized_ = false;
 };

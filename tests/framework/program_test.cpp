@@ -42,6 +42,21 @@ TEST_F(ProgramTest, RunEndsWithQuitOrWhenTheInputRunsDry) {
   EXPECT_EQ(Screen().RanDryCount(), 1) << "the second run ended because the queue was empty";
 }
 
+TEST_F(ProgramTest, TheProgramFollowsTheTerminalsSize) {
+  Screen().Resize(200, 50);
+  RunQueued();
+  EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 200, 49));
+  EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 49, 200, 50));
+  EXPECT_EQ(Char(199, 48), 0xB0) << "the background reaches the far corner";
+  EXPECT_EQ(Row(49).substr(0, 12), " Alt-X Exit ") << Dump();
+
+  Screen().Resize(30, 6);  // smaller than the classic screen: everything is clipped
+  app_->InsertWindow(new TWindow(TRect(20, 2, 60, 12), "Partly off", 1));
+  RunQueued();
+  EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 5, 30, 6));
+  EXPECT_EQ(Row(5).substr(0, 12), " Alt-X Exit ") << Dump();
+}
+
 // Counts the cmCommandSetChanged broadcasts.
 class TCommandWatcher : public TView {
  public:
