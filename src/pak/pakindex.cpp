@@ -27,8 +27,8 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
     std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
                                      pakEntrySize);
     // A directory written by this program is sorted already and is appended as
-    // read; any other order is sorted once at the end.
-    const std::size_t first = items_.size();
+    // read; any other order is sorted once at the end (stably, so that of equal
+    // names the one inserted first stays).
     bool inOrder = true;
     for (std::int64_t left = count; left > 0;) {
       const std::int64_t n = std::min(left, entriesPerChunk);
@@ -40,7 +40,7 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
       }
       for (std::int64_t i = 0; i < n; ++i) {
         TPakEntry entry = DecodeEntry(chunk.data() + i * pakEntrySize);
-        if (inOrder && items_.size() > first) {
+        if (inOrder && !items_.empty()) {
           const int c = Compare(items_.back(), entry);
           if (c == 0) continue;  // the first of equal names stays
           if (c > 0) inOrder = false;

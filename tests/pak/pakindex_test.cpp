@@ -1,0 +1,66 @@
+#include "pak/pakindex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pak/pak_fixtures.h"
+#include "pak/pakerror.h"
+
+namespace {
+
+std::vector<std::string> Names(const TPakIndex& index) {
+  std::vector<std::string> names;
+  index.ForEach([&names](const TPakEntry& e) { names.push_back(NameText(e.Name)); });
+  return names;
+}
+
+TEST(PakIndex, ComparesAll56BytesUnsigned) {
+  TPakIndex index;
+  TPakEntry a, b;
+  a.Name = DosToPakName("A");
+  b.Name = DosToPakName("A");
+  EXPECT_EQ(index.Compare(a, b), 0);
+  b.Name[40] = 'x';  // behind the NUL, still part of the field
+  EXPECT_EQ(index.Compare(a, b), -1);
+  a.Name = DosToPakName("\xE9");
+  b.Name = DosToPakName("z");
+  EXPECT_EQ(index.Compare(a, b), 1);
+  a.Name = DosToPakName("a/");
+  b.Name = DosToPakName("a0");
+  EXPECT_EQ(index.Compare(a, b), -1);
+}
+
+TEST(PakIndex, ReadEntriesSortsAndKeepsTheFirstOfEqualNamesAcrossReads) {
+  TPakIndex index;
+  TMemoryStream first(EntryBytes("m", 1, 1) + EntryBytes("x", 2, 2));
+  ASSERT_TRUE(index.ReadEntries(first, 2));
+  // A second read into a filled index: out of order against it, with a name it holds.
+  TMemoryStream second(EntryBytes("c", 3, 3) + EntryBytes("x", 4, 4) + EntryBytes("z", 6, 6));
+  ASSERT_TRUE(index.ReadEntries(second, 3));
+  EXPECT_EQ(Names(index), (std::vector<std::string>{"c", "m", "x", "z"}));
+  EXPECT_EQ(index.Find(DosToPakName("x"))->Position, 2);
+  EXPECT_EQ(index.Find(DosToPakName("c"))->Position, 3);
+  EXPECT_EQ(index.Find(DosToPakName("nothere")), nullptr);
+
+  TMemoryStream written;
+  index.WriteEntries(written);
+  EXPECT_EQ(written.data, EntryBytes("c", 3, 3) + EntryBytes("m", 1, 1) + EntryBytes("x", 2, 2) +
+                              EntryBytes("z", 6, 6));
+}
+
+TEST(PakIndex, ReadPastTheEndFailsAndLeavesTheIndexEmpty) {
+  TPakIndex index;
+  TMemoryStream shortDirectory(EntryBytes("a", 1, 1) + "partial");
+  EXPECT_FALSE(index.ReadEntries(shortDirectory, 2));
+  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(index.Count(), 0);
+  TMemoryStream none;
+  EXPECT_TRUE(index.ReadEntries(none, 0));
+  EXPECT_TRUE(index.ReadEntries(none, -3));
+  index.WriteEntries(none);
+  EXPECT_TRUE(none.writes.empty());
+}
+
+}  // namespace
