@@ -47,9 +47,14 @@ TProgram::TProgram() : TGroup(TRect(0, 0, TScreen::Width(), TScreen::Height())) 
 }
 
 TProgram::~TProgram() {
-  Lock();  // the screen is not redrawn while the program comes apart
-  // The desktop goes first, while menu bar and status line still exist: the
-  // windows' destructors may still report through them.
+  // The windows go first, front to back, while the desktop, menu bar and status
+  // line are whole: a window's destructor may still report, even in a dialog.
+  while (DeskTop) {
+    TView* window = DeskTop->FirstThat([](TView* v) { return v != DeskTop->Background; });
+    if (!window) break;
+    delete window;
+  }
+  Lock();  // the screen is not redrawn while the rest comes apart
   delete DeskTop;
   DeskTop = nullptr;
   delete StatusLine;

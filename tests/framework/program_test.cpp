@@ -124,6 +124,7 @@ class TRecordDialog : public TDialog {
   void HandleEvent(TEvent& e) override {
     if (e.What == evKeyDown && e.KeyDown.KeyCode == kbF2) {
       value_[0] = 'Z';
+      ShownWhenAsked = Exposed();
       ClearEvent(e);
     }
     TDialog::HandleEvent(e);
@@ -131,6 +132,9 @@ class TRecordDialog : public TDialog {
 
  private:
   char value_[2] = {};
+
+ public:
+  static inline bool ShownWhenAsked = false;
 };
 
 TEST_F(ProgramTest, ExecuteDialogReadsTheRecordBackUnlessCancelled) {
@@ -147,6 +151,34 @@ TEST_F(ProgramTest, ExecuteDialogReadsTheRecordBackUnlessCancelled) {
   EXPECT_EQ(app_->ExecuteDialog(new TRecordDialog, record), cmCancel);
   EXPECT_EQ(record[0], 'a') << "a cancelled dialog leaves the record alone";
   EXPECT_EQ(TProgram::DeskTop->Current, nullptr) << "the dialog is gone again";
+}
+
+// Asks in a dialog when it is destroyed, as an archive window reporting a
+// failed write-back does.
+class TAskingWindow : public TWindow {
+ public:
+  TAskingWindow(char* record) : TWindow(TRect(2, 2, 30, 10), "Asking", 1), record_(record) {}
+  ~TAskingWindow() override {
+    Answer = TProgram::Application->ExecuteDialog(new TRecordDialog, record_);
+    Asked = true;
+  }
+  static inline bool Asked = false;
+  static inline std::uint16_t Answer = 0;
+
+ private:
+  char* record_;
+};
+
+TEST_F(ProgramTest, WindowsDestroyedWithTheProgramCanStillRunDialogs) {
+  char record[2] = {'a', 'b'};
+  app_->InsertWindow(new TAskingWindow(record));
+  Screen().PushKey(kbF2);
+  Screen().PushEvent(TEvent::Command(cmOK));
+  app_.reset();
+  EXPECT_TRUE(TAskingWindow::Asked);
+  EXPECT_EQ(TAskingWindow::Answer, cmOK) << "the dialog got its input";
+  EXPECT_TRUE(TRecordDialog::ShownWhenAsked) << "and was on the screen";
+  EXPECT_EQ(record[0], 'Z');
 }
 
 // On F4 does what the SIGTERM handler does, then starts another dialog.
