@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The framework's minimal application in a real terminal: the menu opens with
 # F10 and follows the arrows, Esc closes it, the window moves by keyboard and
-# zooms, Alt-X quits, and the terminal is left in its normal mode, clean.
+# zooms, Alt-X quits, and the terminal is left in its normal mode, clean;
+# without a UTF-8 locale it draws with the terminal's line graphics.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
 DEMO="${E2E_BINARY_DIR:-build/tests/e2e}/demo_app"
@@ -59,4 +60,11 @@ fi
 e2e_run 'stty -a | tr " " "\n" | grep -xE -- "-?(icanon|echo)" | tr "\n" " "; echo "sum-$((20+22))"'
 e2e_wait_for "sum-42"
 e2e_capture | grep -q -- "^icanon echo $\|icanon echo sum-42" || e2e_fail "the terminal is not in canonical mode with echo"
+# Without a UTF-8 locale the frames are drawn with the terminal's line graphics.
+e2e_run "clear; LC_ALL=C $DEMO; echo EXIT-\$?"
+e2e_wait_for "Demo"
+e2e_tmux capture-pane -p -e -t "$E2E_TARGET" | grep -q $'\x0e' || e2e_fail "no line graphics without UTF-8"
+e2e_capture | grep -q "Demo" || e2e_fail "title missing"
+e2e_keys M-x
+e2e_wait_for "EXIT-0"
 echo "PASS"

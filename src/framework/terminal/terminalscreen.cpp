@@ -164,15 +164,12 @@ class TTerminalScreen : public TScreenDriver {
     if (cells.size() != static_cast<std::size_t>(size.X) * size.Y) return;  // a resize is on its way
     if (shown_.size() != cells.size()) {
       shown_.assign(cells.size(), TScreenCell{0, 0});
-      shownWidth_ = size.X;
     }
     for (int y = 0; y < size.Y; ++y) {
       for (int x = 0; x < size.X; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * size.X + x;
         if (cells[i] == shown_[i]) continue;
-        // The last cell of the screen is left alone: writing it scrolls some terminals.
-        if (y == size.Y - 1 && x == size.X - 1) continue;
-        PutCell(y, x, cells[i]);
+        PutCell(y, x, cells[i]);  // curses places the last cell without scrolling
         shown_[i] = cells[i];
       }
     }
@@ -334,7 +331,6 @@ class TTerminalScreen : public TScreenDriver {
   bool sixteen_ = false;
   std::vector<bool> pairsMade_;
   std::vector<TScreenCell> shown_;
-  int shownWidth_ = 0;
   TExtendedKeys extended_;
   TMouseState mouse_;
   bool resized_ = false;
