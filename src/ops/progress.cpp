@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "framework/desktop.h"
+#include "framework/frame.h"
 #include "framework/program.h"
 #include "ops/messages.h"
 
@@ -95,7 +96,13 @@ TProgressDialog::~TProgressDialog() {
 
 void TProgressDialog::HandleEvent(TEvent& event) {
   TDialog::HandleEvent(event);
-  if (event.What == evBroadcast && event.Message.Command == cmProgressRedraw) DrawView();
+  if (event.What != evBroadcast || event.Message.Command != cmProgressRedraw) return;
+  // Everything inside the frame. The frame itself cannot change during a walk
+  // (no event loop runs to move or activate the window, and a box closing over
+  // it redraws what lay beneath), and drawing it several times per member would
+  // cost more than the member's own bytes.
+  for (TView* view : Subviews())
+    if (view != static_cast<TView*>(Frame)) view->DrawView();
 }
 
 void OpenProgress(std::string_view title) {
