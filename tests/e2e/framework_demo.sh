@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The framework's minimal application in a real terminal: the menu opens with
 # F10 and follows the arrows, Esc closes it, the window moves by keyboard and
-# zooms, Alt-X quits, and the terminal is left in its normal mode, clean;
+# zooms, the mouse drags it and opens menus, Alt-X quits, and the terminal is
+# left in its normal mode, clean;
 # without a UTF-8 locale it draws with the terminal's line graphics.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
@@ -40,6 +41,17 @@ e2e_expect_eq "$(e2e_column 1 '╔')" 0 "zoomed: the frame starts at the desktop
 e2e_keys F5
 e2e_wait_for "░░░░░░░░╔"
 e2e_expect_eq "$(e2e_column 5 'Demo')" "$title_before_zoom" "unzoomed: back where it was"
+
+# The xterm mouse (SGR reports, 1-based): dragging the title bar moves the
+# window (the reports of a fast drag arrive in one burst), a click on a title
+# opens its menu, a click outside closes it.
+e2e_keys -l $'\e[<0;21;6M\e[<32;23;7M\e[<32;25;7M\e[<0;25;7m'
+e2e_wait_for "░░░░░░░░░░░░╔"
+e2e_expect_eq "$(e2e_column 6 '╔')" 12 "dragged four columns right and one row down"
+for report in '0;4;1M' '0;4;1m'; do e2e_keys -l $'\e[<'"$report"; done
+e2e_wait_for "New window"
+for report in '0;60;20M' '0;60;20m'; do e2e_keys -l $'\e[<'"$report"; done
+e2e_wait_gone "New window"
 
 # Alt-X quits; the shell gets the terminal back.
 e2e_keys M-x

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <vector>
 
 #include "framework/terminal/cp437.h"
 #include "framework/terminal/keydecoder.h"
@@ -184,6 +186,7 @@ class TTerminalScreen : public TScreenDriver {
 
   bool GetEvent(TEvent& event, int timeoutMs) override {
     if (restored_) return false;
+    if (TakePending(event)) return true;
     wtimeout(stdscr, timeoutMs);
     const long long started = NowMs();
     wint_t ch = 0;
@@ -302,14 +305,23 @@ class TTerminalScreen : public TScreenDriver {
     }
   }
 
+  // curses keeps the reports that came in one burst (a fast drag) and hands
+  // them out newest first: all are taken and delivered oldest first.
   bool ReadMouse(TEvent& event) {
+    std::vector<MEVENT> burst;
     MEVENT me;
-    if (getmouse(&me) != OK) return false;
-    if (const auto decoded = DecodeMouse(me.bstate, {me.x, me.y}, NowMs(), mouse_)) {
-      event = *decoded;
-      return true;
-    }
-    return false;
+    while (getmouse(&me) == OK) burst.push_back(me);
+    const long long now = NowMs();
+    for (auto it = burst.rbegin(); it != burst.rend(); ++it)
+      if (const auto decoded = DecodeMouse(it->bstate, {it->x, it->y}, now, mouse_)) pending_.push_back(*decoded);
+    return TakePending(event);
+  }
+
+  bool TakePending(TEvent& event) {
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
   }
 
   // A read that fails at once although it was given time means no input is
@@ -333,6 +345,7 @@ class TTerminalScreen : public TScreenDriver {
   std::vector<TScreenCell> shown_;
   TExtendedKeys extended_;
   TMouseState mouse_;
+  std::deque<TEvent> pending_;  // mouse reports of one burst not yet delivered
   bool resized_ = false;
   bool restored_ = false;
   bool suspended_ = false;
