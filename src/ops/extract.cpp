@@ -1,5 +1,7 @@
 #include "ops/extract.h"
 
+#include <filesystem>
+
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progress.h"
@@ -63,7 +65,10 @@ void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std
 void ExtractMember(const std::string& memberName, const std::string& destination,
                    TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
-  if (destination.size() > maxPathLength) {
+  // Creating the archive's own file would empty it while it is open.
+  std::error_code error;
+  const bool isArchive = std::filesystem::equivalent(destination, window.FileName, error);
+  if (destination.size() > maxPathLength || isArchive) {
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }

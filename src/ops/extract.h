@@ -19,6 +19,6 @@ void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std
                   TPakWindow& window);
 // Writes the member into a new file at destination, through a progress stream.
 // A destination longer than a path text may be (255 characters) is reported and
-// skipped rather than cut.
+// skipped rather than cut, and so is the archive's own file.
 void ExtractMember(const std::string& memberName, const std::string& destination,
                    TPakWindow& window);

@@ -136,6 +136,18 @@ TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
   EXPECT_EQ(ReadFile("OUT/Z.TXT"), "z");
 }
 
+TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
+  TPakWindow& window =
+      OpenArchive({{"A.TXT", "a"}, {"OLD/TEST.PAK", "nested"}, {"X/LINK.PAK", "linked"}});
+  fs::create_symlink("TEST.PAK", "LINK.PAK");
+  const std::string before = ReadFile("TEST.PAK");
+  ExtractFiles("*.*", "./", window);
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK",
+                                                  "Error : can't create file ./LINK.PAK"}));
+  EXPECT_EQ(ReadFile("TEST.PAK"), before);
+  EXPECT_EQ(ReadFile("A.TXT"), "a");
+}
+
 TEST_F(ExtractTest, StoredBackslashIsNotFoundAndLeavesAnEmptyFile) {
   TPakWindow& window = OpenArchive({{"A\\B.TXT", "data"}});
   fs::create_directory("OUT");
