@@ -28,6 +28,24 @@ std::string TakeWord(std::string_view& rest) {
   return word;
 }
 
+// In a batch run: the text naming what the command leaves out that only a
+// dialog could ask for, or -1 when it needs no dialog.
+int ArgumentOnlyADialogGives(const TParsedCommand& parsed) {
+  const bool recording = Session().Journal != nullptr;
+  const bool noName = parsed.Arg1.empty();
+  switch (parsed.Verb) {
+    case vbOpen:
+    case vbCreate: return noName ? txArchiveNameNeeded : -1;
+    case vbAdd: return noName ? txDosFileNeeded : -1;
+    case vbExtract: return noName ? txWildcardNeeded : -1;
+    case vbRunScript: return noName ? txScriptNameNeeded : -1;
+    case vbRec: return recording && noName ? txRecordingNameNeeded : -1;
+    // QUIT saves a running recording and takes no name: REC has to save it first.
+    case vbQuit: return recording ? txQuitRecordingNeeded : -1;
+    default: return -1;
+  }
+}
+
 }  // namespace
 
 std::string UpcaseText(std::string_view text) {
@@ -59,6 +77,13 @@ void ExecuteCommand(std::string_view text) {
   const std::string command(text);
   WriteMsgLn(std::string(echoPrefix) + command);
   const TParsedCommand parsed = ParseCommand(command);
+  if (Session().Batch) {
+    if (const int missing = ArgumentOnlyADialogGives(parsed); missing >= 0) {
+      const std::string verb(VerbTable[static_cast<std::size_t>(parsed.Verb)]);
+      WriteMsgLn(FormatMsg(TextEntry(txNeedsArgument), {verb, std::string(TextEntry(missing))}));
+      return;
+    }
+  }
   switch (parsed.Verb) {
     case vbOpen:
       if (parsed.Arg1.empty()) {

@@ -18,6 +18,12 @@ constexpr int promptLimit = 250;
 
 void ShowAbout() {
   JournalCommand(VerbTable[vbAbout], {}, {});
+  if (Session().Batch) {
+    WriteMsgLn(AboutLine1());
+    WriteMsgLn(AboutLine2());
+    WriteMsgLn(ContactText());
+    return;
+  }
   std::string text;
   ((text += centreLine) += AboutLine1()) += newLine;
   ((text += centreLine) += AboutLine2()) += newLine;

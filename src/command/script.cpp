@@ -80,11 +80,13 @@ void RunScript(const std::string& name) {
   ++scriptDepth;
   std::string line;
   int errorNumber = 0;
-  // A request to end the program (SIGTERM, SIGHUP) stops the playback too.
+  // A request to end the program (SIGTERM, SIGHUP) stops the playback too. A
+  // line whose read failed (or was interrupted by that request) may be cut
+  // short, so it is not run.
   while (!TScreen::TerminationRequested() && ReadScriptLine(file.get(), line, errorNumber)) {
+    if (errorNumber != 0 || TScreen::TerminationRequested()) break;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
-    if (errorNumber != 0) break;
   }
   --scriptDepth;
-  if (errorNumber != 0) WriteIOError(errorNumber);
+  if (errorNumber != 0 && !TScreen::TerminationRequested()) WriteIOError(errorNumber);
 }

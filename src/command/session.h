@@ -19,6 +19,10 @@ struct TPakSession {
   TPakWindow* PakWindow = nullptr;
   // Null while no script is being recorded.
   std::unique_ptr<TJournal> Journal;
+  // A run without a screen (pakrun): a command that would have to ask for an
+  // argument in a dialog writes an error line naming it instead, and the About
+  // text goes to the console.
+  bool Batch = false;
 };
 
 TPakSession& Session();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iostream>
+#include <utility>
 
 #include "framework/msgbox.h"
 
@@ -79,8 +80,16 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Error : scripts nest deeper than %d",
     "Error : %s (%s)",
     "Error : no pak file is open",
+    "Error : %s needs %s",
+    "an archive name",
+    "a file to add",
+    "a wildcard",
+    "a script name",
+    "a script name to save the recording",
+    "the recording saved first (REC and a script name)",
+    "Error : recording not saved (REC and a script name)",
 };
-static_assert(txNoPakOpen + 1 == textTableSize, "every entry has its name");
+static_assert(txRecordingNotSaved + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.
@@ -91,6 +100,11 @@ constexpr std::array<int, msgTableSize> msgTable{
 
 constexpr std::size_t maxTextLength = 255;
 constexpr std::string_view lineEnd = "\r\n";
+
+TErrorBoxHandler& ErrorBoxHandler() {
+  static TErrorBoxHandler handler;
+  return handler;
+}
 
 }  // namespace
 
@@ -115,11 +129,17 @@ void WriteMsg(std::string_view text) {
     while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) {
       shown.remove_suffix(1);
     }
-    MessageBox(shown, mfError | mfOKButton);
+    if (ErrorBoxHandler()) {
+      ErrorBoxHandler()(shown);
+    } else {
+      MessageBox(shown, mfError | mfOKButton);
+    }
   }
   std::cout << text;
   std::cout.flush();
 }
+
+void SetErrorBoxHandler(TErrorBoxHandler handler) { ErrorBoxHandler() = std::move(handler); }
 
 void WriteMsgLn(std::string_view text) {
   std::string line(text.substr(0, maxTextLength - lineEnd.size()));

@@ -4,6 +4,7 @@
 // error box before writing it to the standard text output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,9 @@
 #include "framework/runtime/formatstr.h"
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
-// engine's error codes 4 to 7; 65 on are error lines of our own.
-constexpr int textTableSize = 68;
+// engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
+// what a batch run (no dialogs) says a command left out.
+constexpr int textTableSize = 76;
 constexpr int msgTableSize = 17;
 
 // The entries of the text table by name.
@@ -28,7 +30,9 @@ enum TTextId : int {
   txInvalidPak, txNotFound, txIOError, txRunScriptItem, txCmdWildcard, txOpenCmdTitle,
   txOpenCmdLabel, txUnknownCommand, txPromptItem, txCmdMenu, txRecordItem, txSaveCmdTitle,
   txSaveCmdLabel, txRecordingIndicator, txReadError, txWriteError, txBadMember, txTooLarge,
-  txScriptTooDeep, txErrorInFile, txNoPakOpen,
+  txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
+  txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
+  txQuitRecordingNeeded, txRecordingNotSaved,
 };
 
 // Entry n of the text table; empty outside it.
@@ -46,5 +50,9 @@ std::string FormatMsg(std::string_view format, const TMsgParams& params);
 // Shows text in an error box first when it holds the error marker, then writes
 // it to the standard text output (std::cout) without a line end.
 void WriteMsg(std::string_view text);
+// Where WriteMsg sends the text of an error box instead of showing one (a run
+// without a screen); an empty handler brings the box back.
+using TErrorBoxHandler = std::function<void(std::string_view)>;
+void SetErrorBoxHandler(TErrorBoxHandler handler);
 // WriteMsg of text + CR LF, cut so that the line end always fits in 255 characters.
 void WriteMsgLn(std::string_view text);

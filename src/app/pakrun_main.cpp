@@ -1,0 +1,42 @@
+// pakrun: pakdesk's commands and scripts without a screen. See batchoptions.h
+// for the command line and batchrun.h for what a run does.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batchoptions.h"
+#include "app/batchrun.h"
+#include "app/batchsignals.h"
+
+namespace {
+
+constexpr int usageStatus = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  switch (options.Mode) {
+    case TBatchOptions::TMode::Help:
+      std::cout << BatchUsageText;
+      return 0;
+    case TBatchOptions::TMode::Version:
+      std::cout << BatchVersionText;
+      return 0;
+    case TBatchOptions::TMode::UsageError:
+      std::cerr << "pakrun: " << options.Problem << "\nTry 'pakrun --help'.\n";
+      return usageStatus;
+    case TBatchOptions::TMode::List:
+      return ListArchive(options.Archive, std::cout, std::cerr);
+    case TBatchOptions::TMode::Run:
+      break;
+  }
+  TBatchSignals signals;
+  const int status = RunBatch(options.Commands, std::cout, std::cerr);
+  if (TBatchSignals::Caught() != 0) {
+    std::cerr << "pakrun: stopped by signal " << TBatchSignals::Caught()
+              << "; every open archive was written back\n";
+    return signals.EndByCaughtSignal();
+  }
+  return status;
+}
