@@ -73,36 +73,53 @@ TEST(TerminalKeysTest, ModifiedKeysComeFromTheTerminalsOwnCodes) {
 
 TEST(TerminalKeysTest, MouseReportsBecomePressesDragsReleasesAndWheel) {
   TMouseState state;
-  auto down = DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1000, state);
-  ASSERT_TRUE(down);
-  EXPECT_EQ(down->What, evMouseDown);
-  EXPECT_EQ(down->Mouse.Where, (TPoint{10, 5}));
-  EXPECT_EQ(down->Mouse.Buttons, mbLeftButton);
-  EXPECT_FALSE(down->Mouse.Double);
+  // Each of these reports makes exactly one event.
+  const auto one = [&](unsigned long bstate, TPoint where, long long ms) {
+    const auto events = DecodeMouse(bstate, where, ms, state);
+    EXPECT_EQ(events.size(), 1u) << "report " << bstate;
+    return events.empty() ? TEvent{} : events.front();
+  };
+  const TEvent down = one(BUTTON1_PRESSED, {10, 5}, 1000);
+  EXPECT_EQ(down.What, evMouseDown);
+  EXPECT_EQ(down.Mouse.Where, (TPoint{10, 5}));
+  EXPECT_EQ(down.Mouse.Buttons, mbLeftButton);
+  EXPECT_FALSE(down.Mouse.Double);
 
-  auto drag = DecodeMouse(REPORT_MOUSE_POSITION, {12, 6}, 1010, state);
-  ASSERT_TRUE(drag);
-  EXPECT_EQ(drag->What, evMouseMove);
-  EXPECT_EQ(drag->Mouse.Buttons, mbLeftButton) << "a move while the button is held";
+  const TEvent drag = one(REPORT_MOUSE_POSITION, {12, 6}, 1010);
+  EXPECT_EQ(drag.What, evMouseMove);
+  EXPECT_EQ(drag.Mouse.Buttons, mbLeftButton) << "a move while the button is held";
+  EXPECT_EQ(one(BUTTON1_RELEASED, {12, 6}, 1020).What, evMouseUp);
+  EXPECT_TRUE(DecodeMouse(REPORT_MOUSE_POSITION, {13, 6}, 1030, state).empty()) << "moves without a button say nothing";
 
-  auto up = DecodeMouse(BUTTON1_RELEASED, {12, 6}, 1020, state);
-  ASSERT_TRUE(up);
-  EXPECT_EQ(up->What, evMouseUp);
-  EXPECT_FALSE(DecodeMouse(REPORT_MOUSE_POSITION, {13, 6}, 1030, state)) << "moves without a button say nothing";
+  EXPECT_TRUE(one(BUTTON1_PRESSED, {10, 5}, 1000 + kDoubleClickMs - 1).Mouse.Double)
+      << "a second press at the same cell soon after";
+  one(BUTTON1_RELEASED, {10, 5}, 1300);
+  EXPECT_FALSE(one(BUTTON1_PRESSED, {10, 5}, 1310).Mouse.Double) << "a third starts over";
+  one(BUTTON1_RELEASED, {10, 5}, 1320);
+  EXPECT_FALSE(one(BUTTON1_PRESSED, {10, 5}, 1320 + kDoubleClickMs + 1).Mouse.Double);
+  one(BUTTON1_RELEASED, {10, 5}, 3000);
 
-  auto second = DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1000 + kDoubleClickMs - 1, state);
-  EXPECT_TRUE(second->Mouse.Double) << "a second press at the same cell soon after";
-  DecodeMouse(BUTTON1_RELEASED, {10, 5}, 1300, state);
-  EXPECT_FALSE(DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1310, state)->Mouse.Double) << "a third starts over";
-  DecodeMouse(BUTTON1_RELEASED, {10, 5}, 1320, state);
-  EXPECT_FALSE(DecodeMouse(BUTTON1_PRESSED, {10, 5}, 1320 + kDoubleClickMs + 1, state)->Mouse.Double);
+  EXPECT_EQ(one(BUTTON3_PRESSED, {1, 1}, 4000).Mouse.Buttons, mbRightButton);
+  one(BUTTON3_RELEASED, {1, 1}, 4001);
 
-  auto wheelUp = DecodeMouse(BUTTON4_PRESSED, {3, 3}, 5000, state);
-  auto wheelDown = DecodeMouse(BUTTON5_PRESSED, {3, 3}, 5001, state);
-  ASSERT_TRUE(wheelUp && wheelDown);
-  EXPECT_EQ(wheelUp->What, evMouseWheel);
-  EXPECT_EQ(wheelUp->Mouse.Wheel, mwUp);
-  EXPECT_EQ(wheelDown->Mouse.Wheel, mwDown);
+  const TEvent wheelUp = one(BUTTON4_PRESSED, {3, 3}, 5000);
+  EXPECT_EQ(wheelUp.What, evMouseWheel);
+  EXPECT_EQ(wheelUp.Mouse.Wheel, mwUp);
+  EXPECT_EQ(one(BUTTON5_PRESSED, {3, 3}, 5001).Mouse.Wheel, mwDown);
+}
+
+TEST(TerminalKeysTest, ClicksThatCursesMadeOfABurstBecomePressAndRelease) {
+  TMouseState state;
+  const auto click = DecodeMouse(BUTTON1_CLICKED, {4, 0}, 100, state);
+  ASSERT_EQ(click.size(), 2u);
+  EXPECT_EQ(click[0].What, evMouseDown);
+  EXPECT_EQ(click[0].Mouse.Where, (TPoint{4, 0}));
+  EXPECT_EQ(click[1].What, evMouseUp);
+  EXPECT_EQ(click[1].Mouse.Buttons, 0);
+  const auto twice = DecodeMouse(BUTTON1_DOUBLE_CLICKED, {30, 9}, 10000, state);
+  ASSERT_EQ(twice.size(), 2u);
+  EXPECT_TRUE(twice[0].Mouse.Double);
+  EXPECT_EQ(twice[1].What, evMouseUp);
 }
 
 TEST(TerminalKeysTest, CodePage437GlyphsShowAsTheirUnicodeCharacters) {

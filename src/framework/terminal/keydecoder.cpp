@@ -110,36 +110,38 @@ std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& exte
   return key.IsKeyCode ? DecodeKeyCode(key.Value, key.Alt, extended) : DecodeChar(key.Value, key.Alt);
 }
 
-std::optional<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state) {
-  const auto mouse = [&](std::uint16_t what, std::uint8_t buttons) {
-    TEvent e = TEvent::MouseAt(what, where, buttons);
-    return e;
+std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state) {
+  const auto wheel = [&](int direction) {
+    TEvent e = TEvent::MouseAt(evMouseWheel, where, 0);
+    e.Mouse.Wheel = direction;
+    return std::vector<TEvent>{e};
   };
-  if (bstate & BUTTON4_PRESSED) {
-    TEvent e = mouse(evMouseWheel, 0);
-    e.Mouse.Wheel = mwUp;
-    return e;
-  }
-  if (bstate & BUTTON5_PRESSED) {
-    TEvent e = mouse(evMouseWheel, 0);
-    e.Mouse.Wheel = mwDown;
-    return e;
-  }
-  const std::uint8_t pressed = (bstate & BUTTON1_PRESSED ? mbLeftButton : 0) | (bstate & BUTTON3_PRESSED ? mbRightButton : 0);
-  if (pressed) {
-    TEvent e = mouse(evMouseDown, pressed);
-    e.Mouse.Double = where == state.LastPress && nowMs - state.LastPressMs <= kDoubleClickMs;
+  const auto press = [&](std::uint8_t buttons, bool forceDouble) {
+    TEvent e = TEvent::MouseAt(evMouseDown, where, buttons);
+    e.Mouse.Double = forceDouble || (where == state.LastPress && nowMs - state.LastPressMs <= kDoubleClickMs);
     // A third press starts over rather than making another double click.
     state.LastPress = e.Mouse.Double ? TPoint{-1, -1} : where;
     state.LastPressMs = nowMs;
-    state.Buttons = pressed;
+    state.Buttons = buttons;
     return e;
+  };
+  const auto release = [&](std::uint8_t buttons) {
+    state.Buttons &= static_cast<std::uint8_t>(~buttons);
+    return TEvent::MouseAt(evMouseUp, where, state.Buttons);
+  };
+  const auto button = [&](mmask_t left, mmask_t right) -> std::uint8_t {
+    return static_cast<std::uint8_t>((bstate & left ? mbLeftButton : 0) | (bstate & right ? mbRightButton : 0));
+  };
+
+  if (bstate & BUTTON4_PRESSED) return wheel(mwUp);
+  if (bstate & BUTTON5_PRESSED) return wheel(mwDown);
+  if (const std::uint8_t clicked = button(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED,
+                                          BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED)) {
+    const bool isDouble = bstate & (BUTTON1_DOUBLE_CLICKED | BUTTON3_DOUBLE_CLICKED);
+    return {press(clicked, isDouble), release(clicked)};
   }
-  const std::uint8_t released = (bstate & BUTTON1_RELEASED ? mbLeftButton : 0) | (bstate & BUTTON3_RELEASED ? mbRightButton : 0);
-  if (released) {
-    state.Buttons &= static_cast<std::uint8_t>(~released);
-    return mouse(evMouseUp, state.Buttons);
-  }
-  if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) return mouse(evMouseMove, state.Buttons);
-  return std::nullopt;
+  if (const std::uint8_t pressed = button(BUTTON1_PRESSED, BUTTON3_PRESSED)) return {press(pressed, false)};
+  if (const std::uint8_t released = button(BUTTON1_RELEASED, BUTTON3_RELEASED)) return {release(released)};
+  if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) return {TEvent::MouseAt(evMouseMove, where, state.Buttons)};
+  return {};
 }

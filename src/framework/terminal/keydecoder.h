@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "framework/event.h"
 
@@ -48,6 +49,7 @@ struct TMouseState {
 // Presses closer together than this at the same cell make a double click.
 constexpr long long kDoubleClickMs = 400;
 
-// The mouse event for one curses report (bstate of getmouse, cell, time in ms);
-// none for reports that change nothing (motion without a button held).
-std::optional<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state);
+// The mouse events of one curses report (bstate of getmouse, cell, time in ms):
+// one for a press, release, drag or wheel turn; a press and a release for a
+// click that curses made of a quick burst; none for motion without a button.
+std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state);

@@ -34,6 +34,20 @@ constexpr int kAltPrefixMs = 30;
 // Reads that fail at once this many times in a row mean the terminal is gone.
 constexpr int kDeadTerminalReads = 50;
 
+struct TKeySequence {
+  const char* Sequence;
+  int Code;
+};
+const TKeySequence kAlternativeKeys[] = {
+    {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
+    {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+    {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
+    {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+};
+
 // The PC colours 0-7 in curses' (ANSI) order.
 constexpr short kPcToCurses[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -95,6 +109,9 @@ class TTerminalScreen : public TScreenDriver {
     mouseinterval(0);
     std::fputs(kMouseDragOn, out_);
     std::fflush(out_);
+    // Other terminals' (and terminal multiplexers') forms of the same keys.
+    for (const auto& [sequence, code] : kAlternativeKeys)
+      if (key_defined(sequence) == 0) define_key(sequence, code);
     for (int i = 0; i < kExtendedKeyNameCount; ++i) {
       const char* sequence = tigetstr(kExtendedKeyNames[i].Name);
       if (sequence && sequence != reinterpret_cast<char*>(-1)) {
@@ -210,12 +227,15 @@ class TTerminalScreen : public TScreenDriver {
       const int nextKind = wget_wch(stdscr, &next);
       // Only a character makes Alt+key: another Esc or a function key (whose
       // modifiers come in its own code) is a key of its own.
-      if (nextKind == KEY_CODE_YES)
+      if (nextKind == KEY_CODE_YES) {
         ungetch(static_cast<int>(next));
-      else if (nextKind == OK && next == 27)
+      } else if (nextKind == OK && next == 27) {
         unget_wch(next);
-      else if (nextKind == OK)
+      } else if (nextKind == OK && (next == '[' || next == 'O') && SkipUnknownSequence(static_cast<int>(next))) {
+        return false;
+      } else if (nextKind == OK) {
         key = TCursesKey{false, static_cast<int>(next), true};
+      }
     }
     if (const auto decoded = DecodeKey(key, extended_)) {
       event = *decoded;
@@ -307,13 +327,31 @@ class TTerminalScreen : public TScreenDriver {
 
   // curses keeps the reports that came in one burst (a fast drag) and hands
   // them out newest first: all are taken and delivered oldest first.
+  // ESC [ and ESC O start the sequences of keys; one that curses did not know
+  // is read to its end and dropped, so that it is not typed as text. Alt-O
+  // (ESC O with nothing right behind) stays a key.
+  bool SkipUnknownSequence(int introducer) {
+    wtimeout(stdscr, kAltPrefixMs);
+    wint_t c = 0;
+    int kind = wget_wch(stdscr, &c);
+    if (kind != OK) return introducer == '[';  // ESC [ alone: dropped; ESC O alone: Alt-O
+    if (introducer == 'O') {
+      if (c >= 0x40 && c <= 0x7E) return true;
+      unget_wch(c);
+      return false;
+    }
+    // Parameter and intermediate bytes up to the final byte.
+    for (int count = 0; count < 32 && kind == OK && !(c >= 0x40 && c <= 0x7E); ++count) kind = wget_wch(stdscr, &c);
+    return true;
+  }
+
   bool ReadMouse(TEvent& event) {
     std::vector<MEVENT> burst;
     MEVENT me;
     while (getmouse(&me) == OK) burst.push_back(me);
     const long long now = NowMs();
     for (auto it = burst.rbegin(); it != burst.rend(); ++it)
-      if (const auto decoded = DecodeMouse(it->bstate, {it->x, it->y}, now, mouse_)) pending_.push_back(*decoded);
+      for (const TEvent& decoded : DecodeMouse(it->bstate, {it->x, it->y}, now, mouse_)) pending_.push_back(decoded);
     return TakePending(event);
   }
 
