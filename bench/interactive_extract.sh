@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # bench/interactive_extract.sh: extracting 10,000 members of 1 KiB in the
 # interactive program, pakdesk drawing in a real 80x25 terminal (tmux), against
-# the same extraction through the engine alone (pakbench extract-all). Both run
-# as whole processes in the same tmux pane, from opening the archive to closing
+# the same extraction through the engine alone (pakbench extract-all) and
+# through the batch runner (pakrun, its console lines thrown away). All run as
+# whole processes in the same tmux pane, from opening the archive to closing
 # it, timed by the pane's shell; each figure is the best of RUNS (default 3)
-# runs, the two alternating. Goal: pakdesk within 1.5x the engine alone.
+# runs, the three alternating. Goal: pakdesk within 1.5x the engine alone, and
+# within 1.5x the batch runner.
 #
 #   bench/interactive_extract.sh            uses BUILD_DIR (default build)
 #   RUNS=5 BUILD_DIR=build-x bench/interactive_extract.sh
 #
-# Prints one line: the two times, the ratio and the goal.
+# Prints two lines: pakdesk's time against each peer's, the ratio and the goal.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${BUILD_DIR:-$root/build}")
@@ -17,8 +19,9 @@ runs=${RUNS:-3}
 
 command -v tmux >/dev/null || { echo "interactive_extract: tmux is not installed" >&2; exit 1; }
 cmake -S "$root" -B "$build" -G Ninja -DPAKDESK_BENCH=ON >/dev/null
-cmake --build "$build" --target pakdesk pakbench >/dev/null
+cmake --build "$build" --target pakdesk pakrun pakbench >/dev/null
 pakdesk=$build/pakdesk
+pakrun=$build/pakrun
 pakbench=$build/bench/pakbench
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pakdesk-ibench.XXXXXX")
@@ -62,7 +65,7 @@ timed() {
   TIME=$(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.6f", e - s }')
 }
 
-best_engine="" best_pakdesk=""
+best_engine="" best_pakdesk="" best_pakrun=""
 lower() { [ -z "$1" ] || awk -v a="$2" -v b="$1" 'BEGIN { exit !(a < b) }'; }
 sleep 0.3
 for ((i = 0; i < runs; i++)); do
@@ -70,9 +73,15 @@ for ((i = 0; i < runs; i++)); do
   if lower "$best_engine" "$TIME"; then best_engine=$TIME; fi
   timed "pakdesk" "'$pakdesk' /F=job.cmd"
   if lower "$best_pakdesk" "$TIME"; then best_pakdesk=$TIME; fi
+  timed "pakrun" "'$pakrun' job.cmd >/dev/null"
+  if lower "$best_pakrun" "$TIME"; then best_pakrun=$TIME; fi
 done
 
-printf '%-44s %8.3f s   %-22s %8.3f s   %6.3f   %s\n' \
-  "extract 10,000 x 1 KiB, pakdesk in tmux" "$best_pakdesk" "engine alone (pakbench)" "$best_engine" \
-  "$(awk -v a="$best_pakdesk" -v b="$best_engine" 'BEGIN { printf "%.3f", a / b }')" \
-  "time vs engine, goal <= 1.5"
+# row PEER PEER_TIME
+row() {
+  printf '%-40s %8.3f s   %-24s %8.3f s   %6.3f   %s\n' \
+    "extract 10,000 x 1 KiB, pakdesk in tmux" "$best_pakdesk" "$1" "$2" \
+    "$(awk -v a="$best_pakdesk" -v b="$2" 'BEGIN { printf "%.3f", a / b }')" "time vs peer, goal <= 1.5"
+}
+row "engine alone (pakbench)" "$best_engine"
+row "batch runner (pakrun)" "$best_pakrun"
