@@ -15,7 +15,13 @@ TPoint g_size;
 TPoint g_cursor;
 bool g_cursorVisible = false;
 bool g_dirty = false;
-std::chrono::steady_clock::time_point g_lastFlush;
+std::chrono::steady_clock::time_point g_dirtySince;  // when the first change not yet shown was made
+
+void MarkDirty() {
+  if (g_dirty) return;
+  g_dirty = true;
+  g_dirtySince = std::chrono::steady_clock::now();
+}
 volatile std::sig_atomic_t g_terminate = 0;
 TScreenCell g_scratch;  // target of writes outside the screen
 
@@ -47,30 +53,30 @@ void TScreen::Resize() {
       cells[y * size.X + x] = g_cells[y * g_size.X + x];
   g_cells = std::move(cells);
   g_size = size;
-  g_dirty = true;
+  MarkDirty();
 }
 
 TScreenCell& TScreen::At(int x, int y) {
   if (x < 0 || y < 0 || x >= g_size.X || y >= g_size.Y) return g_scratch;
-  g_dirty = true;
+  MarkDirty();
   return g_cells[y * g_size.X + x];
 }
 
 const std::vector<TScreenCell>& TScreen::Cells() { return g_cells; }
 
 void TScreen::SetCursor(TPoint where, bool visible) {
-  if (where != g_cursor || visible != g_cursorVisible) g_dirty = true;
+  if (where != g_cursor || visible != g_cursorVisible) MarkDirty();
   g_cursor = where;
   g_cursorVisible = visible;
 }
 
 void TScreen::Flush(bool force) {
   if (!g_driver || !g_dirty) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!force && now - g_lastFlush < kMinFlushInterval) return;
+  // Unforced, changes wait until they are a frame old: what a handler draws in
+  // one go reaches the terminal as one update, long work about 60 times a second.
+  if (!force && std::chrono::steady_clock::now() - g_dirtySince < kMinFlushInterval) return;
   g_driver->Show(g_cells, g_cursor, g_cursorVisible);
   g_dirty = false;
-  g_lastFlush = now;
 }
 
 void TScreen::RequestTermination() { g_terminate = 1; }
