@@ -186,6 +186,16 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
   EXPECT_EQ(ReadFile("OUT/B\t.TXT"), "b");
 }
 
+TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerRaisesABoxForItsLines) {
+  TPakWindow& window = OpenArchive({{"Error :A.TXT", "a"}});
+  fs::create_directory("OUT");
+  ExtractFiles("*.BIN", "OUT", window);
+  ExtractFiles("*.TXT", "OUT", window);
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error :A.TXT was skipped",
+                                                  "Extracting file Error :A.TXT into OUT/Error :A.TXT"}));
+  EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
+}
+
 TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
   std::string bytes = PakBytes({{"A.TXT", "aaaa"}, {"B.TXT", "bb"}});
   // A.TXT's length (entry 0, bytes 60-63 of the directory) now runs past the end.

@@ -29,8 +29,8 @@ class TransferTest : public AppTest {
     const std::vector<std::string> lines = ConsoleLines();
     return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, lines.size())), lines.end()};
   }
-  // The error boxes shown since the mark, each by its text: the rows of the box
-  // from the one that starts with the marker, joined by a blank where the box wrapped.
+  // The error boxes shown since the mark, each by its text: the rows inside the
+  // frame titled "Error", joined by a blank where the box wrapped the text.
   std::vector<std::string> NewBoxes() {
     std::vector<std::string> shown;
     for (std::size_t i = boxes_; i < Screen().DryScreens.size(); ++i) {
@@ -38,13 +38,17 @@ class TransferTest : public AppTest {
       std::string text;
       std::size_t left = std::string::npos;
       for (const std::string& row : rows) {
-        if (left == std::string::npos) left = row.find("Error :");
-        if (left == std::string::npos) continue;
-        // The text runs to the box's right frame.
-        std::string piece = row.substr(left, row.find('\xBA', left) - left);
+        if (left == std::string::npos) {
+          const auto title = row.find(" Error ");
+          if (title != std::string::npos) left = row.rfind('\xC9', title);
+          continue;
+        }
+        const auto right = row.find('\xBA', left + 1);
+        std::string piece = row.substr(left + 1, right - left - 1);
+        piece.erase(0, piece.find_first_not_of(' '));
         piece.erase(piece.find_last_not_of(' ') + 1);
-        if (piece.empty()) break;
-        text += (text.empty() ? "" : " ") + piece;
+        if (piece.empty() && !text.empty()) break;
+        if (!piece.empty()) text += (text.empty() ? "" : " ") + piece;
       }
       shown.push_back(text);
     }
