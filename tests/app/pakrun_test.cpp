@@ -1,0 +1,357 @@
+// The batch runner as a pipeline uses it: the built pakrun run in a temporary
+// folder, its standard output, standard error and exit status read back, and
+// the archives it leaves compared byte for byte.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/app_fixture.h"
+#include "app/batchoutput.h"
+
+namespace {
+
+const std::string pakrunPath = PAKDESK_BINARY_DIR "/pakrun";
+
+struct TRun {
+  int Status = -1;  // the exit status, or -1 when it ended by a signal
+  int Signal = 0;   // the signal that ended it
+  std::string Out;
+  std::string Err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+class PakrunTest : public AppTest {
+ protected:
+  // Starts pakrun in the test's folder with its output going to two files.
+  pid_t Spawn(const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out = ::open("pakrun.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = ::open("pakrun.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int in = ::open("/dev/null", O_RDONLY);
+      ::dup2(out, STDOUT_FILENO);
+      ::dup2(err, STDERR_FILENO);
+      ::dup2(in, STDIN_FILENO);
+      std::vector<char*> argv{const_cast<char*>(pakrunPath.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execv(pakrunPath.c_str(), argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  TRun Wait(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    TRun run;
+    if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
+    run.Out = ReadFile("pakrun.out");
+    run.Err = ReadFile("pakrun.err");
+    std::filesystem::remove("pakrun.out");
+    std::filesystem::remove("pakrun.err");
+    return run;
+  }
+
+  TRun Pakrun(const std::vector<std::string>& args) {
+    EXPECT_TRUE(std::filesystem::exists(pakrunPath)) << "build pakrun first";
+    return Wait(Spawn(args));
+  }
+
+  // The -c arguments for these commands, in order.
+  static std::vector<std::string> Commands(const std::vector<std::string>& commands) {
+    std::vector<std::string> args;
+    for (const std::string& command : commands) {
+      args.push_back("-c");
+      args.push_back(command);
+    }
+    return args;
+  }
+};
+
+TEST_F(PakrunTest, CommandsRunInOrderWithTheirConsoleLinesOnStandardOutput) {
+  WriteFile("a.txt", "first\n");
+  WriteFile("e.txt", "second member\n");
+  const TRun run = Pakrun(Commands({"OPEN t.pak", "ADD a.txt docs/a.txt", "ADD e.txt", "INFO"}));
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                "Command>OPEN t.pak", "Opening PAK file t.pak",
+                                "Command>ADD a.txt docs/a.txt", "Adding file a.txt as docs/a.txt",
+                                "Command>ADD e.txt", "Adding file e.txt as e.txt", "Command>INFO",
+                                "t.pak was closed"}));
+  EXPECT_EQ(ReadFile("t.pak"), PakBytes({{"docs/a.txt", "first\n"}, {"e.txt", "second member\n"}}));
+}
+
+TEST_F(PakrunTest, ScriptsAndCommandsMixRunInTheOrderGiven) {
+  WriteFile("a.txt", "alpha\n");
+  WriteFile("make.cmd", "OPEN t.pak\r\nADD a.txt\r\n");
+  std::filesystem::create_directory("out");
+  const TRun run = Pakrun({"make.cmd", "-c", "EXTRACT *.txt out/", "--", "make.cmd"});
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Command>RUNSCRIPT make.cmd");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Command>RUNSCRIPT make.cmd"), 2);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Extracting file a.txt into out/a.txt"), lines.end());
+  EXPECT_EQ(ReadFile("out/a.txt"), "alpha\n");
+  // The second run found the archive open and replaced the member: its data
+  // twice, one directory entry.
+  EXPECT_EQ(ReadFile("t.pak").size(), 12u + 6u + 6u + 64u);
+}
+
+// Each command that would have to ask in a dialog gets one error line, on both
+// outputs, and the run goes on with the next command.
+TEST_F(PakrunTest, ACommandThatNeedsADialogNamesTheMissingArgumentAndTheRunGoesOn) {
+  struct TCase {
+    std::vector<std::string> Before;
+    std::string Command;
+    std::string Error;
+  };
+  const std::vector<TCase> cases{
+      {{}, "OPEN", "Error : OPEN needs an archive name"},
+      {{}, "CREATE", "Error : CREATE needs an archive name"},
+      {{"OPEN t.pak"}, "ADD", "Error : ADD needs a file to add"},
+      {{"OPEN t.pak"}, "ADD  member", "Error : ADD needs a file to add"},
+      {{"OPEN t.pak"}, "EXTRACT", "Error : EXTRACT needs a wildcard"},
+      {{}, "RUNSCRIPT", "Error : RUNSCRIPT needs a script name"},
+      {{"REC"}, "REC", "Error : REC needs a script name to save the recording"},
+      {{"REC"}, "QUIT", "Error : QUIT needs the recording saved first (REC and a script name)"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> commands = c.Before;
+    commands.push_back(c.Command);
+    commands.push_back("CREATE after.pak");
+    const TRun run = Pakrun(Commands(commands));
+    SCOPED_TRACE(c.Command);
+    EXPECT_EQ(run.Status, 1);
+    const std::vector<std::string> lines = Lines(run.Out);
+    // The last echo: REC and QUIT follow a REC of their own.
+    const auto echo = std::find(lines.rbegin(), lines.rend(), "Command>" + c.Command);
+    ASSERT_NE(echo, lines.rend()) << run.Out;
+    ASSERT_NE(echo, lines.rbegin());
+    EXPECT_EQ(*(echo - 1), c.Error);
+    EXPECT_EQ(Lines(run.Err).front(), c.Error);
+    EXPECT_EQ(run.Out.find("canceled"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists("after.pak")) << "the run stopped at the error";
+    std::filesystem::remove("after.pak");
+    std::filesystem::remove("t.pak");
+  }
+}
+
+TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
+  WriteFile("a.txt", "a\n");
+  struct TCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::string ErrStart;  // the beginning of standard error
+  };
+  const std::vector<TCase> cases{
+      {Commands({"OPEN t.pak", "ADD a.txt", "CLOSE", "CLOSE", "INFO"}), 0, ""},
+      {Commands({"ADD a.txt"}), 1, "Error : no pak file is open"},
+      {Commands({"OPEN t.pak", "ADD nosuch.txt"}), 1, "Error  : can't open file nosuch.txt"},
+      {Commands({"OPNE t.pak"}), 1, "Unknown command"},
+      {{"nosuch.cmd"}, 1, "IOError : 2"},
+      {Commands({"REC", "OPEN t.pak"}), 1, "Error : recording not saved (REC and a script name)"},
+      {{}, 2, "pakrun: nothing to run"},
+      {{"-x"}, 2, "pakrun: unknown option -x"},
+      {{"-c"}, 2, "pakrun: -c needs a command"},
+      {{"--list"}, 2, "pakrun: --list takes one archive"},
+      {{"--list", "t.pak", "-c", "INFO"}, 2, "pakrun: --list takes one archive"},
+      {{"-c", "INFO", "--list", "t.pak"}, 2, "pakrun: --list takes one archive"},
+      {{"my job.cmd"}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
+      {{""}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Pakrun(c.Args);
+    SCOPED_TRACE(c.ErrStart);
+    EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+    EXPECT_EQ(run.Err.substr(0, c.ErrStart.size()), c.ErrStart);
+    if (c.Status == 2) {
+      EXPECT_EQ(run.Out, "");
+      EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
+    }
+    std::filesystem::remove("t.pak");
+  }
+}
+
+TEST_F(PakrunTest, HelpAndVersionAnswerOnStandardOutput) {
+  const TRun help = Pakrun({"-c", "OPEN t.pak", "--help"});
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: pakrun", 0), 0u) << help.Out;
+  EXPECT_NE(help.Out.find("--list ARCHIVE"), std::string::npos);
+  EXPECT_EQ(help.Err, "");
+  EXPECT_FALSE(std::filesystem::exists("t.pak")) << "--help ran the commands";
+  const TRun version = Pakrun({"--version"});
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "pakrun 1.0.0\n");
+}
+
+TEST_F(PakrunTest, ListPrintsTheDirectoryWindowsLinesAndWritesNothing) {
+  const std::string bytes = PakBytes({{"maps/e1m1.bsp", "0123456789"}, {"HELLO.TXT", "hello\n"}});
+  WriteFile("game.pak", bytes);
+  const TRun run = Pakrun({"--list", "game.pak"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Err, "");
+  // In name order, as the window lists them.
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                "HELLO.TXT" + std::string(47, ' ') + "       22        6",
+                                "maps/e1m1.bsp" + std::string(43, ' ') + "       12       10"}));
+  EXPECT_EQ(ReadFile("game.pak"), bytes);
+}
+
+TEST_F(PakrunTest, ListOfAMissingOrDamagedArchiveIsAnErrorAndCreatesNothing) {
+  const TRun missing = Pakrun({"--list", "nope.pak"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "Error : No such file or directory (nope.pak)\n");
+  EXPECT_FALSE(std::filesystem::exists("nope.pak"));
+
+  const std::string damagedBytes("PACK\x7f\0\0\0", 8);
+  WriteFile("bad.pak", damagedBytes);
+  const TRun damaged = Pakrun({"--list", "bad.pak"});
+  EXPECT_EQ(damaged.Status, 1);
+  EXPECT_EQ(damaged.Err, "Error : no valid pak file (bad.pak)\n");
+  EXPECT_EQ(ReadFile("bad.pak"), damagedBytes);
+}
+
+// Member names may hold any byte; none below 32 reaches a terminal raw.
+TEST_F(PakrunTest, ControlCharactersInMemberNamesAreEscapedInEveryOutput) {
+  const std::string evil = "\x1b[2J\x1b]0;owned\x07\xc2\x9bx.txt";
+  const std::string shown = "\\x1b[2J\\x1b]0;owned\\x07\\xc2\\x9bx.txt";
+  WriteFile("evil.pak", PakBytes({{evil, "data"}}));
+  const auto rawControl = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; });
+  };
+
+  const TRun list = Pakrun({"--list", "evil.pak"});
+  EXPECT_EQ(list.Out.substr(0, shown.size()), shown);
+  EXPECT_FALSE(rawControl(list.Out));
+
+  // Extracting into a folder that does not exist fails for the member: its
+  // name then stands in an error line on both outputs.
+  const TRun run = Pakrun(Commands({"OPEN evil.pak", "EXTRACT *.txt missing/"}));
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Out.find("Extracting file " + shown), std::string::npos) << run.Out;
+  EXPECT_NE(run.Err.find(shown), std::string::npos) << run.Err;
+  EXPECT_FALSE(rawControl(run.Out));
+  EXPECT_FALSE(rawControl(run.Err));
+}
+
+TEST(EscapeControlsTest, EscapesC0DelAndUtf8C1AndNothingElse) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"plain name.txt", "plain name.txt"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\tcr\rlf\n", "tab\\x09cr\\x0dlf\\x0a"},
+      {"del\x7f", "del\\x7f"},
+      {"csi\xc2\x9b", "csi\\xc2\\x9b"},
+      {"nbsp\xc2\xa0 \xc3\xa4", "nbsp\xc2\xa0 \xc3\xa4"},  // printable UTF-8 stays
+      {"lead at end\xc2", "lead at end\xc2"},
+      {"code page 437 \x84\x94\x81", "code page 437 \x84\x94\x81"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeControls(text), escaped) << escaped;
+}
+
+TEST_F(PakrunTest, QuitEndsTheRunAfterTheCommandItCameIn) {
+  WriteFile("job.cmd", "QUIT\r\nOPEN inscript.pak\r\n");
+  const TRun run = Pakrun({"job.cmd", "-c", "OPEN after.pak"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_TRUE(std::filesystem::exists("inscript.pak")) << "the rest of the script runs, as in pakdesk";
+  EXPECT_FALSE(std::filesystem::exists("after.pak"));
+  EXPECT_EQ(run.Out.find("Command>OPEN after.pak"), std::string::npos);
+}
+
+TEST_F(PakrunTest, ARecordingSavedByRecWithANamePlaysBack) {
+  WriteFile("a.txt", "recorded\n");
+  std::filesystem::create_directory("out");
+  const TRun record = Pakrun(Commands({"REC", "OPEN r.pak", "ADD a.txt", "CLOSE", "REC rec.cmd"}));
+  EXPECT_EQ(record.Status, 0) << record.Out;
+  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN r.pak\r\nADD a.txt a.txt\r\n");
+  std::filesystem::remove("r.pak");
+  const TRun play = Pakrun({"rec.cmd", "-c", "EXTRACT *.* out/"});
+  EXPECT_EQ(play.Status, 0) << play.Out;
+  EXPECT_EQ(ReadFile("out/a.txt"), "recorded\n");
+}
+
+// The same script run by pakdesk (on the headless screen, /F=) and by pakrun
+// leaves the same archive and the same extracted files.
+TEST_F(PakrunTest, AScriptGivesTheSameBytesInPakrunAsInPakdesk) {
+  const std::string script =
+      "OPEN job.pak\r\nADD a.txt\r\nADD b.bin sub/b.bin\r\n# a comment\r\nADD a.txt b.txt\r\n"
+      "ADD b.bin a.txt\r\nEXTRACT *.* out/\r\nQUIT\r\n";
+  const auto prepare = [&](const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "out");
+    WriteFile((folder / "a.txt").string(), "the first file\n");
+    WriteFile((folder / "b.bin").string(), std::string("\0\1\2binary\xff", 10));
+    WriteFile((folder / "job.cmd").string(), script);
+  };
+  prepare("desk");
+  prepare("run");
+
+  std::filesystem::current_path("desk");
+  Start("/F=job.cmd");
+  Run();
+  Quit();
+  std::filesystem::current_path("../run");
+  const TRun run = Pakrun({"job.cmd"});
+  std::filesystem::current_path("..");
+
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  const std::string archive = ReadFile("desk/job.pak");
+  EXPECT_EQ(archive.substr(0, 4), "PACK");
+  EXPECT_EQ(ReadFile("run/job.pak"), archive);
+  // Members are extracted under their base names.
+  for (const char* file : {"out/a.txt", "out/b.txt", "out/b.bin"}) {
+    EXPECT_FALSE(ReadFile(std::string("desk/") + file).empty()) << file;
+    EXPECT_EQ(ReadFile(std::string("run/") + file), ReadFile(std::string("desk/") + file)) << file;
+  }
+}
+
+// SIGTERM while a script waits for its next line (read from a pipe): the run
+// ends in order, with what was added written back, and then dies by the signal
+// as an unhandled one would, so a calling shell sees it. Console lines are on
+// standard output as they are written, not at the end.
+TEST_F(PakrunTest, SigtermWritesTheArchiveBackAndEndsTheRunByTheSignal) {
+  WriteFile("k.txt", "kept\n");
+  ASSERT_EQ(::mkfifo("feed.cmd", 0600), 0);
+  // Opened for both directions, so that neither side waits for the other to open it.
+  const int feed = ::open("feed.cmd", O_RDWR);
+  ASSERT_GE(feed, 0);
+  const pid_t pid = Spawn({"feed.cmd"});
+  const std::string lines = "OPEN t.pak\nADD k.txt\n";
+  ASSERT_EQ(::write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadFile("pakrun.out").find("Adding file k.txt as k.txt") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(ReadFile("pakrun.out").find("Adding file k.txt as k.txt"), std::string::npos)
+      << "no console line before the end of the run";
+  ::kill(pid, SIGTERM);
+  const TRun run = Wait(pid);
+  ::close(feed);
+
+  EXPECT_EQ(run.Signal, SIGTERM);
+  EXPECT_EQ(ReadFile("t.pak"), PakBytes({{"k.txt", "kept\n"}}));
+  EXPECT_NE(run.Out.find("t.pak was closed"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << "the interrupted read is no error";
+  EXPECT_NE(run.Err.find("pakrun: stopped by signal 15"), std::string::npos) << run.Err;
+}
+
+}  // namespace
