@@ -27,7 +27,6 @@ class TTransferDialog : public TDialog {
  protected:
   // labelRight: the right edge of both labels; the default button's right edge
   // is the length of okTitle (tilde marks included) plus okWidthExtra.
-  TTransferDialog(std::string_view title, std::string_view firstLabel,
-                  std::string_view secondLabel, int labelRight, std::string_view okTitle,
-                  int okWidthExtra);
+  TTransferDialog(std::string_view title, std::string_view firstLabel, std::string_view secondLabel,
+                  int labelRight, std::string_view okTitle, int okWidthExtra);
 };

@@ -31,7 +31,8 @@ class TransferScenarioTest : public AppTest {
   }
   std::vector<std::string> Journal() const {
     std::vector<std::string> lines;
-    if (Session().Journal) Session().Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
+    if (Session().Journal)
+      Session().Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
     return lines;
   }
   std::vector<std::string> Listed() {
@@ -52,7 +53,8 @@ TEST_F(TransferScenarioTest, F4AddsTheFileTypedIntoTheDialogUnderItsOwnName) {
   Screen().PushText("data.txt");
   Screen().PushKey(kbEnter);
   Run();
-  EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{"Command>ADD", "Adding file data.txt as data.txt"}));
+  EXPECT_EQ(LinesAfterOpen(),
+            (std::vector<std::string>{"Command>ADD", "Adding file data.txt as data.txt"}));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"ADD data.txt data.txt"}));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"B.TXT", "data.txt"}));
   // The list on the screen shows it too, in name order.
@@ -97,8 +99,9 @@ TEST_F(TransferScenarioTest, TypedAddMakesTheDefaultMemberName) {
                                   "Command>ADD " + longName,
                                   "Adding file " + longName + " as " + longName.substr(0, 56),
                               }));
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"ADD C:\\DATA\\FILE.TXT C:/DATA/FILE.TXT",
-                                                 "ADD " + longName + " " + longName.substr(0, 56)}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"ADD C:\\DATA\\FILE.TXT C:/DATA/FILE.TXT",
+                                      "ADD " + longName + " " + longName.substr(0, 56)}));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"C:/DATA/FILE.TXT", longName.substr(0, 56)}));
 }
 
@@ -163,10 +166,9 @@ TEST_F(TransferScenarioTest, TypedExtractWithAWildcardOnlyUsesTheCurrentDirector
   Screen().PushKey(kbEnter);
   Run();
   EXPECT_EQ(DryCount(), 1);
-  EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{"Command>EXTRACT *.TXT",
-                                                        "Extracting file *.TXT into ./",
-                                                        "Extracting file A.TXT into ./A.TXT",
-                                                        "B.BIN was skipped"}));
+  EXPECT_EQ(LinesAfterOpen(),
+            (std::vector<std::string>{"Command>EXTRACT *.TXT", "Extracting file *.TXT into ./",
+                                      "Extracting file A.TXT into ./A.TXT", "B.BIN was skipped"}));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"EXTRACT *.TXT ./"}));
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }

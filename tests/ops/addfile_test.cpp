@@ -24,7 +24,8 @@ TEST_F(AddFileTest, AddedMemberTakesItsSortedPlaceInTheList) {
   AddFile("new.txt", "A.TXT", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new.txt as A.TXT"}));
   // New data goes behind the whole file, the old directory (64 bytes) included.
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 78, 5), ListLine("B.TXT", 12, 2)}));
+  EXPECT_EQ(Listed(window),
+            (std::vector<std::string>{ListLine("A.TXT", 78, 5), ListLine("B.TXT", 12, 2)}));
   EXPECT_EQ(window.ListBox->Focused, 0);
   EXPECT_TRUE(NewBoxes().empty());
   Quit();
@@ -37,7 +38,7 @@ TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
     Mark();
     AddFile(name, "M", window);
     EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as M",
-                                                   "Error  : can't open file " + name}))
+                                                    "Error  : can't open file " + name}))
         << name;
     EXPECT_TRUE(NewBoxes().empty()) << name;
   }
@@ -55,11 +56,11 @@ TEST_F(AddFileTest, NamesAreStoredWithSlashesAndCutToTheNameField) {
   const std::string name56(std::string(56, 'x'));
   AddFile("data", name56, window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC\\SUB\\EMPTY.TXT",
-                                                 "Adding file data as " + name60,
-                                                 "Adding file data as " + name56}));
+                                                  "Adding file data as " + name60,
+                                                  "Adding file data as " + name56}));
   EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
-                                                     ListLine(name60.substr(0, 56), 12, 5),
-                                                     ListLine(name56, 17, 5)}));
+                                                      ListLine(name60.substr(0, 56), 12, 5),
+                                                      ListLine(name56, 17, 5)}));
 }
 
 TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
@@ -88,7 +89,7 @@ TEST_F(AddFileTest, RefusedAddIsReportedByFileAndTheArchiveStaysAsItWas) {
   }
   AddFile("big", "BIG", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
-                                                 "Error : archive too large (big)"}));
+                                                  "Error : archive too large (big)"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (big)"}));
   EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
 }

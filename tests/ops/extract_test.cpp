@@ -37,7 +37,8 @@ class TProgressLog : public TView {
 
  private:
   void CatchUp() {
-    for (; seenLines_ < console_.LineCount(); ++seenLines_) log_.push_back("console: " + console_.Line(seenLines_));
+    for (; seenLines_ < console_.LineCount(); ++seenLines_)
+      log_.push_back("console: " + console_.Line(seenLines_));
   }
   TTerminal& console_;
   std::vector<std::string>& log_;
@@ -45,7 +46,8 @@ class TProgressLog : public TView {
 };
 
 TEST_F(ExtractTest, WalkReportsEachMemberInOrderOnConsoleAndProgressWindow) {
-  TPakWindow& window = OpenArchive({{"DOC/A.TXT", "alpha"}, {"DOC/B.BIN", "bin"}, {"README.TXT", "read me"}});
+  TPakWindow& window =
+      OpenArchive({{"DOC/A.TXT", "alpha"}, {"DOC/B.BIN", "bin"}, {"README.TXT", "read me"}});
   fs::create_directory("OUT");
   std::vector<std::string> log;
   OpenProgress("Extracting");
@@ -76,16 +78,16 @@ TEST_F(ExtractTest, WalkReportsEachMemberInOrderOnConsoleAndProgressWindow) {
 
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"OUT", "OUT/"},   {"OUT/", "OUT/"},     {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
-      {"\t\r\n", "/"},   {"C:", "C:/"},        {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
+      {"OUT", "OUT/"}, {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
+      {"\t\r\n", "/"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
   };
   TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
   for (const auto& [typed, used] : cases) {
     Mark();
     // A wildcard that matches nothing, so no file is written anywhere.
     ExtractFiles("NONE", typed, window);
-    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file NONE into " + used,
-                                                   "A.TXT was skipped"}))
+    EXPECT_EQ(NewLines(),
+              (std::vector<std::string>{"Extracting file NONE into " + used, "A.TXT was skipped"}))
         << typed;
   }
 }
@@ -153,8 +155,8 @@ TEST_F(ExtractTest, StoredBackslashIsNotFoundAndLeavesAnEmptyFile) {
   fs::create_directory("OUT");
   ExtractFiles("*.TXT", "OUT", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
-                                                 "Extracting file A\\B.TXT into OUT/A\\B.TXT",
-                                                 "Error : resource not found"}));
+                                                  "Extracting file A\\B.TXT into OUT/A\\B.TXT",
+                                                  "Error : resource not found"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : resource not found"}));
   ASSERT_TRUE(fs::exists("OUT/A\\B.TXT"));
   EXPECT_EQ(fs::file_size("OUT/A\\B.TXT"), 0U);
@@ -175,8 +177,9 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
   for (const std::string wildcard : {"DOC/A.TXT", "", "a.txt", "B.TXT"}) {
     Mark();
     ExtractFiles(wildcard, "OUT", window);
-    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
-                                                   "B\t.TXT was skipped", "DOC/A.TXT was skipped"}))
+    EXPECT_EQ(NewLines(),
+              (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
+                                        "B\t.TXT was skipped", "DOC/A.TXT was skipped"}))
         << wildcard;
   }
   // Control characters are taken out of the directory only, never the wildcard.
@@ -191,8 +194,9 @@ TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerRaisesABoxForItsLines) {
   fs::create_directory("OUT");
   ExtractFiles("*.BIN", "OUT", window);
   ExtractFiles("*.TXT", "OUT", window);
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error :A.TXT was skipped",
-                                                  "Extracting file Error :A.TXT into OUT/Error :A.TXT"}));
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{"Error :A.TXT was skipped",
+                                      "Extracting file Error :A.TXT into OUT/Error :A.TXT"}));
   EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
 }
 
@@ -207,10 +211,10 @@ TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
   Mark();
   fs::create_directory("OUT");
   ExtractFiles("*.TXT", "OUT", *Session().PakWindow);
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
-                                                 "Extracting file A.TXT into OUT/A.TXT",
-                                                 "Error : member outside file (A.TXT)",
-                                                 "Extracting file B.TXT into OUT/B.TXT"}));
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{
+                "Extracting file *.TXT into OUT/", "Extracting file A.TXT into OUT/A.TXT",
+                "Error : member outside file (A.TXT)", "Extracting file B.TXT into OUT/B.TXT"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : member outside file (A.TXT)"}));
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "bb");
 }
@@ -220,8 +224,8 @@ TEST_F(ExtractTest, FailedWriteIsReportedWithTheDestination) {
   TPakWindow& window = OpenArchive({{"full", "cannot go anywhere"}});
   ExtractFiles("full", "/dev", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
-                                                 "Extracting file full into /dev/full",
-                                                 "Error : write error (/dev/full)"}));
+                                                  "Extracting file full into /dev/full",
+                                                  "Error : write error (/dev/full)"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (/dev/full)"}));
 }
 

@@ -50,7 +50,8 @@ class ProgressTest : public HeadlessAppTest {
     std::string row;
     for (int x = 0; x < barWidth; ++x) row += static_cast<char>(TScreen::At(at.X + x, at.Y).Char);
     const auto first = row.find_first_not_of(' ');
-    return first == std::string::npos ? "" : row.substr(first, row.find_last_not_of(' ') - first + 1);
+    return first == std::string::npos ? ""
+                                      : row.substr(first, row.find_last_not_of(' ') - first + 1);
   }
 };
 
@@ -62,8 +63,8 @@ TEST_F(ProgressTest, BarShowsTheShareOfTotalWithoutOverflow) {
     int dark;
   };
   const Case cases[] = {
-      {1000, 333, 33, 18},          {1000, 1000, 100, 55},  {0, 500, 0, 0},
-      {60000000, 30000000, 50, 27}, {1000, 2000, 200, 55},  {1000, -1, 0, 0},
+      {1000, 333, 33, 18},          {1000, 1000, 100, 55},       {0, 500, 0, 0},
+      {60000000, 30000000, 50, 27}, {1000, 2000, 200, 55},       {1000, -1, 0, 0},
       {100, -50, -50, 0},           {INT_MAX, INT_MAX, 100, 55}, {1000, 0, 0, 0},
   };
   OpenProgress("Extracting");
@@ -145,7 +146,8 @@ TEST_F(ProgressTest, RedrawBroadcastRepaintsTheTextLineAndTheBar) {
 
 TEST_F(ProgressTest, LongTextShowsItsFirstWrappedPieceCentred) {
   OpenProgress("Extracting");
-  SetProgressText("File VERY/LONG/FOLDER/NAME/WITH/PARTS/MEMBER.TXT to /tmp/some/destination/dir/MEMBER.TXT");
+  SetProgressText(
+      "File VERY/LONG/FOLDER/NAME/WITH/PARTS/MEMBER.TXT to /tmp/some/destination/dir/MEMBER.TXT");
   EXPECT_EQ(StatusText(), "File VERY/LONG/FOLDER/NAME/WITH/PARTS/MEMBER.TXT to");
   SetProgressText(std::string(70, 'x'));
   EXPECT_EQ(StatusText(), std::string(55, 'x'));
@@ -170,7 +172,8 @@ class TBarProbe : public TView {
 };
 
 TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
-  const auto folder = std::filesystem::temp_directory_path() / ("pakdesk-progress-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("pakdesk-progress-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string archiveName = (folder / "two.pak").string();
   const std::string data(2 * pakCopyBlockSize, 'd');

@@ -27,7 +27,8 @@ class TransferTest : public AppTest {
   // The console lines written since the mark.
   std::vector<std::string> NewLines() const {
     const std::vector<std::string> lines = ConsoleLines();
-    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, lines.size())), lines.end()};
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(mark_, lines.size())),
+            lines.end()};
   }
   // The error boxes shown since the mark, each by its text: the rows inside the
   // frame titled "Error", joined by a blank where the box wrapped the text.

@@ -23,8 +23,10 @@ struct TDialogKind {
 };
 
 const std::vector<TDialogKind> kinds{
-    {[] { return new TExtractDialog; }, "Extract files", "Files in PAK", "DOS directory", "Extract", kbAltX},
-    {[] { return new TAddDialog; }, "Add a file", "Filename in DOS", "Filename in PAK", "Add", kbAltA},
+    {[] { return new TExtractDialog; }, "Extract files", "Files in PAK", "DOS directory", "Extract",
+     kbAltX},
+    {[] { return new TAddDialog; }, "Add a file", "Filename in DOS", "Filename in PAK", "Add",
+     kbAltA},
 };
 
 // The dialog, 49 x 9, centred on the desktop (rows 1 to 23): its corner is (15, 8).
@@ -95,14 +97,19 @@ TEST_F(TransferDialogTest, KeysEndTheDialogAndFillTheRecord) {
          s.PushKey(kbEnter);
        },
        cmOK, std::string(79, 'x'), ""},
-      {"the close icon", [](auto& s, auto&) { s.PushClick({left + 3, top}); }, cmCancel, "*.*", ""},
+      {"the close icon",
+       [](auto& s, auto&) {
+         s.PushClick({left + 3, top});
+       },
+       cmCancel, "*.*", ""},
   };
   for (const TDialogKind& kind : kinds) {
     for (const Case& c : cases) {
       TTransferRecord record("*.*", "");
       const int ranDry = Screen().RanDryCount();
       c.keys(Screen(), kind);
-      EXPECT_EQ(app_->ExecuteDialog(kind.make(), &record), c.result) << kind.title << ": " << c.what;
+      EXPECT_EQ(app_->ExecuteDialog(kind.make(), &record), c.result)
+          << kind.title << ": " << c.what;
       EXPECT_EQ(record.First(), c.first) << kind.title << ": " << c.what;
       EXPECT_EQ(record.Second(), c.second) << kind.title << ": " << c.what;
       // Ended by the keys, not by the queue running dry.
