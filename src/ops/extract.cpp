@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/screen.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progress.h"
@@ -35,8 +36,9 @@ void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {wildcard, directory}));
   // By position, and on a copy of each entry: an error box runs an event loop
   // while the walk waits, and nothing in it may leave the walk on a stale entry.
+  // A program told to end (a signal) stops after the member at hand.
   const TPakIndex& index = window.PakFile->Index();
-  for (int i = 0; i < index.Count(); ++i) {
+  for (int i = 0; i < index.Count() && !TScreen::TerminationRequested(); ++i) {
     const TPakEntry entry = index.At(i);
     ExtractEntry(entry, wildcard, directory, window);
   }

@@ -11,7 +11,8 @@
 class TPakWindow;
 
 // Control characters are taken out of directory and a '/' is appended unless it
-// ends in one; then every entry is visited, whatever fails on the way.
+// ends in one; then every entry is visited, whatever fails on the way, unless
+// the program is told to end (the walk then stops between two members).
 void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window);
 // One step of the walk: reports a member whose base name does not match as
 // skipped, and extracts one that does into directory (which ends in '/').

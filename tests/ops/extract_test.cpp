@@ -150,6 +150,28 @@ TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
 
+// Asks the program to end (as a signal does) when the progress window is handed a text.
+class TEndOnText : public TView {
+ public:
+  TEndOnText() : TView(TRect(0, 0, 0, 0)) {}
+  void SetData(const void*) override { TScreen::RequestTermination(); }
+};
+
+TEST_F(ExtractTest, WalkStopsBetweenMembersWhenTheProgramIsToldToEnd) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
+  fs::create_directory("OUT");
+  OpenProgress("Extracting");
+  ProgressDialog->Insert(new TEndOnText);
+  ExtractFiles("*.*", "OUT", window);
+  TScreen::ClearTermination();
+  // The member at hand is finished; the next is not begun.
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/",
+                                                 "Extracting file A.TXT into OUT/A.TXT"}));
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
+  EXPECT_FALSE(fs::exists("OUT/B.TXT"));
+  EXPECT_EQ(ProgressDialog, nullptr);
+}
+
 TEST_F(ExtractTest, StoredBackslashIsNotFoundAndLeavesAnEmptyFile) {
   TPakWindow& window = OpenArchive({{"A\\B.TXT", "data"}});
   fs::create_directory("OUT");
