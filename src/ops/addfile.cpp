@@ -1,5 +1,8 @@
 #include "ops/addfile.h"
 
+#include <filesystem>
+#include <memory>
+
 #include "framework/runtime/stream.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
@@ -16,16 +19,20 @@ constexpr int cantOpenEntry = 2;
 
 void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(addingEntry), {dosName, pakName}));
-  {
-    TDosStream source(dosName, stOpenRead);
-    if (source.Status != stOk) {
-      // Two blanks before the colon: this line raises no error box.
-      WriteMsgLn(FormatMsg(MsgTable(cantOpenEntry), {dosName}));
-      return;
-    }
-    window.PakFile->Add(DosToPakName(pakName), &source);
-    if (PakError != pakOk) ReportPakError(PakError, dosName);
+  // A named pipe is not opened: that waits for a writer, which may never come,
+  // and a pipe reports no size, so nothing of it could be added anyway.
+  std::error_code error;
+  std::unique_ptr<TDosStream> source;
+  if (!std::filesystem::is_fifo(dosName, error))
+    source = std::make_unique<TDosStream>(dosName, stOpenRead);
+  if (!source || source->Status != stOk) {
+    // Two blanks before the colon: this line raises no error box.
+    WriteMsgLn(FormatMsg(MsgTable(cantOpenEntry), {dosName}));
+    return;
   }
+  window.PakFile->Add(DosToPakName(pakName), source.get());
+  if (PakError != pakOk) ReportPakError(PakError, dosName);
+  source.reset();  // closes the file
   // Shown anew whether or not the add went through: the new member at its place.
   window.ListBox->NewList(&window.PakFile->Index());
 }

@@ -8,6 +8,6 @@ class TPakWindow;
 
 // Adds the DOS file dosName to the window's archive as pakName ('\' and '/' both
 // separate folders). Writes "Adding file <dos> as <pak>", then an error line if
-// the file cannot be opened (the list stays as it was) or the archive refused it
-// (the list is shown anew either way).
+// the file cannot be opened (the list stays as it was; a named pipe counts as
+// such) or the archive refused it (the list is shown anew either way).
 void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "command/interpreter.h"
 #include "ops/addfile.h"
 #include "ops/messages.h"
@@ -34,7 +36,9 @@ TEST_F(AddFileTest, AddedMemberTakesItsSortedPlaceInTheList) {
 
 TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
   TPakWindow& window = OpenArchive({{"B.TXT", "bb"}});
-  for (const std::string name : {"missing.txt", "", "."}) {
+  // A named pipe with no writer would hold the program forever.
+  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+  for (const std::string name : {"missing.txt", "", ".", "pipe"}) {
     Mark();
     AddFile(name, "M", window);
     EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as M",
