@@ -61,7 +61,7 @@ int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::o
       ExecuteCommand(command);
     }
     if (Session().Journal) WriteMsgLn(TextEntry(txRecordingNotSaved));
-    TProgram::Pending = TEvent{};
+    TProgram::Pending = TEvent{};  // a QUIT's cmQuit has done its job here
   }
   output.Finish();
   return output.FailureCount() == 0 ? 0 : 1;
