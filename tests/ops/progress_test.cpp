@@ -105,9 +105,9 @@ TEST_F(ProgressTest, NewWindowShowsScanningAndAnEmptyBarInTheDialogFrameColour) 
   EXPECT_EQ(ProgressDialog->Bar()->Total, 1);
   EXPECT_EQ(ProgressDialog->Bar()->Value, 0);
   EXPECT_EQ(ProgressDialog->Flags, 0);
-  EXPECT_EQ(ProgressDialog->Size, TPoint(59, 7));
+  EXPECT_EQ(ProgressDialog->Size, (TPoint{59, 7}));
   // Centred on the 80 x 23 desktop below the menu bar.
-  EXPECT_EQ(ProgressDialog->MakeGlobal({0, 0}), TPoint(10, 9));
+  EXPECT_EQ(ProgressDialog->MakeGlobal({0, 0}), (TPoint{10, 9}));
   EXPECT_EQ(StatusText(), "Scaning PAK");
   EXPECT_NE(Row(9).find("Extracting"), std::string::npos) << Dump();
   EXPECT_EQ(Row(12).substr(12, 55), Shades(0)) << Dump();
