@@ -14,6 +14,19 @@ const TPalette kMenuPalette = "\x02\x03\x04\x05\x06\x07";
 
 bool IsSelectable(const TMenuItem* item) { return item && !item->Name.empty(); }
 
+// The item anywhere in the tree below menu whose key is keyCode.
+TMenuItem* FindKey(TMenu* menu, std::uint16_t keyCode) {
+  if (keyCode == kbNoKey) return nullptr;
+  for (TMenuItem* p = menu ? menu->Items : nullptr; p; p = p->Next) {
+    if (p->SubMenu) {
+      if (TMenuItem* found = FindKey(p->SubMenu, keyCode)) return found;
+    } else if (!p->Name.empty() && p->KeyCode == keyCode) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
 char HotChar(const std::string& name) {
   const auto tilde = name.find('~');
   if (tilde == std::string::npos || tilde + 1 >= name.size()) return 0;
@@ -129,22 +142,7 @@ TMenuItem* TMenuView::FindItem(char ch) {
   return nullptr;
 }
 
-TMenuItem* TMenuView::HotKey(std::uint16_t keyCode) {
-  // Searches the whole tree below this menu.
-  struct Finder {
-    static TMenuItem* In(TMenu* menu, std::uint16_t key) {
-      for (TMenuItem* p = menu ? menu->Items : nullptr; p; p = p->Next) {
-        if (p->SubMenu) {
-          if (TMenuItem* found = In(p->SubMenu, key)) return found;
-        } else if (!p->Name.empty() && p->KeyCode != kbNoKey && p->KeyCode == key) {
-          return p;
-        }
-      }
-      return nullptr;
-    }
-  };
-  return Finder::In(Menu, keyCode);
-}
+TMenuItem* TMenuView::HotKey(std::uint16_t keyCode) { return FindKey(Menu, keyCode); }
 
 void TMenuView::TrackMouse(const TEvent& event, bool& mouseActive) {
   const TPoint local = MakeLocal(event.Mouse.Where);
@@ -196,6 +194,7 @@ std::uint16_t TMenuView::Execute() {
   TEvent e;
 
   UpdateMenu(Menu);
+  escaped_ = false;
   Current = Menu && IsSelectable(Menu->Default) ? Menu->Default : nullptr;
   if (!Current) TrackKey(true);
   DrawView();
@@ -262,6 +261,7 @@ std::uint16_t TMenuView::Execute() {
           case kbEsc:
             // Esc closes this menu only: a box gives the bar back, the bar ends.
             action = Action::Return;
+            escaped_ = true;
             ClearEvent(e);
             break;
           default: {
@@ -319,6 +319,8 @@ std::uint16_t TMenuView::Execute() {
         if (isBar) r.A.X -= 1;
         TMenuView* box = TopMenu()->NewSubView(r, Current->SubMenu, this);
         result = Owner ? Owner->ExecView(box) : box->Execute();
+        // A box closed by Esc leaves the bar active without opening boxes by itself.
+        if (box->escaped_) autoSelect = false;
         delete box;
       } else if (action == Action::Select) {
         result = Current->Command;

@@ -69,6 +69,8 @@ class TMenuView : public TView {
   bool MouseInOwner(const TEvent& event) const;
   bool MouseInMenus(const TEvent& event) const;
   void OpenFromBar(TEvent& event);  // runs the bar modally, starting with event
+
+  bool escaped_ = false;  // the last Execute ended by Esc
 };
 
 // The bar on the top row; owns its menu tree.

@@ -116,6 +116,8 @@ TEST_F(MenuTest, AltLetterOpensItsMenuAndEachMenuRemembersItsLastItem) {
 TEST_F(MenuTest, EscClosesTheBoxFirstAndThenTheBar) {
   Keys({kbF10, kbDown, kbEsc});
   Checkpoint([&] { EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << Dump(); });
+  Keys({'z'});  // no item: the box does not open again by itself
+  Checkpoint([&] { EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << Dump(); });
   Keys({kbRight, kbDown});  // the bar is still active: Edit opens
   Checkpoint([&] { EXPECT_NE(Row(2).find("Copy"), std::string::npos) << Dump(); });
   Keys({kbEsc, kbEsc, kbF2});  // out of the menu: F2 is the New item's key again
