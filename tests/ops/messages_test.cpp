@@ -26,7 +26,8 @@ TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
 }
 
 TEST(TextTableTest, NewErrorTextsCarryTheMarker) {
-  EXPECT_NE(TextEntry(txScriptTooDeep).find(ErrorMarker), std::string::npos);
+  for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txRecordingNotSaved})
+    EXPECT_NE(TextEntry(entry).find(ErrorMarker), std::string::npos) << entry;
 }
 
 TEST(MsgTableTest, FormatsAndTheTextOfEveryEngineErrorCode) {
