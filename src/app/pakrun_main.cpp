@@ -1,5 +1,6 @@
 // pakrun: pakdesk's commands and scripts without a screen. See batchoptions.h
 // for the command line and batchrun.h for what a run does.
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,8 +35,9 @@ int main(int argc, char** argv) {
   TBatchSignals signals;
   const int status = RunBatch(options.Commands, std::cout, std::cerr);
   if (TBatchSignals::Caught() != 0) {
-    std::cerr << "pakrun: stopped by signal " << TBatchSignals::Caught()
-              << "; every open archive was written back\n";
+    const int sig = TBatchSignals::Caught();
+    std::cerr << "pakrun: stopped by signal " << sig << " (" << strsignal(sig)
+              << "); every open archive was written back\n";
     return signals.EndByCaughtSignal();
   }
   return status;
