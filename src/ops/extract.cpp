@@ -1,6 +1,6 @@
 #include "ops/extract.h"
 
-#include <filesystem>
+#include <sys/stat.h>
 
 #include "framework/screen.h"
 #include "ops/messages.h"
@@ -25,6 +25,15 @@ constexpr std::size_t maxPathLength = 255;
 
 void Broadcast(std::uint16_t command, std::int32_t info) {
   Message(ProgressDialog, evBroadcast, command, info);
+}
+
+// Whether path names the same file as archivePath. Only a file that already
+// exists is looked up twice; a new destination costs one failed lookup.
+bool SameFile(const std::string& path, const std::string& archivePath) {
+  struct stat file {};
+  struct stat archive {};
+  return ::stat(path.c_str(), &file) == 0 && ::stat(archivePath.c_str(), &archive) == 0 &&
+         file.st_dev == archive.st_dev && file.st_ino == archive.st_ino;
 }
 
 }  // namespace
@@ -68,9 +77,7 @@ void ExtractMember(const std::string& memberName, const std::string& destination
                    TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
   // Creating the archive's own file would empty it while it is open.
-  std::error_code error;
-  const bool isArchive = std::filesystem::equivalent(destination, window.FileName, error);
-  if (destination.size() > maxPathLength || isArchive) {
+  if (destination.size() > maxPathLength || SameFile(destination, window.FileName)) {
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }

@@ -53,6 +53,7 @@ void TProgressBar::Draw() {
   line.MoveChar(0, lightShade, color, width);
   line.MoveChar(0, darkShade, color, FilledWidth());
   WriteLine(0, 0, width, Size.Y, line);
+  shownFilled_ = FilledWidth();
 }
 
 void TProgressBar::HandleEvent(TEvent& event) {
@@ -72,7 +73,9 @@ void TProgressBar::HandleEvent(TEvent& event) {
 
 void TProgressBar::SetValue(std::int32_t value) {
   Value = value;
-  DrawView();
+  // Redrawing the cells on show would change nothing; an extraction sets the
+  // value several times per member, mostly without moving the bar.
+  if (FilledWidth() != shownFilled_) DrawView();
 }
 
 void TProgressBar::AddValue(std::int32_t delta) {

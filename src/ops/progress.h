@@ -27,6 +27,7 @@ class TProgressBar : public TView {
   TProgressBar(const TRect& bounds, std::int32_t total);
   void Draw() override;
   void HandleEvent(TEvent& event) override;
+  // Sets Value; redraws when the dark cells change.
   virtual void SetValue(std::int32_t value);
   void AddValue(std::int32_t delta);
 
@@ -37,6 +38,9 @@ class TProgressBar : public TView {
 
   std::int32_t Total;
   std::int32_t Value = 0;
+
+ private:
+  int shownFilled_ = -1;  // the dark cells of the last Draw; -1 before the first
 };
 
 class TProgressDialog : public TDialog {
