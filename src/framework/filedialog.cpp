@@ -22,14 +22,14 @@ constexpr int dialogHeight = 19;
 constexpr int buttonLeft = 47;
 constexpr int buttonWidth = 11;
 
-struct TButtonSpec {
+struct TButtonChoice {
   std::uint16_t Option;
   const char* Title;
   std::uint16_t Command;
 };
 
 // The buttons the options may ask for, top to bottom; Cancel is always there.
-constexpr std::array<TButtonSpec, 6> buttonSpecs{{
+constexpr std::array<TButtonChoice, 6> buttonChoices{{
     {fdOKButton, "O~K~", cmOK},
     {fdOpenButton, "~O~pen", cmFileOpen},
     {fdReplaceButton, "~R~eplace", cmFileReplace},
@@ -182,17 +182,17 @@ TFileDialog::TFileDialog(std::string_view wildcard, std::string_view title,
   impl_->fileList = fileList;
 
   int buttons = 0;
-  for (const TButtonSpec& spec : buttonSpecs) {
-    if (spec.Option == 0 || (options & spec.Option) != 0) ++buttons;
+  for (const TButtonChoice& choice : buttonChoices) {
+    if (choice.Option == 0 || (options & choice.Option) != 0) ++buttons;
   }
   const int step = buttons > 4 ? 2 : 3;
   int y = 3;
   bool first = true;
-  for (const TButtonSpec& spec : buttonSpecs) {
-    if (spec.Option != 0 && (options & spec.Option) == 0) continue;
-    const bool isDefault = first && spec.Command != cmCancel;
-    Insert(new TButton(TRect(buttonLeft, y, buttonLeft + buttonWidth, y + 2), spec.Title,
-                       spec.Command, isDefault ? bfDefault : bfNormal));
+  for (const TButtonChoice& choice : buttonChoices) {
+    if (choice.Option != 0 && (options & choice.Option) == 0) continue;
+    const bool isDefault = first && choice.Command != cmCancel;
+    Insert(new TButton(TRect(buttonLeft, y, buttonLeft + buttonWidth, y + 2), choice.Title,
+                       choice.Command, isDefault ? bfDefault : bfNormal));
     first = false;
     y += step;
   }

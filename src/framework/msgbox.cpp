@@ -22,14 +22,14 @@ constexpr int buttonWidth = 10;
 constexpr int buttonGap = 2;
 constexpr int minInputWidth = 10;
 
-struct TButtonSpec {
+struct TButtonChoice {
   std::uint16_t Flag;
   const char* Title;
   std::uint16_t Command;
 };
 
 // The buttons a message box may carry, left to right.
-constexpr std::array<TButtonSpec, 4> buttonSpecs{{
+constexpr std::array<TButtonChoice, 4> buttonChoices{{
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
@@ -64,16 +64,16 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
                              kind < boxTitles.size() ? boxTitles[kind] : boxTitles[0]);
   dialog->Insert(new TStaticText(TRect(3, 2, messageBoxWidth - 2, messageBoxHeight - 3), text));
 
-  std::vector<const TButtonSpec*> chosen;
-  for (const TButtonSpec& spec : buttonSpecs) {
-    if ((options & spec.Flag) != 0) chosen.push_back(&spec);
+  std::vector<const TButtonChoice*> chosen;
+  for (const TButtonChoice& choice : buttonChoices) {
+    if ((options & choice.Flag) != 0) chosen.push_back(&choice);
   }
   const int rowWidth = static_cast<int>(chosen.size()) * (buttonWidth + buttonGap) - buttonGap;
   int x = (messageBoxWidth - rowWidth) / 2;
   const int y = messageBoxHeight - 3;
-  for (const TButtonSpec* spec : chosen) {
-    const std::uint8_t flags = spec == chosen.front() ? bfDefault : bfNormal;
-    dialog->Insert(new TButton(TRect(x, y, x + buttonWidth, y + 2), spec->Title, spec->Command, flags));
+  for (const TButtonChoice* choice : chosen) {
+    const std::uint8_t flags = choice == chosen.front() ? bfDefault : bfNormal;
+    dialog->Insert(new TButton(TRect(x, y, x + buttonWidth, y + 2), choice->Title, choice->Command, flags));
     x += buttonWidth + buttonGap;
   }
   if (!chosen.empty()) dialog->SelectNext(false);
