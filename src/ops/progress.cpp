@@ -36,13 +36,17 @@ TProgressBar::TProgressBar(const TRect& bounds, std::int32_t total) : TView(boun
 
 int TProgressBar::Percentage() const {
   if (Total == 0) return 0;
-  // In floating point: Value x 100 no longer fits 32 bits once Value passes 21,474,836.
-  return static_cast<int>(static_cast<double>(Value) * 100.0 / static_cast<double>(Total));
+  // In floating point: Value x 100 no longer fits 32 bits once Value passes
+  // 21,474,836. A value far beyond a small total is held to what an int counts.
+  const double percentage = static_cast<double>(Value) * 100.0 / static_cast<double>(Total);
+  return static_cast<int>(std::clamp(percentage, double{std::numeric_limits<int>::min()},
+                                     double{std::numeric_limits<int>::max()}));
 }
 
 int TProgressBar::FilledWidth() const {
   const int width = std::min(Size.X, maxViewWidth);
-  return std::clamp(Percentage() * width / 100, 0, width);
+  return static_cast<int>(
+      std::clamp<std::int64_t>(std::int64_t{Percentage()} * width / 100, 0, width));
 }
 
 void TProgressBar::Draw() {

@@ -66,6 +66,7 @@ TEST_F(ProgressTest, BarShowsTheShareOfTotalWithoutOverflow) {
       {1000, 333, 33, 18},          {1000, 1000, 100, 55},       {0, 500, 0, 0},
       {60000000, 30000000, 50, 27}, {1000, 2000, 200, 55},       {1000, -1, 0, 0},
       {100, -50, -50, 0},           {INT_MAX, INT_MAX, 100, 55}, {1000, 0, 0, 0},
+      {1, INT_MAX, INT_MAX, 55},    {-1, INT_MAX, INT_MIN, 0},
   };
   OpenProgress("Extracting");
   ASSERT_NE(ProgressDialog, nullptr);
