@@ -90,10 +90,15 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (GrowMode & gfGrowHiX) grow(bounds.B.X, ownerSize.X, delta.X);
   if (GrowMode & gfGrowLoY) grow(bounds.A.Y, ownerSize.Y, delta.Y);
   if (GrowMode & gfGrowHiY) grow(bounds.B.Y, ownerSize.Y, delta.Y);
+  // Only a size that followed the owner is held to the limits: a view of fixed
+  // size (a dialog) that no longer fits is clipped, and is whole again when the
+  // owner grows back, instead of being squeezed over its own fixed layout.
   TPoint min, max;
   SizeLimits(min, max);
-  bounds.B.X = bounds.A.X + std::clamp(bounds.Width(), min.X, std::max(min.X, max.X));
-  bounds.B.Y = bounds.A.Y + std::clamp(bounds.Height(), min.Y, std::max(min.Y, max.Y));
+  if (bounds.Width() != Size.X)
+    bounds.B.X = bounds.A.X + std::clamp(bounds.Width(), min.X, std::max(min.X, max.X));
+  if (bounds.Height() != Size.Y)
+    bounds.B.Y = bounds.A.Y + std::clamp(bounds.Height(), min.Y, std::max(min.Y, max.Y));
 }
 
 TPoint TView::MakeGlobal(TPoint source) const {

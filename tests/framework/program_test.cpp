@@ -12,6 +12,7 @@
 #include "framework/dialog.h"
 #include "framework/menu.h"
 #include "framework/screen.h"
+#include "framework/scrollbar.h"
 #include "framework/statusline.h"
 #include "framework/window.h"
 #include "support/headless_fixture.h"
@@ -55,6 +56,23 @@ TEST_F(ProgramTest, TheProgramFollowsTheTerminalsSize) {
   RunQueued();
   EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 5, 30, 6));
   EXPECT_EQ(Row(5).substr(0, 12), " Alt-X Exit ") << Dump();
+}
+
+TEST_F(ProgramTest, ADialogKeepsItsLayoutWhileTheTerminalShrinksAndGrowsBack) {
+  auto* dialog = new TDialog(TRect(10, 2, 70, 21), "Tall");
+  auto* bar = new TScrollBar(TRect(44, 6, 45, 15));  // scroll bars follow their owner's size
+  dialog->Insert(bar);
+  TProgram::DeskTop->Insert(dialog);
+  RunQueued();
+
+  Screen().Resize(60, 20);  // the dialog no longer fits: it is clipped, not squeezed
+  RunQueued();
+  EXPECT_EQ(dialog->GetBounds(), TRect(10, 2, 70, 21));
+  Screen().Resize(80, 25);
+  RunQueued();
+  EXPECT_EQ(dialog->GetBounds(), TRect(10, 2, 70, 21));
+  EXPECT_EQ(bar->GetBounds(), TRect(44, 6, 45, 15));
+  EXPECT_EQ(Row(21).substr(10, 3), "\xC8\xCD\xCD") << "the bottom frame is whole again\n" << Dump();
 }
 
 // Counts the cmCommandSetChanged broadcasts.
