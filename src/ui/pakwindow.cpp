@@ -88,15 +88,19 @@ TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName)
 TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
     : TWindow(bounds, fileName, wnNoNumber), FileName(fileName) {
   TScrollBar* scrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
-  auto* header = new TStaticText(TRect(1, 1, 78, 2), PakColumnHeader());
-  header->GrowMode = gfGrowLoX | gfGrowLoY;
+  // Header and list keep to the interior beside the scroll bar whenever the
+  // window or the terminal is resized: their right (and the list's bottom)
+  // edges follow the window's exactly, so that no rounding or drift lets them
+  // cover the frame, and a window grown back shows them whole again.
+  auto* header = new TStaticText(TRect(1, 1, Size.X - 2, 2), PakColumnHeader());
+  header->GrowMode = gfGrowHiX;
   Insert(header);
   TRect listBounds = GetExtent();
   listBounds.Grow(-1, -1);
   listBounds.A.Y = 2;
   ListBox = new TPakListBox(listBounds, 1, scrollBar);
   Insert(ListBox);
-  ListBox->GrowMode = gfGrowHiX | gfGrowHiY | gfGrowRel;
+  ListBox->GrowMode = gfGrowHiX | gfGrowHiY;
   SetState(sfShadow, false);
   SelectNext(false);
 }

@@ -153,4 +153,23 @@ TEST_F(PakWindowTest, ReadOnlyArchiveIsReportedAndNeverEmptied) {
   EXPECT_EQ(ReadFile("RO.PAK"), PakBytes({{"A", "a"}}));
 }
 
+TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
+  WriteFile("G.PAK", PakBytes({{"A", "a"}}));
+  Start("G.PAK");
+  const std::string header = Row(2);
+  const std::string line = Row(3);
+  for (const TPoint size : {TPoint{60, 20}, TPoint{30, 8}}) {
+    Screen().Resize(size.X, size.Y);
+    Run();
+    Screen().Resize(80, 25);
+    Run();
+    EXPECT_EQ(Row(2), header) << size.X << "x" << size.Y;
+    EXPECT_EQ(Row(3), line) << size.X << "x" << size.Y;
+  }
+  // Made narrow by the user, the window keeps its scroll bar in view.
+  Session().PakWindow->GrowTo(33, 10);
+  EXPECT_EQ(Row(2).substr(0, 33), "\xBA Filename" + std::string(22, ' ') + "\x1E");
+  EXPECT_EQ(Row(3).substr(0, 33), "\xBA A" + std::string(29, ' ') + "\xB2");
+}
+
 }  // namespace
