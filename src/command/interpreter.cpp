@@ -1,5 +1,7 @@
 #include "command/interpreter.h"
 
+#include <algorithm>
+
 #include "command/actions.h"
 #include "command/session.h"
 #include "ops/messages.h"
@@ -20,8 +22,21 @@ char UpcaseChar(char c) {
   return c;
 }
 
-// The text up to the first blank; the blank and what precedes it are taken off rest.
+constexpr char quote = '"';
+
+// The next argument, taken off rest with the blank behind it: the text up to
+// the first blank or, when rest begins with a double quote that closes before
+// a blank or the end, the text between the quotes, blanks and all. Names with
+// blanks (typed into a dialog, then journalled) thus come back whole.
 std::string TakeWord(std::string_view& rest) {
+  if (!rest.empty() && rest.front() == quote) {
+    const std::size_t close = rest.find(quote, 1);
+    if (close != std::string_view::npos && (close + 1 == rest.size() || rest[close + 1] == ' ')) {
+      std::string word(rest.substr(1, close - 1));
+      rest = rest.substr(std::min(close + 2, rest.size()));
+      return word;
+    }
+  }
   const std::size_t blank = rest.find(' ');
   std::string word(rest.substr(0, blank));
   rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
@@ -132,12 +147,24 @@ void ExecuteCommand(std::string_view text) {
   }
 }
 
+namespace {
+
+// An argument as a script line must hold it to be read back the same.
+std::string JournalArgument(std::string_view argument) {
+  if (argument.find(' ') == std::string_view::npos) return std::string(argument);
+  std::string quoted(1, quote);
+  (quoted += argument) += quote;
+  return quoted;
+}
+
+}  // namespace
+
 void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2) {
   TJournal* journal = Session().Journal.get();
   if (journal == nullptr) return;
   std::string line(verb);
-  if (!arg1.empty()) (line += ' ') += arg1;
-  if (!arg2.empty()) (line += ' ') += arg2;
+  if (!arg1.empty()) (line += ' ') += JournalArgument(arg1);
+  if (!arg2.empty()) (line += ' ') += JournalArgument(arg2);
   if (line.size() > maxJournalLine) line.resize(maxJournalLine);
   journal->Insert(std::move(line));
 }

@@ -20,7 +20,9 @@ struct TParsedCommand {
 
 // Finds the verb by prefix (upper-casing only the verb's characters) and splits
 // the arguments: the character after the verb is dropped, then A1 runs to the
-// next blank and A2 to the one after it; the rest is ignored.
+// next blank and A2 to the one after it; the rest is ignored. An argument that
+// begins with a double quote closed before a blank or the end is the text
+// between the quotes, blanks included.
 TParsedCommand ParseCommand(std::string_view text);
 
 // Echoes "Command>" and the text, then runs the verb's action (or writes
@@ -32,5 +34,5 @@ void ExecuteCommand(std::string_view text);
 std::string UpcaseText(std::string_view text);
 
 // While recording, adds the line verb [arg1] [arg2] (at most 255 characters)
-// to the journal; otherwise does nothing.
+// to the journal, an argument with a blank in double quotes; otherwise does nothing.
 void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);

@@ -34,6 +34,14 @@ TEST(ParseCommandTest, VerbsAndArguments) {
       {"CLOSE", vbClose, "", ""},
       {"ABOUT now", vbAbout, "now", ""},
       {"ADD Mixed.Case Member/Name", vbAdd, "Mixed.Case", "Member/Name"},
+      // An argument in double quotes may hold blanks; a quote that does not
+      // close before a blank or the end is an ordinary character.
+      {"ADD \"my file.txt\" \"docs/a b.txt\"", vbAdd, "my file.txt", "docs/a b.txt"},
+      {"EXTRACT *.* \"my out/\" rest", vbExtract, "*.*", "my out/"},
+      {"OPEN \"x.pak\"", vbOpen, "x.pak", ""},
+      {"ADD \"a b\"c d", vbAdd, "\"a", "b\"c"},
+      {"ADD \"unclosed name", vbAdd, "\"unclosed", "name"},
+      {"ADD a\"b\" c", vbAdd, "a\"b\"", "c"},
       {"OPE", -1, "", ""},
       {"HELP", -1, "", ""},
   };

@@ -189,4 +189,41 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
   EXPECT_EQ(FilesBelow("replay"), live);
 }
 
+TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
+  std::filesystem::create_directories("live/my out");
+  std::filesystem::create_directories("replay/my out");
+  WriteFile("live/my file.txt", "blank in the name\n");
+  WriteFile("replay/my file.txt", "blank in the name\n");
+  WriteFile("live/my", "a file that only the first word names\n");
+  WriteFile("replay/my", "a file that only the first word names\n");
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN game.pak");
+  Screen().PushText("my file.txt");
+  Screen().PushKey(kbTab);
+  Screen().PushText("docs/my file.txt");
+  Screen().PushKey(kbEnter);
+  ExecuteCommand("ADD");
+  Screen().PushKey(kbTab);
+  Screen().PushText("my out");
+  Screen().PushKey(kbEnter);
+  ExecuteCommand("EXTRACT");
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("REC ../session.cmd");
+  Quit();
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
+
+  std::filesystem::current_path("../replay");
+  Start("/F=../session.cmd");
+  Quit();
+  std::filesystem::current_path("..");
+
+  const auto live = FilesBelow("live");
+  EXPECT_EQ(live.at("my out/my file.txt"), "blank in the name\n");
+  EXPECT_EQ(FilesBelow("replay"), live);
+}
+
 }  // namespace
