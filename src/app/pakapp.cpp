@@ -31,6 +31,8 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   auto* console = new TConsoleWindow(consoleBounds, TextEntry(txConsoleTitle), consoleBufferSize);
   console->SetState(sfShadow, false);
   console->Flags = 0;
+  // Along the bottom of the desktop at its own height, whatever the terminal's size.
+  console->GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
   Console = static_cast<TConsoleWindow*>(InsertWindow(console));
   WriteStartupLines();
   Session().PakWindow = nullptr;

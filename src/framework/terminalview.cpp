@@ -201,9 +201,12 @@ void TTerminal::HandleEvent(TEvent& event) {
 }
 
 void TTerminal::ChangeBounds(const TRect& bounds) {
+  // A view that showed the newest lines goes on showing them at its new size.
+  const bool atEnd = Delta.Y >= impl_->Rows() - Size.Y;
   SetBounds(bounds);
   Delta.X = std::clamp(Delta.X, 0, std::max(0, impl_->Width() - Size.X));
   Delta.Y = std::clamp(Delta.Y, 0, std::max(0, impl_->Rows() - Size.Y));
+  if (atEnd) Delta.Y = std::max(0, impl_->Rows() - Size.Y);
   UpdateScrollBars();
   DrawView();
 }

@@ -134,4 +134,17 @@ TEST_F(TerminalViewTest, TheWheelScrollsThroughTheText) {
   EXPECT_EQ(TermRow(0), Padded("row " + std::to_string(end - 3)));
 }
 
+TEST_F(TerminalViewTest, AViewShowingTheEndStillShowsItAfterAResize) {
+  for (int i = 0; i < 20; ++i) terminal_->Write("row " + std::to_string(i) + "\n");
+  window_->Locate(TRect(0, 2, 40, 8));  // two rows fewer
+  EXPECT_EQ(terminal_->Delta.Y, terminal_->VScrollBar->Max);
+  EXPECT_EQ(TermRow(4), Padded("row 19"));
+  window_->Locate(TRect(0, 0, 40, 8));
+  EXPECT_EQ(TermRow(4), Padded("row 19"));
+
+  terminal_->VScrollBar->SetValue(3);  // scrolled back by the user: stays where it is
+  window_->Locate(TRect(0, 2, 40, 8));
+  EXPECT_EQ(terminal_->Delta.Y, 3);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
 #include "app/unscramble.h"
+#include "ops/messages.h"
 #include "ui/consolewindow.h"
 
 namespace {
@@ -62,6 +63,20 @@ TEST_F(ConsoleWindowTest, AFullBufferDropsTheOldestLines) {
   EXPECT_LT(terminal->LineCount(), 3000);
   EXPECT_NE(terminal->Line(0), BannerText());
   EXPECT_EQ(terminal->Line(terminal->LineCount() - 1), "line 2999" + std::string(20, '.'));
+}
+
+TEST_F(ConsoleWindowTest, KeepsItsPlaceAlongTheBottomAndItsNewestLinesAcrossTerminalResizes) {
+  TPakApp& app = Start();
+  TConsoleWindow* console = app.Console;
+  console->Show();
+  for (int i = 0; i < 30; ++i) WriteMsgLn("line " + std::to_string(i));
+  for (const TPoint size : {TPoint{60, 20}, TPoint{100, 30}, TPoint{80, 25}}) {
+    Screen().Resize(size.X, size.Y);
+    Run();
+    const int desktopHeight = size.Y - 2;
+    EXPECT_EQ(console->GetBounds(), TRect(0, desktopHeight - 11, size.X, desktopHeight));
+    EXPECT_EQ(Row(size.Y - 4).substr(1, 7), "line 29") << size.X << "x" << size.Y;
+  }
 }
 
 }  // namespace
