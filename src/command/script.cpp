@@ -75,7 +75,9 @@ void RunScript(const std::string& name) {
     WriteIOError(errno);
     return;
   }
-  JournalCommand(VerbTable[vbRunScript], fileName, {});
+  // A recording gets the commands the script runs (each journals itself, with
+  // the answers of any dialog), not the RUNSCRIPT line as well: playing both
+  // back would run every one of them twice.
 
   ++scriptDepth;
   std::string line;

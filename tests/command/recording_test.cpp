@@ -40,7 +40,9 @@ TEST_F(RecordingTest, DuplicatesAndScriptsAreKeptLineByLine) {
   ExecuteCommand("ABOUT");
   ExecuteCommand("REC S.CMD");
   EXPECT_FALSE(std::filesystem::exists("X"));
-  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nRUNSCRIPT JOB.CMD\r\nABOUT\r\nABOUT\r\n");
+  // The script is journalled as the commands it ran, so that playing the
+  // recording back runs each of them once.
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\nABOUT\r\n");
 }
 
 TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
@@ -187,6 +189,28 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
   ASSERT_EQ(live.size(), 3u);
   EXPECT_EQ(live.at("out/one.txt"), "the first file\n");
   EXPECT_EQ(FilesBelow("replay"), live);
+}
+
+TEST_F(PlaybackTest, ASessionThatRanAScriptPlaysBackTheSame) {
+  for (const std::string folder : {"live", "replay"}) {
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/a.txt", "hello\n");
+    WriteFile(folder + "/job.cmd", "OPEN g.pak\r\nADD a.txt\r\n");
+  }
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("RUNSCRIPT job.cmd");
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("REC ../session.cmd");
+  Quit();
+  std::filesystem::current_path("../replay");
+  Start("/F=../session.cmd");
+  Quit();
+  std::filesystem::current_path("..");
+
+  EXPECT_EQ(ReadFile("replay/g.pak"), ReadFile("live/g.pak")) << "the script's ADD ran twice";
 }
 
 TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
