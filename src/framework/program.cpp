@@ -1,5 +1,7 @@
 #include "framework/program.h"
 
+#include <algorithm>
+
 #include "framework/desktop.h"
 #include "framework/dialog.h"
 #include "framework/menu.h"
@@ -34,9 +36,18 @@ void EndInnermostLoop(std::uint16_t modalCommand) {
   }
 }
 
+// The program's bounds on the terminal. They keep at least one desktop cell:
+// windows that follow the desktop proportionally cannot scale back from an
+// owner of no size, so a terminal squeezed below that only clips.
+TRect LayoutBounds() {
+  constexpr int minWidth = 1;
+  constexpr int minHeight = 3;  // menu bar, one desktop row, status line
+  return TRect(0, 0, std::max(TScreen::Width(), minWidth), std::max(TScreen::Height(), minHeight));
+}
+
 }  // namespace
 
-TProgram::TProgram() : TGroup(TRect(0, 0, TScreen::Width(), TScreen::Height())) {
+TProgram::TProgram() : TGroup(LayoutBounds()) {
   Application = this;
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
   Options = 0;
@@ -111,7 +122,7 @@ void TProgram::ReadInput(TEvent& event, TProgram* idler) {
     if (!driver) return;
     if (driver->TakeResize()) {
       TScreen::Resize();
-      if (Application) Application->ChangeBounds(TRect(0, 0, TScreen::Width(), TScreen::Height()));
+      if (Application) Application->ChangeBounds(LayoutBounds());
       if (Application) Application->Redraw();
     }
     if (idler) idler->ResetCursor();

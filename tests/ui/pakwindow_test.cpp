@@ -158,11 +158,14 @@ TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndList
   Start("G.PAK");
   const std::string header = Row(2);
   const std::string line = Row(3);
-  for (const TPoint size : {TPoint{60, 20}, TPoint{30, 8}}) {
-    Screen().Resize(size.X, size.Y);
-    Run();
+  for (const TPoint size : {TPoint{60, 20}, TPoint{30, 8}, TPoint{5, 3}, TPoint{1, 1}}) {
+    for (const TPoint on_the_way : {TPoint{20, 6}, TPoint{5, 3}, size}) {
+      Screen().Resize(on_the_way.X, on_the_way.Y);
+      Run();
+    }
     Screen().Resize(80, 25);
     Run();
+    EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23)) << size.X << "x" << size.Y;
     EXPECT_EQ(Row(2), header) << size.X << "x" << size.Y;
     EXPECT_EQ(Row(3), line) << size.X << "x" << size.Y;
   }
