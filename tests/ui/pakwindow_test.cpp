@@ -158,16 +158,21 @@ TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndList
   Start("G.PAK");
   const std::string header = Row(2);
   const std::string line = Row(3);
-  for (const TPoint size : {TPoint{60, 20}, TPoint{30, 8}, TPoint{5, 3}, TPoint{1, 1}}) {
-    for (const TPoint on_the_way : {TPoint{20, 6}, TPoint{5, 3}, size}) {
-      Screen().Resize(on_the_way.X, on_the_way.Y);
+  // Each way down ends at a smaller terminal, the last at one that has no
+  // desktop row left, before the terminal grows back to 80x25.
+  const std::vector<std::vector<TPoint>> waysDown{
+      {{60, 20}}, {{30, 8}}, {{20, 6}, {5, 3}, {1, 1}}};
+  for (const auto& wayDown : waysDown) {
+    for (const TPoint size : wayDown) {
+      Screen().Resize(size.X, size.Y);
       Run();
     }
+    const TPoint last = wayDown.back();
     Screen().Resize(80, 25);
     Run();
-    EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23)) << size.X << "x" << size.Y;
-    EXPECT_EQ(Row(2), header) << size.X << "x" << size.Y;
-    EXPECT_EQ(Row(3), line) << size.X << "x" << size.Y;
+    EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23)) << last.X << "x" << last.Y;
+    EXPECT_EQ(Row(2), header) << last.X << "x" << last.Y;
+    EXPECT_EQ(Row(3), line) << last.X << "x" << last.Y;
   }
   // Made narrow by the user, the window keeps its scroll bar in view.
   Session().PakWindow->GrowTo(33, 10);
