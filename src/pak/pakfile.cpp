@@ -20,7 +20,10 @@ bool IsEmptyArchive(const TPakHeader& header) {
 }  // namespace
 
 TPakFile::TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos)
-    : stream_(std::move(stream)), basePos_(basePos) {}
+    : stream_(std::move(stream)), basePos_(basePos) {
+  // Whatever is written to the archive is synced at write-back.
+  stream_->WriteBehind();
+}
 
 TPakFile::~TPakFile() { Flush(); }
 
@@ -236,6 +239,13 @@ std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::u
   if (blockSize == 0) return pakInvalid;
   std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[blockSize]);
   if (!buffer) return pakNoMemory;
+  // A large copy reads ahead widely and reserves its space at once; for a
+  // small one those calls would cost more than they save.
+  constexpr std::int64_t largeCopy = std::int64_t{1} << 20;
+  if (count >= largeCopy) {
+    source.AdviseSequential();
+    destination.Reserve(count);
+  }
   while (count > 0) {
     const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(blockSize, count));
     source.Read(buffer.get(), n);

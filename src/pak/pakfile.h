@@ -5,7 +5,8 @@
 // The file stays a valid archive at every moment: new member data always goes
 // behind the last byte of the file, and write-back puts the new directory there
 // too, syncs, and only then rewrites the 12-byte header and syncs again. An
-// interrupted session leaves the archive as it was before the session.
+// interrupted session leaves the archive as it was before the session. Since
+// all that is written gets synced, the archive's stream writes behind.
 #pragma once
 
 #include <cstdint>
@@ -56,8 +57,9 @@ class TPakFile {
 
   // Copies count bytes from the source's position to the destination's through
   // one buffer of blockSize bytes, in writes of blockSize and one shorter rest.
-  // Returns pakOk, or the code of the first failed read or write (the copy stops
-  // there), or pakNoMemory.
+  // A copy of 1 MiB or more first gives both streams its hints (sequential
+  // reading, the destination's space reserved). Returns pakOk, or the code of
+  // the first failed read or write (the copy stops there), or pakNoMemory.
   static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
                                   std::int64_t count);
 

@@ -25,6 +25,8 @@ class TempDir {
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// What the file system holds for the file, space reserved behind its end included.
+std::int64_t AllocatedBytes(const std::string& path);
 
 std::string Int32Bytes(std::int32_t value);
 std::string HeaderBytes(const char* magic, std::int32_t dirOffset, std::int32_t dirLength);

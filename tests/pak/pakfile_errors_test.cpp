@@ -182,6 +182,51 @@ TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {
   EXPECT_EQ(ReadFileBytes(path), archiveAB);
 }
 
+// A large copy reserves its space at once; when it fails, the files hold no
+// more than what was written.
+TEST_F(PakErrorsTest, LargeAddThatFailsGivesBackItsReservedSpace) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TMemoryStream source(std::string(8 << 20, 's'));
+  source.readableBytes = 1 << 20;
+  pak->Add(DosToPakName("SHRANK"), &source);
+  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_LT(AllocatedBytes(path), 1 << 20);
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), archiveAB);
+}
+
+TEST_F(PakErrorsTest, LargeExtractIntoANewFileHoldsNoMoreSpaceThanItWrote) {
+  const std::int64_t length = 8 << 20;
+  std::string data(static_cast<std::size_t>(length), '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 241);
+  const std::string out = dir.Path("out.bin");
+  struct Case {
+    std::int64_t readable;  // bytes of the archive readable during the copy
+    std::uint16_t error;
+    std::int64_t written;
+  };
+  const std::int64_t blocksIn1MiB = (1 << 20) / pakCopyBlockSize;
+  for (const Case& c : {Case{INT64_MAX, pakOk, length},
+                        Case{1 << 20, pakReadError, blocksIn1MiB * pakCopyBlockSize}}) {
+    auto archive = std::make_unique<TMemoryStream>(BuildArchive({{"BIG", data}}));
+    TMemoryStream* raw = archive.get();
+    auto pak = TPakFile::Init(std::move(archive));
+    ASSERT_TRUE(pak);
+    raw->readableBytes = c.readable;
+    {
+      TDosStream destination(out, stCreate);
+      pak->Extract(DosToPakName("BIG"), destination);
+      EXPECT_EQ(PakError, c.error);
+    }
+    const std::string bytes = ReadFileBytes(out);
+    EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), c.written);
+    EXPECT_TRUE(bytes == data.substr(0, bytes.size()));
+    EXPECT_LT(AllocatedBytes(out), c.written + (1 << 20));
+  }
+}
+
 // A source that claims more bytes than the 32-bit offsets can address.
 class THugeStream : public TMemoryStream {
  public:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -29,9 +30,17 @@ class StreamTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
+  // What the file system holds for the file, space reserved behind its end included.
+  std::int64_t Allocated() {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? std::int64_t{info.st_blocks} * 512 : -1;
+  }
+
   std::filesystem::path root;
   std::string path;
 };
+
+constexpr std::int64_t mib = 1 << 20;
 
 TEST_F(StreamTest, OpenModes) {
   {
@@ -131,6 +140,61 @@ TEST_F(StreamTest, FullDiskIsAWriteError) {
   full.Write("x", 1);
   EXPECT_EQ(full.Status, stWriteError);
   EXPECT_EQ(full.ErrorInfo, ENOSPC);
+}
+
+TEST_F(StreamTest, ReservedSpaceThatStaysUnwrittenIsGivenBackAtClose) {
+  {
+    TDosStream s(path, stCreate);
+    s.Reserve(8 * mib);
+    if (Allocated() < 8 * mib) GTEST_SKIP() << "this file system reserves no space";
+    EXPECT_EQ(s.GetSize(), 0);
+    s.Write("abc", 3);
+    EXPECT_EQ(s.Status, stOk);
+  }
+  EXPECT_EQ(Get(), "abc");
+  EXPECT_LT(Allocated(), mib);
+}
+
+TEST_F(StreamTest, OnlyAnAppendToARegularFileIsReserved) {
+  Put(std::string(100, 'x'));
+  {
+    TDosStream s(path, stOpen);
+    s.Reserve(8 * mib);  // at the start, over the file's bytes
+    s.Seek(200);
+    s.Reserve(8 * mib);  // behind a gap
+    EXPECT_LT(Allocated(), mib);
+    EXPECT_EQ(s.Status, stOk);
+  }
+  EXPECT_EQ(Get(), std::string(100, 'x'));
+  TDosStream device("/dev/null", stOpenWrite);
+  device.Reserve(8 * mib);
+  EXPECT_EQ(device.Status, stOk);
+}
+
+TEST_F(StreamTest, WritingBehindAndReadingSequentiallyKeepEveryByte) {
+  std::string expected(9 * mib + 12345, '\0');
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<char>(i % 251);
+  {
+    TDosStream s(path, stCreate);
+    s.WriteBehind();
+    for (std::size_t done = 0; done < expected.size(); done += 65024) {
+      const auto n =
+          static_cast<std::uint32_t>(std::min<std::size_t>(65024, expected.size() - done));
+      s.Write(expected.data() + done, n);
+    }
+    // A write away from the end of the last one starts a new run to send.
+    s.Seek(100);
+    s.Write("hello", 5);
+    s.Flush();
+    EXPECT_EQ(s.Status, stOk);
+  }
+  expected.replace(100, 5, "hello");
+  TDosStream in(path, stOpenRead);
+  in.AdviseSequential();
+  std::string got(expected.size(), '\0');
+  in.Read(got.data(), static_cast<std::uint32_t>(got.size()));
+  EXPECT_EQ(in.Status, stOk);
+  EXPECT_TRUE(got == expected);
 }
 
 }  // namespace

@@ -51,7 +51,13 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
 }
 
 TDosStream::~TDosStream() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ < 0) return;
+  // Reserved space that no write filled would stay allocated behind the end of
+  // the file. Cutting at the current size gives it back, and with it what a
+  // reservation of a session that was killed left there.
+  struct stat info {};
+  if (reserved_ && ::fstat(handle_, &info) == 0) (void)::ftruncate(handle_, info.st_size);
+  ::close(handle_);
 }
 
 void TDosStream::Read(void* buffer, std::uint32_t count) {
@@ -86,6 +92,17 @@ void TDosStream::Write(const void* buffer, std::uint32_t count) {
     done += static_cast<std::uint32_t>(put);
     pos_ += put;
   }
+  if (writeBehind_) SendWritten(pos_ - count);
+}
+
+void TDosStream::SendWritten(std::int64_t writeStart) {
+  constexpr std::int64_t sendSize = std::int64_t{8} << 20;
+  if (writeStart != unsentEnd_) unsentFrom_ = writeStart;
+  unsentEnd_ = pos_;
+  if (unsentEnd_ - unsentFrom_ < sendSize) return;
+  // Only starts the writing; errors surface at the flush, which waits for it.
+  (void)::sync_file_range(handle_, unsentFrom_, unsentEnd_ - unsentFrom_, SYNC_FILE_RANGE_WRITE);
+  unsentFrom_ = unsentEnd_;
 }
 
 std::int64_t TDosStream::GetPos() { return Status == stOk ? pos_ : -1; }
@@ -116,5 +133,30 @@ void TDosStream::Truncate() {
 
 void TDosStream::Flush() {
   if (Status != stOk) return;
-  if (::fsync(handle_) != 0) Error(stWriteError, errno);
+  if (::fdatasync(handle_) != 0) Error(stWriteError, errno);
+}
+
+void TDosStream::AdviseSequential() {
+  // Once per stream: the advice holds for the whole file (a wider read-ahead).
+  if (Status != stOk || sequential_) return;
+  sequential_ = true;
+  (void)::posix_fadvise(handle_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+void TDosStream::Reserve(std::int64_t length) {
+  if (Status != stOk || length <= 0) return;
+  // Only an append to a regular file: space inside a file, or on a device or a
+  // pipe, is not ours to reserve.
+  struct stat info {};
+  if (::fstat(handle_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != pos_) return;
+  // Keeping the size, the file stays as long as what was written. A failure
+  // only means the writes allocate as they go (and report a full disk); a full
+  // disk may have let part of the space be reserved all the same.
+  if (::fallocate(handle_, FALLOC_FL_KEEP_SIZE, pos_, length) == 0 || errno == ENOSPC)
+    reserved_ = true;
+}
+
+void TDosStream::WriteBehind() {
+  writeBehind_ = true;
+  unsentFrom_ = unsentEnd_ = pos_;
 }

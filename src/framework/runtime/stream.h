@@ -34,6 +34,18 @@ class TStream {
   virtual void Truncate() = 0;
   virtual void Flush() {}
 
+  // Hints for copying a large member. They change no bytes and report no
+  // errors; a stream without a file behind it ignores them.
+  // The stream is about to be read in order from its position on.
+  virtual void AdviseSequential() {}
+  // Space for the next length bytes, when they are appended at the file's end:
+  // reserved at once instead of block by block. What stays unwritten is given
+  // back when the stream closes, so the file ends up exactly as long as written.
+  virtual void Reserve(std::int64_t length) { (void)length; }
+  // What is written from now on will be flushed: it goes to disk as it comes,
+  // so that a flush has little left to wait for.
+  virtual void WriteBehind() {}
+
   // Clears the error state.
   void Reset() {
     Status = stOk;
@@ -48,7 +60,8 @@ class TStream {
   void Error(int status, int info);
 };
 
-// A stream on a file. Flush also syncs the file to disk.
+// A stream on a file. Flush also syncs the file's data to disk, with its size
+// (fdatasync: its times may follow later).
 class TDosStream : public TStream {
  public:
   TDosStream(const std::string& fileName, std::uint16_t mode);
@@ -63,8 +76,21 @@ class TDosStream : public TStream {
   void Seek(std::int64_t pos) override;
   void Truncate() override;
   void Flush() override;
+  void AdviseSequential() override;
+  void Reserve(std::int64_t length) override;
+  void WriteBehind() override;
 
  private:
+  // With write-behind on, starts writing to disk the run of bytes just written
+  // once it is a few MiB long.
+  void SendWritten(std::int64_t writeStart);
+
   int handle_ = -1;
   std::int64_t pos_ = 0;
+  bool reserved_ = false;  // space was reserved, to be given back at close if unfilled
+  bool sequential_ = false;
+  bool writeBehind_ = false;
+  // The run of consecutive bytes written but not yet sent to disk.
+  std::int64_t unsentFrom_ = 0;
+  std::int64_t unsentEnd_ = 0;
 };
