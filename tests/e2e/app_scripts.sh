@@ -4,9 +4,7 @@
 # recording made with the CMD menu is saved through its dialog and played back.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-PAKDESK="${PAKDESK_BINARY_DIR:-build}/pakdesk"
-[ -x "$PAKDESK" ] || { echo "FAIL: $PAKDESK is not built" >&2; exit 1; }
-PAKDESK="$(cd "$(dirname "$PAKDESK")" && pwd)/pakdesk"
+PAKDESK=$(e2e_program pakdesk) || exit 1
 
 work="$(mktemp -d)"
 trap 'e2e_kill; rm -rf "$work"' EXIT

@@ -4,20 +4,12 @@
 # the banner is the last line the program leaves behind.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-PAKDESK="${PAKDESK_BINARY_DIR:-build}/pakdesk"
-[ -x "$PAKDESK" ] || { echo "FAIL: $PAKDESK is not built" >&2; exit 1; }
-PAKDESK="$(cd "$(dirname "$PAKDESK")" && pwd)/pakdesk"
+PAKDESK=$(e2e_program pakdesk) || exit 1
 
 work="$(mktemp -d)"
 trap 'e2e_kill; rm -rf "$work"' EXIT
 
-# GAME.PAK: one member HELLO.TXT of 6 bytes at position 12, directory at 18.
-{
-  printf 'PACK\022\000\000\000\100\000\000\000hello\n'
-  printf 'HELLO.TXT'
-  head -c 47 /dev/zero
-  printf '\014\000\000\000\006\000\000\000'
-} >"$work/GAME.PAK"
+e2e_game_pak >"$work/GAME.PAK"
 
 e2e_start
 e2e_run "cd '$work' && '$PAKDESK' GAME.PAK; echo EXIT-\$?"
@@ -60,12 +52,7 @@ case "$banner" in
   *) e2e_fail "the last line before the shell's is not the banner: '$banner'" ;;
 esac
 [ "${#banner}" -eq 46 ] || e2e_fail "the banner has ${#banner} characters"
-cmp -s "$work/GAME.PAK" <(
-  printf 'PACK\022\000\000\000\100\000\000\000hello\n'
-  printf 'HELLO.TXT'
-  head -c 47 /dev/zero
-  printf '\014\000\000\000\006\000\000\000'
-) || e2e_fail "the archive changed although nothing was added"
+cmp -s "$work/GAME.PAK" <(e2e_game_pak) || e2e_fail "the archive changed although nothing was added"
 
 # SIGTERM ends the program in order: what was added is written back.
 printf 'kept\n' >"$work/k.txt"

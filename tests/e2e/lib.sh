@@ -9,6 +9,8 @@
 #   e2e_wait_for "text" [secs] # until the pane shows text (fails on timeout)
 #   e2e_capture                # the pane as plain text
 #   e2e_flag NAME              # a tmux pane flag (alternate_on, mouse_any_flag ...)
+#   PAKDESK=$(e2e_program pakdesk) || exit 1   # the absolute path of a built program
+#   e2e_game_pak > FILE        # the tests' one-member archive GAME.PAK
 
 E2E_SOCKET="pakdesk-e2e-$$"
 E2E_TARGET="e2e:0.0"
@@ -87,3 +89,19 @@ e2e_column() {
 }
 
 e2e_expect_eq() { [ "$1" = "$2" ] || e2e_fail "$3: expected '$2', got '$1'"; }
+
+# The absolute path of a program of the build (PAKDESK_BINARY_DIR, else build/);
+# fails, saying so, when it is not built.
+e2e_program() {
+  local path="${PAKDESK_BINARY_DIR:-build}/$1"
+  [ -x "$path" ] || { echo "FAIL: $path is not built" >&2; return 1; }
+  echo "$(cd "$(dirname "$path")" && pwd)/$1"
+}
+
+# The tests' GAME.PAK: one member HELLO.TXT of 6 bytes at position 12, directory at 18.
+e2e_game_pak() {
+  printf 'PACK\022\000\000\000\100\000\000\000hello\n'
+  printf 'HELLO.TXT'
+  head -c 47 /dev/zero
+  printf '\014\000\000\000\006\000\000\000'
+}

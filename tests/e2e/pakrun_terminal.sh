@@ -5,9 +5,7 @@
 # as visible escapes instead of acting on the terminal.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-PAKRUN="${PAKDESK_BINARY_DIR:-build}/pakrun"
-[ -x "$PAKRUN" ] || { echo "FAIL: $PAKRUN is not built" >&2; exit 1; }
-PAKRUN="$(cd "$(dirname "$PAKRUN")" && pwd)/pakrun"
+PAKRUN=$(e2e_program pakrun) || exit 1
 
 work="$(mktemp -d)"
 trap 'e2e_kill; rm -rf "$work"' EXIT

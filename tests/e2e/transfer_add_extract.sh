@@ -5,21 +5,13 @@
 # written, the pane shows the progress window.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-PAKDESK="${PAKDESK_BINARY_DIR:-build}/pakdesk"
-[ -x "$PAKDESK" ] || { echo "FAIL: $PAKDESK is not built" >&2; exit 1; }
-PAKDESK="$(cd "$(dirname "$PAKDESK")" && pwd)/pakdesk"
+PAKDESK=$(e2e_program pakdesk) || exit 1
 
 work="$(mktemp -d)"
 trap 'e2e_kill; rm -rf "$work"' EXIT
 mkdir "$work/out"
 
-# GAME.PAK: one member HELLO.TXT of 6 bytes at position 12, directory at 18.
-{
-  printf 'PACK\022\000\000\000\100\000\000\000hello\n'
-  printf 'HELLO.TXT'
-  head -c 47 /dev/zero
-  printf '\014\000\000\000\006\000\000\000'
-} >"$work/GAME.PAK"
+e2e_game_pak >"$work/GAME.PAK"
 printf 'added by F4\n' >"$work/new.txt"
 # A member of some 4,000 blocks, so that writing it takes a while (a sparse file).
 big_size=$((256 * 1024 * 1024))
