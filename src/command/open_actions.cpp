@@ -16,9 +16,16 @@ namespace {
 // Archives and scripts share one history list in their file dialogs.
 constexpr std::uint8_t fileHistoryId = 0;
 
-// The window that already holds the archive in name, or null. Two archive
-// objects on one file would each write their own directory back, and the last
-// one written would drop the other's members.
+void MakeCurrent(TPakWindow* window) {
+  Session().PakWindow = window;
+  TView::EnableCommands(ArchiveCommands);
+  TView::DisableCommands(OpeningCommands);
+}
+
+}  // namespace
+
+// Two archive objects on one file would each write their own directory back,
+// and the last one written would drop the other's members.
 TPakWindow* WindowHolding(const std::string& name) {
   TPakWindow* holding = nullptr;
   TProgram::DeskTop->ForEach([&](TView* view) {
@@ -28,14 +35,6 @@ TPakWindow* WindowHolding(const std::string& name) {
   });
   return holding;
 }
-
-void MakeCurrent(TPakWindow* window) {
-  Session().PakWindow = window;
-  TView::EnableCommands(ArchiveCommands);
-  TView::DisableCommands(OpeningCommands);
-}
-
-}  // namespace
 
 void SelectPakFile(bool create) {
   auto* dialog = new TFileDialog(TextEntry(txPakWildcard),

@@ -32,6 +32,8 @@ void StopRecording() {
 // Writes the journal's lines, each ended by CR LF. False when the file could
 // not be created or written.
 bool SaveJournal(const std::string& fileName, const TJournal& journal) {
+  // Written over, an open archive would lose its members.
+  if (WindowHolding(fileName) != nullptr) return false;
   std::FILE* file = std::fopen(fileName.c_str(), "wb");
   if (file == nullptr) return false;
   bool written = true;

@@ -98,6 +98,28 @@ TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
   EXPECT_EQ(RecordKeyText(), " ");
 }
 
+TEST_F(RecordingTest, RecordingIsNeverSavedOverAnOpenArchive) {
+  const std::string archive = PakBytes({{"GAME.DAT", "member bytes"}});
+  WriteFile("A.PAK", archive);
+  std::filesystem::create_symlink("A.PAK", "LINK.PAK");
+  Start();
+  ExecuteCommand("OPEN A.PAK");
+  ExecuteCommand("REC");
+  ExecuteCommand("ABOUT");
+  // Under its own name or another that leads to it, the open archive is no
+  // place for a script: the archive would lose its members.
+  for (const std::string name : {"A.PAK", "LINK.PAK"}) {
+    ExecuteCommand("REC " + name);
+    EXPECT_EQ(CommandLines().back(), "Error : can't create file " + name);
+    EXPECT_TRUE(ScriptRecording);
+    EXPECT_EQ(ReadFile("A.PAK"), archive);
+  }
+  ExecuteCommand("CLOSE");
+  EXPECT_EQ(ReadFile("A.PAK"), archive);
+  ExecuteCommand("REC S.CMD");
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\n");
+}
+
 TEST_F(RecordingTest, QuitWhileRecordingAsksForTheFileFirstAndSavesTheQuitLine) {
   WriteFile("A.PAK", PakBytes({}));
   Start();
