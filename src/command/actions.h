@@ -30,7 +30,3 @@ void ToggleRecording(const std::string& name);
 void ToggleMenuCheck(std::uint16_t command);
 // The command prompt: runs a typed command.
 void PromptCommand();
-
-class TPakWindow;
-// The window that holds the archive in name (under any path or link to it), or null.
-TPakWindow* WindowHolding(const std::string& name);

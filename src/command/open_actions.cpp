@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <memory>
 
 #include "command/actions.h"
@@ -23,18 +22,6 @@ void MakeCurrent(TPakWindow* window) {
 }
 
 }  // namespace
-
-// Two archive objects on one file would each write their own directory back,
-// and the last one written would drop the other's members.
-TPakWindow* WindowHolding(const std::string& name) {
-  TPakWindow* holding = nullptr;
-  TProgram::DeskTop->ForEach([&](TView* view) {
-    auto* window = dynamic_cast<TPakWindow*>(view);
-    std::error_code error;
-    if (window != nullptr && std::filesystem::equivalent(window->FileName, name, error)) holding = window;
-  });
-  return holding;
-}
 
 void SelectPakFile(bool create) {
   auto* dialog = new TFileDialog(TextEntry(txPakWildcard),

@@ -7,6 +7,7 @@
 #include "framework/program.h"
 #include "ops/messages.h"
 #include "ui/pakcommands.h"
+#include "ui/pakwindow.h"
 
 namespace {
 

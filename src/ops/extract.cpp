@@ -27,13 +27,17 @@ void Broadcast(std::uint16_t command, std::int32_t info) {
   Message(ProgressDialog, evBroadcast, command, info);
 }
 
-// Whether path names the same file as archivePath. Only a file that already
-// exists is looked up twice; a new destination costs one failed lookup.
-bool SameFile(const std::string& path, const std::string& archivePath) {
+// Whether path names the file of an open archive: the one extracted from, or
+// one in another window. Only a file that already exists is compared; a new
+// destination costs one failed lookup.
+bool IsOpenArchive(const std::string& path, const TPakWindow& window) {
   struct stat file {};
   struct stat archive {};
-  return ::stat(path.c_str(), &file) == 0 && ::stat(archivePath.c_str(), &archive) == 0 &&
-         file.st_dev == archive.st_dev && file.st_ino == archive.st_ino;
+  if (::stat(path.c_str(), &file) != 0) return false;
+  if (::stat(window.FileName.c_str(), &archive) == 0 && file.st_dev == archive.st_dev &&
+      file.st_ino == archive.st_ino)
+    return true;
+  return WindowHolding(path) != nullptr;
 }
 
 }  // namespace
@@ -76,8 +80,8 @@ void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std
 void ExtractMember(const std::string& memberName, const std::string& destination,
                    TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
-  // Creating the archive's own file would empty it while it is open.
-  if (destination.size() > maxPathLength || SameFile(destination, window.FileName)) {
+  // Creating an open archive's file would empty it while it is open.
+  if (destination.size() > maxPathLength || IsOpenArchive(destination, window)) {
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }

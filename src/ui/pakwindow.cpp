@@ -1,5 +1,9 @@
 #include "ui/pakwindow.h"
 
+#include <sys/stat.h>
+
+#include "framework/desktop.h"
+#include "framework/program.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
 #include "ops/messages.h"
@@ -124,4 +128,18 @@ void TPakWindow::Close() {
   if (!Valid(cmClose)) return;
   delete this;
   EnableCommands(OpeningCommands);
+}
+
+TPakWindow* WindowHolding(const std::string& fileName) {
+  struct stat file {};
+  if (TProgram::DeskTop == nullptr || ::stat(fileName.c_str(), &file) != 0) return nullptr;
+  TPakWindow* holding = nullptr;
+  TProgram::DeskTop->ForEach([&](TView* view) {
+    auto* window = dynamic_cast<TPakWindow*>(view);
+    struct stat archive {};
+    if (holding == nullptr && window != nullptr && ::stat(window->FileName.c_str(), &archive) == 0 &&
+        archive.st_dev == file.st_dev && archive.st_ino == file.st_ino)
+      holding = window;
+  });
+  return holding;
 }

@@ -63,3 +63,9 @@ class TPakWindow : public TWindow {
  private:
   TPakWindow(const TRect& bounds, const std::string& fileName);
 };
+
+// The archive window on the desktop whose file is fileName (under any path or
+// link to it), or null. A second archive object on that file, or anything
+// written over it, would cost the archive its members. Only a file that exists
+// is compared with the windows' files.
+TPakWindow* WindowHolding(const std::string& fileName);

@@ -3,6 +3,7 @@
 // console, the journal, the archive window and the disk then hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/app_fixture.h"
@@ -171,6 +172,26 @@ TEST_F(TransferScenarioTest, TypedExtractWithAWildcardOnlyUsesTheCurrentDirector
                                       "Extracting file A.TXT into ./A.TXT", "B.BIN was skipped"}));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"EXTRACT *.TXT ./"}));
   EXPECT_EQ(ReadFile("A.TXT"), "a");
+}
+
+TEST_F(TransferScenarioTest, ExtractionNeverCreatesAnotherOpenArchive) {
+  // TEST.PAK holds a member of the other archive's name; OTHER.PAK is open too.
+  const std::string other = PakBytes({{"KEEP.TXT", "kept"}});
+  WriteFile("OTHER.PAK", other);
+  StartOn({{"OTHER.PAK", "not an archive"}, {"A.TXT", "a"}});
+  TPakWindow* extracting = Session().PakWindow;
+  ExecuteCommand("OPEN OTHER.PAK");
+  ASSERT_NE(Session().PakWindow, extracting);
+  ExecuteCommand("OPEN TEST.PAK");
+  ASSERT_EQ(Session().PakWindow, extracting);
+  ExecuteCommand("EXTRACT *.* ./");
+  const std::vector<std::string> lines = CommandLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK"), lines.end());
+  EXPECT_EQ(ReadFile("A.TXT"), "a");
+  EXPECT_EQ(ReadFile("OTHER.PAK"), other);
+  // Written back at the end, the other archive still holds its member.
+  app_.reset();
+  EXPECT_EQ(ReadFile("OTHER.PAK"), other);
 }
 
 TEST_F(TransferScenarioTest, WithoutAnArchiveBothCommandsSaySoAndTouchNothing) {
