@@ -169,7 +169,18 @@ TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
 
 namespace {
 
-using PlaybackTest = AppTest;
+// Records a session in the folder "live", saves it as session.cmd beside it,
+// and plays it back in the folder "replay".
+class PlaybackTest : public AppTest {
+ protected:
+  // Called from inside "live" once the recording is saved; ends back in the parent folder.
+  void PlayBackInReplay() {
+    std::filesystem::current_path("../replay");
+    Start("/F=../session.cmd");
+    Quit();
+    std::filesystem::current_path("..");
+  }
+};
 
 // The files a session leaves behind, by path below the folder.
 std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
@@ -202,10 +213,7 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
   ExecuteCommand("REC ../session.cmd");
   Quit();
 
-  std::filesystem::current_path("../replay");
-  Start("/F=../session.cmd");
-  Quit();
-  std::filesystem::current_path("..");
+  PlayBackInReplay();
 
   const auto live = FilesBelow("live");
   ASSERT_EQ(live.size(), 3u);
@@ -227,10 +235,7 @@ TEST_F(PlaybackTest, ASessionThatRanAScriptPlaysBackTheSame) {
   ExecuteCommand("CLOSE");
   ExecuteCommand("REC ../session.cmd");
   Quit();
-  std::filesystem::current_path("../replay");
-  Start("/F=../session.cmd");
-  Quit();
-  std::filesystem::current_path("..");
+  PlayBackInReplay();
 
   EXPECT_EQ(ReadFile("replay/g.pak"), ReadFile("live/g.pak")) << "the script's ADD ran twice";
 }
@@ -262,10 +267,7 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   EXPECT_EQ(ReadFile("../session.cmd"),
             "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
 
-  std::filesystem::current_path("../replay");
-  Start("/F=../session.cmd");
-  Quit();
-  std::filesystem::current_path("..");
+  PlayBackInReplay();
 
   const auto live = FilesBelow("live");
   EXPECT_EQ(live.at("my out/my file.txt"), "blank in the name\n");
