@@ -60,25 +60,21 @@ e2e_row() { e2e_capture | sed -n "$(($1 + 1))p"; }
 
 e2e_flag() { e2e_tmux display-message -p -t "$E2E_TARGET" "#{$1}"; }
 
-e2e_wait_for() {
-  local text="$1" limit="${2:-$E2E_TIMEOUT}" waited=0
-  until e2e_capture | grep -qF -- "$text"; do
+# Polls the pane every 0.1 s, for at most limit seconds, until it shows text
+# (want 0) or no longer shows it (want 1); fails with message otherwise.
+e2e_poll_pane() {
+  local want="$1" text="$2" limit="$3" message="$4" waited=0
+  until e2e_capture | grep -qF -- "$text"; [ "$?" -eq "$want" ]; do
     sleep 0.1
     waited=$((waited + 1))
-    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "the pane never showed: $text"
+    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "$message: $text"
   done
   return 0
 }
 
-e2e_wait_gone() {
-  local text="$1" limit="${2:-$E2E_TIMEOUT}" waited=0
-  while e2e_capture | grep -qF -- "$text"; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "the pane still shows: $text"
-  done
-  return 0
-}
+e2e_wait_for() { e2e_poll_pane 0 "$1" "${2:-$E2E_TIMEOUT}" "the pane never showed"; }
+
+e2e_wait_gone() { e2e_poll_pane 1 "$1" "${2:-$E2E_TIMEOUT}" "the pane still shows"; }
 
 # The column (0-based, in characters) where text first appears on row y, or -1.
 e2e_column() {
