@@ -50,7 +50,8 @@ expected="$(printf 'OPEN job.pak\r\nEXTRACT *.* again/\r\nQUIT\r\n')"
 
 # Played back, the recording does the same again.
 rm -rf "$work/again"/*
-e2e_run "clear; '$PAKDESK' /f=session.CMD; echo EXIT-\$?"
-e2e_wait_for "EXIT-0"
+# Its own end marker: the pane still shows the last run's "EXIT-0" until the shell clears it.
+e2e_run "clear; '$PAKDESK' /f=session.CMD; echo PLAYED-\$?"
+e2e_wait_for "PLAYED-0"
 cmp -s "$work/a.txt" "$work/again/a.txt" || e2e_fail "playing the recording back extracted nothing"
 exit 0

@@ -9,6 +9,8 @@
 #   e2e_wait_for "text" [secs] # until the pane shows text (fails on timeout)
 #   e2e_capture                # the pane as plain text
 #   e2e_flag NAME              # a tmux pane flag (alternate_on, mouse_any_flag ...)
+#   e2e_record_output FILE     # appends all the pane's output bytes to FILE ...
+#   e2e_record_output          # ... until called without one
 #   PAKDESK=$(e2e_program pakdesk) || exit 1   # the absolute path of a built program
 #   e2e_game_pak > FILE        # the tests' one-member archive GAME.PAK
 
@@ -59,6 +61,16 @@ e2e_capture() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
 e2e_row() { e2e_capture | sed -n "$(($1 + 1))p"; }
 
 e2e_flag() { e2e_tmux display-message -p -t "$E2E_TARGET" "#{$1}"; }
+
+# What a program sends to the terminal, every byte, whether or not the pane is
+# captured while it shows: for screens that last a moment only.
+e2e_record_output() {
+  if [ $# -eq 0 ]; then
+    e2e_tmux pipe-pane -t "$E2E_TARGET"
+  else
+    e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$1'"
+  fi
+}
 
 # Polls the pane every 0.1 s, for at most limit seconds, until it shows text
 # (want 0) or no longer shows it (want 1); fails with message otherwise.

@@ -46,31 +46,34 @@ for i in $(seq 50); do [ -f "$work/HELLO.TXT" ] && break; sleep 0.1; done
 e2e_expect_eq "$(cat "$work/HELLO.TXT")" "hello" "HELLO.TXT extracted into the current directory"
 e2e_expect_eq "$(cat "$work/new.txt")" "added by F4" "new.txt extracted over itself from the archive"
 
-# A large member: while it is written the pane shows the progress window, and
-# its bar fills (the screen is brought up to date many times a second).
+# A large member: while it is written the terminal gets the progress window,
+# and its bar fills (the screen is brought up to date many times a second). The
+# window may last too short a time for a capture of the pane, so what the
+# program sends is recorded.
 e2e_keys F9
 e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD BIG.BIN"
 e2e_keys Enter
-e2e_wait_for "BIG.BIN"
+# All nine digits of its size, though the column is eight wide.
+e2e_wait_for "BIG.BIN                                                        94 268435456"
 e2e_keys F9
 e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "EXTRACT BIG.BIN out"
+e2e_record_output "$work/extract.out"
 e2e_keys Enter
-seen_window=0
-seen_bar=0
-for i in $(seq 3000); do
-  pane="$(e2e_capture)"
-  case "$pane" in
-    *"File BIG.BIN to out/BIG.BIN"*)
-      seen_window=1
-      case "$pane" in *Extracting*▓*) seen_bar=1 ;; esac ;;
-    *) [ "$seen_window" = 1 ] && break ;;
-  esac
-done
-e2e_expect_eq "$seen_window" 1 "the progress window showed during the large member"
-e2e_expect_eq "$seen_bar" 1 "the bar filled during the large member"
+for i in $(seq 100); do [ "$(stat -c %s "$work/out/BIG.BIN" 2>/dev/null)" = "$big_size" ] && break; sleep 0.1; done
 e2e_wait_gone "File BIG.BIN to out/BIG.BIN"
+e2e_record_output
+# The window's text, then a filled cell of the bar; the recorder may still be writing.
+for i in $(seq 50); do
+  case "$(cat "$work/extract.out")" in *"File BIG.BIN to out/BIG.BIN"*▓*) break ;; esac
+  sleep 0.1
+done
+case "$(cat "$work/extract.out")" in
+  *"File BIG.BIN to out/BIG.BIN"*▓*) ;;
+  *"File BIG.BIN to out/BIG.BIN"*) e2e_fail "the bar never filled during the large member" ;;
+  *) e2e_fail "the progress window was never sent to the terminal" ;;
+esac
 cmp -s "$work/BIG.BIN" "$work/out/BIG.BIN" || e2e_fail "the large member came out different"
 
 e2e_keys M-o
