@@ -23,7 +23,8 @@ TEST(FormatStr, Placeholders) {
       {"[%5s]", {std::string("ab")}, "[   ab]"},
       {"[%-3s]", {std::string("abcdef")}, "[abc]"},
       {"[%3s]", {std::string("abcdef")}, "[def]"},
-      {"[%3d]", {std::int32_t{123456}}, "[456]"},
+      {"[%3d]", {std::int32_t{123456}}, "[123456]"},
+      {"[%-3d]", {std::int32_t{-1234}}, "[-1234]"},
       {"[%3s]", {std::string("abc")}, "[abc]"},
       {"100%% of %d", {std::int32_t{7}}, "100% of 7"},
       {"%d %s", {std::int32_t{-2147483647 - 1}, std::string("min")}, "-2147483648 min"},
@@ -32,6 +33,9 @@ TEST(FormatStr, Placeholders) {
       {"odd %x and %-q and a lone %", {}, "odd %x and %-q and a lone %"},
       {"%-56s %8d %8d", {std::string("A/B.TXT"), std::int32_t{12}, std::int32_t{5}},
        "A/B.TXT" + std::string(49, ' ') + "       12        5"},
+      // A member of 256 MiB keeps all nine digits of its size.
+      {"%-56s %8d %8d", {std::string("BIG.BIN"), std::int32_t{94}, std::int32_t{268435456}},
+       "BIG.BIN" + std::string(49, ' ') + "       94 268435456"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatStr(c.format, c.params), c.expected) << c.format;
 }

@@ -41,13 +41,11 @@ TEST(PakListLineTest, NameLeftAndNumbersRightInFixedColumns) {
   const std::vector<Case> cases{
       {entry("ABC", 12, 1000), "ABC" + std::string(53, ' ') + "       12     1000"},
       {entry(std::string(56, 'N'), 12, 0), std::string(56, 'N') + "       12        0"},
-      {entry("BIG", 12, 123456789), "BIG" + std::string(53, ' ') + "       12 23456789"},
+      // Nine digits widen the size column rather than lose the first one.
+      {entry("BIG", 12, 123456789), "BIG" + std::string(53, ' ') + "       12 123456789"},
       {entry("DIR/SUB/A.TXT", -1, 5), "DIR/SUB/A.TXT" + std::string(43, ' ') + "       -1        5"},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PakListLine(c.entry), c.line);
-    EXPECT_EQ(PakListLine(c.entry).size(), 74u);
-  }
+  for (const Case& c : cases) EXPECT_EQ(PakListLine(c.entry), c.line);
 }
 
 using PakWindowTest = AppTest;

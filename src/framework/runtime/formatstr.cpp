@@ -13,16 +13,19 @@ std::string ArgText(const TFormatArg& arg) {
   return std::to_string(std::get<std::int32_t>(arg));
 }
 
-// Appends value padded to width, or cut to it (left-justified keeps its first
-// characters, right-justified its last), never past the result's cap.
-void AppendJustified(std::string& out, std::string_view value, std::size_t width, bool left) {
+// Appends value padded to width, or a text cut to it (left-justified keeps its
+// first characters, right-justified its last), never past the result's cap. A
+// number is never cut, since its last digits would read as another number: it
+// widens its field instead.
+void AppendJustified(std::string& out, std::string_view value, std::size_t width, bool left,
+                     bool number) {
   const auto append = [&out](std::string_view text) {
     out.append(text.substr(0, maxFormatted - std::min(out.size(), maxFormatted)));
   };
   const auto pad = [&out](std::size_t count) {
     out.append(std::min(count, maxFormatted - std::min(out.size(), maxFormatted)), ' ');
   };
-  if (width == 0) {
+  if (width == 0 || (number && value.size() >= width)) {
     append(value);
   } else if (value.size() >= width) {
     append(left ? value.substr(0, width) : value.substr(value.size() - width));
@@ -66,7 +69,7 @@ std::string FormatStr(std::string_view format, const std::vector<TFormatArg>& pa
     }
     const std::string value = next < params.size() ? ArgText(params[next]) : std::string();
     ++next;
-    AppendJustified(out, value, width, left);
+    AppendJustified(out, value, width, left, format[j] == 'd');
     i = j;
   }
   return out;

@@ -1,8 +1,8 @@
 // FormatStr: formats a text from a format with %s and %d placeholders.
 // A placeholder may carry a width ("%8d") and '-' for left justification ("%-56s").
-// A value longer than the width is cut to it: a left-justified value keeps its
-// first characters, a right-justified one its last. "%%" gives '%'. The result
-// is cut at 255 characters.
+// A text longer than the width is cut to it: a left-justified text keeps its
+// first characters, a right-justified one its last. A number is never cut; it
+// widens its field. "%%" gives '%'. The result is cut at 255 characters.
 #pragma once
 
 #include <cstdint>
