@@ -151,7 +151,7 @@ namespace {
 
 // An argument as a script line must hold it to be read back the same.
 std::string JournalArgument(std::string_view argument) {
-  if (argument.find(' ') == std::string_view::npos) return std::string(argument);
+  if (!argument.empty() && argument.find(' ') == std::string_view::npos) return std::string(argument);
   std::string quoted(1, quote);
   (quoted += argument) += quote;
   return quoted;
@@ -163,7 +163,9 @@ void JournalCommand(std::string_view verb, std::string_view arg1, std::string_vi
   TJournal* journal = Session().Journal.get();
   if (journal == nullptr) return;
   std::string line(verb);
-  if (!arg1.empty()) (line += ' ') += JournalArgument(arg1);
+  // An empty first argument before a second one (a dialog's first field left
+  // empty) is written as "", or the second would be read back as the first.
+  if (!arg1.empty() || !arg2.empty()) (line += ' ') += JournalArgument(arg1);
   if (!arg2.empty()) (line += ' ') += JournalArgument(arg2);
   if (line.size() > maxJournalLine) line.resize(maxJournalLine);
   journal->Insert(std::move(line));

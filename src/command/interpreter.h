@@ -34,5 +34,6 @@ void ExecuteCommand(std::string_view text);
 std::string UpcaseText(std::string_view text);
 
 // While recording, adds the line verb [arg1] [arg2] (at most 255 characters)
-// to the journal, an argument with a blank in double quotes; otherwise does nothing.
+// to the journal, an argument with a blank in double quotes (an empty first one
+// before a second as ""); otherwise does nothing.
 void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);

@@ -39,6 +39,7 @@ TEST(ParseCommandTest, VerbsAndArguments) {
       {"ADD \"my file.txt\" \"docs/a b.txt\"", vbAdd, "my file.txt", "docs/a b.txt"},
       {"EXTRACT *.* \"my out/\" rest", vbExtract, "*.*", "my out/"},
       {"OPEN \"x.pak\"", vbOpen, "x.pak", ""},
+      {"ADD \"\" B", vbAdd, "", "B"},
       {"ADD \"a b\"c d", vbAdd, "\"a", "b\"c"},
       {"ADD \"unclosed name", vbAdd, "\"unclosed", "name"},
       {"ADD a\"b\" c", vbAdd, "a\"b\"", "c"},

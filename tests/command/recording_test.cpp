@@ -274,4 +274,40 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   EXPECT_EQ(FilesBelow("replay"), live);
 }
 
+TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoExtraction) {
+  for (const std::string folder : {"live", "replay"}) {
+    std::filesystem::create_directories(folder);
+    WriteFile(folder + "/a.txt", "hello\n");
+    WriteFile(folder + "/x.txt", "a file named like the member\n");
+  }
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN game.pak");
+  ExecuteCommand("ADD a.txt m/x.txt");
+  // The DOS name left empty and only the member name given: nothing to add.
+  Screen().PushKey(kbTab);
+  Screen().PushText("x.txt");
+  Screen().PushKey(kbEnter);
+  ExecuteCommand("ADD");
+  // The wildcard rubbed out and only a directory given: nothing matches.
+  for (int i = 0; i < 3; ++i) Screen().PushKey(kbBack);
+  Screen().PushKey(kbTab);
+  Screen().PushText("x.txt");
+  Screen().PushKey(kbEnter);
+  ExecuteCommand("EXTRACT");
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("REC ../session.cmd");
+  Quit();
+  // Read back as "ADD x.txt" and "EXTRACT x.txt", these would add the file
+  // x.txt and extract the member x.txt into ./ on playback.
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN game.pak\r\nADD a.txt m/x.txt\r\nADD \"\" x.txt\r\nEXTRACT \"\" x.txt\r\n");
+
+  PlayBackInReplay();
+
+  EXPECT_EQ(FilesBelow("replay"), FilesBelow("live"));
+}
+
 }  // namespace
