@@ -82,14 +82,27 @@ void TPakApp::PlaceGadgets() {
   Insert(RecordingView);
 }
 
+namespace {
+
+// The parameter is one name, blanks and all (the shell has split the words
+// already): it goes behind the verb in quotes when it holds a blank.
+std::string CommandWithName(TVerb verb, std::string_view name) {
+  std::string command(VerbTable[verb]);
+  command += ' ';
+  if (!name.empty()) command += QuoteArgument(name);
+  return command;
+}
+
+}  // namespace
+
 std::string TPakApp::CommandLineCommand(std::string_view firstParameter) {
   const std::string_view parameter = firstParameter.substr(0, maxParameterLength);
   if (parameter.empty()) return {};
   if (parameter.size() >= 3 && parameter[0] == '/' && (parameter[1] == 'F' || parameter[1] == 'f') &&
       parameter[2] == '=') {
-    return std::string(VerbTable[vbRunScript]) + ' ' + std::string(parameter.substr(3));
+    return CommandWithName(vbRunScript, parameter.substr(3));
   }
-  return std::string(VerbTable[vbOpen]) + ' ' + std::string(parameter);
+  return CommandWithName(vbOpen, parameter);
 }
 
 void TPakApp::ToggleConsole() {

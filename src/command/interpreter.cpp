@@ -147,17 +147,12 @@ void ExecuteCommand(std::string_view text) {
   }
 }
 
-namespace {
-
-// An argument as a script line must hold it to be read back the same.
-std::string JournalArgument(std::string_view argument) {
+std::string QuoteArgument(std::string_view argument) {
   if (!argument.empty() && argument.find(' ') == std::string_view::npos) return std::string(argument);
   std::string quoted(1, quote);
   (quoted += argument) += quote;
   return quoted;
 }
-
-}  // namespace
 
 void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2) {
   TJournal* journal = Session().Journal.get();
@@ -165,8 +160,8 @@ void JournalCommand(std::string_view verb, std::string_view arg1, std::string_vi
   std::string line(verb);
   // An empty first argument before a second one (a dialog's first field left
   // empty) is written as "", or the second would be read back as the first.
-  if (!arg1.empty() || !arg2.empty()) (line += ' ') += JournalArgument(arg1);
-  if (!arg2.empty()) (line += ' ') += JournalArgument(arg2);
+  if (!arg1.empty() || !arg2.empty()) (line += ' ') += QuoteArgument(arg1);
+  if (!arg2.empty()) (line += ' ') += QuoteArgument(arg2);
   if (line.size() > maxJournalLine) line.resize(maxJournalLine);
   journal->Insert(std::move(line));
 }

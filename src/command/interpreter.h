@@ -33,6 +33,10 @@ void ExecuteCommand(std::string_view text);
 // other character unchanged.
 std::string UpcaseText(std::string_view text);
 
+// The argument as a command text must hold it to be split off whole: in
+// double quotes when it holds a blank or is empty, otherwise as it is.
+std::string QuoteArgument(std::string_view argument);
+
 // While recording, adds the line verb [arg1] [arg2] (at most 255 characters)
 // to the journal, an argument with a blank in double quotes (an empty first one
 // before a second as ""); otherwise does nothing.

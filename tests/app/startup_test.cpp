@@ -62,6 +62,9 @@ TEST_F(StartupTest, CommandLineRule) {
       {"/X=A", "OPEN /X=A"},
       {"/F", "OPEN /F"},
       {std::string(300, 'a'), "OPEN " + std::string(255, 'a')},
+      // One parameter is one name, however many blanks it holds.
+      {"my game.pak", "OPEN \"my game.pak\""},
+      {"/F=my job.cmd", "RUNSCRIPT \"my job.cmd\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TPakApp::CommandLineCommand(c.parameter), c.command) << c.parameter;
@@ -87,6 +90,15 @@ TEST_F(StartupTest, MissingArchiveOnTheCommandLineIsCreated) {
   EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
   Quit();
   EXPECT_EQ(ReadFile("NEW.PAK"), PakBytes({}));
+}
+
+TEST_F(StartupTest, ArchiveNamedWithABlankOnTheCommandLineIsTheOneOpened) {
+  Start("my game.pak");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->Title, "my game.pak");
+  Quit();
+  EXPECT_EQ(ReadFile("my game.pak"), PakBytes({}));
+  EXPECT_FALSE(std::filesystem::exists("my"));
 }
 
 TEST_F(StartupTest, FileThatIsNoArchiveGivesAnErrorBoxAndLineAndNoWindow) {
