@@ -19,9 +19,10 @@ const std::string_view BatchUsageText =
     "Commands: OPEN name, CREATE name, CLOSE, INFO, ADD file [member],\n"
     "EXTRACT wildcard [directory], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n"
     "Console lines go to standard output, error texts to standard error.\n"
-    "Exit status: 0 when no line reported an error, 1 when one did, 2 for a\n"
-    "usage error. Archives are written back on every exit, also on SIGINT,\n"
-    "SIGHUP and SIGTERM. See pakrun(1).\n";
+    "Exit status: 0 when no line reported an error, 1 when one did or when\n"
+    "standard output could not be written, 2 for a usage error. Archives are\n"
+    "written back on every exit, also on SIGINT, SIGHUP and SIGTERM.\n"
+    "See pakrun(1).\n";
 
 namespace {
 

@@ -64,7 +64,8 @@ int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::o
     TProgram::Pending = TEvent{};  // a QUIT's cmQuit has done its job here
   }
   output.Finish();
-  return output.FailureCount() == 0 ? 0 : 1;
+  // Lines that never reached standard output (a full disk) fail the run too.
+  return output.FailureCount() == 0 && target.good() ? 0 : 1;
 }
 
 int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& err) {
@@ -79,5 +80,5 @@ int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& er
   const TPakIndex& index = pak->Index();
   for (int i = 0; i < index.Count(); ++i) out << EscapeControls(PakListLine(index.At(i))) << '\n';
   out.flush();
-  return 0;
+  return out.good() ? 0 : 1;
 }

@@ -11,10 +11,11 @@
 // dialogs; console lines go to out, error texts to err. A QUIT ends the run
 // after the command it came in; so does a request to end the program
 // (TScreen::RequestTermination). Every archive is written back before this
-// returns. Returns 0, or 1 when a line reported a failure.
+// returns. Returns 0, or 1 when a line reported a failure or out could not be
+// written.
 int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::ostream& err);
 
 // Writes the archive's directory to out, one line a member as the directory
 // window shows it, without opening the file for writing. Returns 0, or 1 after
-// an error line on err.
+// an error line on err or when out could not be written.
 int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& err);

@@ -36,10 +36,10 @@ std::vector<std::string> Lines(const std::string& text) {
 class PakrunTest : public AppTest {
  protected:
   // Starts pakrun in the test's folder with its output going to two files.
-  pid_t Spawn(const std::vector<std::string>& args) {
+  pid_t Spawn(const std::vector<std::string>& args, const char* outPath = "pakrun.out") {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      const int out = ::open("pakrun.out", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = ::open("pakrun.err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int in = ::open("/dev/null", O_RDONLY);
       ::dup2(out, STDOUT_FILENO);
@@ -227,6 +227,15 @@ TEST_F(PakrunTest, ListOfAMissingOrDamagedArchiveIsAnErrorAndCreatesNothing) {
   EXPECT_EQ(damaged.Status, 1);
   EXPECT_EQ(damaged.Err, "Error : no valid pak file (bad.pak)\n");
   EXPECT_EQ(ReadFile("bad.pak"), damagedBytes);
+}
+
+TEST_F(PakrunTest, StandardOutputThatCannotBeWrittenFailsTheRunAndTheListing) {
+  WriteFile("game.pak", PakBytes({{"HELLO.TXT", "hello\n"}}));
+  // /dev/full takes no byte: every line is lost.
+  const TRun run = Wait(Spawn({"-c", "OPEN game.pak", "-c", "INFO"}, "/dev/full"));
+  EXPECT_EQ(run.Status, 1);
+  const TRun list = Wait(Spawn({"--list", "game.pak"}, "/dev/full"));
+  EXPECT_EQ(list.Status, 1);
 }
 
 // Member names may hold any byte; none below 32 reaches a terminal raw.
