@@ -150,6 +150,18 @@ TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
 
+TEST_F(ExtractTest, SymbolicLinkInTheDestinationIsNeverWrittenThrough) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
+  fs::create_directory("OUT");
+  WriteFile("OUTSIDE", "kept");
+  fs::create_symlink("../OUTSIDE", "OUT/A.TXT");
+  ExtractFiles("*.TXT", "OUT", window);
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/A.TXT"}));
+  EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
+  EXPECT_TRUE(fs::is_symlink("OUT/A.TXT"));
+  EXPECT_EQ(ReadFile("OUT/B.TXT"), "b");
+}
+
 // Asks the program to end (as a signal does) when the progress window is handed a text.
 class TEndOnText : public TView {
  public:

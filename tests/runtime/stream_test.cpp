@@ -1,5 +1,6 @@
 #include "framework/runtime/stream.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,33 @@ TEST_F(StreamTest, FullDiskIsAWriteError) {
   full.Write("x", 1);
   EXPECT_EQ(full.Status, stWriteError);
   EXPECT_EQ(full.ErrorInfo, ENOSPC);
+}
+
+// Whether a write beyond a file-size limit of 1000 bytes fails with EFBIG.
+bool WriteBeyondTheSizeLimitFails(const std::string& path) {
+  const rlimit limit{1000, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  TDosStream s(path, stCreate);
+  const std::string bytes(2000, 'x');
+  s.Write(bytes.data(), 2000);
+  return s.Status == stWriteError && s.ErrorInfo == EFBIG;
+}
+
+// Run in a child, which the limit's signal would end at the write.
+TEST_F(StreamTest, FileSizeLimitIsAWriteErrorAndTheProgramGoesOn) {
+  EXPECT_EXIT(std::exit(WriteBeyondTheSizeLimitFails(path) ? 0 : 1), ::testing::ExitedWithCode(0),
+              "");
+}
+
+TEST_F(StreamTest, CreatingNeverWritesThroughASymbolicLink) {
+  const std::string target = (root / "target.txt").string();
+  std::ofstream(target) << "kept";
+  std::filesystem::create_symlink(target, path);
+  TDosStream s(path, stCreate);
+  EXPECT_EQ(s.Status, stInitError);
+  EXPECT_EQ(s.ErrorInfo, ELOOP);
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
 }
 
 TEST_F(StreamTest, ReservedSpaceThatStaysUnwrittenIsGivenBackAtClose) {

@@ -1,6 +1,7 @@
 #include "framework/runtime/stream.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +18,9 @@ namespace {
 
 int OpenFlags(std::uint16_t mode) {
   switch (mode) {
-    case stCreate: return O_RDWR | O_CREAT | O_TRUNC;
+    // What stands at the path must be the file itself: a symbolic link there
+    // would have the file it points to, wherever that lies, cut and rewritten.
+    case stCreate: return O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW;
     case stOpenRead: return O_RDONLY;
     case stOpenWrite: return O_WRONLY;
     case stOpen: return O_RDWR;
@@ -26,9 +29,25 @@ int OpenFlags(std::uint16_t mode) {
   }
 }
 
+// A write beyond the file-size limit (ulimit -f) raises SIGXFSZ, which by
+// default ends the program on the spot: an open archive would lose what the
+// session added, and nothing would say why. Ignored, the write fails with
+// EFBIG and is reported as a write error, as a full disk is. A handler that
+// someone else set stays.
+void ReportFileSizeLimitAsWriteError() {
+  static const bool once = [] {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+      ::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)once;
+}
+
 }  // namespace
 
 TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
+  ReportFileSizeLimitAsWriteError();
   const int flags = OpenFlags(mode);
   if (flags < 0) {
     Error(stInitError, EINVAL);

@@ -7,6 +7,7 @@
 
 // Open modes, with the numbers of the DOS calls they stand for.
 constexpr std::uint16_t stCreate = 0x3C00;     // create, or cut an existing file to 0 bytes
+                                               // (never one reached through a symbolic link)
 constexpr std::uint16_t stOpenRead = 0x3D00;   // open an existing file read-only
 constexpr std::uint16_t stOpenWrite = 0x3D01;  // open an existing file write-only
 constexpr std::uint16_t stOpen = 0x3D02;       // open an existing file for reading and writing
@@ -61,7 +62,8 @@ class TStream {
 };
 
 // A stream on a file. Flush also syncs the file's data to disk, with its size
-// (fdatasync: its times may follow later).
+// (fdatasync: its times may follow later). A write beyond the process's
+// file-size limit is a write error (EFBIG), not the end of the program.
 class TDosStream : public TStream {
  public:
   TDosStream(const std::string& fileName, std::uint16_t mode);
