@@ -31,7 +31,9 @@ void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow&
     return;
   }
   window.PakFile->Add(DosToPakName(pakName), source.get());
-  if (PakError != pakOk) ReportPakError(PakError, dosName);
+  // A failed write is the archive's; anything else is the file's.
+  if (PakError != pakOk)
+    ReportPakError(PakError, PakError == pakWriteError ? window.FileName : dosName);
   source.reset();  // closes the file
   // Shown anew whether or not the add went through: the new member at its place.
   window.ListBox->NewList(&window.PakFile->Index());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "command/interpreter.h"
@@ -96,6 +97,23 @@ TEST_F(AddFileTest, RefusedAddIsReportedByFileAndTheArchiveStaysAsItWas) {
                                                   "Error : archive too large (big)"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (big)"}));
   EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+}
+
+// The write that fails is the archive's: the line names the archive, not the
+// file being added, which is fine.
+TEST_F(AddFileTest, AddThatCannotBeWrittenNamesTheArchive) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  WriteFile("big", std::string(10000, 'b'));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limit{5000, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  AddFile("big", "BIG", window);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
+                                                  "Error : write error (TEST.PAK)"}));
+  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+  EXPECT_EQ(std::filesystem::file_size("TEST.PAK"), 77U);
 }
 
 }  // namespace
