@@ -124,19 +124,33 @@ bool TPakFile::CheckMemory(std::int64_t size) {
 
 bool TPakFile::Flush() {
   if (!modified_) return true;
-  std::array<unsigned char, pakHeaderSize> bytes{};
-  header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
-  EncodeHeader(header_, bytes.data());
-  // The directory goes behind the last member, where nothing live lies; the
-  // header that points at it is written only once the directory is on disk.
-  stream_->Seek(basePos_ + header_.DirOffset);
+  // The directory goes behind the last byte of the file, where nothing live
+  // lies: behind this session's members, and behind whatever another program
+  // appended to the file meanwhile. The header that points at it is written
+  // only once the directory is on disk.
+  const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, ArchiveSize());
+  const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
+  if (directoryPos + directoryLength > int32Max) {
+    PakError = pakTooLarge;
+    return false;
+  }
+  header_.DirOffset = static_cast<std::int32_t>(directoryPos);
+  header_.DirLength = static_cast<std::int32_t>(directoryLength);
+  stream_->Seek(basePos_ + directoryPos);
   index_.WriteEntries(*stream_);
   stream_->Flush();
-  if (stream_->Status == stOk) {
-    stream_->Seek(basePos_);
-    stream_->Write(bytes.data(), bytes.size());
-    stream_->Flush();
+  if (stream_->Status != stOk) {
+    // What part of the directory got written is given back, so that a retry
+    // needs no more room than this try did.
+    TakeBackFrom(directoryPos);
+    PakError = pakWriteError;
+    return false;
   }
+  std::array<unsigned char, pakHeaderSize> bytes{};
+  EncodeHeader(header_, bytes.data());
+  stream_->Seek(basePos_);
+  stream_->Write(bytes.data(), bytes.size());
+  stream_->Flush();
   if (stream_->Status != stOk) {
     stream_->Reset();
     PakError = pakWriteError;

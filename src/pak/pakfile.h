@@ -34,8 +34,9 @@ class TPakFile {
   TPakFile& operator=(const TPakFile&) = delete;
 
   // Writes directory and header back when they changed. False, with PakError
-  // pakWriteError, when that failed; the file then still holds the archive as it
-  // was before, and a later Flush tries again.
+  // pakWriteError (or pakTooLarge, when the file has grown past what 32-bit
+  // offsets reach), when that failed; the file then still holds the archive as
+  // it was before, and a later Flush tries again.
   bool Flush();
 
   // Whether a directory of size bytes may be loaded: size must be smaller than the
@@ -74,7 +75,8 @@ class TPakFile {
   // The bytes of the stream from basePos_ to its end.
   std::int64_t ArchiveSize();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
-  // Drops what a failed Add wrote at position and clears the stream's error state.
+  // Drops what a failed Add or Flush wrote from position on and clears the
+  // stream's error state.
   void TakeBackFrom(std::int64_t position);
 
   std::unique_ptr<TStream> stream_;

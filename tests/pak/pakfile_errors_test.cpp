@@ -1,6 +1,7 @@
 // Damaged and hostile archives, and failing reads and writes: each gives its
 // error code, and nothing on disk changes unless an addition succeeded.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +167,30 @@ TEST_F(PakErrorsTest, FailedWriteBackLeavesTheOldHeaderAndIsTriedAgain) {
   raw->capacity = SIZE_MAX;
   EXPECT_TRUE(pak->Flush());
   EXPECT_EQ(raw->data.substr(0, 12), HeaderBytes("PACK", 84, 128));
+}
+
+// A file-size limit that lets the new member's data in but only part of the
+// directory: that part is cut off again, so the retry needs no more room.
+TEST_F(PakErrorsTest, FailedWriteBackGivesBackWhatItWroteOfTheDirectory) {
+  WriteFileBytes(path, archiveAB);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  TMemoryStream source("abc");
+  pak->Add(DosToPakName("X"), &source);
+  ASSERT_EQ(PakError, pakOk);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const rlimit limit{84 + 100, saved.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool flushed = pak->Flush();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_FALSE(flushed);
+  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(ReadFileBytes(path), archiveAB + "abc");
+  EXPECT_TRUE(pak->Flush());
+  pak.reset();
+  EXPECT_EQ(ReadFileBytes(path), HeaderBytes("PACK", 84, 128) + archiveAB.substr(12) + "abc" +
+                                     EntryBytes("A/B.TXT", 12, 5) + EntryBytes("X", 81, 3));
 }
 
 TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {

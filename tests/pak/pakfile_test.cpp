@@ -128,6 +128,26 @@ TEST_F(PakFileTest, DataBehindTheDirectoryIsKeptWhenAdding) {
   EXPECT_EQ(ReadFileBytes(path).substr(12, bytes.size() - 12), bytes.substr(12));
 }
 
+// Two sessions on one archive (two programs): each one's data and directory go
+// behind what the other wrote, so no member is overwritten by a directory.
+TEST_F(PakFileTest, DirectoryIsNeverWrittenOverDataAnotherSessionAdded) {
+  WriteFileBytes(path, archiveAB);
+  auto first = OpenArchive(path);
+  auto second = OpenArchive(path);
+  ASSERT_TRUE(first && second);
+  AddBytes(*first, "FIRST", "1111");
+  AddBytes(*second, "SECOND", "2222");
+  EXPECT_TRUE(first->Flush());
+  EXPECT_TRUE(second->Flush());
+  first.reset();
+  second.reset();
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(IndexNames(*pak), (std::vector<std::string>{"A/B.TXT", "SECOND"}));
+  EXPECT_EQ(ExtractBytes(*pak, "A/B.TXT"), "hello");
+  EXPECT_EQ(ExtractBytes(*pak, "SECOND"), "2222");
+}
+
 TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
   WriteFileBytes(path, "");
   auto pak = OpenArchive(path);
