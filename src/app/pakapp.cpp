@@ -16,7 +16,6 @@ namespace {
 constexpr int consoleHeight = 11;
 constexpr std::uint32_t consoleBufferSize = 0xFE00;
 constexpr int freeMemWidth = 9;
-constexpr std::size_t maxParameterLength = 255;
 
 }  // namespace
 
@@ -95,8 +94,8 @@ std::string CommandWithName(TVerb verb, std::string_view name) {
 
 }  // namespace
 
-std::string TPakApp::CommandLineCommand(std::string_view firstParameter) {
-  const std::string_view parameter = firstParameter.substr(0, maxParameterLength);
+std::string TPakApp::CommandLineCommand(std::string_view parameter) {
+  // Used whole: a long path cut short would name another file (OPEN creates it).
   if (parameter.empty()) return {};
   if (parameter.size() >= 3 && parameter[0] == '/' && (parameter[1] == 'F' || parameter[1] == 'f') &&
       parameter[2] == '=') {

@@ -24,8 +24,9 @@ class TPakApp : public TApplication {
   void InitStatusLine() override;
 
   // The command text for the first parameter: RUNSCRIPT for /F=name (F in
-  // either case), OPEN for anything else, nothing when it is empty.
-  static std::string CommandLineCommand(std::string_view firstParameter);
+  // either case), OPEN for anything else, nothing when it is empty. The name
+  // is used whole, however long.
+  static std::string CommandLineCommand(std::string_view parameter);
 
   // Null when the desktop refused it.
   TConsoleWindow* Console = nullptr;

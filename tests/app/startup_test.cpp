@@ -61,7 +61,7 @@ TEST_F(StartupTest, CommandLineRule) {
       {"/F=", "RUNSCRIPT "},
       {"/X=A", "OPEN /X=A"},
       {"/F", "OPEN /F"},
-      {std::string(300, 'a'), "OPEN " + std::string(255, 'a')},
+      {std::string(300, 'a'), "OPEN " + std::string(300, 'a')},
       // One parameter is one name, however many blanks it holds.
       {"my game.pak", "OPEN \"my game.pak\""},
       {"/F=my job.cmd", "RUNSCRIPT \"my job.cmd\""},
@@ -90,6 +90,19 @@ TEST_F(StartupTest, MissingArchiveOnTheCommandLineIsCreated) {
   EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
   Quit();
   EXPECT_EQ(ReadFile("NEW.PAK"), PakBytes({}));
+}
+
+TEST_F(StartupTest, ArchiveWithALongPathOnTheCommandLineIsTheOneOpened) {
+  std::string folder;
+  while (folder.size() < 260) folder += "folder/";
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "game.pak";
+  Start(path);
+  ASSERT_NE(Session().PakWindow, nullptr);
+  Quit();
+  EXPECT_EQ(ReadFile(path), PakBytes({}));
+  // Cut at 255 characters, the name is folder/.../fol: a new empty archive.
+  EXPECT_FALSE(std::filesystem::exists(path.substr(0, 255)));
 }
 
 TEST_F(StartupTest, ArchiveNamedWithABlankOnTheCommandLineIsTheOneOpened) {
