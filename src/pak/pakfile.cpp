@@ -172,8 +172,12 @@ void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
 
 void TPakFile::TakeBackFrom(std::int64_t position) {
   stream_->Reset();
-  stream_->Seek(basePos_ + position);
-  stream_->Truncate();
+  // A file that is no longer than that holds nothing of the failed write, and
+  // cutting it there would lengthen it.
+  if (ArchiveSize() > position) {
+    stream_->Seek(basePos_ + position);
+    stream_->Truncate();
+  }
   stream_->Reset();
 }
 

@@ -193,6 +193,23 @@ TEST_F(PakErrorsTest, FailedWriteBackGivesBackWhatItWroteOfTheDirectory) {
                                      EntryBytes("A/B.TXT", 12, 5) + EntryBytes("X", 81, 3));
 }
 
+// A stream whose sync fails (a disk that reports an error late).
+class TFailingSyncStream : public TMemoryStream {
+ public:
+  void Flush() override { Error(stWriteError, EIO); }
+};
+
+TEST_F(PakErrorsTest, FailedWriteBackOfANewArchiveLeavesItsFileAsItWas) {
+  auto archive = std::make_unique<TFailingSyncStream>();
+  TMemoryStream* raw = archive.get();
+  auto pak = TPakFile::Init(std::move(archive));
+  ASSERT_TRUE(pak);
+  EXPECT_FALSE(pak->Flush());
+  EXPECT_EQ(PakError, pakWriteError);
+  // Not lengthened to 12 zero bytes, which no later session could open.
+  EXPECT_EQ(raw->data, "");
+}
+
 TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {
   WriteFileBytes(path, archiveAB);
   auto pak = OpenArchive(path);
