@@ -40,9 +40,11 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   PlaceGadgets();
   Session().Journal.reset();
   ScriptRecording = false;
+  Session().QuitRequested = false;
 
   const std::string command = CommandLineCommand(firstParameter);
   if (!command.empty()) ExecuteCommand(command);
+  KeepQuitPosted();
 }
 
 TPakApp::~TPakApp() {
@@ -104,6 +106,10 @@ std::string TPakApp::CommandLineCommand(std::string_view parameter) {
   return CommandWithName(vbOpen, parameter);
 }
 
+void TPakApp::KeepQuitPosted() {
+  if (Session().QuitRequested) PutEvent(TEvent::Command(cmQuit));
+}
+
 void TPakApp::ToggleConsole() {
   if (Console == nullptr) return;
   if (Console->GetState(sfVisible)) {
@@ -120,6 +126,7 @@ void TPakApp::HandleEvent(TEvent& event) {
   const auto verb = [&](TVerb v) {
     ClearEvent(event);
     ExecuteCommand(VerbTable[v]);
+    KeepQuitPosted();
   };
   switch (event.Message.Command) {
     case cmNewPak: verb(vbCreate); break;
@@ -137,6 +144,7 @@ void TPakApp::HandleEvent(TEvent& event) {
     case cmEnterCommand:
       ClearEvent(event);
       PromptCommand();
+      KeepQuitPosted();
       break;
     default:
       break;

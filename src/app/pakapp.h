@@ -37,4 +37,8 @@ class TPakApp : public TApplication {
   void WriteStartupLines();
   void PlaceGadgets();
   void ToggleConsole();
+  // Posts the quit command again once a command has ended, if a QUIT asked for
+  // it: a modal view shown by a later line of the same script may have taken
+  // and dropped the event.
+  void KeepQuitPosted();
 };

@@ -37,6 +37,7 @@ void DoQuit() {
   // A recording whose script could not be written keeps the program running,
   // so that it can still be saved.
   if (Session().Journal) return;
+  Session().QuitRequested = true;
   TProgram::Application->PutEvent(TEvent::Command(cmQuit));
 }
 

@@ -23,6 +23,10 @@ struct TPakSession {
   // argument in a dialog writes an error line naming it instead, and the About
   // text goes to the console.
   bool Batch = false;
+  // Set by QUIT when it posts the quit command. A modal view that a later line
+  // of the same script shows may take that event and drop it, so the program
+  // posts it again once the command it started has ended.
+  bool QuitRequested = false;
 };
 
 TPakSession& Session();

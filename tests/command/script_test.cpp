@@ -112,6 +112,32 @@ TEST_F(ScriptTest, ScriptOnTheCommandLineRunsBeforeTheFirstEventAndItsQuitEndsTh
   EXPECT_FALSE(Screen().QueueEmpty());
 }
 
+// The About box, a modal view of its own, reads events while the quit waits.
+constexpr std::string_view quitThenBox = "QUIT\r\nABOUT\r\nINFO after the box\r\n";
+
+TEST_F(ScriptTest, AQuitFollowedByABoxInAScriptOnTheCommandLineStillEndsTheProgram) {
+  WriteFile("job.cmd", std::string(quitThenBox));
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbF9);
+  Start("/f=job.cmd");
+  Run();
+  EXPECT_EQ(CommandLines().back(), "Command>INFO after the box");
+  EXPECT_FALSE(Screen().QueueEmpty()) << "the program went on after the script";
+}
+
+TEST_F(ScriptTest, AQuitFollowedByABoxInAScriptFromTheMenuStillEndsTheProgram) {
+  WriteFile("job.cmd", std::string(quitThenBox));
+  Start();
+  Screen().PushKey(kbF8);
+  Screen().PushText("job.cmd");
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbF9);
+  Run();
+  EXPECT_EQ(CommandLines().back(), "Command>INFO after the box");
+  EXPECT_FALSE(Screen().QueueEmpty()) << "the program went on after the script";
+}
+
 TEST_F(ScriptTest, SlashFAloneOpensTheScriptDialogDuringStartup) {
   Start("/F=");
   EXPECT_EQ(CommandLines(), std::vector<std::string>{"Command>RUNSCRIPT "});
