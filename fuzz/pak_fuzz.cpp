@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary bytes opened as an archive. Opening either fails with a
-// code or gives an archive whose every member extracts with a code; after an
-// addition the written-back file must read back with the same directory plus
-// the new member.
+// code or gives an archive whose every member extracts with a code; after a
+// new member is added and the first one replaced, the written-back file must
+// read back with the directory as it was in memory.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -70,15 +70,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(PakError == pakOk || PakError == pakBadMember || PakError == pakReadError);
   }
 
+  // A new name, and the first held name (from the fuzzed directory), replaced.
   const TPakName added = DosToPakName("FUZZ/ADDED.BIN");
-  {
+  std::vector<TPakName> addedNames{added};
+  if (!before.empty()) addedNames.push_back(before.front().Name);
+  for (const TPakName& name : addedNames) {
     TMemoryFile source(reinterpret_cast<const std::uint8_t*>("fuzzed member"), 13);
     TDosStream in(source.Path(), stOpenRead);
-    pak->Add(added, &in);
-  }
-  if (PakError != pakOk) {
-    Require(PakError == pakTooLarge);
-    return 0;
+    pak->Add(name, &in);
+    if (PakError != pakOk) {
+      Require(PakError == pakTooLarge);
+      return 0;
+    }
   }
   const std::vector<TPakEntry> expected = Entries(*pak);
   Require(pak->Flush());
@@ -89,9 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<TPakEntry> after = Entries(*pak);
   Require(after.size() == expected.size());
   for (std::size_t i = 0; i < after.size(); ++i) Require(SameEntry(after[i], expected[i]));
-  TMemoryFile outFile(nullptr, 0);
-  TDosStream out(outFile.Path(), stOpen);
-  pak->Extract(added, out);
-  Require(PakError == pakOk && out.GetSize() == 13);
+  for (const TPakName& name : addedNames) {
+    TMemoryFile outFile(nullptr, 0);
+    TDosStream out(outFile.Path(), stOpen);
+    pak->Extract(name, out);
+    Require(PakError == pakOk && out.GetSize() == 13);
+  }
   return 0;
 }
