@@ -180,6 +180,13 @@ class PlaybackTest : public AppTest {
     Quit();
     std::filesystem::current_path("..");
   }
+  // The same file in "live" and in "replay".
+  static void WriteInBoth(const std::string& name, const std::string& bytes) {
+    for (const std::string folder : {"live", "replay"}) {
+      std::filesystem::create_directories(folder);
+      WriteFile(folder + "/" + name, bytes);
+    }
+  }
 };
 
 // The files a session leaves behind, by path below the folder.
@@ -222,11 +229,8 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
 }
 
 TEST_F(PlaybackTest, ASessionThatRanAScriptPlaysBackTheSame) {
-  for (const std::string folder : {"live", "replay"}) {
-    std::filesystem::create_directories(folder);
-    WriteFile(folder + "/a.txt", "hello\n");
-    WriteFile(folder + "/job.cmd", "OPEN g.pak\r\nADD a.txt\r\n");
-  }
+  WriteInBoth("a.txt", "hello\n");
+  WriteInBoth("job.cmd", "OPEN g.pak\r\nADD a.txt\r\n");
 
   std::filesystem::current_path("live");
   Start();
@@ -275,11 +279,8 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
 }
 
 TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoExtraction) {
-  for (const std::string folder : {"live", "replay"}) {
-    std::filesystem::create_directories(folder);
-    WriteFile(folder + "/a.txt", "hello\n");
-    WriteFile(folder + "/x.txt", "a file named like the member\n");
-  }
+  WriteInBoth("a.txt", "hello\n");
+  WriteInBoth("x.txt", "a file named like the member\n");
 
   std::filesystem::current_path("live");
   Start();
