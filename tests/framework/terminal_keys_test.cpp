@@ -122,6 +122,27 @@ TEST(TerminalKeysTest, ClicksThatCursesMadeOfABurstBecomePressAndRelease) {
   EXPECT_EQ(twice[1].What, evMouseUp);
 }
 
+TEST(TerminalKeysTest, AHeldButtonRepeatsAtItsLastCellUntilReleased) {
+  TMouseState state;
+  DecodeMouse(BUTTON1_PRESSED, {79, 22}, 1000, state);
+  EXPECT_FALSE(MouseAuto(1000 + kMouseAutoDelayMs - 1, state).has_value()) << "not before the delay";
+  const auto first = MouseAuto(1000 + kMouseAutoDelayMs, state);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->What, evMouseAuto);
+  EXPECT_EQ(first->Mouse.Where, (TPoint{79, 22}));
+  EXPECT_EQ(first->Mouse.Buttons, mbLeftButton);
+  const long long next = 1000 + kMouseAutoDelayMs + kMouseAutoRepeatMs;
+  EXPECT_FALSE(MouseAuto(next - 1, state).has_value()) << "then once per interval";
+  DecodeMouse(REPORT_MOUSE_POSITION, {79, 12}, next - 1, state);
+  const auto moved = MouseAuto(next, state);
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_EQ(moved->Mouse.Where, (TPoint{79, 12})) << "a drag moves the repeats along";
+  DecodeMouse(BUTTON1_RELEASED, {79, 12}, next + 1, state);
+  EXPECT_FALSE(MouseAuto(next + 10 * kMouseAutoRepeatMs, state).has_value()) << "none once released";
+  DecodeMouse(BUTTON1_CLICKED, {5, 5}, 20000, state);
+  EXPECT_FALSE(MouseAuto(30000, state).has_value()) << "a click holds nothing";
+}
+
 TEST(TerminalKeysTest, CodePage437GlyphsShowAsTheirUnicodeCharacters) {
   struct Glyph {
     unsigned char cp;

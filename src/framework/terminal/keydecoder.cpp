@@ -123,6 +123,8 @@ std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long no
     state.LastPress = e.Mouse.Double ? TPoint{-1, -1} : where;
     state.LastPressMs = nowMs;
     state.Buttons = buttons;
+    state.Where = where;
+    state.NextAutoMs = nowMs + kMouseAutoDelayMs;
     return e;
   };
   const auto release = [&](std::uint8_t buttons) {
@@ -142,6 +144,15 @@ std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long no
   }
   if (const std::uint8_t pressed = button(BUTTON1_PRESSED, BUTTON3_PRESSED)) return {press(pressed, false)};
   if (const std::uint8_t released = button(BUTTON1_RELEASED, BUTTON3_RELEASED)) return {release(released)};
-  if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) return {TEvent::MouseAt(evMouseMove, where, state.Buttons)};
+  if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) {
+    state.Where = where;
+    return {TEvent::MouseAt(evMouseMove, where, state.Buttons)};
+  }
   return {};
+}
+
+std::optional<TEvent> MouseAuto(long long nowMs, TMouseState& state) {
+  if (state.Buttons == 0 || nowMs < state.NextAutoMs) return std::nullopt;
+  state.NextAutoMs = nowMs + kMouseAutoRepeatMs;
+  return TEvent::MouseAt(evMouseAuto, state.Where, state.Buttons);
 }

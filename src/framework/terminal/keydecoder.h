@@ -39,17 +39,28 @@ extern const int kExtendedKeyNameCount;
 std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& extended = {});
 
 // What the mouse decoder remembers between reports: whether the left or right
-// button is held, and the last press (for double clicks).
+// button is held and where it was last reported, the last press (for double
+// clicks), and when a held button repeats next.
 struct TMouseState {
   std::uint8_t Buttons = 0;
+  TPoint Where{-1, -1};
   TPoint LastPress{-1, -1};
   long long LastPressMs = -1000000;
+  long long NextAutoMs = 0;
 };
 
 // Presses closer together than this at the same cell make a double click.
 constexpr long long kDoubleClickMs = 400;
+// A held button repeats this long after its press, then at this interval.
+constexpr long long kMouseAutoDelayMs = 400;
+constexpr long long kMouseAutoRepeatMs = 50;
 
 // The mouse events of one curses report (bstate of getmouse, cell, time in ms):
 // one for a press, release, drag or wheel turn; a press and a release for a
 // click that curses made of a quick burst; none for motion without a button.
 std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state);
+
+// The terminal reports a held button once; while it stays down, this makes the
+// repeats (evMouseAuto at the last reported cell) that keep a held scroll arrow
+// scrolling. None while no button is held or no repeat is due at nowMs.
+std::optional<TEvent> MouseAuto(long long nowMs, TMouseState& state);

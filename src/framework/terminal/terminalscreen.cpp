@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -204,12 +205,21 @@ class TTerminalScreen : public TScreenDriver {
   bool GetEvent(TEvent& event, int timeoutMs) override {
     if (restored_) return false;
     if (TakePending(event)) return true;
+    // A held button repeats on time: the wait ends at its next repeat at the latest.
+    if (mouse_.Buttons != 0) {
+      const long long untilRepeat = std::max(0LL, mouse_.NextAutoMs - NowMs());
+      if (timeoutMs < 0 || untilRepeat < timeoutMs) timeoutMs = static_cast<int>(untilRepeat);
+    }
     wtimeout(stdscr, timeoutMs);
     const long long started = NowMs();
     wint_t ch = 0;
     const int kind = wget_wch(stdscr, &ch);
     if (kind == ERR) {
       NoteFailedRead(timeoutMs, started);
+      if (const auto repeat = MouseAuto(NowMs(), mouse_)) {
+        event = *repeat;
+        return true;
+      }
       return false;
     }
     deadReads_ = 0;
