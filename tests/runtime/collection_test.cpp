@@ -59,6 +59,19 @@ TEST(SortedCollection, DuplicatesAllowedKeepsEveryItem) {
   EXPECT_EQ(c.At(0).second, "zero");
 }
 
+TEST(Collection, ReservingOneMoreAtATimeMovesTheItemsRarely) {
+  TPairCollection c;
+  int moves = 0;
+  const std::pair<int, std::string>* storage = nullptr;
+  for (int i = 0; i < 10000; ++i) {
+    c.Reserve(c.Count() + 1);
+    c.Insert({i, "x"});
+    if (&c.At(0) != storage) ++moves;
+    storage = &c.At(0);
+  }
+  EXPECT_LT(moves, 40);
+}
+
 TEST(StringCollection, SortsByteWiseWithCaseAndPrefixes) {
   TStringCollection c;
   for (const char* s : {"b", "B", "a", "ab", "a", "", "\xE9"}) c.Insert(s);

@@ -27,7 +27,14 @@ class TCollection {
   void ForEach(const std::function<void(const T&)>& action) const {
     for (const T& item : items_) action(item);
   }
-  void Reserve(int count) { items_.reserve(static_cast<std::size_t>(count)); }
+  // Room for at least count items, so that inserting up to that many cannot
+  // fail for want of memory. The room grows by half again at the least:
+  // reserving one more before each insertion must not move every item each time.
+  void Reserve(int count) {
+    const auto wanted = static_cast<std::size_t>(count);
+    if (wanted > items_.capacity())
+      items_.reserve(std::max(wanted, items_.capacity() + items_.capacity() / 2));
+  }
 
  protected:
   std::vector<T> items_;
