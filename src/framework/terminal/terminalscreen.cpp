@@ -373,9 +373,11 @@ class TTerminalScreen : public TScreenDriver {
   }
 
   // A read that fails at once although it was given time means no input is
-  // left (the terminal hung up); the program is then asked to end.
+  // left (the terminal hung up); the program is then asked to end. A read that
+  // was given no time tells nothing either way.
   void NoteFailedRead(int timeoutMs, long long started) {
-    if (timeoutMs > 0 && NowMs() - started < timeoutMs / 2) {
+    if (timeoutMs <= 0) return;
+    if (NowMs() - started < timeoutMs / 2) {
       if (++deadReads_ >= kDeadTerminalReads) TScreen::RequestTermination();
     } else {
       deadReads_ = 0;
