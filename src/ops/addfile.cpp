@@ -1,6 +1,5 @@
 #include "ops/addfile.h"
 
-#include <filesystem>
 #include <memory>
 
 #include "framework/runtime/stream.h"
@@ -19,13 +18,9 @@ constexpr int cantOpenEntry = 2;
 
 void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(addingEntry), {dosName, pakName}));
-  // A named pipe is not opened: that waits for a writer, which may never come,
-  // and a pipe reports no size, so nothing of it could be added anyway.
-  std::error_code error;
-  std::unique_ptr<TDosStream> source;
-  if (!std::filesystem::is_fifo(dosName, error))
-    source = std::make_unique<TDosStream>(dosName, stOpenRead);
-  if (!source || source->Status != stOk) {
+  // A named pipe, like a folder, is refused by the stream.
+  auto source = std::make_unique<TDosStream>(dosName, stOpenRead);
+  if (source->Status != stOk) {
     // Two blanks before the colon: this line raises no error box.
     WriteMsgLn(FormatMsg(MsgTable(cantOpenEntry), {dosName}));
     return;

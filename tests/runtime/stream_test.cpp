@@ -159,6 +159,22 @@ TEST_F(StreamTest, FileSizeLimitIsAWriteErrorAndTheProgramGoesOn) {
               "");
 }
 
+// Whether opening a named pipe that nobody writes to is refused at once; the
+// alarm ends a child that waits instead.
+bool NamedPipeIsRefusedAtOnce(const std::string& path) {
+  alarm(5);
+  if (mkfifo(path.c_str(), 0600) != 0) return false;
+  for (std::uint16_t mode : {stOpenRead, stOpen, stCreate}) {
+    TDosStream s(path, mode);
+    if (s.Status != stInitError || s.ErrorInfo != ESPIPE) return false;
+  }
+  return true;
+}
+
+TEST_F(StreamTest, NamedPipeIsRefusedWithoutWaitingForAWriter) {
+  EXPECT_EXIT(std::exit(NamedPipeIsRefusedAtOnce(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(StreamTest, CreatingNeverWritesThroughASymbolicLink) {
   const std::string target = (root / "target.txt").string();
   std::ofstream(target) << "kept";

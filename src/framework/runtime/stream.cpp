@@ -53,20 +53,27 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
     Error(stInitError, EINVAL);
     return;
   }
+  // Without O_NONBLOCK, opening a named pipe waits for the other end, which
+  // may never come; files and devices do not care.
   do {
-    handle_ = ::open(fileName.c_str(), flags | O_CLOEXEC, 0666);
+    handle_ = ::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (handle_ < 0 && errno == EINTR);
   if (handle_ < 0) {
     Error(stInitError, errno);
     return;
   }
-  // A directory opens read-only on POSIX, but it is no file to read.
+  // A directory opens read-only on POSIX, but it is no file to read; a pipe
+  // has no positions to read or write at.
   struct stat info {};
-  if (::fstat(handle_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  const bool statted = ::fstat(handle_, &info) == 0;
+  if (statted && (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode))) {
     ::close(handle_);
     handle_ = -1;
-    Error(stInitError, EISDIR);
+    Error(stInitError, S_ISDIR(info.st_mode) ? EISDIR : ESPIPE);
+    return;
   }
+  const int statusFlags = ::fcntl(handle_, F_GETFL);
+  if (statusFlags >= 0) (void)::fcntl(handle_, F_SETFL, statusFlags & ~O_NONBLOCK);
 }
 
 TDosStream::~TDosStream() {
