@@ -41,10 +41,9 @@ bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber) {
     if (line.size() < maxScriptLine + 1) line += static_cast<char>(c);
   }
   if (!endedByLineFeed && std::ferror(file)) errorNumber = errno;
-  // A CR that ends the line is part of its line end, not of the command.
-  if (endedByLineFeed && !line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
+  // A CR that ends the line is part of its line end, not of the command, also
+  // on a last line whose LF is missing.
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > maxScriptLine) line.resize(maxScriptLine);
   return true;
 }

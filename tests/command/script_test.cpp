@@ -3,7 +3,9 @@
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
+#include "command/session.h"
 #include "framework/screen.h"
+#include "ui/pakwindow.h"
 
 namespace {
 
@@ -24,6 +26,18 @@ TEST_F(ScriptTest, LineFeedsAloneEndLinesAndALastLineWithoutEndIsRun) {
   ExecuteCommand("RUNSCRIPT JOB.CMD");
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD", "Command>INFO a",
                                                       "Command>INFO b", "Command>INFO c"}));
+}
+
+TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
+  // A CR LF file whose last LF is missing.
+  WriteFile("JOB.CMD", "INFO a\r\nOPEN last.pak\r");
+  Start();
+  ExecuteCommand("RUNSCRIPT JOB.CMD");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->Title, "last.pak");
+  Quit();
+  EXPECT_TRUE(std::filesystem::exists("last.pak"));
+  EXPECT_FALSE(std::filesystem::exists("last.pak\r"));
 }
 
 TEST_F(ScriptTest, OnlyTheFirst255CharactersOfALineAreRun) {
