@@ -22,7 +22,12 @@ constexpr int freeMemWidth = 9;
 TPakApp::TPakApp(std::string_view firstParameter) {
   InitProgram();
   TPakWindow::Destroyed = [](TPakWindow* window) {
-    if (Session().PakWindow == window) Session().PakWindow = nullptr;
+    if (Session().PakWindow == window) {
+      Session().PakWindow = nullptr;
+    } else if (Session().PakWindow != nullptr) {
+      // An older archive's window went; Add and Extract still work on the current one.
+      TView::EnableCommands(ArchiveCommands);
+    }
   };
 
   TRect consoleBounds = DeskTop->GetExtent();

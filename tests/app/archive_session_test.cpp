@@ -256,4 +256,20 @@ TEST_F(OpenAgainTest, AFailedOpenLeavesTheCurrentWindowCurrent) {
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
 }
 
+TEST_F(OpenAgainTest, ClosingAnOlderArchiveKeepsAddAndExtractForTheCurrentOne) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("B.PAK", PakBytes({}));
+  Start("A.PAK");
+  TPakWindow* older = Session().PakWindow;
+  ExecuteCommand("OPEN B.PAK");
+  TPakWindow* current = Session().PakWindow;
+  older->Close();
+  EXPECT_EQ(Session().PakWindow, current);
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+  EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
+  current->Close();
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
+}
+
 }  // namespace
