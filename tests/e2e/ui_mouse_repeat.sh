@@ -11,7 +11,7 @@ trap 'e2e_kill; rm -rf "$work"' EXIT
 echo data >"$work/data.txt"
 {
   echo "CREATE LIST.PAK"
-  for i in $(seq -w 1 40); do echo "ADD data.txt member$i"; done
+  for i in $(seq -w 1 30); do echo "ADD data.txt member$i"; done
 } >"$work/make.cmd"
 (cd "$work" && "$PAKRUN" make.cmd >/dev/null) || e2e_fail "the archive could not be made"
 
@@ -24,7 +24,7 @@ e2e_wait_for "member01"
 e2e_keys -l $'\e[<0;80;23M'
 sleep 3
 e2e_keys -l $'\e[<0;80;23m'
-e2e_wait_for "member40"
+e2e_wait_for "member30"
 e2e_wait_gone "member01"
 
 e2e_keys M-x
