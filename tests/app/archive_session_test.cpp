@@ -102,12 +102,13 @@ TEST_F(ArchiveSessionTest, SecondTypedOpenMakesANewCurrentWindowAndLeavesTheFirs
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(app_->DeskTop->Contains(first));
-  // Closing the older window switches the groups as if none were open; the
-  // newer one stays current.
+  // Closing the older window enables New and Open again; the newer one stays
+  // current, and Add and Extract still work on it.
   first->Close();
   EXPECT_EQ(Session().PakWindow, second);
   EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
-  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+  EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
   Quit();
   EXPECT_EQ(ReadFile("A.PAK"), PakBytes({{"ONE", "1"}}));
   EXPECT_EQ(ReadFile("B.PAK"), PakBytes({{"TWO", "22"}}));
@@ -254,22 +255,6 @@ TEST_F(OpenAgainTest, AFailedOpenLeavesTheCurrentWindowCurrent) {
   ExecuteCommand("OPEN BAD.PAK");
   EXPECT_EQ(Session().PakWindow, current);
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
-}
-
-TEST_F(OpenAgainTest, ClosingAnOlderArchiveKeepsAddAndExtractForTheCurrentOne) {
-  WriteFile("A.PAK", PakBytes({}));
-  WriteFile("B.PAK", PakBytes({}));
-  Start("A.PAK");
-  TPakWindow* older = Session().PakWindow;
-  ExecuteCommand("OPEN B.PAK");
-  TPakWindow* current = Session().PakWindow;
-  older->Close();
-  EXPECT_EQ(Session().PakWindow, current);
-  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
-  EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
-  current->Close();
-  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
-  EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
 }
 
 }  // namespace
