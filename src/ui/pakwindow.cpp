@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "framework/desktop.h"
 #include "framework/program.h"
 #include "framework/scrollbar.h"
@@ -73,6 +75,10 @@ TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName)
   if (stream->Status != stOk) {
     // The fallback must never empty an existing file (it may be read-only).
     stream = std::make_unique<TDosStream>(fileName, stCreateNew);
+    // An existing archive that may only be read still lists and extracts; an
+    // add to it fails with a write error that names it, and nothing changes.
+    if (stream->Status != stOk && stream->ErrorInfo == EEXIST)
+      stream = std::make_unique<TDosStream>(fileName, stOpenRead);
     if (stream->Status != stOk) {
       WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
       return nullptr;

@@ -2,6 +2,13 @@
 // closing it does to the file, the console and the commands.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
@@ -140,15 +147,43 @@ TEST_F(PakWindowTest, ArchiveThatCanBeNeitherOpenedNorCreatedIsReported) {
   EXPECT_FALSE(std::filesystem::exists("NODIR"));
 }
 
-TEST_F(PakWindowTest, ReadOnlyArchiveIsReportedAndNeverEmptied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
-  WriteFile("RO.PAK", PakBytes({{"A", "a"}}));
-  std::filesystem::permissions("RO.PAK", std::filesystem::perms::owner_read);
-  Start();
-  ExecuteCommand("OPEN RO.PAK");
-  EXPECT_EQ(Session().PakWindow, nullptr);
-  EXPECT_EQ(CommandLines().back(), "Error : can't create file RO.PAK");
-  EXPECT_EQ(ReadFile("RO.PAK"), PakBytes({{"A", "a"}}));
+// The test process may write any file as root; the child that opens the
+// archive gives that up first, as the user it then is may only read it.
+bool RunAsAUserWhoMayOnlyRead() {
+  constexpr uid_t nobody = 65534;
+  return ::geteuid() != 0 || (::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+}
+
+TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
+  const std::string archive = PakBytes({{"A", "a"}});
+  WriteFile("RO.PAK", archive);
+  WriteFile("X.TXT", "x");
+  namespace fs = std::filesystem;
+  fs::permissions("RO.PAK", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory("OUT");
+  fs::permissions("OUT", fs::perms::all);
+  const auto session = [&]() -> std::string {
+    if (!RunAsAUserWhoMayOnlyRead()) return "could not give up root";
+    Start("RO.PAK");
+    if (Session().PakWindow == nullptr) return "the archive did not open";
+    if (Session().PakWindow->ListBox->Range != 1) return "the list does not show the member";
+    ExecuteCommand("ADD X.TXT");
+    ExecuteCommand("EXTRACT *.* OUT");
+    const std::vector<std::string> lines = CommandLines();
+    if (std::find(lines.begin(), lines.end(), "Error : write error (RO.PAK)") == lines.end())
+      return "no error line for the add";
+    if (ReadFile("OUT/A") != "a") return "the member was not extracted";
+    Quit();
+    return {};
+  };
+  EXPECT_EXIT(
+      {
+        const std::string failure = session();
+        std::cerr << failure;
+        std::exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+  EXPECT_EQ(ReadFile("RO.PAK"), archive);
 }
 
 TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
