@@ -9,6 +9,7 @@
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
 #include "ops/messages.h"
+#include "ops/pakreport.h"
 #include "ui/pakcommands.h"
 
 namespace {
@@ -86,7 +87,7 @@ TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName)
   }
   std::unique_ptr<TPakFile> pakFile = TPakFile::Init(std::move(stream));
   if (!pakFile) {
-    WriteMsgLn(FormatMsg(TextEntry(txErrorText), {std::string(MsgTable(9 + PakError))}));
+    ReportPakError(PakError, fileName);
     return nullptr;
   }
   auto* window = new TPakWindow(bounds, fileName);
@@ -121,9 +122,7 @@ TPakWindow::~TPakWindow() {
   // The list shows the archive's index: take it away before the archive goes.
   delete ListBox;
   ListBox = nullptr;
-  if (PakFile && !PakFile->Flush()) {
-    WriteMsgLn(FormatMsg(TextEntry(txErrorText), {std::string(MsgTable(9 + PakError))}));
-  }
+  if (PakFile && !PakFile->Flush()) ReportPakError(PakError, FileName);
   PakFile.reset();
   if (Destroyed) Destroyed(this);
 }

@@ -2,6 +2,7 @@
 // closing it does to the file, the console and the commands.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,6 +185,32 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
       },
       ::testing::ExitedWithCode(0), "^$");
   EXPECT_EQ(ReadFile("RO.PAK"), archive);
+}
+
+TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndLeavesItAsItWas) {
+  const std::string archive = PakBytes({{"A", "a"}});
+  WriteFile("G.PAK", archive);
+  WriteFile("X.TXT", std::string(100, 'x'));
+  // Room for the new member's data behind the old directory, not for the new directory.
+  const auto session = [&]() -> std::string {
+    const rlimit limit{archive.size() + 150, archive.size() + 150};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file-size limit";
+    Start("G.PAK");
+    ExecuteCommand("ADD X.TXT");
+    ExecuteCommand("CLOSE");
+    const std::vector<std::string> lines = CommandLines();
+    if (std::find(lines.begin(), lines.end(), "Error : write error (G.PAK)") == lines.end())
+      return "no error line naming the archive";
+    return {};
+  };
+  EXPECT_EXIT(
+      {
+        const std::string failure = session();
+        std::cerr << failure;
+        std::exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+  EXPECT_EQ(ReadFile("G.PAK").substr(0, archive.size()), archive);
 }
 
 TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
