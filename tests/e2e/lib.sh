@@ -44,7 +44,8 @@ e2e_start() {
   local conf
   conf="$(mktemp)"
   printf 'set -g status off\nset -g default-size 80x25\nset -g escape-time 0\n' >"$conf"
-  trap e2e_kill EXIT
+  # A test's own trap (which kills the server too) also removes its files: keep it.
+  [ -n "$(trap -p EXIT)" ] || trap e2e_kill EXIT
   e2e_tmux -f "$conf" new-session -d -s e2e -x 80 -y 25 \
     "env -i PATH='$PATH' HOME='${HOME:-/tmp}' TERM=xterm-256color LC_ALL=C.UTF-8 PS1='e2e\$ ' bash --norc --noprofile -i"
   rm -f "$conf"
