@@ -88,15 +88,16 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "a script name to save the recording",
     "the recording saved first (REC and a script name)",
     "Error : recording not saved (REC and a script name)",
+    "archive in use",
 };
-static_assert(txRecordingNotSaved + 1 == textTableSize, "every entry has its name");
+static_assert(txInUse + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.
 constexpr std::array<int, msgTableSize> msgTable{
     txWasClosed,    txAddingFile, txCantOpenFile, txErrorText,  txExtractingFile, txCantCreateFile,
     txFileToDir,    txWasSkipped, txProgressTitle, txNoError,   txNoMemory,       txInvalidPak,
-    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge};
+    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge,       txInUse};
 
 constexpr std::size_t maxTextLength = 255;
 constexpr std::string_view lineEnd = "\r\n";

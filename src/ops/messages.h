@@ -13,9 +13,9 @@
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
-// what a batch run (no dialogs) says a command left out.
-constexpr int textTableSize = 76;
-constexpr int msgTableSize = 17;
+// what a batch run (no dialogs) says a command left out; 76 names code 8.
+constexpr int textTableSize = 77;
+constexpr int msgTableSize = 18;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -32,7 +32,7 @@ enum TTextId : int {
   txSaveCmdLabel, txRecordingIndicator, txReadError, txWriteError, txBadMember, txTooLarge,
   txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
   txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
-  txQuitRecordingNeeded, txRecordingNotSaved,
+  txQuitRecordingNeeded, txRecordingNotSaved, txInUse,
 };
 
 // Entry n of the text table; empty outside it.

@@ -7,7 +7,8 @@ std::uint16_t PakError = pakOk;
 std::string_view PakErrorText(int code) {
   static constexpr std::array<std::string_view, pakErrorCount> texts{
       "no error",   "not enough memory", "no valid pak file",   "resource not found",
-      "read error", "write error",       "member outside file", "archive too large"};
+      "read error", "write error",       "member outside file", "archive too large",
+      "archive in use"};
   if (code < 0 || code >= pakErrorCount) return "unknown error";
   return texts[static_cast<std::size_t>(code)];
 }

@@ -13,7 +13,8 @@ constexpr std::uint16_t pakReadError = 4;    // a read failed (a damaged archive
 constexpr std::uint16_t pakWriteError = 5;   // a write failed (disk full, file too large)
 constexpr std::uint16_t pakBadMember = 6;    // a member's bytes do not lie inside the archive
 constexpr std::uint16_t pakTooLarge = 7;     // the archive would outgrow its 32-bit offsets
-constexpr int pakErrorCount = 8;
+constexpr std::uint16_t pakInUse = 8;        // another program has the archive open for writing
+constexpr int pakErrorCount = 9;
 
 extern std::uint16_t PakError;
 

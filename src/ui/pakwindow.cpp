@@ -10,6 +10,7 @@
 #include "framework/statictext.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
+#include "pak/pakerror.h"
 #include "ui/pakcommands.h"
 
 namespace {
@@ -73,17 +74,27 @@ void TPakListBox::NewList(const TPakIndex* list) {
 
 TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName) {
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
+  bool readOnly = false;
   if (stream->Status != stOk) {
     // The fallback must never empty an existing file (it may be read-only).
     stream = std::make_unique<TDosStream>(fileName, stCreateNew);
     // An existing archive that may only be read still lists and extracts; an
     // add to it fails with a write error that names it, and nothing changes.
-    if (stream->Status != stOk && stream->ErrorInfo == EEXIST)
+    if (stream->Status != stOk && stream->ErrorInfo == EEXIST) {
       stream = std::make_unique<TDosStream>(fileName, stOpenRead);
+      readOnly = true;
+    }
     if (stream->Status != stOk) {
       WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
       return nullptr;
     }
+  }
+  // Two programs writing one archive would each leave the other's new members
+  // out of the directory they write back: the second one is refused. Readers
+  // need no lock, as the header is written only once the directory is whole.
+  if (!readOnly && !stream->Lock()) {
+    ReportPakError(pakInUse, fileName);
+    return nullptr;
   }
   std::unique_ptr<TPakFile> pakFile = TPakFile::Init(std::move(stream));
   if (!pakFile) {

@@ -320,7 +320,8 @@ TEST(PakCheckMemory, DirectoryMustBeSmallerThanTheLargestBlock) {
 
 TEST(PakErrorTexts, EveryCodeHasAShortText) {
   const char* expected[] = {"no error",   "not enough memory", "no valid pak file",   "resource not found",
-                            "read error", "write error",       "member outside file", "archive too large"};
+                            "read error", "write error",       "member outside file", "archive too large",
+                            "archive in use"};
   for (int code = 0; code < pakErrorCount; ++code) {
     EXPECT_EQ(PakErrorText(code), expected[code]);
     EXPECT_LE(PakErrorText(code).size(), 20u);

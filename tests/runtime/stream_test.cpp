@@ -186,6 +186,19 @@ TEST_F(StreamTest, CreatingNeverWritesThroughASymbolicLink) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
 }
 
+TEST_F(StreamTest, OneStreamAtATimeHoldsTheLockUntilItCloses) {
+  Put("data");
+  {
+    TDosStream first(path, stOpen);
+    ASSERT_TRUE(first.Lock());
+    TDosStream second(path, stOpen);
+    EXPECT_FALSE(second.Lock());
+    EXPECT_EQ(second.Status, stOk) << "being refused the lock is no stream error";
+  }
+  TDosStream later(path, stOpen);
+  EXPECT_TRUE(later.Lock());
+}
+
 TEST_F(StreamTest, ReservedSpaceThatStaysUnwrittenIsGivenBackAtClose) {
   {
     TDosStream s(path, stCreate);

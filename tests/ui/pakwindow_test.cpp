@@ -187,6 +187,18 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
   EXPECT_EQ(ReadFile("RO.PAK"), archive);
 }
 
+TEST_F(PakWindowTest, AnArchiveThatAnotherProgramWritesIsRefusedUnchanged) {
+  const std::string archive = PakBytes({{"A", "a"}});
+  WriteFile("G.PAK", archive);
+  TDosStream otherProgram("G.PAK", stOpen);
+  ASSERT_TRUE(otherProgram.Lock());
+  Start("G.PAK");
+  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CommandLines().back(), "Error : archive in use (G.PAK)");
+  Quit();
+  EXPECT_EQ(ReadFile("G.PAK"), archive);
+}
+
 TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndLeavesItAsItWas) {
   const std::string archive = PakBytes({{"A", "a"}});
   WriteFile("G.PAK", archive);

@@ -1,6 +1,7 @@
 #include "framework/runtime/stream.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -185,4 +186,13 @@ void TDosStream::Reserve(std::int64_t length) {
 void TDosStream::WriteBehind() {
   writeBehind_ = true;
   unsentFrom_ = unsentEnd_ = pos_;
+}
+
+bool TDosStream::Lock() {
+  if (Status != stOk) return false;
+  int result;
+  do {
+    result = ::flock(handle_, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  return result == 0 || errno != EWOULDBLOCK;
 }

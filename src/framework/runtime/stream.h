@@ -81,6 +81,10 @@ class TDosStream : public TStream {
   void AdviseSequential() override;
   void Reserve(std::int64_t length) override;
   void WriteBehind() override;
+  // Takes the file's exclusive lock without waiting, so that two programs
+  // never write one file at the same time; false when another holds it. A
+  // file system without locks lets everyone in. The lock goes at close.
+  bool Lock();
 
  private:
   // With write-behind on, starts writing to disk the run of bytes just written
