@@ -1,43 +1,6 @@
 #include "app/batchoutput.h"
 
-#include <cstdio>
-
 #include "ops/messages.h"
-
-namespace {
-
-constexpr unsigned char del = 0x7F;
-constexpr unsigned char utf8C1Lead = 0xC2;
-constexpr unsigned char c1First = 0x80;
-constexpr unsigned char c1Last = 0x9F;
-
-void AppendEscape(std::string& out, unsigned char byte) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-  out += escape;
-}
-
-}  // namespace
-
-std::string EscapeControls(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const bool c1 = byte == utf8C1Lead && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= c1First &&
-                    static_cast<unsigned char>(text[i + 1]) <= c1Last;
-    if (c1) {
-      AppendEscape(out, byte);
-      AppendEscape(out, static_cast<unsigned char>(text[++i]));
-    } else if (byte < 0x20 || byte == del) {
-      AppendEscape(out, byte);
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 bool IsFailureLine(std::string_view line) {
   const std::string_view cantOpen = MsgTable(2);

@@ -10,10 +10,6 @@
 #include <string>
 #include <string_view>
 
-// The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
-// (U+0080 to U+009F) written as \xNN, one escape per byte.
-std::string EscapeControls(std::string_view text);
-
 // A console line that reports a failure: one holding the error marker, the add
 // operation's can't-open line (two blanks before its colon keep it out of the
 // error box, not out of the exit status) and "Unknown command".

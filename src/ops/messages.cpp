@@ -1,12 +1,24 @@
 #include "ops/messages.h"
 
 #include <array>
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
 #include "framework/msgbox.h"
 
 namespace {
+
+constexpr unsigned char del = 0x7F;
+constexpr unsigned char utf8C1Lead = 0xC2;
+constexpr unsigned char c1First = 0x80;
+constexpr unsigned char c1Last = 0x9F;
+
+void AppendEscape(std::string& out, unsigned char byte) {
+  char escape[5];
+  std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+  out += escape;
+}
 
 // Entries 0 to 60 are the program's texts in their fixed order; 61 to 64 the
 // texts of the archive engine's error codes beyond the first four; then our own
@@ -142,8 +154,30 @@ void WriteMsg(std::string_view text) {
 
 void SetErrorBoxHandler(TErrorBoxHandler handler) { ErrorBoxHandler() = std::move(handler); }
 
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool c1 = byte == utf8C1Lead && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= c1First &&
+                    static_cast<unsigned char>(text[i + 1]) <= c1Last;
+    if (c1) {
+      AppendEscape(out, byte);
+      AppendEscape(out, static_cast<unsigned char>(text[++i]));
+    } else if (byte < 0x20 || byte == del) {
+      AppendEscape(out, byte);
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 void WriteMsgLn(std::string_view text) {
-  std::string line(text.substr(0, maxTextLength - lineEnd.size()));
+  // A control byte in a name (a member's, a file's) would otherwise start a
+  // console line of its own, or move the cursor, in the middle of this one.
+  std::string line = EscapeControls(text).substr(0, maxTextLength - lineEnd.size());
   line += lineEnd;
   WriteMsg(line);
 }

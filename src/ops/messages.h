@@ -54,5 +54,9 @@ void WriteMsg(std::string_view text);
 // without a screen); an empty handler brings the box back.
 using TErrorBoxHandler = std::function<void(std::string_view)>;
 void SetErrorBoxHandler(TErrorBoxHandler handler);
-// WriteMsg of text + CR LF, cut so that the line end always fits in 255 characters.
+// The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
+// (U+0080 to U+009F) written as \xNN, one escape per byte.
+std::string EscapeControls(std::string_view text);
+// WriteMsg of text + CR LF, cut so that the line end always fits in 255
+// characters; control bytes in text are written escaped.
 void WriteMsgLn(std::string_view text);

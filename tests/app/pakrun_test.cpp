@@ -262,20 +262,6 @@ TEST_F(PakrunTest, ControlCharactersInMemberNamesAreEscapedInEveryOutput) {
   EXPECT_FALSE(rawControl(run.Err));
 }
 
-TEST(EscapeControlsTest, EscapesC0DelAndUtf8C1AndNothingElse) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"plain name.txt", "plain name.txt"},
-      {std::string("a\0b", 3), "a\\x00b"},
-      {"tab\tcr\rlf\n", "tab\\x09cr\\x0dlf\\x0a"},
-      {"del\x7f", "del\\x7f"},
-      {"csi\xc2\x9b", "csi\\xc2\\x9b"},
-      {"nbsp\xc2\xa0 \xc3\xa4", "nbsp\xc2\xa0 \xc3\xa4"},  // printable UTF-8 stays
-      {"lead at end\xc2", "lead at end\xc2"},
-      {"code page 437 \x84\x94\x81", "code page 437 \x84\x94\x81"},
-  };
-  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeControls(text), escaped) << escaped;
-}
-
 TEST_F(PakrunTest, QuitEndsTheRunAfterTheCommandItCameIn) {
   WriteFile("job.cmd", "QUIT\r\nOPEN inscript.pak\r\n");
   const TRun run = Pakrun({"job.cmd", "-c", "OPEN after.pak"});

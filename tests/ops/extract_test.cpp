@@ -213,7 +213,7 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
     ExtractFiles(wildcard, "OUT", window);
     EXPECT_EQ(NewLines(),
               (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
-                                        "B\t.TXT was skipped", "DOC/A.TXT was skipped"}))
+                                        "B\\x09.TXT was skipped", "DOC/A.TXT was skipped"}))
         << wildcard;
   }
   // Control characters are taken out of the directory only, never the wildcard.

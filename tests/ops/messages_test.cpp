@@ -2,6 +2,10 @@
 // error box and line end.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "app/app_fixture.h"
 #include "ops/messages.h"
 #include "pak/pakerror.h"
@@ -74,6 +78,27 @@ TEST_F(WriteMsgTest, LineEndAlwaysFits) {
   }
   EXPECT_EQ(Captured([] { WriteMsg(""); }), "");
   EXPECT_EQ(DryCount(), 0);
+}
+
+TEST(EscapeControlsTest, EscapesC0DelAndUtf8C1AndNothingElse) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"plain name.txt", "plain name.txt"},
+      {std::string("a\0b", 3), "a\\x00b"},
+      {"tab\tcr\rlf\n", "tab\\x09cr\\x0dlf\\x0a"},
+      {"del\x7f", "del\\x7f"},
+      {"csi\xc2\x9b", "csi\\xc2\\x9b"},
+      {"nbsp\xc2\xa0 \xc3\xa4", "nbsp\xc2\xa0 \xc3\xa4"},  // printable UTF-8 stays
+      {"lead at end\xc2", "lead at end\xc2"},
+      {"code page 437 \x84\x94\x81", "code page 437 \x84\x94\x81"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeControls(text), escaped) << escaped;
+}
+
+TEST_F(WriteMsgTest, ControlBytesInALineAreWrittenEscapedSoTheLineStaysOne) {
+  Start();
+  const std::string line = FormatMsg(MsgTable(4), {std::string("A\r\nB"), std::string("./A\r\nB")});
+  EXPECT_EQ(Captured([&] { WriteMsgLn(line); }),
+            "Extracting file A\\x0d\\x0aB into ./A\\x0d\\x0aB\r\n");
 }
 
 TEST_F(WriteMsgTest, TextWithTheMarkerIsShownInAnErrorBoxFirst) {
