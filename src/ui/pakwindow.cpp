@@ -142,6 +142,12 @@ const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
 
 void TPakWindow::Close() {
   if (!Valid(cmClose)) return;
+  // A write-back that fails keeps the window, and with it the members added
+  // since the last one, so that closing can be tried again once there is room.
+  if (PakFile && !PakFile->Flush()) {
+    ReportPakError(PakError, FileName);
+    return;
+  }
   delete this;
   EnableCommands(OpeningCommands);
 }

@@ -199,20 +199,27 @@ TEST_F(PakWindowTest, AnArchiveThatAnotherProgramWritesIsRefusedUnchanged) {
   EXPECT_EQ(ReadFile("G.PAK"), archive);
 }
 
-TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndLeavesItAsItWas) {
+TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndKeepsTheWindowToTryAgain) {
   const std::string archive = PakBytes({{"A", "a"}});
+  const std::string added(100, 'x');
   WriteFile("G.PAK", archive);
-  WriteFile("X.TXT", std::string(100, 'x'));
+  WriteFile("X.TXT", added);
   // Room for the new member's data behind the old directory, not for the new directory.
   const auto session = [&]() -> std::string {
-    const rlimit limit{archive.size() + 150, archive.size() + 150};
+    rlimit limit{archive.size() + 150, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file-size limit";
     Start("G.PAK");
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("CLOSE");
     const std::vector<std::string> lines = CommandLines();
-    if (std::find(lines.begin(), lines.end(), "Error : write error (G.PAK)") == lines.end())
-      return "no error line naming the archive";
+    if (lines.back() != "Error : write error (G.PAK)") return "no error line naming the archive";
+    if (Session().PakWindow == nullptr) return "the window closed, and the new member with it";
+    if (ReadFile("G.PAK").substr(0, archive.size()) != archive) return "the old archive changed";
+    limit.rlim_cur = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "the limit stayed";
+    ExecuteCommand("CLOSE");
+    if (Session().PakWindow != nullptr) return "the second close failed";
+    if (CommandLines().back() != "G.PAK was closed") return "no closing line";
     return {};
   };
   EXPECT_EXIT(
@@ -222,7 +229,9 @@ TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndLeavesItAsItWas) {
         std::exit(failure.empty() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "^$");
-  EXPECT_EQ(ReadFile("G.PAK").substr(0, archive.size()), archive);
+  Start("G.PAK");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->PakFile->Index().Count(), 2);
 }
 
 TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
