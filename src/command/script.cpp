@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "command/actions.h"
 #include "command/interpreter.h"
@@ -16,6 +17,9 @@ constexpr std::size_t maxScriptLine = 255;
 // A script that runs itself, directly or through others, stops here.
 constexpr int maxScriptDepth = 16;
 int scriptDepth = 0;
+// Editors that save UTF-8 may begin a file with this mark; it is no part of
+// the first command.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 struct TFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -84,8 +88,11 @@ void RunScript(const std::string& name) {
   // A request to end the program (SIGTERM, SIGHUP) stops the playback too. A
   // line whose read failed (or was interrupted by that request) may be cut
   // short, so it is not run.
+  bool firstLine = true;
   while (!TScreen::TerminationRequested() && ReadScriptLine(file.get(), line, errorNumber)) {
     if (errorNumber != 0 || TScreen::TerminationRequested()) break;
+    if (firstLine && line.starts_with(byteOrderMark)) line.erase(0, byteOrderMark.size());
+    firstLine = false;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
   }
   --scriptDepth;

@@ -28,6 +28,14 @@ TEST_F(ScriptTest, LineFeedsAloneEndLinesAndALastLineWithoutEndIsRun) {
                                                       "Command>INFO b", "Command>INFO c"}));
 }
 
+TEST_F(ScriptTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfItsCommand) {
+  WriteFile("JOB.CMD", "\xEF\xBB\xBFINFO a\r\n\xEF\xBB\xBFINFO b\r\n");
+  Start();
+  ExecuteCommand("RUNSCRIPT JOB.CMD");
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD", "Command>INFO a",
+                                                      "Command>\xEF\xBB\xBFINFO b", "Unknown command"}));
+}
+
 TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
   // A CR LF file whose last LF is missing.
   WriteFile("JOB.CMD", "INFO a\r\nOPEN last.pak\r");
