@@ -2,7 +2,7 @@
 // memory on the status line row, refreshed when the loop is idle.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "app/app_fixture.h"
 #include "app/gadgets.h"
@@ -44,8 +44,9 @@ TEST_F(GadgetsTest, FreeMemoryIsRightAlignedAndFollowsTheHeap) {
   TPakApp& app = Start();
   Run();
   const std::string shown = Row(24).substr(70, 9);
-  EXPECT_TRUE(std::regex_match(shown, std::regex(" *[0-9]+"))) << shown;
-  EXPECT_EQ(std::stoll(shown), app.FreeMemView->OldMem);
+  const std::string amount = std::to_string(app.FreeMemView->OldMem);
+  ASSERT_LE(amount.size(), shown.size());
+  EXPECT_EQ(shown, std::string(shown.size() - amount.size(), ' ') + amount);
   EXPECT_EQ(Row(24)[79], ' ');
   // An amount that differs from the one shown is redrawn.
   app.FreeMemView->OldMem = -1;
