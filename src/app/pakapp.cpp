@@ -21,6 +21,7 @@ constexpr int freeMemWidth = 9;
 
 TPakApp::TPakApp(std::string_view firstParameter) {
   InitProgram();
+  TPakWindow::Selected = TurnToPakWindow;
   TPakWindow::Destroyed = [](TPakWindow* window) {
     if (Session().PakWindow == window) {
       Session().PakWindow = nullptr;

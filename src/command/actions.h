@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <string>
 
+class TPakWindow;
+
 // OPEN and CREATE with a name: journals OPEN and the name, writes "Opening PAK
 // file <name>" and shows the archive in a new window, which becomes current.
 void OpenPak(const std::string& name);
 // OPEN and CREATE without a name: asks for one in the file dialog.
 void SelectPakFile(bool create);
+// The user turned to another archive's window: its archive becomes current. A
+// recording notes this as OPEN of that archive, which makes its window
+// current again when played back.
+void TurnToPakWindow(TPakWindow* window);
 // CLOSE: closes the current archive window, if there is one.
 void ClosePak();
 // ADD: adds the DOS file under the member name (by default the DOS name).

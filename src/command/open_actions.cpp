@@ -21,6 +21,9 @@ void MakeCurrent(TPakWindow* window) {
   TView::DisableCommands(OpeningCommands);
 }
 
+// While OPEN inserts its new window, the window's selection is OPEN's own doing.
+bool inserting = false;
+
 }  // namespace
 
 void SelectPakFile(bool create) {
@@ -39,14 +42,24 @@ void OpenPak(const std::string& name) {
   JournalCommand(VerbTable[vbOpen], name, {});
   WriteMsgLn(FormatMsg(TextEntry(txOpeningPak), {name}));
   if (TPakWindow* open = WindowHolding(name)) {
-    open->Focus();
     MakeCurrent(open);
+    open->Focus();
     return;
   }
   // Laid over the whole desktop, whatever its size. When it cannot be made,
   // the window that was current stays so.
   TPakWindow* window = TPakWindow::Create(TProgram::DeskTop->GetExtent(), name);
-  if (window != nullptr && TProgram::Application->InsertWindow(window) != nullptr) MakeCurrent(window);
+  if (window == nullptr) return;
+  inserting = true;
+  const bool inserted = TProgram::Application->InsertWindow(window) != nullptr;
+  inserting = false;
+  if (inserted) MakeCurrent(window);
+}
+
+void TurnToPakWindow(TPakWindow* window) {
+  if (inserting || Session().PakWindow == window) return;
+  JournalCommand(VerbTable[vbOpen], window->FileName, {});
+  MakeCurrent(window);
 }
 
 void ClosePak() {

@@ -34,6 +34,7 @@ constexpr int sizeColumn = 70;
 }  // namespace
 
 std::function<void(TPakWindow*)> TPakWindow::Destroyed;
+std::function<void(TPakWindow*)> TPakWindow::Selected;
 
 std::string OverlayText(std::string field, std::string_view text, int column) {
   if (column < 0) return field;
@@ -139,6 +140,11 @@ TPakWindow::~TPakWindow() {
 }
 
 const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
+
+void TPakWindow::SetState(std::uint16_t state, bool enable) {
+  TWindow::SetState(state, enable);
+  if ((state & sfSelected) != 0 && enable && Selected) Selected(this);
+}
 
 void TPakWindow::Close() {
   if (!Valid(cmClose)) return;

@@ -48,12 +48,17 @@ class TPakWindow : public TWindow {
   ~TPakWindow() override;
 
   const TPalette* GetPalette() const override;
-  // Closes the window (destroying it) and enables New and Open again.
+  // Writes the archive back and closes the window (destroying it), enabling
+  // New and Open again; a write-back that fails leaves the window open.
   void Close() override;
+  void SetState(std::uint16_t state, bool enable) override;
 
   // Told about every archive window as it is being destroyed, whichever way it
   // was closed, so that a reference to it can be dropped.
   static std::function<void(TPakWindow*)> Destroyed;
+  // Told whenever an archive window becomes the selected window: by a click,
+  // by F6, or as the window in front of it closes.
+  static std::function<void(TPakWindow*)> Selected;
 
   std::unique_ptr<TPakFile> PakFile;
   TPakListBox* ListBox = nullptr;

@@ -247,6 +247,28 @@ TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfAS
   EXPECT_EQ(ReadFile("A.PAK"), PakBytes({{"X.TXT", "x"}, {"Y.TXT", "yy"}}));
 }
 
+TEST_F(OpenAgainTest, TheWindowTheUserTurnsToHoldsTheArchiveThatAddWorksOn) {
+  WriteFile("A.PAK", PakBytes({}));
+  WriteFile("B.PAK", PakBytes({}));
+  WriteFile("X.TXT", "x");
+  WriteFile("Y.TXT", "yy");
+  Start("A.PAK");
+  TPakWindow* first = Session().PakWindow;
+  ExecuteCommand("OPEN B.PAK");
+  TPakWindow* second = Session().PakWindow;
+  first->Select();  // as a click on it does
+  EXPECT_EQ(Session().PakWindow, first);
+  ExecuteCommand("ADD X.TXT");
+  // Closing the window in front turns to the one behind it.
+  first->Close();
+  EXPECT_EQ(Session().PakWindow, second);
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+  ExecuteCommand("ADD Y.TXT");
+  Quit();
+  EXPECT_EQ(ReadFile("A.PAK"), PakBytes({{"X.TXT", "x"}}));
+  EXPECT_EQ(ReadFile("B.PAK"), PakBytes({{"Y.TXT", "yy"}}));
+}
+
 TEST_F(OpenAgainTest, AFailedOpenLeavesTheCurrentWindowCurrent) {
   WriteFile("A.PAK", PakBytes({}));
   WriteFile("BAD.PAK", "not an archive");

@@ -7,6 +7,7 @@
 #include "command/interpreter.h"
 #include "command/session.h"
 #include "framework/menu.h"
+#include "ui/pakwindow.h"
 
 namespace {
 
@@ -242,6 +243,28 @@ TEST_F(PlaybackTest, ASessionThatRanAScriptPlaysBackTheSame) {
   PlayBackInReplay();
 
   EXPECT_EQ(ReadFile("replay/g.pak"), ReadFile("live/g.pak")) << "the script's ADD ran twice";
+}
+
+TEST_F(PlaybackTest, TurningToAnotherArchiveWindowPlaysBackAsItsOpen) {
+  WriteInBoth("a.txt", "for a\n");
+  WriteInBoth("b.txt", "for b\n");
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN a.pak");
+  TPakWindow* first = Session().PakWindow;
+  ExecuteCommand("OPEN b.pak");
+  first->Select();
+  ExecuteCommand("ADD a.txt");
+  ExecuteCommand("REC ../session.cmd");
+  Quit();
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN a.pak\r\nOPEN b.pak\r\nOPEN a.pak\r\nADD a.txt a.txt\r\n");
+  PlayBackInReplay();
+
+  EXPECT_EQ(ReadFile("replay/a.pak"), ReadFile("live/a.pak"));
+  EXPECT_EQ(ReadFile("replay/b.pak"), ReadFile("live/b.pak"));
 }
 
 TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
