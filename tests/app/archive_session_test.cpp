@@ -226,13 +226,19 @@ TEST_F(ArchiveSessionTest, AddAndExtractAreGreyedAndSilentWhileNoArchiveIsOpen) 
 
 namespace {
 
-using OpenAgainTest = AppTest;
+class OpenAgainTest : public AppTest {
+ protected:
+  // Two empty archives and a file to add to each.
+  static void WriteTwoArchivesAndTwoFiles() {
+    WriteFile("A.PAK", PakBytes({}));
+    WriteFile("B.PAK", PakBytes({}));
+    WriteFile("X.TXT", "x");
+    WriteFile("Y.TXT", "yy");
+  }
+};
 
 TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfASecondOne) {
-  WriteFile("A.PAK", PakBytes({}));
-  WriteFile("B.PAK", PakBytes({}));
-  WriteFile("X.TXT", "x");
-  WriteFile("Y.TXT", "yy");
+  WriteTwoArchivesAndTwoFiles();
   Start("A.PAK");
   TPakWindow* first = Session().PakWindow;
   ExecuteCommand("OPEN B.PAK");
@@ -248,10 +254,7 @@ TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfAS
 }
 
 TEST_F(OpenAgainTest, TheWindowTheUserTurnsToHoldsTheArchiveThatAddWorksOn) {
-  WriteFile("A.PAK", PakBytes({}));
-  WriteFile("B.PAK", PakBytes({}));
-  WriteFile("X.TXT", "x");
-  WriteFile("Y.TXT", "yy");
+  WriteTwoArchivesAndTwoFiles();
   Start("A.PAK");
   TPakWindow* first = Session().PakWindow;
   ExecuteCommand("OPEN B.PAK");

@@ -174,6 +174,11 @@ namespace {
 // and plays it back in the folder "replay".
 class PlaybackTest : public AppTest {
  protected:
+  // Ends the recording made in "live", saving it as session.cmd beside it, and the program.
+  void SaveTheRecordingAndQuit() {
+    ExecuteCommand("REC ../session.cmd");
+    Quit();
+  }
   // Called from inside "live" once the recording is saved; ends back in the parent folder.
   void PlayBackInReplay() {
     std::filesystem::current_path("../replay");
@@ -218,8 +223,7 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
   ExecuteCommand("ADD ../src/one.txt docs/one.txt");
   ExecuteCommand("EXTRACT *.* out/");
   ExecuteCommand("CLOSE");
-  ExecuteCommand("REC ../session.cmd");
-  Quit();
+  SaveTheRecordingAndQuit();
 
   PlayBackInReplay();
 
@@ -238,8 +242,7 @@ TEST_F(PlaybackTest, ASessionThatRanAScriptPlaysBackTheSame) {
   ExecuteCommand("REC");
   ExecuteCommand("RUNSCRIPT job.cmd");
   ExecuteCommand("CLOSE");
-  ExecuteCommand("REC ../session.cmd");
-  Quit();
+  SaveTheRecordingAndQuit();
   PlayBackInReplay();
 
   EXPECT_EQ(ReadFile("replay/g.pak"), ReadFile("live/g.pak")) << "the script's ADD ran twice";
@@ -257,8 +260,7 @@ TEST_F(PlaybackTest, TurningToAnotherArchiveWindowPlaysBackAsItsOpen) {
   ExecuteCommand("OPEN b.pak");
   first->Select();
   ExecuteCommand("ADD a.txt");
-  ExecuteCommand("REC ../session.cmd");
-  Quit();
+  SaveTheRecordingAndQuit();
   EXPECT_EQ(ReadFile("../session.cmd"),
             "OPEN a.pak\r\nOPEN b.pak\r\nOPEN a.pak\r\nADD a.txt a.txt\r\n");
   PlayBackInReplay();
@@ -289,8 +291,7 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   Screen().PushKey(kbEnter);
   ExecuteCommand("EXTRACT");
   ExecuteCommand("CLOSE");
-  ExecuteCommand("REC ../session.cmd");
-  Quit();
+  SaveTheRecordingAndQuit();
   EXPECT_EQ(ReadFile("../session.cmd"),
             "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
 
@@ -322,8 +323,7 @@ TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoEx
   Screen().PushKey(kbEnter);
   ExecuteCommand("EXTRACT");
   ExecuteCommand("CLOSE");
-  ExecuteCommand("REC ../session.cmd");
-  Quit();
+  SaveTheRecordingAndQuit();
   // Read back as "ADD x.txt" and "EXTRACT x.txt", these would add the file
   // x.txt and extract the member x.txt into ./ on playback.
   EXPECT_EQ(ReadFile("../session.cmd"),

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "app/app_fixture.h"
@@ -148,6 +149,19 @@ TEST_F(PakWindowTest, ArchiveThatCanBeNeitherOpenedNorCreatedIsReported) {
   EXPECT_FALSE(std::filesystem::exists("NODIR"));
 }
 
+// Runs session in a child process, for what cannot be taken back in this one
+// (a user given up, a file-size limit); fails with the text session returns,
+// unless that is empty.
+void ExpectInAChild(const std::function<std::string()>& session) {
+  EXPECT_EXIT(
+      {
+        const std::string failure = session();
+        std::cerr << failure;
+        std::exit(failure.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^$");
+}
+
 // The test process may write any file as root; the child that opens the
 // archive gives that up first, as the user it then is may only read it.
 bool RunAsAUserWhoMayOnlyRead() {
@@ -177,13 +191,7 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
     Quit();
     return {};
   };
-  EXPECT_EXIT(
-      {
-        const std::string failure = session();
-        std::cerr << failure;
-        std::exit(failure.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "^$");
+  ExpectInAChild(session);
   EXPECT_EQ(ReadFile("RO.PAK"), archive);
 }
 
@@ -222,13 +230,7 @@ TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndKeepsTheWindowToTryAgain
     if (CommandLines().back() != "G.PAK was closed") return "no closing line";
     return {};
   };
-  EXPECT_EXIT(
-      {
-        const std::string failure = session();
-        std::cerr << failure;
-        std::exit(failure.empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "^$");
+  ExpectInAChild(session);
   Start("G.PAK");
   ASSERT_NE(Session().PakWindow, nullptr);
   EXPECT_EQ(Session().PakWindow->PakFile->Index().Count(), 2);
