@@ -22,14 +22,7 @@ constexpr int freeMemWidth = 9;
 TPakApp::TPakApp(std::string_view firstParameter) {
   InitProgram();
   TPakWindow::Selected = TurnToPakWindow;
-  TPakWindow::Destroyed = [](TPakWindow* window) {
-    if (Session().PakWindow == window) {
-      Session().PakWindow = nullptr;
-    } else if (Session().PakWindow != nullptr) {
-      // An older archive's window went; Add and Extract still work on the current one.
-      TView::EnableCommands(ArchiveCommands);
-    }
-  };
+  TPakWindow::Destroyed = PakWindowGone;
 
   TRect consoleBounds = DeskTop->GetExtent();
   consoleBounds.A.Y = consoleBounds.B.Y - consoleHeight;

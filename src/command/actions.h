@@ -18,6 +18,8 @@ void SelectPakFile(bool create);
 // recording notes this as OPEN of that archive, which makes its window
 // current again when played back.
 void TurnToPakWindow(TPakWindow* window);
+// An archive window is being destroyed: the session lets go of it.
+void PakWindowGone(TPakWindow* window);
 // CLOSE: closes the current archive window, if there is one.
 void ClosePak();
 // ADD: adds the DOS file under the member name (by default the DOS name).

@@ -62,6 +62,15 @@ void TurnToPakWindow(TPakWindow* window) {
   MakeCurrent(window);
 }
 
+void PakWindowGone(TPakWindow* window) {
+  if (Session().PakWindow == window) {
+    Session().PakWindow = nullptr;
+  } else if (Session().PakWindow != nullptr) {
+    // An older archive's window went; Add and Extract still work on the current one.
+    TView::EnableCommands(ArchiveCommands);
+  }
+}
+
 void ClosePak() {
   if (TPakWindow* window = Session().PakWindow) window->Close();
 }
