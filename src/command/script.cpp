@@ -27,9 +27,10 @@ struct TFileCloser {
 using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 // Reads the next line without its line end (LF or CR LF), keeping at most
-// maxScriptLine characters of it. False at the end of the file or on a read
-// error (errorNumber is then set).
-bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber) {
+// maxScriptLine characters of it; the first line of the file (atFileStart)
+// without a byte-order mark before it. False at the end of the file or on a
+// read error (errorNumber is then set).
+bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber, bool atFileStart) {
   line.clear();
   int c = std::fgetc(file);
   if (c == EOF) {
@@ -43,6 +44,11 @@ bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber) {
       break;
     }
     if (line.size() < maxScriptLine + 1) line += static_cast<char>(c);
+    // Dropped as soon as it is whole, the mark never counts towards the length.
+    if (atFileStart && line.size() == byteOrderMark.size()) {
+      if (line == byteOrderMark) line.clear();
+      atFileStart = false;
+    }
   }
   if (!endedByLineFeed && std::ferror(file)) errorNumber = errno;
   // A CR that ends the line is part of its line end, not of the command, also
@@ -88,11 +94,11 @@ void RunScript(const std::string& name) {
   // A request to end the program (SIGTERM, SIGHUP) stops the playback too. A
   // line whose read failed (or was interrupted by that request) may be cut
   // short, so it is not run.
-  bool firstLine = true;
-  while (!TScreen::TerminationRequested() && ReadScriptLine(file.get(), line, errorNumber)) {
+  bool atFileStart = true;
+  while (!TScreen::TerminationRequested() &&
+         ReadScriptLine(file.get(), line, errorNumber, atFileStart)) {
+    atFileStart = false;
     if (errorNumber != 0 || TScreen::TerminationRequested()) break;
-    if (firstLine && line.starts_with(byteOrderMark)) line.erase(0, byteOrderMark.size());
-    firstLine = false;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
   }
   --scriptDepth;

@@ -34,6 +34,12 @@ TEST_F(ScriptTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfItsCommand) {
   ExecuteCommand("RUNSCRIPT JOB.CMD");
   EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD", "Command>INFO a",
                                                       "Command>\xEF\xBB\xBFINFO b", "Unknown command"}));
+  // Nor does it count towards the 255 characters of the line.
+  const std::string name(250, 'n');
+  WriteFile("LONG.CMD", "\xEF\xBB\xBFOPEN " + name + "\r\n");
+  ExecuteCommand("RUNSCRIPT LONG.CMD");
+  ASSERT_NE(Session().PakWindow, nullptr);
+  EXPECT_EQ(Session().PakWindow->FileName, name);
 }
 
 TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
