@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/formatstr.h"
-#include "framework/runtime/stream.h"
+#include "runtime/formatstr.h"
+#include "runtime/stream.h"
 #include "ops/wildcard.h"
 #include "pak/pakfile.h"
 

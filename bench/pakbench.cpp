@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/formatstr.h"
-#include "framework/runtime/stream.h"
+#include "runtime/formatstr.h"
+#include "runtime/stream.h"
 #include "ops/wildcard.h"
 #include "pak/pakfile.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 #include "pak/pakfile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/pakapp.h"
 
 #include "app/gadgets.h"
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 #include "command/actions.h"
 #include "command/interpreter.h"
 #include "command/session.h"

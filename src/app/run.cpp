@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/pakapp.h"
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 
 namespace {
 

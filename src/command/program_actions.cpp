@@ -1,4 +1,4 @@
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 #include "command/actions.h"
 #include "command/interpreter.h"
 #include "command/session.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/collection.h"
+#include "runtime/collection.h"
 
 class TPakWindow;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/collection.h"
+#include "runtime/collection.h"
 #include "framework/view.h"
 
 class TScrollBar;

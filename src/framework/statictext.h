@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/formatstr.h"
+#include "runtime/formatstr.h"
 #include "framework/view.h"
 
 class TStaticText : public TView {

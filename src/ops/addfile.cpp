@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "pak/pakerror.h"

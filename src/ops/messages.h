@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/runtime/formatstr.h"
+#include "runtime/formatstr.h"
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,

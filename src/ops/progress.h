@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "framework/dialog.h"
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 #include "framework/statictext.h"
 #include "framework/view.h"
 

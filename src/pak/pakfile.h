@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 #include "pak/pakerror.h"
 #include "pak/pakformat.h"
 #include "pak/pakindex.h"

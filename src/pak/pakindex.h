@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "framework/runtime/collection.h"
-#include "framework/runtime/stream.h"
+#include "runtime/collection.h"
+#include "runtime/stream.h"
 #include "pak/pakformat.h"
 
 class TPakIndex : public TSortedCollection<TPakEntry> {

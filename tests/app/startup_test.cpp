@@ -7,7 +7,7 @@
 #include "app/app_fixture.h"
 #include "app/gadgets.h"
 #include "app/run.h"
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 #include "command/session.h"
 #include "ui/pakcommands.h"
 #include "ui/pakwindow.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 #include "pak/pakformat.h"
 
 class TempDir {

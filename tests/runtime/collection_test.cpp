@@ -1,4 +1,4 @@
-#include "framework/runtime/collection.h"
+#include "runtime/collection.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "app/app_fixture.h"
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 #include "ops/messages.h"
 #include "ui/consolewindow.h"
 

@@ -1,4 +1,4 @@
-#include "app/unscramble.h"
+#include "ops/unscramble.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/runtime/stream.h"
+#include "runtime/stream.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

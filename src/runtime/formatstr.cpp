@@ -1,4 +1,4 @@
-#include "framework/runtime/formatstr.h"
+#include "runtime/formatstr.h"
 
 #include <algorithm>
 #include <cctype>

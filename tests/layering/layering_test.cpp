@@ -1,0 +1,122 @@
+// The layers of the program, checked on the text of every source file: a file
+// includes only its own folder and the folders of the layers below it, and only
+// the terminal driver includes curses. The build enforces the first rule too
+// (each library sees only the folders below it); this check also covers the
+// headers no library compiles on their own, and names the offending line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path sourceRoot = fs::path(PAKDESK_SOURCE_DIR);
+
+// The folders of src each layer may include, its own among them.
+const std::map<std::string, std::set<std::string>> allowed{
+    {"runtime", {"runtime"}},
+    {"pak", {"pak", "runtime"}},
+    {"framework", {"framework", "runtime"}},
+    {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
+    {"ops", {"ops", "pak", "framework", "runtime"}},
+    {"ui", {"ui", "ops", "pak", "framework", "runtime"}},
+    {"command", {"command", "ui", "ops", "pak", "framework", "runtime"}},
+    {"app", {"app", "command", "ui", "ops", "pak", "framework", "framework/terminal", "runtime"}},
+};
+
+// Includes that still run upward, each until the change that removes it.
+const std::set<std::string> knownExceptions{
+    // The operations take the archive window; they are to take the archive.
+    "src/ops/addfile.cpp: ui/pakwindow.h",
+    "src/ops/extract.cpp: ui/pakwindow.h",
+};
+
+struct TInclude {
+  std::string File;  // relative to the source root
+  int Line;
+  std::string Target;
+};
+
+std::vector<TInclude> IncludesUnder(const fs::path& folder, const std::regex& pattern) {
+  std::vector<TInclude> found;
+  for (const auto& entry : fs::recursive_directory_iterator(sourceRoot / folder)) {
+    const std::string extension = entry.path().extension().string();
+    if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    int number = 0;
+    while (std::getline(in, text)) {
+      ++number;
+      std::smatch match;
+      if (std::regex_search(text, match, pattern))
+        found.push_back({fs::relative(entry.path(), sourceRoot).generic_string(), number, match[1]});
+    }
+  }
+  return found;
+}
+
+// The layer of a file under src: framework/terminal, or the first folder.
+std::string LayerOf(const std::string& file) {
+  const std::string inSrc = file.substr(std::string("src/").size());
+  if (inSrc.starts_with("framework/terminal/")) return "framework/terminal";
+  return inSrc.substr(0, inSrc.find('/'));
+}
+
+std::string FolderOf(const std::string& include) {
+  if (include.starts_with("framework/terminal/")) return "framework/terminal";
+  return include.substr(0, include.find('/'));
+}
+
+}  // namespace
+
+TEST(Layering, EveryIncludeOfTheProgramRunsDownward) {
+  const std::regex quoted(R"(^\s*#\s*include\s+"([^"]+)\")");
+  std::vector<std::string> upward;
+  int checked = 0;
+  for (const TInclude& include : IncludesUnder("src", quoted)) {
+    ++checked;
+    const std::string layer = LayerOf(include.File);
+    ASSERT_TRUE(allowed.contains(layer)) << include.File << " lies in no known layer";
+    const std::string folder = FolderOf(include.Target);
+    if (allowed.at(layer).contains(folder)) continue;
+    if (knownExceptions.contains(include.File + ": " + include.Target)) continue;
+    upward.push_back(include.File + ":" + std::to_string(include.Line) + " includes " +
+                     include.Target);
+  }
+  EXPECT_GT(checked, 100) << "the walk found the sources";
+  EXPECT_EQ(upward, std::vector<std::string>{});
+}
+
+TEST(Layering, TheExceptionsStillExist) {
+  // An exception whose include has gone is dropped from the list, so that the
+  // include cannot come back unnoticed.
+  const std::regex quoted(R"(^\s*#\s*include\s+"([^"]+)\")");
+  std::set<std::string> present;
+  for (const TInclude& include : IncludesUnder("src", quoted))
+    present.insert(include.File + ": " + include.Target);
+  for (const std::string& exception : knownExceptions)
+    EXPECT_TRUE(present.contains(exception)) << exception;
+}
+
+TEST(Layering, OnlyTheTerminalDriverIncludesCurses) {
+  const std::regex curses(R"(^\s*#\s*include\s*[<"]((n?curses|term|ncursesw/)[^>"]*)[>"])");
+  std::vector<std::string> outside;
+  for (const char* folder : {"src", "bench", "fuzz", "tests"}) {
+    for (const TInclude& include : IncludesUnder(folder, curses)) {
+      // The driver and its own key test, which compares with curses' key codes.
+      if (include.File.starts_with("src/framework/terminal/") ||
+          include.File == "tests/framework/terminal_keys_test.cpp")
+        continue;
+      outside.push_back(include.File + ":" + std::to_string(include.Line) + " includes " +
+                        include.Target);
+    }
+  }
+  EXPECT_EQ(outside, std::vector<std::string>{});
+}
