@@ -101,15 +101,19 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "the recording saved first (REC and a script name)",
     "Error : recording not saved (REC and a script name)",
     "archive in use",
+    "name over 56 bytes",
+    "name begins with /",
+    "bad name component",
 };
-static_assert(txInUse + 1 == textTableSize, "every entry has its name");
+static_assert(txNameBadComponent + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.
 constexpr std::array<int, msgTableSize> msgTable{
     txWasClosed,    txAddingFile, txCantOpenFile, txErrorText,  txExtractingFile, txCantCreateFile,
     txFileToDir,    txWasSkipped, txProgressTitle, txNoError,   txNoMemory,       txInvalidPak,
-    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge,       txInUse};
+    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge,       txInUse,
+    txNameTooLong,  txNameAbsolute, txNameBadComponent};
 
 constexpr std::size_t maxTextLength = 255;
 constexpr std::string_view lineEnd = "\r\n";

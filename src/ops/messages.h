@@ -13,9 +13,10 @@
 
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
-// what a batch run (no dialogs) says a command left out; 76 names code 8.
-constexpr int textTableSize = 77;
-constexpr int msgTableSize = 18;
+// what a batch run (no dialogs) says a command left out; 76 names code 8 and
+// 77 to 79 codes 9 to 11.
+constexpr int textTableSize = 80;
+constexpr int msgTableSize = 21;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -32,13 +33,14 @@ enum TTextId : int {
   txSaveCmdLabel, txRecordingIndicator, txReadError, txWriteError, txBadMember, txTooLarge,
   txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
   txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
-  txQuitRecordingNeeded, txRecordingNotSaved, txInUse,
+  txQuitRecordingNeeded, txRecordingNotSaved, txInUse, txNameTooLong, txNameAbsolute,
+  txNameBadComponent,
 };
 
 // Entry n of the text table; empty outside it.
 std::string_view TextEntry(int n);
 // Entry n of the message table: formats 0-7, the progress title 8, and at
-// 9 + code the text of an archive engine error code (codes 0 to 7). Empty outside it.
+// 9 + code the text of an archive engine error code. Empty outside it.
 std::string_view MsgTable(int n);
 
 inline constexpr std::string_view ErrorMarker = "Error :";

@@ -14,7 +14,11 @@ constexpr std::uint16_t pakWriteError = 5;   // a write failed (disk full, file 
 constexpr std::uint16_t pakBadMember = 6;    // a member's bytes do not lie inside the archive
 constexpr std::uint16_t pakTooLarge = 7;     // the archive would outgrow its 32-bit offsets
 constexpr std::uint16_t pakInUse = 8;        // another program has the archive open for writing
-constexpr int pakErrorCount = 9;
+// A member name this program does not store (membername.h).
+constexpr std::uint16_t pakNameTooLong = 9;       // longer than the 56 bytes of a name field
+constexpr std::uint16_t pakNameAbsolute = 10;     // begins with '/'
+constexpr std::uint16_t pakNameBadComponent = 11; // empty, or an empty, "." or ".." component
+constexpr int pakErrorCount = 12;
 
 extern std::uint16_t PakError;
 

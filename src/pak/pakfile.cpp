@@ -194,13 +194,14 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
   // New data goes behind everything in the file, never over the live directory.
   const std::int64_t position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
-  TPakEntry* existing = index_.Find(name);
-  const std::int64_t entries = index_.Count() + (existing ? 0 : 1);
+  int first = 0;
+  const int held = index_.CountOf(name, first);
+  const std::int64_t entries = index_.Count() - held + 1;
   if (position + length + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
     PakError = pakTooLarge;
     return;
   }
-  if (!existing) {
+  if (held == 0) {
     try {
       index_.Reserve(index_.Count() + 1);
     } catch (const std::bad_alloc&) {
@@ -216,9 +217,13 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
     PakError = copied != pakOk ? copied : pakWriteError;
     return;
   }
-  if (existing) {
-    existing->Position = static_cast<std::int32_t>(position);
-    existing->Length = static_cast<std::int32_t>(length);
+  if (held > 0) {
+    // One entry of the name stays, with the new data; any others that a
+    // foreign archive held under it go.
+    TPakEntry& kept = index_.At(first);
+    kept.Position = static_cast<std::int32_t>(position);
+    kept.Length = static_cast<std::int32_t>(length);
+    for (int i = 1; i < held; ++i) index_.AtDelete(first + 1);
   } else {
     TPakEntry entry;
     entry.Name = name;
@@ -232,23 +237,27 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
 }
 
 void TPakFile::Extract(const TPakName& name, TStream& destination) {
-  PakError = pakOk;
   const TPakEntry* entry = index_.Find(name);
   if (!entry) {
     PakError = pakNotFound;
     return;
   }
+  Extract(*entry, destination);
+}
+
+std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   const std::int64_t archiveSize = ArchiveSize();
-  if (entry->Position < 0 || entry->Length < 0 ||
-      std::int64_t{entry->Position} + entry->Length > archiveSize) {
+  if (entry.Position < 0 || entry.Length < 0 ||
+      std::int64_t{entry.Position} + entry.Length > archiveSize) {
     PakError = pakBadMember;
-    return;
+    return PakError;
   }
-  stream_->Seek(basePos_ + entry->Position);
-  const std::uint16_t copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry->Length);
+  stream_->Seek(basePos_ + entry.Position);
+  const std::uint16_t copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry.Length);
   // The archive stays usable for the next member whatever this copy met.
   stream_->Reset();
   PakError = copied;
+  return PakError;
 }
 
 std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,

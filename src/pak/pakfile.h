@@ -47,14 +47,22 @@ class TPakFile {
   static std::int64_t LargestAllocatableBlock();
 
   // Appends the source's bytes from its position to its end as the member name;
-  // a name already held gets the new data. Does nothing for an absent source.
+  // a name already held gets the new data, in one entry in place of all the
+  // entries that held it. Does nothing for an absent source.
   // PakError: pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
   // in which case the archive is as it was before the call.
   void Add(const TPakName& name, TStream* source);
-  // Writes the member's bytes at the destination's position. PakError: pakOk,
+  // Writes the bytes of the first entry of that name at the destination's
+  // position. PakError: pakOk,
   // pakNotFound (nothing written), pakBadMember (its bytes lie outside the
   // archive; nothing written), pakReadError or pakWriteError.
   void Extract(const TPakName& name, TStream& destination);
+  // Writes the bytes of that entry (of this archive's index, or a copy of one)
+  // at the destination's position, whatever its name holds; the walks over the
+  // index use this, so that of two entries of one name each gives its own bytes.
+  // Returns PakError: pakOk, pakBadMember (nothing written), pakReadError or
+  // pakWriteError.
+  std::uint16_t Extract(const TPakEntry& entry, TStream& destination);
 
   // Copies count bytes from the source's position to the destination's through
   // one buffer of blockSize bytes, in writes of blockSize and one shorter rest.

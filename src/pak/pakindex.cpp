@@ -27,8 +27,8 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
     std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
                                      pakEntrySize);
     // A directory written by this program is sorted already and is appended as
-    // read; any other order is sorted once at the end (stably, so that of equal
-    // names the one inserted first stays).
+    // read; any other order is sorted once at the end, stably, so that entries
+    // of one name keep the order they were read in.
     bool inOrder = true;
     for (std::int64_t left = count; left > 0;) {
       const std::int64_t n = std::min(left, entriesPerChunk);
@@ -40,20 +40,14 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
       }
       for (std::int64_t i = 0; i < n; ++i) {
         TPakEntry entry = DecodeEntry(chunk.data() + i * pakEntrySize);
-        if (inOrder && !items_.empty()) {
-          const int c = Compare(items_.back(), entry);
-          if (c == 0) continue;  // the first of equal names stays
-          if (c > 0) inOrder = false;
-        }
+        if (inOrder && !items_.empty() && Compare(items_.back(), entry) > 0) inOrder = false;
         items_.push_back(entry);
       }
       left -= n;
     }
     if (!inOrder) {
       auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
-      auto equal = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) == 0; };
       std::stable_sort(items_.begin(), items_.end(), less);
-      items_.erase(std::unique(items_.begin(), items_.end(), equal), items_.end());
     }
   } catch (const std::bad_alloc&) {
     FreeAll();
@@ -87,4 +81,14 @@ const TPakEntry* TPakIndex::Find(const TPakName& name) const {
 
 TPakEntry* TPakIndex::Find(const TPakName& name) {
   return const_cast<TPakEntry*>(std::as_const(*this).Find(name));
+}
+
+int TPakIndex::CountOf(const TPakName& name, int& first) const {
+  TPakEntry key;
+  key.Name = name;
+  if (!Search(key, first)) return 0;
+  int count = 1;
+  while (first + count < Count() && Compare(items_[static_cast<std::size_t>(first + count)], key) == 0)
+    ++count;
+  return count;
 }

@@ -1,6 +1,8 @@
-// The directory of an open archive in memory: its entries sorted by name, at
-// most one per 56-byte name. The index belongs to the archive object; views only
-// show it.
+// The directory of an open archive in memory: its entries sorted by name. An
+// archive from another tool may hold several entries of one name: all of them
+// are kept, in the order they were read, so that an engine that takes the first
+// or the last of them reads the same bytes after a write-back. The index belongs
+// to the archive object; views only show it.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +13,22 @@
 
 class TPakIndex : public TSortedCollection<TPakEntry> {
  public:
+  TPakIndex() { Duplicates = true; }
+
   // Orders by the 56 name bytes as unsigned values, NUL bytes included.
   int Compare(const TPakEntry& a, const TPakEntry& b) const override;
 
-  // Reads count entries from the stream's position and inserts them; of entries
-  // with the same name the first read stays. Sets PakError and returns false when
+  // Reads count entries from the stream's position and inserts them, each of
+  // equal names behind those read before it. Sets PakError and returns false when
   // the read fails or memory runs out (the index is then left empty).
   bool ReadEntries(TStream& stream, std::int64_t count);
   // Writes every entry in index order at the stream's position.
   void WriteEntries(TStream& stream) const;
 
-  // The entry with that name, or nullptr.
+  // The first entry with that name, or nullptr.
   TPakEntry* Find(const TPakName& name);
   const TPakEntry* Find(const TPakName& name) const;
+  // How many entries hold that name; first is the place of the first of them,
+  // or where an entry of that name would go.
+  int CountOf(const TPakName& name, int& first) const;
 };

@@ -224,8 +224,8 @@ TEST_F(PakFileTest, ReaderRulesForHeaderAndDirectory) {
       {"out of order is sorted",
        BuildArchive({{"b", "2"}, {"B", "1"}, {"a/x", "3"}, {"a", "4"}, {"a0", "5"}}),
        {"B", "a", "a/x", "a0", "b"}},
-      {"first of duplicates stays", BuildArchive({{"SAME", "first"}, {"SAME", "second"}}),
-       {"SAME"}},
+      {"duplicates all stay", BuildArchive({{"SAME", "first"}, {"SAME", "second"}}),
+       {"SAME", "SAME"}},
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, c.bytes);
@@ -245,9 +245,40 @@ TEST_F(PakFileTest, SortedDirectoryIsWrittenBackInNameOrderWithItsTrueLength) {
   AddBytes(*pak, "c", "3");
   pak.reset();
   const std::string bytes = ReadFileBytes(path);
-  // Data "2", "1", "dup" at 12..16, old directory 17..208, "c" at 209.
-  EXPECT_EQ(bytes.substr(0, 12), HeaderBytes("PACK", 210, 192));
-  EXPECT_EQ(bytes.substr(210), EntryBytes("a", 13, 1) + EntryBytes("b", 12, 1) + EntryBytes("c", 209, 1));
+  // Data "2", "1", "dup" at 12..16, old directory 17..208, "c" at 209; both
+  // entries of "b" stay, in the order they were read.
+  EXPECT_EQ(bytes.substr(0, 12), HeaderBytes("PACK", 210, 256));
+  EXPECT_EQ(bytes.substr(210), EntryBytes("a", 13, 1) + EntryBytes("b", 12, 1) +
+                                   EntryBytes("b", 14, 3) + EntryBytes("c", 209, 1));
+}
+
+TEST_F(PakFileTest, DuplicateEntriesOfAForeignArchiveLastUntilTheirNameIsAdded) {
+  // Another tool's archive: "SAME" twice, not next to each other on disk.
+  WriteFileBytes(path, BuildArchive({{"SAME", "first"}, {"Z", "z"}, {"SAME", "second"}}));
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  AddBytes(*pak, "OTHER", "other");
+  pak.reset();
+
+  pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(IndexNames(*pak), (std::vector<std::string>{"OTHER", "SAME", "SAME", "Z"}));
+  // Each entry gives its own bytes, in the order they were first read, so an
+  // engine taking the first or the last of them reads what it read before.
+  for (const auto& [at, bytes] : {std::pair{1, "first"}, std::pair{2, "second"}}) {
+    TMemoryStream destination;
+    EXPECT_EQ(pak->Extract(pak->Index().At(at), destination), pakOk);
+    EXPECT_EQ(destination.data, bytes);
+  }
+  // An add of that name leaves one entry, with the new bytes.
+  AddBytes(*pak, "SAME", "third");
+  EXPECT_EQ(pak->Header().DirLength, 3 * 64);
+  pak.reset();
+  pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(IndexNames(*pak), (std::vector<std::string>{"OTHER", "SAME", "Z"}));
+  EXPECT_EQ(ExtractBytes(*pak, "SAME"), "third");
+  EXPECT_EQ(ExtractBytes(*pak, "Z"), "z");
 }
 
 TEST_F(PakFileTest, NamesOf56CharactersAndNamesDifferingInCase) {
@@ -321,7 +352,8 @@ TEST(PakCheckMemory, DirectoryMustBeSmallerThanTheLargestBlock) {
 TEST(PakErrorTexts, EveryCodeHasAShortText) {
   const char* expected[] = {"no error",   "not enough memory", "no valid pak file",   "resource not found",
                             "read error", "write error",       "member outside file", "archive too large",
-                            "archive in use"};
+                            "archive in use", "name over 56 bytes", "name begins with /",
+                            "bad name component"};
   for (int code = 0; code < pakErrorCount; ++code) {
     EXPECT_EQ(PakErrorText(code), expected[code]);
     EXPECT_LE(PakErrorText(code).size(), 20u);

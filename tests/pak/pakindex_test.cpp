@@ -32,22 +32,27 @@ TEST(PakIndex, ComparesAll56BytesUnsigned) {
   EXPECT_EQ(index.Compare(a, b), -1);
 }
 
-TEST(PakIndex, ReadEntriesSortsAndKeepsTheFirstOfEqualNamesAcrossReads) {
+TEST(PakIndex, ReadEntriesSortsAndKeepsEqualNamesInReadOrderAcrossReads) {
   TPakIndex index;
   TMemoryStream first(EntryBytes("m", 1, 1) + EntryBytes("x", 2, 2));
   ASSERT_TRUE(index.ReadEntries(first, 2));
   // A second read into a filled index: out of order against it, with a name it holds.
   TMemoryStream second(EntryBytes("c", 3, 3) + EntryBytes("x", 4, 4) + EntryBytes("z", 6, 6));
   ASSERT_TRUE(index.ReadEntries(second, 3));
-  EXPECT_EQ(Names(index), (std::vector<std::string>{"c", "m", "x", "z"}));
+  EXPECT_EQ(Names(index), (std::vector<std::string>{"c", "m", "x", "x", "z"}));
   EXPECT_EQ(index.Find(DosToPakName("x"))->Position, 2);
+  int at = -1;
+  EXPECT_EQ(index.CountOf(DosToPakName("x"), at), 2);
+  EXPECT_EQ(at, 2);
+  EXPECT_EQ(index.CountOf(DosToPakName("y"), at), 0);
+  EXPECT_EQ(at, 4);
   EXPECT_EQ(index.Find(DosToPakName("c"))->Position, 3);
   EXPECT_EQ(index.Find(DosToPakName("nothere")), nullptr);
 
   TMemoryStream written;
   index.WriteEntries(written);
   EXPECT_EQ(written.data, EntryBytes("c", 3, 3) + EntryBytes("m", 1, 1) + EntryBytes("x", 2, 2) +
-                              EntryBytes("z", 6, 6));
+                              EntryBytes("x", 4, 4) + EntryBytes("z", 6, 6));
 }
 
 TEST(PakIndex, ReadPastTheEndFailsAndLeavesTheIndexEmpty) {

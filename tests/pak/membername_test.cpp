@@ -1,0 +1,112 @@
+// The member-name rules and the whole-name patterns, as tables.
+#include "pak/membername.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pak/memberpattern.h"
+#include "pak/pakerror.h"
+
+namespace {
+
+TEST(MemberName, CleaningAndTheRulesAsATable) {
+  const std::string name56 = "maps/" + std::string(51, 'x');
+  struct Case {
+    std::string typed;
+    std::uint16_t status;
+    std::string cleaned;
+  };
+  const Case cases[] = {
+      {"maps/e1m1.bsp", pakOk, "maps/e1m1.bsp"},
+      {"DOC\\SUB\\A.TXT", pakOk, "DOC/SUB/A.TXT"},
+      {"./maps/x.bsp", pakOk, "maps/x.bsp"},
+      {"././x", pakOk, "x"},
+      {".\\x", pakOk, "x"},
+      {".hidden/..x", pakOk, ".hidden/..x"},  // dots inside a component are a name
+      {"a b/c d", pakOk, "a b/c d"},
+      {name56, pakOk, name56},
+      {"./" + name56, pakOk, name56},  // the limit counts what is stored
+      {name56 + "y", pakNameTooLong, name56 + "y"},
+      {"/abs.txt", pakNameAbsolute, "/abs.txt"},
+      {"\\abs.txt", pakNameAbsolute, "/abs.txt"},
+      {"//x", pakNameAbsolute, "//x"},
+      {"../evil.txt", pakNameBadComponent, "../evil.txt"},
+      {"a/../../b", pakNameBadComponent, "a/../../b"},
+      {"a/./b", pakNameBadComponent, "a/./b"},
+      {"a//b", pakNameBadComponent, "a//b"},
+      {"maps/", pakNameBadComponent, "maps/"},
+      {"..", pakNameBadComponent, ".."},
+      {".", pakNameBadComponent, "."},
+      {"./", pakNameBadComponent, ""},
+      {"", pakNameBadComponent, ""},
+      {"a\\..\\b", pakNameBadComponent, "a/../b"},
+  };
+  for (const Case& c : cases) {
+    const TCleanName clean = CleanMemberName(c.typed);
+    EXPECT_EQ(clean.Status, c.status) << c.typed;
+    EXPECT_EQ(clean.Name, c.cleaned) << c.typed;
+  }
+}
+
+TEST(MemberName, StoredNamePathReadsBackslashesAsSeparatorsUpToTheNul) {
+  TPakName name{};
+  const std::string stored("A\\B.TXT\0rest", 12);
+  std::copy(stored.begin(), stored.end(), name.begin());
+  EXPECT_EQ(StoredNamePath(name), "A/B.TXT");
+  name.fill('n');
+  EXPECT_EQ(StoredNamePath(name), std::string(56, 'n'));
+}
+
+TEST(MemberPattern, WholeNamesAsATable) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"maps/*.bsp", "maps/e1m1.bsp", true},
+      {"maps/*.bsp", "maps/old/e1m1.bsp", false},  // '*' stays in its component
+      {"maps/*.bsp", "e1m1.bsp", false},           // the whole name must match
+      {"*.bsp", "maps/e1m1.bsp", false},
+      {"*", "readme", true},
+      {"*", "a/b", false},
+      {"*", "", true},
+      {"sound/**", "sound/a.wav", true},
+      {"sound/**", "sound/x/y/a.wav", true},
+      {"sound/**", "sounds/a.wav", false},
+      {"**", "a/b/c", true},
+      {"**", "", true},
+      {"**/*.wav", "a.wav", true},  // "**/" also stands for no folder
+      {"**/*.wav", "sound/x/a.wav", true},
+      {"**/*.wav", "sound/a.wav.txt", false},
+      {"a/**/b", "a/b", true},
+      {"a/**/b", "a/x/y/b", true},
+      {"a/**/b", "ab", false},
+      {"**.txt", "docs/a/readme.txt", true},
+      {"m?p", "map", true},
+      {"m?p", "m/p", false},  // '?' is one character of a component
+      {"m?p", "mp", false},
+      {"?", "", false},
+      {"A.TXT", "a.txt", false},  // case matters
+      {"A.TXT", "A.TXT", true},
+      {"a*b*c", "axxbyyc", true},
+      {"a*b*c", "axxbyy", false},
+      {"*.*", "noext", false},
+      {"", "", true},
+      {"", "a", false},
+      {"**/", "a/", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchMemberPattern(c.name, c.pattern), c.matches) << c.pattern << " on " << c.name;
+}
+
+TEST(MemberPattern, ManyStarsOnALongNameAnswerAtOnce) {
+  // A backtracking matcher would try some 10^15 ways before failing here.
+  const std::string name(56, 'a');
+  EXPECT_FALSE(MatchMemberPattern(name, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+  EXPECT_FALSE(MatchMemberPattern(name, "**a**a**a**a**a**a**a**a**a**a**b"));
+  EXPECT_TRUE(MatchMemberPattern(name, "**a**a**a**a**a**a**a**a**a**a**a"));
+}
+
+}  // namespace
