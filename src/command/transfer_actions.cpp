@@ -7,7 +7,7 @@
 #include "ops/addfile.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
-#include "pak/pakformat.h"
+#include "pak/membername.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
 
@@ -37,9 +37,9 @@ void DoAdd(const std::string& dosName, const std::string& pakName) {
     dos = record.First();
     pak = record.Second();
   }
-  // By default the member is named after the DOS file, path included, in the
-  // form the archive stores it ('\' as '/', at most 56 characters).
-  if (pak.empty()) pak = PakToDosName(DosToPakName(dos), true);
+  // By default the member is named after the DOS file, path included; the add
+  // cleans it and refuses it as it would a typed name.
+  if (pak.empty()) pak = CleanMemberName(dos).Name;
   JournalCommand(VerbTable[vbAdd], dos, pak);
   AddFile(dos, pak, *window);
 }

@@ -5,6 +5,7 @@
 #include "runtime/stream.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
+#include "pak/membername.h"
 #include "pak/pakerror.h"
 #include "ui/pakwindow.h"
 
@@ -17,7 +18,14 @@ constexpr int cantOpenEntry = 2;
 }  // namespace
 
 void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window) {
-  WriteMsgLn(FormatMsg(MsgTable(addingEntry), {dosName, pakName}));
+  const TCleanName member = CleanMemberName(pakName);
+  WriteMsgLn(FormatMsg(MsgTable(addingEntry), {dosName, member.Name}));
+  if (member.Status != pakOk) {
+    // Refused whole: a cut name could replace another member of the same first
+    // 56 bytes, and an unsafe one is what extractors write outside their folder.
+    ReportPakError(member.Status, member.Name);
+    return;
+  }
   // A named pipe, like a folder, is refused by the stream.
   auto source = std::make_unique<TDosStream>(dosName, stOpenRead);
   if (source->Status != stOk) {
@@ -25,7 +33,7 @@ void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow&
     WriteMsgLn(FormatMsg(MsgTable(cantOpenEntry), {dosName}));
     return;
   }
-  window.PakFile->Add(DosToPakName(pakName), source.get());
+  window.PakFile->Add(DosToPakName(member.Name), source.get());
   // A failed write is the archive's; anything else is the file's.
   if (PakError != pakOk)
     ReportPakError(PakError, PakError == pakWriteError ? window.FileName : dosName);

@@ -6,8 +6,10 @@
 
 class TPakWindow;
 
-// Adds the DOS file dosName to the window's archive as pakName ('\' and '/' both
-// separate folders). Writes "Adding file <dos> as <pak>", then an error line if
-// the file cannot be opened (the list stays as it was; a named pipe counts as
-// such) or the archive refused it (the list is shown anew either way).
+// Adds the DOS file dosName to the window's archive as pakName, cleaned by the
+// member-name rules ('\' and '/' both separate folders, a leading "./" goes).
+// Writes "Adding file <dos> as <member>", then an error line if the name breaks
+// those rules (nothing is added), the file cannot be opened (the list stays as
+// it was; a named pipe counts as such) or the archive refused it (the list is
+// shown anew either way).
 void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow& window);

@@ -44,7 +44,10 @@ bool IsOpenArchive(const std::string& path, const TPakWindow& window) {
 
 void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window) {
   StripControlChars(directory);
-  if (directory.empty() || directory.back() != separator) directory += separator;
+  // A text of nothing but control characters (a stray tab) means the current
+  // folder, never the root that a lone '/' would name.
+  if (directory.empty()) directory = ".";
+  if (directory.back() != separator) directory += separator;
   OpenProgress(MsgTable(progressTitleEntry));
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {wildcard, directory}));
   // By position, and on a copy of each entry: an error box runs an event loop
@@ -72,13 +75,13 @@ void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std
   const std::string destination = directory + baseName;
   SetProgressText(FormatMsg(MsgTable(fileToEntry), {memberName, destination}));
   Broadcast(cmProgressRedraw, 0);
-  ExtractMember(memberName, destination, window);
+  ExtractMember(entry, memberName, destination, window);
   Broadcast(cmProgressTotal, 0);
   Broadcast(cmProgressRedraw, 0);
 }
 
-void ExtractMember(const std::string& memberName, const std::string& destination,
-                   TPakWindow& window) {
+void ExtractMember(const TPakEntry& entry, const std::string& memberName,
+                   const std::string& destination, TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
   // Creating an open archive's file would empty it while it is open.
   if (destination.size() > maxPathLength || IsOpenArchive(destination, window)) {
@@ -90,7 +93,9 @@ void ExtractMember(const std::string& memberName, const std::string& destination
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }
-  window.PakFile->Extract(DosToPakName(memberName), output);
+  // The entry itself, not a lookup by its shown name: that would give a stored
+  // "A\B.TXT" the bytes of "A/B.TXT", and miss a name with bytes behind its NUL.
+  window.PakFile->Extract(entry, output);
   if (PakError != pakOk) {
     // A failed write is the destination's; anything else is the member's.
     ReportPakError(PakError, PakError == pakWriteError ? destination : memberName);

@@ -10,16 +10,18 @@
 
 class TPakWindow;
 
-// Control characters are taken out of directory and a '/' is appended unless it
-// ends in one; then every entry is visited, whatever fails on the way, unless
-// the program is told to end (the walk then stops between two members).
+// Control characters are taken out of directory, nothing left means "./", and a
+// '/' is appended unless it ends in one; then every entry is visited, whatever
+// fails on the way, unless the program is told to end (the walk then stops
+// between two members).
 void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window);
 // One step of the walk: reports a member whose base name does not match as
 // skipped, and extracts one that does into directory (which ends in '/').
 void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std::string& directory,
                   TPakWindow& window);
-// Writes the member into a new file at destination, through a progress stream.
+// Writes the entry's bytes into a new file at destination, through a progress
+// stream; memberName is its name as the console shows it.
 // A destination longer than a path text may be (255 characters) is reported and
 // skipped rather than cut, and so is the archive's own file.
-void ExtractMember(const std::string& memberName, const std::string& destination,
-                   TPakWindow& window);
+void ExtractMember(const TPakEntry& entry, const std::string& memberName,
+                   const std::string& destination, TPakWindow& window);

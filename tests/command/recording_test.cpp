@@ -219,7 +219,7 @@ TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtracte
   ExecuteCommand("REC");
   ExecuteCommand("CREATE game.pak");
   ExecuteCommand("ADD ../src/one.txt docs/one.txt");
-  ExecuteCommand("ADD ../src/two.bin");
+  ExecuteCommand("ADD ../src/two.bin two.bin");
   ExecuteCommand("ADD ../src/one.txt docs/one.txt");
   ExecuteCommand("EXTRACT *.* out/");
   ExecuteCommand("CLOSE");

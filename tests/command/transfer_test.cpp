@@ -98,12 +98,13 @@ TEST_F(TransferScenarioTest, TypedAddMakesTheDefaultMemberName) {
                                   "Command>ADD C:\\DATA\\FILE.TXT",
                                   "Adding file C:\\DATA\\FILE.TXT as C:/DATA/FILE.TXT",
                                   "Command>ADD " + longName,
-                                  "Adding file " + longName + " as " + longName.substr(0, 56),
+                                  "Adding file " + longName + " as " + longName,
+                                  "Error : name over 56 bytes (" + longName + ")",
                               }));
-  EXPECT_EQ(Journal(),
-            (std::vector<std::string>{"ADD C:\\DATA\\FILE.TXT C:/DATA/FILE.TXT",
-                                      "ADD " + longName + " " + longName.substr(0, 56)}));
-  EXPECT_EQ(Listed(), (std::vector<std::string>{"C:/DATA/FILE.TXT", longName.substr(0, 56)}));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"ADD C:\\DATA\\FILE.TXT C:/DATA/FILE.TXT",
+                                                 "ADD " + longName + " " + longName}));
+  // The long name is refused, not cut to 56 bytes.
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"C:/DATA/FILE.TXT"}));
 }
 
 TEST_F(TransferScenarioTest, MenuExtractWithTheDialogDefaultsExtractsIntoTheCurrentDirectory) {

@@ -11,6 +11,7 @@
 #include "command/interpreter.h"
 #include "ops/addfile.h"
 #include "ops/messages.h"
+#include "pak/membername.h"
 #include "transfer_fixture.h"
 
 namespace {
@@ -51,21 +52,44 @@ TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
   EXPECT_FALSE(window.PakFile->Modified());
 }
 
-TEST_F(AddFileTest, NamesAreStoredWithSlashesAndCutToTheNameField) {
+TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   TPakWindow& window = OpenArchive({});
   WriteFile("empty", "");
   WriteFile("data", "12345");
-  const std::string name60 = std::string(50, 'n') + "/123456789";
   AddFile("empty", "DOC\\SUB\\EMPTY.TXT", window);
-  AddFile("data", name60, window);
   const std::string name56(std::string(56, 'x'));
-  AddFile("data", name56, window);
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC\\SUB\\EMPTY.TXT",
-                                                  "Adding file data as " + name60,
+  AddFile("data", "./" + name56, window);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC/SUB/EMPTY.TXT",
                                                   "Adding file data as " + name56}));
   EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
-                                                      ListLine(name60.substr(0, 56), 12, 5),
-                                                      ListLine(name56, 17, 5)}));
+                                                      ListLine(name56, 12, 5)}));
+}
+
+TEST_F(AddFileTest, NamesThatBreakTheRulesAreRefusedWithALineAndAddNothing) {
+  TPakWindow& window = OpenArchive({{"maps/" + std::string(51, 'a') + "1", "first"}});
+  WriteFile("data", "12345");
+  // Two names that share their first 56 bytes: cut, the second would replace
+  // the member above.
+  const std::string name60 = "maps/" + std::string(51, 'a') + "2bsp";
+  const std::pair<std::string, std::string> cases[] = {
+      {name60, "Error : name over 56 bytes (" + name60 + ")"},
+      {"/abs.txt", "Error : name begins with / (/abs.txt)"},
+      {"../evil.txt", "Error : bad name component (../evil.txt)"},
+      {"a/../../b", "Error : bad name component (a/../../b)"},
+      {"a//b", "Error : bad name component (a//b)"},
+      {"maps/.", "Error : bad name component (maps/.)"},
+      {"./", "Error : bad name component ()"},
+  };
+  for (const auto& [typed, error] : cases) {
+    Mark();
+    AddFile("data", typed, window);
+    const std::string shown = CleanMemberName(typed).Name;
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file data as " + shown, error}))
+        << typed;
+    EXPECT_EQ(NewBoxes().size(), 1u) << typed;
+  }
+  EXPECT_FALSE(window.PakFile->Modified());
+  EXPECT_EQ(Listed(window).size(), 1u);
 }
 
 TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {

@@ -79,7 +79,7 @@ TEST_F(ExtractTest, WalkReportsEachMemberInOrderOnConsoleAndProgressWindow) {
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"OUT", "OUT/"}, {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
-      {"\t\r\n", "/"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
+      {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
   };
   TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
   for (const auto& [typed, used] : cases) {
@@ -184,16 +184,22 @@ TEST_F(ExtractTest, WalkStopsBetweenMembersWhenTheProgramIsToldToEnd) {
   EXPECT_EQ(ProgressDialog, nullptr);
 }
 
-TEST_F(ExtractTest, StoredBackslashIsNotFoundAndLeavesAnEmptyFile) {
-  TPakWindow& window = OpenArchive({{"A\\B.TXT", "data"}});
-  fs::create_directory("OUT");
+TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
+  // A stored backslash, a name that reads as another's, bytes behind the NUL:
+  // a lookup by the shown name would give the wrong bytes or none.
+  TPakWindow& window = OpenArchive({{"A\\B.TXT", "backslash"},
+                                    {"A/B.TXT", "slash"},
+                                    {std::string("C.TXT\0tail", 10), "behind the nul"}});
+  fs::create_directories("OUT/A");
   ExtractFiles("*.TXT", "OUT", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
+                                                  "Extracting file A/B.TXT into OUT/B.TXT",
                                                   "Extracting file A\\B.TXT into OUT/A\\B.TXT",
-                                                  "Error : resource not found"}));
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : resource not found"}));
-  ASSERT_TRUE(fs::exists("OUT/A\\B.TXT"));
-  EXPECT_EQ(fs::file_size("OUT/A\\B.TXT"), 0U);
+                                                  "Extracting file C.TXT into OUT/C.TXT"}));
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(ReadFile("OUT/A\\B.TXT"), "backslash");
+  EXPECT_EQ(ReadFile("OUT/B.TXT"), "slash");
+  EXPECT_EQ(ReadFile("OUT/C.TXT"), "behind the nul");
 }
 
 TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndClosesTheWindow) {
