@@ -157,10 +157,15 @@ void TProgram::GetEvent(TEvent& event) {
     ReadInput(event, this);
   }
   // Outside modal views the status line sees keys, and clicks on itself, first.
-  if (StatusLine && !TGroup::ModalView()) {
+  // An open menu is no dialog: its keys (F5 zoom, Alt-X ...) mean what they mean
+  // without it, so the status line sees them too, and the menu closes on the command.
+  TView* modal = TGroup::ModalView();
+  if (StatusLine && !modal) {
     if (event.What == evKeyDown ||
         (event.What == evMouseDown && FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == StatusLine))
       StatusLine->HandleEvent(event);
+  } else if (StatusLine && event.What == evKeyDown && dynamic_cast<TMenuView*>(modal)) {
+    StatusLine->HandleEvent(event);
   }
 }
 

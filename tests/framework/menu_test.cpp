@@ -9,6 +9,7 @@
 
 #include "dialog_fixture.h"
 #include "framework/palette.h"
+#include "framework/window.h"
 #include "support/headless_fixture.h"
 
 namespace {
@@ -187,3 +188,15 @@ TEST_F(MenuTest, AnItemsKeyTextCanChangeWhileTheProgramRuns) {
 }
 
 }  // namespace
+
+TEST_F(MenuTest, TheStatusLinesKeysMeanTheSameWhileTheBarIsHighlighted) {
+  auto* window = new TWindow(TRect(10, 5, 40, 15), "Zoomable", 1);
+  app->InsertWindow(window);
+  Keys({kbAltF, kbEsc, kbF5});  // the box closed, the bar still highlighted
+  Checkpoint([&] { EXPECT_EQ(window->GetBounds(), TProgram::DeskTop->GetExtent()) << "F5 zoomed"; });
+  Keys({kbF10, kbDown, kbF5});  // inside an open box too
+  Checkpoint([&] { EXPECT_EQ(window->GetBounds(), TRect(10, 5, 40, 15)) << "F5 zoomed back"; });
+  Keys({kbF2});  // the menus closed on the way: F2 is the New item's key again
+  Run();
+  EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmNew}));
+}
