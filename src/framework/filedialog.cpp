@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <strings.h>
+
 #include "framework/button.h"
 #include "framework/filelist.h"
 #include "framework/history.h"
@@ -116,6 +118,28 @@ struct TFileDialog::Impl {
     return HasWildcard(extension) ? std::string() : extension;
   }
 
+  // A name typed without an extension means the file of that name with the
+  // default extension in any case (the list shows "c.cmd" under "*.CMD"): the
+  // one spelled as the default first, else the first in name order. Only when
+  // there is none does the name get the default extension as it is spelled.
+  fs::path WithDefaultExtension(const fs::path& path) const {
+    const std::string extension = DefaultExtension();
+    fs::path spelled = path;
+    spelled += extension;
+    std::error_code error;
+    if (extension.empty() || fs::exists(spelled, error)) return spelled;
+    const std::string wanted = spelled.filename().string();
+    std::string found;
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      if (name.size() == wanted.size() && name.starts_with(path.filename().string()) &&
+          strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0 &&
+          (found.empty() || name < found))
+        found = name;
+    }
+    return found.empty() ? spelled : path.parent_path() / found;
+  }
+
   // The text GetData hands back for path: the full path, or, when that is longer
   // than the record holds, the path from the working directory; empty when neither fits.
   static std::string RecordText(const fs::path& path) {
@@ -146,7 +170,7 @@ struct TFileDialog::Impl {
       ChangeDirectory(path, wildcard, false);
       return TOutcome::Stay;
     }
-    if (!fromList && !path.has_extension()) path += DefaultExtension();
+    if (!fromList && !path.has_extension()) path = WithDefaultExtension(path);
     if (!fs::is_directory(path.parent_path(), error)) {
       ShowError("Invalid directory");
       return TOutcome::Stay;

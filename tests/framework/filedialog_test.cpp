@@ -153,7 +153,12 @@ TEST_F(FileDialogTest, ReturnsTheFullPathWithTheDefaultExtension) {
       {"A.PAK", Path("A.PAK")},
       {"new", Path("new.PAK")},
       {"new.dat", Path("new.dat")},
-      {"sub/inner", Path("sub/inner.PAK")},
+      // A name without extension means an existing file with the default one
+      // in any case; the name itself keeps its case.
+      {"sub/inner", Path("sub/inner.pak")},
+      {"b", Path("b.pak")},
+      {"a", Path("a.PAK")},
+      {"c", Path("c.PAK")},
       {"sub/../b.pak", Path("b.pak")},
       {Path("Zed/x"), Path("Zed/x.PAK")},
       {"  padded.PAK ", Path("padded.PAK")},
