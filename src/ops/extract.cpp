@@ -28,8 +28,7 @@ void Broadcast(std::uint16_t command, std::int32_t info) {
 }
 
 // Whether path names the file of an open archive: the one extracted from, or
-// one in another window. Only a file that already exists is compared; a new
-// destination costs one failed lookup.
+// one in another window.
 bool IsOpenArchive(const std::string& path, const TPakWindow& window) {
   struct stat file {};
   struct stat archive {};
@@ -83,13 +82,16 @@ void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std
 void ExtractMember(const TPakEntry& entry, const std::string& memberName,
                    const std::string& destination, TPakWindow& window) {
   WriteMsgLn(FormatMsg(MsgTable(extractingEntry), {memberName, destination}));
-  // Creating an open archive's file would empty it while it is open.
-  if (destination.size() > maxPathLength || IsOpenArchive(destination, window)) {
+  if (destination.size() > maxPathLength) {
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }
-  TProgressStream output(destination, stCreate);
-  if (output.Status != stOk) {
+  // The member goes into a new file that replaces the destination only once
+  // it is whole: a file there, or one linked to it, is never written into and
+  // keeps its bytes when the extraction fails. An open archive's file is not
+  // replaced under its window.
+  TProgressStream output(destination, stReplace);
+  if (output.Status != stOk || (output.ReplacesFile() && IsOpenArchive(destination, window))) {
     WriteMsgLn(FormatMsg(MsgTable(cantCreateEntry), {destination}));
     return;
   }
@@ -99,5 +101,7 @@ void ExtractMember(const TPakEntry& entry, const std::string& memberName,
   if (PakError != pakOk) {
     // A failed write is the destination's; anything else is the member's.
     ReportPakError(PakError, PakError == pakWriteError ? destination : memberName);
+    return;
   }
+  if (!output.Commit()) ReportPakError(pakWriteError, destination);
 }

@@ -19,8 +19,9 @@ void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow
 // skipped, and extracts one that does into directory (which ends in '/').
 void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std::string& directory,
                   TPakWindow& window);
-// Writes the entry's bytes into a new file at destination, through a progress
-// stream; memberName is its name as the console shows it.
+// Writes the entry's bytes into a new file that replaces destination once it is
+// whole, through a progress stream; a failure leaves what stood there as it
+// was. memberName is the entry's name as the console shows it.
 // A destination longer than a path text may be (255 characters) is reported and
 // skipped rather than cut, and so is the archive's own file.
 void ExtractMember(const TPakEntry& entry, const std::string& memberName,

@@ -45,10 +45,39 @@ void ReportFileSizeLimitAsWriteError() {
   (void)once;
 }
 
+// The folder a path lies in, as a path to open.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The errno that says what other than a regular file stands at a path.
+int NotAFileError(mode_t mode) {
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISLNK(mode)) return ELOOP;
+  if (S_ISFIFO(mode)) return ESPIPE;
+  return ENODEV;  // a device or a socket
+}
+
+// A name beside path that nothing uses yet, for a file on its way to path.
+std::string TemporaryName(const std::string& path, unsigned attempt) {
+  const auto slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + "." + path.substr(base) + "." + std::to_string(::getpid()) + "-" +
+         std::to_string(attempt) + ".part";
+}
+
+constexpr unsigned temporaryAttempts = 100;
+
 }  // namespace
 
 TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
   ReportFileSizeLimitAsWriteError();
+  if (mode == stReplace) {
+    OpenReplacement(fileName);
+    return;
+  }
   const int flags = OpenFlags(mode);
   if (flags < 0) {
     Error(stInitError, EINVAL);
@@ -77,7 +106,71 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
   if (statusFlags >= 0) (void)::fcntl(handle_, F_SETFL, statusFlags & ~O_NONBLOCK);
 }
 
+void TDosStream::OpenReplacement(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      Error(stInitError, NotAFileError(info.st_mode));
+      return;
+    }
+    replacesFile_ = true;
+  } else if (errno != ENOENT) {
+    Error(stInitError, errno);
+    return;
+  }
+  target_ = path;
+  // A file without a name leaves nothing behind if the program dies while
+  // writing it; where the file system cannot make one, a temporary name does.
+  handle_ = ::open(FolderOf(path).c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+  if (handle_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    for (unsigned attempt = 0; handle_ < 0 && attempt < temporaryAttempts; ++attempt) {
+      temporary_ = TemporaryName(path, attempt);
+      handle_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (handle_ < 0 && errno != EEXIST) break;
+    }
+    if (handle_ < 0) temporary_.clear();
+  }
+  if (handle_ < 0) Error(stInitError, errno);
+}
+
+bool TDosStream::Commit() {
+  if (Status != stOk) return false;
+  if (target_.empty() || committed_) return true;
+  if (temporary_.empty()) {
+    // Linked under its name when none was there; else under a temporary name
+    // first, as a link cannot replace, and renamed over the file.
+    const std::string self = "/proc/self/fd/" + std::to_string(handle_);
+    if (!replacesFile_ &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      committed_ = true;
+      return true;
+    }
+    if (!replacesFile_ && errno != EEXIST) {
+      Error(stWriteError, errno);
+      return false;
+    }
+    for (unsigned attempt = 0; temporary_.empty() && attempt < temporaryAttempts; ++attempt) {
+      temporary_ = TemporaryName(target_, attempt);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+      temporary_.clear();
+      if (errno != EEXIST) break;
+    }
+    if (temporary_.empty()) {
+      Error(stWriteError, errno);
+      return false;
+    }
+  }
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    Error(stWriteError, errno);
+    return false;
+  }
+  temporary_.clear();
+  committed_ = true;
+  return true;
+}
+
 TDosStream::~TDosStream() {
+  if (!temporary_.empty()) (void)::unlink(temporary_.c_str());
   if (handle_ < 0) return;
   // Reserved space that no write filled would stay allocated behind the end of
   // the file. Cutting at the current size gives it back, and with it what a
@@ -194,5 +287,19 @@ bool TDosStream::Lock() {
   do {
     result = ::flock(handle_, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
-  return result == 0 || errno != EWOULDBLOCK;
+  if (result == 0) {
+    GiveBackSpaceBehindTheEnd();
+    return true;
+  }
+  return errno != EWOULDBLOCK;
+}
+
+void TDosStream::GiveBackSpaceBehindTheEnd() {
+  // Cutting at the size keeps every byte and frees the blocks behind the end;
+  // it is done only when more is allocated than the last block holds.
+  struct stat info {};
+  if (::fstat(handle_, &info) != 0 || !S_ISREG(info.st_mode) || info.st_blksize <= 0) return;
+  const std::int64_t block = info.st_blksize;
+  const std::int64_t used = (std::int64_t{info.st_size} + block - 1) / block * block;
+  if (std::int64_t{info.st_blocks} * 512 > used) (void)::ftruncate(handle_, info.st_size);
 }

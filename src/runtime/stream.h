@@ -12,6 +12,10 @@ constexpr std::uint16_t stOpenRead = 0x3D00;   // open an existing file read-onl
 constexpr std::uint16_t stOpenWrite = 0x3D01;  // open an existing file write-only
 constexpr std::uint16_t stOpen = 0x3D02;       // open an existing file for reading and writing
 constexpr std::uint16_t stCreateNew = 0x5B00;  // create a new file; fails if one exists
+// A new file that takes the place of the path only at Commit: whatever stood
+// there is replaced whole, never written into, and stays as it was when the
+// writing fails. Only a regular file (or nothing) may stand at the path.
+constexpr std::uint16_t stReplace = 0x3C80;
 
 // Status codes.
 constexpr int stOk = 0;
@@ -84,12 +88,31 @@ class TDosStream : public TStream {
   // Takes the file's exclusive lock without waiting, so that two programs
   // never write one file at the same time; false when another holds it. A
   // file system without locks lets everyone in. The lock goes at close.
+  // Holding it, the stream gives back space allocated behind the end of the
+  // file: what a writer that was killed had reserved and never filled.
   bool Lock();
+  // For stReplace: puts the new file in the path's place (a file already there
+  // is replaced by rename). False, with a write error, when that fails or the
+  // stream already holds an error; a stream closed without it leaves no file.
+  // For other modes only reports whether the stream is without error.
+  bool Commit();
+  // For stReplace: a file stood at the path when the stream opened.
+  bool ReplacesFile() const { return replacesFile_; }
 
  private:
   // With write-behind on, starts writing to disk the run of bytes just written
   // once it is a few MiB long.
   void SendWritten(std::int64_t writeStart);
+  void OpenReplacement(const std::string& path);
+  void GiveBackSpaceBehindTheEnd();
+
+  // For stReplace: the path the file replaces at Commit, whether a file stood
+  // there when the stream opened, and the temporary name it was written under
+  // (empty for a file without a name, made with O_TMPFILE).
+  std::string target_;
+  bool replacesFile_ = false;
+  std::string temporary_;
+  bool committed_ = false;
 
   int handle_ = -1;
   std::int64_t pos_ = 0;

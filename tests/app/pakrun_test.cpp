@@ -262,6 +262,27 @@ TEST_F(PakrunTest, ControlCharactersInMemberNamesAreEscapedInEveryOutput) {
   EXPECT_FALSE(rawControl(run.Err));
 }
 
+// A large add that was killed leaves its reservation of space behind the end
+// of the archive; the next run that opens the archive to write gives it back.
+TEST_F(PakrunTest, OpeningAnArchiveToWriteGivesBackSpaceBehindItsEnd) {
+  WriteFile("r.pak", PakBytes({{"a.txt", "kept"}}));
+  const auto allocated = [] {
+    struct stat info {};
+    return ::stat("r.pak", &info) == 0 ? std::int64_t{info.st_blocks} * 512 : -1;
+  };
+  {
+    const int fd = ::open("r.pak", O_RDWR);
+    ASSERT_GE(fd, 0);
+    const int reserved = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 16 << 20);
+    ::close(fd);
+    if (reserved != 0 || allocated() < (16 << 20)) GTEST_SKIP() << "this file system reserves no space";
+  }
+  const TRun run = Pakrun(Commands({"OPEN r.pak", "INFO"}));
+  EXPECT_EQ(run.Status, 0) << run.Out;
+  EXPECT_LT(allocated(), 1 << 20);
+  EXPECT_EQ(ReadFile("r.pak"), PakBytes({{"a.txt", "kept"}}));
+}
+
 TEST_F(PakrunTest, QuitEndsTheRunAfterTheCommandItCameIn) {
   WriteFile("job.cmd", "QUIT\r\nOPEN inscript.pak\r\n");
   const TRun run = Pakrun({"job.cmd", "-c", "OPEN after.pak"});

@@ -2,6 +2,9 @@
 // status texts and bar, error boxes, and the files it leaves on disk.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "ops/extract.h"
@@ -259,14 +262,69 @@ TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "bb");
 }
 
-TEST_F(ExtractTest, FailedWriteIsReportedWithTheDestination) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+// The names in a folder, sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(ExtractTest, AFileAtTheDestinationIsReplacedAndOneLinkedToItKeepsItsBytes) {
+  TPakWindow& window = OpenArchive({{"A.TXT", "new a"}, {"B.TXT", "new b"}});
+  fs::create_directory("OUT");
+  WriteFile("OUTSIDE", "kept");
+  fs::create_hard_link("OUTSIDE", "OUT/A.TXT");
+  WriteFile("OUT/B.TXT", "an old and longer b");
+  ExtractFiles("*.TXT", "OUT", window);
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "new a");
+  EXPECT_EQ(ReadFile("OUT/B.TXT"), "new b");
+  EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
+  EXPECT_EQ(fs::hard_link_count("OUTSIDE"), 1U);
+  EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "B.TXT"})) << "no file left on the way";
+}
+
+// The process's file-size limit, lowered for a test: writes beyond it fail
+// as on a full disk (EFBIG, reported as a write error).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    struct rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~TFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  struct rlimit saved_ {};
+};
+
+TEST_F(ExtractTest, AFailedWriteLeavesTheOldFileAsItWasAndNoNewOne) {
+  const std::string big(100000, 'x');
+  TPakWindow& window = OpenArchive({{"A.TXT", big}, {"B.TXT", big}, {"C.TXT", "c"}});
+  fs::create_directory("OUT");
+  WriteFile("OUT/A.TXT", "old a");
+  {
+    TFileSizeLimit limit(50000);
+    ExtractFiles("*.TXT", "OUT", window);
+  }
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (OUT/A.TXT)",
+                                                  "Error : write error (OUT/B.TXT)"}));
+  EXPECT_EQ(ReadFile("OUT/A.TXT"), "old a");
+  EXPECT_EQ(ReadFile("OUT/C.TXT"), "c");
+  EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
+}
+
+TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TPakWindow& window = OpenArchive({{"full", "cannot go anywhere"}});
   ExtractFiles("full", "/dev", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
                                                   "Extracting file full into /dev/full",
-                                                  "Error : write error (/dev/full)"}));
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (/dev/full)"}));
+                                                  "Error : can't create file /dev/full"}));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(ExtractTest, DestinationThatWouldBeCutIsReportedAndSkipped) {

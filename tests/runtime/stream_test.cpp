@@ -186,6 +186,73 @@ TEST_F(StreamTest, CreatingNeverWritesThroughASymbolicLink) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
 }
 
+TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
+  const std::string linked = (root / "linked.bin").string();
+  Put("the old bytes");
+  std::filesystem::create_hard_link(path, linked);
+  {
+    TDosStream s(path, stReplace);
+    EXPECT_TRUE(s.ReplacesFile());
+    s.Write("new", 3);
+    EXPECT_EQ(Get(), "the old bytes") << "nothing is written into the file at the path";
+  }
+  EXPECT_EQ(Get(), "the old bytes") << "without Commit the path keeps its file";
+  {
+    TDosStream s(path, stReplace);
+    s.Write("new", 3);
+    EXPECT_TRUE(s.Commit());
+    EXPECT_EQ(Get(), "new");
+  }
+  std::ifstream in(linked);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "the old bytes") << "a file linked to the old one keeps its bytes";
+  const std::string fresh = (root / "fresh.bin").string();
+  {
+    TDosStream s(fresh, stReplace);
+    EXPECT_FALSE(s.ReplacesFile());
+    s.Write("x", 1);
+    EXPECT_TRUE(s.Commit());
+  }
+  EXPECT_EQ(std::filesystem::file_size(fresh), 1U);
+  std::filesystem::remove(linked);
+  std::filesystem::remove(fresh);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 1) << "no file left on the way";
+}
+
+TEST_F(StreamTest, AReplacementNeedsAFileOrNothingAtThePath) {
+  const std::string link = (root / "link").string();
+  std::filesystem::create_symlink(path, link);
+  const struct {
+    std::string path;
+    int error;
+  } cases[] = {{link, ELOOP}, {root.string(), EISDIR}, {"/dev/null", ENODEV},
+               {(root / "missing/x").string(), ENOENT}};
+  for (const auto& c : cases) {
+    TDosStream s(c.path, stReplace);
+    EXPECT_EQ(s.Status, stInitError) << c.path;
+    EXPECT_EQ(s.ErrorInfo, c.error) << c.path;
+    EXPECT_FALSE(s.Commit()) << c.path;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A reservation that nobody gave back (its writer was killed) is given back
+// by the next writer to take the lock.
+TEST_F(StreamTest, TakingTheLockGivesBackSpaceBehindTheEnd) {
+  Put("data");
+  {
+    TDosStream s(path, stOpen);
+    s.Seek(4);
+    s.Reserve(8 * mib);
+    if (Allocated() < 8 * mib) GTEST_SKIP() << "this file system reserves no space";
+    // As if killed: the space stays when the stream forgets its reservation.
+    TDosStream writer(path, stOpen);
+    ASSERT_TRUE(writer.Lock());
+    EXPECT_LT(Allocated(), mib);
+  }
+  EXPECT_EQ(Get(), "data");
+}
+
 TEST_F(StreamTest, OneStreamAtATimeHoldsTheLockUntilItCloses) {
   Put("data");
   {
