@@ -23,6 +23,7 @@ const fs::path sourceRoot = fs::path(PAKDESK_SOURCE_DIR);
 const std::map<std::string, std::set<std::string>> allowed{
     {"runtime", {"runtime"}},
     {"pak", {"pak", "runtime"}},
+    {"media", {"media", "runtime"}},
     {"framework", {"framework", "runtime"}},
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
     {"ops", {"ops", "pak", "framework", "runtime"}},

@@ -362,3 +362,39 @@ TEST(PakErrorTexts, EveryCodeHasAShortText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A viewer reads a member a block at a time: any range inside it, a short
+// read at its end, and nothing for a member whose bytes lie outside the archive.
+TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
+  const std::string stored = HeaderBytes("PACK", 22, 128) + "0123456789" +
+                             EntryBytes("A.TXT", 12, 10) + EntryBytes("BAD", 145, 9);
+  WriteFileBytes(path, stored);
+  auto pak = OpenArchive(path);
+  ASSERT_TRUE(pak);
+  struct Case {
+    const char* name;
+    std::int64_t offset;
+    std::uint32_t count;
+    std::string expected;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"A.TXT", 0, 4, "0123", pakOk},   {"A.TXT", 7, 10, "789", pakOk},
+      {"A.TXT", 10, 4, "", pakOk},      {"A.TXT", 99, 4, "", pakOk},
+      {"A.TXT", -1, 4, "", pakBadMember}, {"NONE", 0, 4, "", pakNotFound},
+      {"BAD", 0, 4, "", pakBadMember},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.offset));
+    char buffer[16] = {};
+    const std::uint32_t n = pak->ReadRange(DosToPakName(c.name), c.offset, buffer, c.count);
+    EXPECT_EQ(PakError, c.error);
+    EXPECT_EQ(std::string(buffer, n), c.expected);
+  }
+  // The archive reads on after a failed range.
+  EXPECT_EQ(ExtractBytes(*pak, "A.TXT"), "0123456789");
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// The outcomes of reading a media member (picture, palette, sound, model), with
+// their texts in one table.
+#pragma once
+
+#include <string_view>
+
+enum class MediaStatus {
+  ok,
+  truncated,    // the member ends before what its header promises
+  badHeader,    // the header is not one of the format's, or its fields contradict
+  tooLarge,     // a size the header gives is beyond what this reader accepts
+  unsupported,  // a valid member in a variant this reader does not decode
+};
+
+// The text of a status, as shown in a viewer's frame or a status line.
+std::string_view MediaStatusText(MediaStatus status);

@@ -1,0 +1,13 @@
+// Pictures decoded with stb_image: TGA, whose header and data length we check
+// ourselves first (stb_image reads zeros past the end of a short member instead
+// of failing), and PNG, JPEG and BMP, whose size stb_image reports before it
+// decodes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "media/picture.h"
+
+DecodedPicture DecodeTga(std::span<const std::uint8_t> bytes);
+DecodedPicture DecodeStbPicture(std::span<const std::uint8_t> bytes);

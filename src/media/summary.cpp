@@ -1,0 +1,230 @@
+#include "media/summary.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "media/bytereader.h"
+
+namespace {
+
+// Counts beyond this are taken as a damaged header rather than shown.
+constexpr std::int64_t kMaxCount = 1 << 24;
+
+MediaSummary Failure(MediaStatus status, std::string kind = {}) {
+  return MediaSummary{status, std::move(kind), {}};
+}
+
+bool HasMagic(std::span<const std::uint8_t> bytes, std::string_view magic) {
+  return bytes.size() >= magic.size() &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+bool CountsValid(std::initializer_list<std::int64_t> counts) {
+  for (const std::int64_t n : counts)
+    if (n < 0 || n > kMaxCount) return false;
+  return true;
+}
+
+std::string Number(std::int64_t n) { return std::to_string(n); }
+
+// Seconds with tenths: "12.3 s".
+std::string Seconds(std::uint64_t bytes, std::uint64_t bytesPerSecond) {
+  const std::uint64_t tenths = bytes * 10 / bytesPerSecond;
+  char text[32];
+  std::snprintf(text, sizeof text, "%llu.%llu s", static_cast<unsigned long long>(tenths / 10),
+                static_cast<unsigned long long>(tenths % 10));
+  return text;
+}
+
+std::string WavFormatName(std::uint16_t tag) {
+  switch (tag) {
+    case 1: return "PCM";
+    case 2: return "ADPCM";
+    case 3: return "IEEE float";
+    case 6: return "A-law";
+    case 7: return "mu-law";
+    case 0xFFFE: return "extensible";
+    default: return "format " + Number(tag);
+  }
+}
+
+// A lump of a map's directory: where it lies, checked against the member.
+struct Lump {
+  std::uint32_t offset;
+  std::uint32_t length;
+};
+
+}  // namespace
+
+std::string MediaSummary::Field(const std::string& name) const {
+  for (const auto& [key, value] : fields)
+    if (key == name) return value;
+  return {};
+}
+
+MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+  const std::string kind = "WAVE sound";
+  if (header.size() < 12) return Failure(MediaStatus::truncated, kind);
+  if (!HasMagic(header, "RIFF") || !HasMagic(header.subspan(8), "WAVE"))
+    return Failure(MediaStatus::badHeader, kind);
+
+  // Walks the chunks after "WAVE" up to the data chunk, whose bytes need not
+  // have been read.
+  bool haveFormat = false;
+  std::uint16_t tag = 0, channels = 0, bits = 0;
+  std::uint32_t rate = 0, byteRate = 0;
+  ByteReader chunks(header, 12);
+  for (;;) {
+    auto id = chunks.Bytes(4);
+    const std::uint64_t size = chunks.U32();
+    if (!chunks.Ok()) return Failure(MediaStatus::truncated, kind);
+    if (HasMagic(id, "fmt ")) {
+      if (size < 16) return Failure(MediaStatus::badHeader, kind);
+      ByteReader format(header, chunks.Pos());
+      tag = format.U16();
+      channels = format.U16();
+      rate = format.U32();
+      byteRate = format.U32();
+      format.Skip(2);  // block align
+      bits = format.U16();
+      if (!format.Ok()) return Failure(MediaStatus::truncated, kind);
+      haveFormat = true;
+    } else if (HasMagic(id, "data")) {
+      if (!haveFormat) return Failure(MediaStatus::badHeader, kind);
+      if (channels == 0 || rate == 0) return Failure(MediaStatus::badHeader, kind);
+      const std::uint64_t available = memberSize > chunks.Pos() ? memberSize - chunks.Pos() : 0;
+      const std::uint64_t dataSize = std::min<std::uint64_t>(size, available);
+      MediaSummary summary{MediaStatus::ok, kind, {}};
+      summary.fields = {{"Format", WavFormatName(tag)},
+                        {"Channels", Number(channels)},
+                        {"Rate", Number(rate) + " Hz"},
+                        {"Bits", Number(bits)},
+                        {"Length", byteRate ? Seconds(dataSize, byteRate) : "unknown"}};
+      if (dataSize < size) summary.status = MediaStatus::truncated;
+      return summary;
+    }
+    chunks.Skip(static_cast<std::size_t>(size + (size & 1)));  // chunks are padded to even sizes
+    if (!chunks.Ok()) return Failure(MediaStatus::truncated, kind);
+  }
+}
+
+MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+  const std::string kind = "Quake model";
+  (void)memberSize;
+  if (header.size() < 84) return Failure(MediaStatus::truncated, kind);
+  if (!HasMagic(header, "IDPO")) return Failure(MediaStatus::badHeader, kind);
+  ByteReader r(header, 4);
+  const std::int64_t version = r.I32();
+  r.Skip(40);  // scale, origin, radius, eye position
+  const std::int64_t skins = r.I32(), skinWidth = r.I32(), skinHeight = r.I32();
+  const std::int64_t vertices = r.I32(), triangles = r.I32(), frames = r.I32();
+  if (!CountsValid({skins, skinWidth, skinHeight, vertices, triangles, frames}))
+    return Failure(MediaStatus::badHeader, kind);
+  return MediaSummary{MediaStatus::ok, kind,
+                      {{"Version", Number(version)},
+                       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
+                       {"Vertices", Number(vertices)},
+                       {"Triangles", Number(triangles)},
+                       {"Frames", Number(frames)}}};
+}
+
+MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+  const std::string kind = "Quake II model";
+  (void)memberSize;
+  if (header.size() < 68) return Failure(MediaStatus::truncated, kind);
+  if (!HasMagic(header, "IDP2")) return Failure(MediaStatus::badHeader, kind);
+  ByteReader r(header, 4);
+  const std::int64_t version = r.I32();
+  const std::int64_t skinWidth = r.I32(), skinHeight = r.I32();
+  r.Skip(4);  // frame size
+  const std::int64_t skins = r.I32(), vertices = r.I32(), texCoords = r.I32();
+  const std::int64_t triangles = r.I32(), glCommands = r.I32(), frames = r.I32();
+  if (!CountsValid({skinWidth, skinHeight, skins, vertices, texCoords, triangles, glCommands, frames}))
+    return Failure(MediaStatus::badHeader, kind);
+  return MediaSummary{MediaStatus::ok, kind,
+                      {{"Version", Number(version)},
+                       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
+                       {"Vertices", Number(vertices)},
+                       {"Triangles", Number(triangles)},
+                       {"Frames", Number(frames)}}};
+}
+
+MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+  // Quake: version 29 and 15 lumps; Quake II: "IBSP", version 38 and 19 lumps.
+  // Each lump gives the size of one record; counts are lump length / record size.
+  struct Counted {
+    const char* name;
+    int lump;
+    int recordSize;
+  };
+  static constexpr std::array<Counted, 5> kQuake{{{"Planes", 1, 20},
+                                                  {"Vertices", 3, 12},
+                                                  {"Faces", 7, 20},
+                                                  {"Edges", 12, 4},
+                                                  {"Models", 14, 64}}};
+  static constexpr std::array<Counted, 5> kQuake2{{{"Planes", 1, 20},
+                                                   {"Vertices", 2, 12},
+                                                   {"Faces", 6, 20},
+                                                   {"Edges", 11, 4},
+                                                   {"Models", 13, 48}}};
+  const bool quake2 = HasMagic(header, "IBSP");
+  const std::string kind = quake2 ? "Quake II map" : "Quake map";
+  ByteReader r(header, quake2 ? 4 : 0);
+  const std::int64_t version = r.I32();
+  if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
+  if (quake2 ? version != 38 : (version != 29 && version != 30))
+    return Failure(MediaStatus::badHeader, kind);
+  const int lumpCount = quake2 ? 19 : 15;
+  std::vector<Lump> lumps;
+  for (int i = 0; i < lumpCount; ++i) {
+    const std::uint32_t offset = r.U32(), length = r.U32();
+    lumps.push_back(Lump{offset, length});
+  }
+  if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
+  bool inside = true;
+  for (const Lump& lump : lumps)
+    inside = inside && std::uint64_t{lump.offset} + lump.length <= memberSize;
+  MediaSummary summary{inside ? MediaStatus::ok : MediaStatus::truncated, kind, {}};
+  summary.fields.emplace_back("Version", Number(version));
+  summary.fields.emplace_back("Lumps", Number(lumpCount));
+  for (const Counted& counted : quake2 ? kQuake2 : kQuake) {
+    const Lump& lump = lumps[static_cast<std::size_t>(counted.lump)];
+    summary.fields.emplace_back(counted.name, Number(lump.length / counted.recordSize));
+  }
+  return summary;
+}
+
+MediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+  (void)memberSize;
+  if (HasMagic(header, "IDS2")) {
+    const std::string kind = "Quake II sprite";
+    ByteReader r(header, 4);
+    const std::int64_t version = r.I32(), frames = r.I32();
+    if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
+    if (!CountsValid({frames})) return Failure(MediaStatus::badHeader, kind);
+    MediaSummary summary{MediaStatus::ok, kind,
+                         {{"Version", Number(version)}, {"Frames", Number(frames)}}};
+    if (frames > 0) {
+      const std::int64_t width = r.I32(), height = r.I32();
+      if (r.Ok()) summary.fields.emplace_back("Size", Number(width) + "x" + Number(height));
+    }
+    return summary;
+  }
+  const std::string kind = "Quake sprite";
+  if (header.size() < 36) return Failure(MediaStatus::truncated, kind);
+  if (!HasMagic(header, "IDSP")) return Failure(MediaStatus::badHeader, kind);
+  ByteReader r(header, 4);
+  const std::int64_t version = r.I32();
+  if (version != 1) return MediaSummary{MediaStatus::unsupported, kind, {{"Version", Number(version)}}};
+  const std::int64_t type = r.I32();
+  r.Skip(4);  // bounding radius
+  const std::int64_t width = r.I32(), height = r.I32(), frames = r.I32();
+  if (!CountsValid({type, width, height, frames})) return Failure(MediaStatus::badHeader, kind);
+  return MediaSummary{MediaStatus::ok, kind,
+                      {{"Version", Number(version)},
+                       {"Type", Number(type)},
+                       {"Size", Number(width) + "x" + Number(height)},
+                       {"Frames", Number(frames)}}};
+}
