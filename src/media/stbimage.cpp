@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kTgaHeaderSize = 18;
-
 DecodedPicture Failure(MediaStatus status) { return DecodedPicture{status, {}}; }
 
 // Checks the TGA header, and that the member holds all the pixel data it
