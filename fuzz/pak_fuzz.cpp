@@ -1,7 +1,8 @@
-// Fuzz target: arbitrary bytes opened as an archive. Opening either fails with a
-// code or gives an archive whose every member extracts with a code; after a
-// new member is added and the first one replaced, the written-back file must
-// read back with the directory as it was in memory.
+// Fuzz target: arbitrary bytes opened as an archive. The stored directory
+// verifies against every engine profile with findings that add up. Opening
+// either fails with a code or gives an archive whose every member extracts
+// with a code; after a new member is added and the first one replaced, the
+// written-back file must read back with the directory as it was in memory.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "runtime/stream.h"
 #include "pak/pakfile.h"
+#include "pak/pakverify.h"
 
 namespace {
 
@@ -57,6 +59,21 @@ bool SameEntry(const TPakEntry& a, const TPakEntry& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TMemoryFile file(data, size);
+  {
+    TDosStream in(file.Path(), stOpenRead);
+    TPakDirectory directory;
+    if (ReadPakDirectory(in, directory)) {
+      const std::int64_t unused = UnusedBytes(directory);
+      Require(unused >= 0 && unused <= directory.FileSize);
+      for (const TEngineProfile& profile : EngineProfiles()) {
+        const TVerifyReport report = VerifyDirectory(directory, profile);
+        Require(report.Errors + report.Warnings == static_cast<int>(report.Findings.size()));
+        for (const TFinding& finding : report.Findings) Require(!FindingText(finding, directory, profile).empty());
+      }
+    } else {
+      Require(PakError == pakInvalid || PakError == pakNoMemory || PakError == pakReadError);
+    }
+  }
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
   if (!pak) {
     Require(PakError == pakInvalid || PakError == pakNoMemory || PakError == pakReadError);

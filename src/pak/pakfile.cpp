@@ -246,9 +246,10 @@ void TPakFile::Extract(const TPakName& name, TStream& destination) {
 }
 
 std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
+  // A member of no bytes has none outside the archive, wherever it points.
   const std::int64_t archiveSize = ArchiveSize();
-  if (entry.Position < 0 || entry.Length < 0 ||
-      std::int64_t{entry.Position} + entry.Length > archiveSize) {
+  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 ||
+                                                std::int64_t{entry.Position} + entry.Length > archiveSize))) {
     PakError = pakBadMember;
     return PakError;
   }

@@ -66,13 +66,21 @@ TEST_F(PakErrorsTest, EveryTruncationOfAValidArchiveIsRefused) {
 }
 
 TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
-  const std::string bytes = HeaderBytes("PACK", 17, 320) + "hello" + EntryBytes("GOOD", 12, 5) +
+  const std::string bytes = HeaderBytes("PACK", 17, 448) + "hello" + EntryBytes("GOOD", 12, 5) +
                             EntryBytes("NEGPOS", -1, 2) + EntryBytes("NEGLEN", 12, -1) +
-                            EntryBytes("PASTEND", 80, 318) + EntryBytes("WRAPS", 0x7FFFFFFF, 2);
+                            EntryBytes("PASTEND", 80, 500) + EntryBytes("WRAPS", 0x7FFFFFFF, 2) +
+                            EntryBytes("EMPTYPAST", 100000, 0) + EntryBytes("EMPTYNEG", -7, 0);
   WriteFileBytes(path, bytes);
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
-  ASSERT_EQ(pak->Index().Count(), 5);
+  ASSERT_EQ(pak->Index().Count(), 7);
+  // A member of no bytes has none outside the file: it extracts empty, as engines read it.
+  for (const char* name : {"EMPTYPAST", "EMPTYNEG"}) {
+    TMemoryStream destination;
+    pak->Extract(DosToPakName(name), destination);
+    EXPECT_EQ(PakError, pakOk) << name;
+    EXPECT_TRUE(destination.data.empty()) << name;
+  }
   for (const char* name : {"NEGPOS", "NEGLEN", "PASTEND", "WRAPS"}) {
     TMemoryStream destination;
     pak->Extract(DosToPakName(name), destination);

@@ -1,0 +1,34 @@
+// TPakDirectory: an archive's directory exactly as stored, for checking it
+// against what game engines read: the header, every entry in the order of the
+// file (entries with equal names kept, unlike the index), and the size of the
+// file. Reading it changes nothing on disk.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/stream.h"
+#include "pak/pakformat.h"
+
+struct TPakDirectory {
+  TPakHeader Header;
+  std::vector<TPakEntry> Entries;
+  // Bytes from the start of the archive to the end of the file.
+  std::int64_t FileSize = 0;
+
+  // Whether the header's directory lies inside the file, so that its entries
+  // could be read.
+  bool DirectoryInsideFile() const;
+  // The entries the header announces: DirLength / 64, a remainder ignored.
+  std::int64_t AnnouncedCount() const;
+};
+
+// Reads the archive that starts at the stream's position. False, with PakError
+// pakInvalid (no "PACK" header), pakNoMemory or pakReadError, when there is no
+// directory to look at; a header whose directory lies outside the file is read,
+// with no entries. On success PakError is pakOk.
+bool ReadPakDirectory(TStream& stream, TPakDirectory& directory);
+
+// The bytes of the file that neither the header, the directory nor any member
+// holds (members clipped to the file, overlaps counted once).
+std::int64_t UnusedBytes(const TPakDirectory& directory);

@@ -1,0 +1,286 @@
+// VerifyDirectory on directories built in memory: each finding, each profile,
+// and the choices the readers make, as QuakeSpasm, DarkPlaces and Yamagi Quake II
+// were seen to make them.
+#include "pak/pakverify.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pak/pakerror.h"
+#include "pak_fixtures.h"
+
+namespace {
+
+TPakEntry Entry(const std::string& name, std::int32_t position, std::int32_t length) {
+  TPakEntry entry;
+  std::copy_n(name.begin(), std::min(name.size(), pakNameSize), entry.Name.begin());
+  entry.Position = position;
+  entry.Length = length;
+  return entry;
+}
+
+// A directory whose members' data and directory fill the file without gaps:
+// data of the given lengths from offset 12 on, one entry each, the directory last.
+TPakDirectory Packed(const std::vector<std::pair<std::string, std::int32_t>>& members) {
+  TPakDirectory directory;
+  std::int32_t at = static_cast<std::int32_t>(pakHeaderSize);
+  for (const auto& [name, length] : members) {
+    directory.Entries.push_back(Entry(name, at, length));
+    at += length;
+  }
+  directory.Header.DirOffset = at;
+  directory.Header.DirLength = static_cast<std::int32_t>(members.size() * pakEntrySize);
+  directory.FileSize = std::int64_t{at} + directory.Header.DirLength;
+  return directory;
+}
+
+TPakDirectory Named(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::int32_t>> members;
+  for (const std::string& name : names) members.emplace_back(name, 1);
+  return Packed(members);
+}
+
+const TEngineProfile& Profile(std::string_view name) {
+  const TEngineProfile* profile = FindEngineProfile(name);
+  EXPECT_NE(profile, nullptr) << name;
+  return *profile;
+}
+
+std::vector<std::string> Texts(const TPakDirectory& directory, const TEngineProfile& profile) {
+  std::vector<std::string> texts;
+  for (const TFinding& finding : VerifyDirectory(directory, profile).Findings)
+    texts.push_back(FindingText(finding, directory, profile));
+  return texts;
+}
+
+bool Has(const TVerifyReport& report, TFindingKind kind) {
+  return std::any_of(report.Findings.begin(), report.Findings.end(),
+                     [&](const TFinding& f) { return f.Kind == kind; });
+}
+
+}  // namespace
+
+TEST(EngineProfileTest, NamesAndDefault) {
+  EXPECT_EQ(EngineProfiles().front().Name, "quake");
+  EXPECT_EQ(EngineProfileNames(), "quake, quake2, darkplaces");
+  EXPECT_EQ(FindEngineProfile("quake3"), nullptr);
+  EXPECT_EQ(FindEngineProfile("QUAKE"), nullptr);
+}
+
+TEST(VerifyTest, ACleanArchiveHasNoFindings) {
+  for (const TEngineProfile& profile : EngineProfiles()) {
+    const TPakDirectory directory = Named({"maps/e1m1.bsp", "progs.dat"});
+    const TVerifyReport report = VerifyDirectory(directory, profile);
+    EXPECT_TRUE(report.Findings.empty()) << profile.Name;
+    EXPECT_EQ(VerifySummaryText("g.pak", report, directory, profile),
+              "Verified g.pak for " + std::string(profile.Name) + ": 0 errors, 0 warnings, 2 members, " +
+                  std::to_string(directory.FileSize) + " bytes");
+  }
+}
+
+TEST(VerifyTest, MemberCountAtTheLimitPassesAndOneOverIsAnError) {
+  for (const TEngineProfile& profile : EngineProfiles()) {
+    for (const std::int64_t count : {profile.MaxMembers, profile.MaxMembers + 1}) {
+      std::vector<std::pair<std::string, std::int32_t>> members;
+      for (std::int64_t i = 0; i < count; ++i) members.emplace_back("f" + std::to_string(i), 0);
+      const TPakDirectory directory = Packed(members);
+      const TVerifyReport report = VerifyDirectory(directory, profile);
+      EXPECT_EQ(Has(report, TFindingKind::TooManyMembers), count > profile.MaxMembers)
+          << profile.Name << " " << count;
+      EXPECT_EQ(report.Errors, count > profile.MaxMembers ? 1 : 0) << profile.Name << " " << count;
+    }
+  }
+  const TPakDirectory over = Packed(std::vector<std::pair<std::string, std::int32_t>>(2049, {"", 0}));
+  EXPECT_EQ(FindingText(VerifyDirectory(over, Profile("quake")).Findings.front(), over, Profile("quake")),
+            "Error : 2049 members; QuakeSpasm reads at most 2048 and stops with a fatal error");
+}
+
+TEST(VerifyTest, NamesOf55FitAndNamesOf56Or57AreReadThreeWays) {
+  const std::string n55(55, 'a');
+  const std::string n56 = std::string(52, 'a') + ".cfg";
+  for (const TEngineProfile& profile : EngineProfiles()) {
+    EXPECT_FALSE(Has(VerifyDirectory(Named({n55}), profile), TFindingKind::NameWithoutNul)) << profile.Name;
+    // A 57-character name given to the program is stored as its first 56.
+    for (const std::string& name : {n56, n56 + "x"}) {
+      const TPakDirectory directory = Named({name});
+      const TVerifyReport report = VerifyDirectory(directory, profile);
+      EXPECT_TRUE(Has(report, TFindingKind::NameWithoutNul)) << profile.Name << " " << name.size();
+      EXPECT_EQ(report.Errors, 1);
+    }
+  }
+  // QuakeSpasm copies the field as a C string: the position bytes follow, up to a NUL.
+  TPakEntry runsOn = Entry(n56, 0x0102030C, 5);
+  EXPECT_EQ(NameAsRead(runsOn, Profile("quake")), n56 + "\x0c\x03\x02\x01\x05");
+  EXPECT_EQ(NameAsRead(Entry(n56, 512, 13), Profile("quake")), n56);  // position bytes 00 02
+  EXPECT_EQ(NameAsRead(runsOn, Profile("quake2")), n56 + "\x0c\x03\x02\x01\x05");
+  EXPECT_EQ(NameAsRead(runsOn, Profile("darkplaces")), n56.substr(0, 55));
+  const TPakDirectory directory = Named({n56});
+  EXPECT_EQ(Texts(directory, Profile("darkplaces")),
+            std::vector<std::string>{"Error : " + n56 + ": 56 bytes without a NUL; DarkPlaces cuts it to " +
+                                     n56.substr(0, 55)});
+}
+
+TEST(VerifyTest, EntriesAReaderCannotTellApartAndTheOneItFinds) {
+  struct Case {
+    const char* profile;
+    std::vector<std::string> names;
+    bool error;
+    int found;  // the entry the reader finds
+  };
+  const std::string n56 = std::string(52, 'a') + ".cfg";
+  const std::string twin56 = std::string(52, 'a') + ".cfh";
+  const std::vector<Case> cases{
+      // The first one, by a walk in directory order.
+      {"quake", {"x", "a.cfg", "a.cfg"}, true, 1},
+      {"quake2", {"x", "a.cfg", "a.cfg"}, true, 1},
+      // Bisection of the list sorted without case: with these four names
+      // DarkPlaces finds the second a.cfg, as it did when run on this pak.
+      {"darkplaces", {"gfx/pop.lmp", "gfx.wad", "a.cfg", "a.cfg"}, true, 3},
+      {"darkplaces", {"a.cfg", "a.cfg", "b", "c", "d"}, true, 0},
+      // Case twins are two names only where case counts.
+      {"quake", {"a.cfg", "A.CFG"}, false, -1},
+      {"quake2", {"a.cfg", "A.CFG"}, true, 0},
+      {"darkplaces", {"a.cfg", "A.CFG"}, true, 0},
+      // Names that differ in the 56th byte only: one name once cut to 55.
+      {"darkplaces", {"gfx/pop.lmp", "gfx.wad", n56, twin56}, true, 3},
+      {"quake", {n56, twin56}, false, -1},
+  };
+  for (const Case& c : cases) {
+    const TVerifyReport report = VerifyDirectory(Named(c.names), Profile(c.profile));
+    const auto same = std::find_if(report.Findings.begin(), report.Findings.end(),
+                                   [](const TFinding& f) { return f.Kind == TFindingKind::SameName; });
+    ASSERT_EQ(same != report.Findings.end(), c.error) << c.profile << " " << c.names[0];
+    if (c.error) {
+      EXPECT_EQ(same->Other, c.found) << c.profile << " " << c.names[0];
+    }
+  }
+  const TPakDirectory directory = Named({"a.cfg", "x", "A.cfg"});
+  EXPECT_EQ(Texts(directory, Profile("quake2")),
+            std::vector<std::string>{
+                "Error : 2 entries (1, 3) that Yamagi Quake II reads as a.cfg (case ignored); it finds entry 1"});
+}
+
+TEST(VerifyTest, MembersOutsideTheFileOrOverlapping) {
+  TPakDirectory directory;
+  directory.Entries = {Entry("inside", 12, 10),     Entry("pastend", 20, 5000), Entry("neglen", 12, -1),
+                       Entry("negpos", -4, 2),      Entry("empty", 99999, 0),  Entry("emptyneg", -1, 0),
+                       Entry("header", 4, 10),      Entry("overlap", 15, 4),   Entry("same", 15, 4),
+                       Entry("ondirectory", 25, 10)};
+  directory.Header.DirOffset = 30;
+  directory.Header.DirLength = static_cast<std::int32_t>(directory.Entries.size() * pakEntrySize);
+  directory.FileSize = 30 + directory.Header.DirLength;
+  const std::vector<std::string> texts = Texts(directory, Profile("quake"));
+  const std::vector<std::string> errors(texts.begin(), texts.begin() + VerifyDirectory(directory, Profile("quake")).Errors);
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        "Error : inside overlaps header",
+                        "Error : pastend: 5000 bytes at 20 lie outside the file of 670 bytes",
+                        "Error : neglen: -1 bytes at 12, a negative length",
+                        "Error : negpos: 2 bytes at -4 lie outside the file of 670 bytes",
+                        "Error : header overlaps the header",
+                        "Error : overlap overlaps inside",
+                        "Error : same overlaps inside",
+                        "Error : ondirectory overlaps the directory",
+                    }));
+}
+
+TEST(VerifyTest, TheDirectoryItself) {
+  TPakDirectory outside = Named({"a"});
+  outside.Header.DirOffset = static_cast<std::int32_t>(outside.FileSize);
+  outside.Entries.clear();
+  TPakDirectory remainder = Named({"a"});
+  remainder.Header.DirLength += 10;
+  remainder.FileSize += 10;
+  TPakDirectory empty = Packed({});
+  struct Case {
+    const TPakDirectory* directory;
+    const char* profile;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases{
+      {&outside, "quake", {"Error : the directory (64 bytes at 77) lies outside the file of 77 bytes"}},
+      {&remainder, "darkplaces", {"Error : the directory length 74 is not a multiple of 64; DarkPlaces skips the pak"}},
+      {&remainder, "quake", {"Warning : the directory length 74 is not a multiple of 64; QuakeSpasm ignores the last 10 bytes"}},
+      {&empty, "quake", {"Error : no members; QuakeSpasm skips an empty pak"}},
+      {&empty, "quake2", {"Error : no members; Yamagi Quake II stops with a fatal error on an empty pak"}},
+      {&empty, "darkplaces", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Texts(*c.directory, Profile(c.profile)), c.texts) << c.profile;
+}
+
+TEST(VerifyTest, NamesThatAreLegalButFragile) {
+  TPakDirectory directory = Named({"Maps/E1M1.bsp", "maps\\e1m2.bsp", "/abs", "a//b", "./a", "..", "caf\xc3\xa9",
+                                   "tab\there", ""});
+  directory.Entries.push_back(Entry("junk", 12, 0));
+  directory.Entries.back().Name[10] = 'x';  // after the NUL that ends "junk"
+  directory.Header.DirLength += static_cast<std::int32_t>(pakEntrySize);
+  directory.FileSize += pakEntrySize;
+  EXPECT_EQ(Texts(directory, Profile("quake")),
+            (std::vector<std::string>{
+                "Warning : Maps/E1M1.bsp has upper-case letters; QuakeSpasm on Linux compares names exactly",
+                "Warning : maps\\e1m2.bsp holds a backslash; engines look names up with '/'",
+                "Warning : /abs has a leading '/', or a '.', '..' or empty component",
+                "Warning : a//b has a leading '/', or a '.', '..' or empty component",
+                "Warning : ./a has a leading '/', or a '.', '..' or empty component",
+                "Warning : .. has a leading '/', or a '.', '..' or empty component",
+                "Warning : caf\xc3\xa9 has characters outside printable ASCII",
+                "Warning : tab\there has characters outside printable ASCII",
+                "Warning : entry 9 has an empty name",
+                "Warning : junk has bytes after its NUL",
+            }));
+  // Where names are compared without case, upper case is no risk.
+  EXPECT_FALSE(Has(VerifyDirectory(directory, Profile("quake2")), TFindingKind::UpperCase));
+}
+
+TEST(VerifyTest, UnusedBytesAndSizeNearTheLimit) {
+  TPakDirectory directory = Named({"a", "b"});
+  directory.Entries[1].Position = 12;  // b shares a's byte, its own byte is unused
+  directory.FileSize += 100;           // and 100 more behind the directory
+  directory.Entries.push_back(Entry("c", 13, 0));
+  const TVerifyReport report = VerifyDirectory(directory, Profile("quake"));
+  EXPECT_EQ(UnusedBytes(directory), 101);
+  EXPECT_EQ(Texts(directory, Profile("quake")).back(), "Warning : 101 unused bytes");
+  TPakDirectory large = Named({"a"});
+  large.FileSize = 0x7FFFFFFF;
+  large.Header.DirOffset = 0x7FFFFFFF - 64;
+  EXPECT_TRUE(Has(VerifyDirectory(large, Profile("quake")), TFindingKind::NearSizeLimit));
+  EXPECT_FALSE(Has(VerifyDirectory(Named({"a"}), Profile("quake")), TFindingKind::NearSizeLimit));
+  EXPECT_EQ(report.Errors, 1);  // b overlaps a
+}
+
+TEST(PakDirectoryTest, ReadsEveryEntryInFileOrderWithoutChangingTheFile) {
+  const std::string bytes = HeaderBytes("PACK", 14, 192) + "ab" + EntryBytes("b", 12, 1) +
+                            EntryBytes("a", 13, 1) + EntryBytes("b", 12, 2);
+  TMemoryStream stream(bytes);
+  TPakDirectory directory;
+  ASSERT_TRUE(ReadPakDirectory(stream, directory));
+  EXPECT_EQ(PakError, pakOk);
+  ASSERT_EQ(directory.Entries.size(), 3u);
+  EXPECT_EQ(NameText(directory.Entries[0].Name), "b");
+  EXPECT_EQ(directory.Entries[2].Length, 2);
+  EXPECT_EQ(directory.FileSize, static_cast<std::int64_t>(bytes.size()));
+  EXPECT_TRUE(stream.writes.empty());
+  TMemoryStream notPak(HeaderBytes("pack", 12, 0));
+  EXPECT_FALSE(ReadPakDirectory(notPak, directory));
+  EXPECT_EQ(PakError, pakInvalid);
+  TMemoryStream pointsOutside(HeaderBytes("PACK", 12, 64));
+  ASSERT_TRUE(ReadPakDirectory(pointsOutside, directory));
+  EXPECT_TRUE(directory.Entries.empty());
+  EXPECT_FALSE(directory.DirectoryInsideFile());
+}
+
+TEST(PakDirectoryTest, EveryTruncationReadsCleanlyAndVerifies) {
+  const std::string bytes = BuildArchive({{"A/B.TXT", "hello"}, {"C", "world!"}});
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    TMemoryStream stream(bytes.substr(0, cut));
+    TPakDirectory directory;
+    if (!ReadPakDirectory(stream, directory)) {
+      EXPECT_EQ(PakError, pakInvalid) << cut;
+      continue;
+    }
+    const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());
+    EXPECT_EQ(report.Errors > 0, cut < bytes.size()) << cut;
+  }
+}
