@@ -1,0 +1,87 @@
+#include "ops/desttree.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+std::string TPlace::PinnedPath() const {
+  return "/proc/self/fd/" + std::to_string(FolderFd) + "/" + FileName;
+}
+
+TDestinationTree::TDestinationTree(const std::string& root) {
+  std::error_code error;
+  std::filesystem::create_directories(root, error);
+  rootFd_ = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (rootFd_ < 0) error_ = errno;
+}
+
+TDestinationTree::~TDestinationTree() {
+  CloseFrom(0);
+  if (rootFd_ >= 0) ::close(rootFd_);
+}
+
+void TDestinationTree::CloseFrom(std::size_t depth) {
+  while (chainFds_.size() > depth) {
+    ::close(chainFds_.back());
+    chainFds_.pop_back();
+    chainNames_.pop_back();
+  }
+}
+
+TPlaceStatus TDestinationTree::Place(std::string_view path, TPlace& place) {
+  if (rootFd_ < 0) {
+    errno = error_;
+    return TPlaceStatus::NotCreated;
+  }
+  std::vector<std::string_view> folders;
+  std::size_t start = 0;
+  for (std::size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1)
+    folders.push_back(path.substr(start, slash - start));
+  place.FileName = std::string(path.substr(start));
+
+  std::size_t kept = 0;
+  while (kept < folders.size() && kept < chainNames_.size() && chainNames_[kept] == folders[kept]) ++kept;
+  CloseFrom(kept);
+  for (std::size_t depth = kept; depth < folders.size(); ++depth) {
+    const int parent = depth == 0 ? rootFd_ : chainFds_[depth - 1];
+    const std::string name(folders[depth]);
+    int fd = ::openat(parent, name.c_str(), folderFlags);
+    if (fd < 0 && errno == ENOENT) {
+      if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return TPlaceStatus::NotCreated;
+      fd = ::openat(parent, name.c_str(), folderFlags);
+    }
+    if (fd < 0) {
+      const int openError = errno;
+      struct stat info {};
+      if (::fstatat(parent, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+        return TPlaceStatus::LinkInTheWay;
+      errno = openError;
+      return TPlaceStatus::NotCreated;
+    }
+    chainNames_.push_back(name);
+    chainFds_.push_back(fd);
+  }
+
+  place.FolderFd = folders.empty() ? rootFd_ : chainFds_.back();
+  struct stat info {};
+  place.Exists = ::fstatat(place.FolderFd, place.FileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!place.Exists) return TPlaceStatus::Ok;
+  place.Device = info.st_dev;
+  place.Inode = info.st_ino;
+  if (S_ISLNK(info.st_mode)) return TPlaceStatus::LinkInTheWay;
+  if (!S_ISREG(info.st_mode)) {
+    errno = S_ISDIR(info.st_mode) ? EISDIR : EEXIST;
+    return TPlaceStatus::NotCreated;
+  }
+  return TPlaceStatus::Ok;
+}
