@@ -75,6 +75,7 @@ struct TFileDialog::Impl {
   std::string directory;
   std::string wildcard;
   std::uint8_t historyId = 0;
+  bool chooseFolder = false;
   TInputLine* fileName = nullptr;
   TFileList* fileList = nullptr;
   TFileInfoPane* info = nullptr;
@@ -103,6 +104,8 @@ struct TFileDialog::Impl {
       if (!quiet) ShowError("Directory cannot be read");
       return false;
     }
+    if (chooseFolder)
+      std::erase_if(entries, [](const TFileEntry& entry) { return !entry.Directory; });
     directory = text;
     wildcard = std::string(pattern);
     fileList->NewList(std::move(entries));
@@ -156,6 +159,7 @@ struct TFileDialog::Impl {
   // filters the list, a directory is entered, a file name is accepted.
   TOutcome Accept(std::string_view input, bool fromList) {
     const std::string typed = fromList ? std::string(input) : Trimmed(input);
+    if (chooseFolder && !fromList) return AcceptFolder(typed);
     if (typed.empty()) return TOutcome::Stay;
     fs::path path(typed);
     if (path.is_relative()) path = fs::path(directory) / path;
@@ -180,6 +184,36 @@ struct TFileDialog::Impl {
       ShowError("File name is too long");
       return TOutcome::Stay;
     }
+    return Chosen(text);
+  }
+
+  TOutcome AcceptFolder(const std::string& typed) {
+    fs::path path(directory);
+    if (!typed.empty() && typed != "." && !HasWildcard(typed)) {
+      path = fs::path(typed);
+      if (path.is_relative()) path = fs::path(directory) / path;
+    }
+    path = path.lexically_normal();
+    std::error_code error;
+    if (!fs::is_directory(path, error)) {
+      ShowError("Invalid directory");
+      return TOutcome::Stay;
+    }
+    // A name ending in '/' (as a highlighted folder shows) is gone into.
+    if (typed.ends_with('/')) {
+      ChangeDirectory(path, wildcard, false);
+      return TOutcome::Stay;
+    }
+    std::string text = RecordText(path);
+    if (text.empty()) {
+      ShowError("File name is too long");
+      return TOutcome::Stay;
+    }
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return Chosen(text);
+  }
+
+  TOutcome Chosen(const std::string& text) {
     chosen = text;
     accepted = true;
     HistoryAdd(historyId, chosen);
@@ -191,6 +225,7 @@ TFileDialog::TFileDialog(std::string_view wildcard, std::string_view title,
                          std::string_view inputName, std::uint16_t options, std::uint8_t historyId)
     : TDialog(CentredInDesktop(dialogWidth, dialogHeight), title), impl_(new Impl) {
   impl_->historyId = historyId;
+  impl_->chooseFolder = (options & fdChooseFolder) != 0;
 
   auto* fileName = new TInputLine(TRect(3, 3, 42, 4), maxFileNameLength);
   Insert(fileName);

@@ -23,6 +23,10 @@ constexpr std::uint16_t fdReplaceButton = 0x0004;
 constexpr std::uint16_t fdClearButton = 0x0008;
 constexpr std::uint16_t fdHelpButton = 0x0010;
 constexpr std::uint16_t fdNoLoadDir = 0x0100;
+// The dialog chooses a folder: the list shows only folders; OK takes the folder
+// typed, or the one shown when the name line holds the wildcard, "." or nothing;
+// a name ending in '/' (a highlighted folder) is gone into, as in the list.
+constexpr std::uint16_t fdChooseFolder = 0x0200;
 
 // The commands of the Open, Replace and Clear buttons; Open and Replace end the
 // dialog with their command once a file name has been accepted, as OK does with cmOK.

@@ -305,6 +305,50 @@ TEST_F(FileDialogTest, LongPathsComeBackRelativeOrAreRefused) {
   EXPECT_TRUE(AllCheckpointsReached());
 }
 
+TEST_F(FileDialogTest, ChoosingAFolderTakesTheOneTypedOrShownAndGoesIntoAHighlightedOne) {
+  auto runFolder = [this](TFileNameRec& record) {
+    dialog_ = new TFileDialog((root_ / ".").string(), "Add a folder", "Folder",
+                              fdOKButton | fdChooseFolder, 1);
+    const std::uint16_t result = TProgram::Application->ExecuteDialog(dialog_, &record);
+    dialog_ = nullptr;
+    return result;
+  };
+  TFileNameRec record;
+  Checkpoint([&] {
+    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/"}));
+    EXPECT_EQ(Row(inputRow).substr(listColumn, 2), ". ");
+  });
+  Screen().PushKey(kbEnter);  // the name line holds ".": the folder shown
+  ASSERT_EQ(runFolder(record), cmOK);
+  EXPECT_EQ(record.Get(), root_.string());
+
+  Screen().PushText("sub");
+  Screen().PushKey(kbEnter);  // a folder typed is taken, not gone into
+  ASSERT_EQ(runFolder(record), cmOK);
+  EXPECT_EQ(record.Get(), Path("sub"));
+
+  Screen().PushKey(kbTab);  // to the list, on ".."
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);   // on "Zed/"
+  Screen().PushKey(kbEnter);  // Enter on a highlighted folder goes into it
+  Checkpoint([&] {
+    EXPECT_EQ(dialog_->Directory(), Dir("Zed"));
+    EXPECT_EQ(Listed(), (Names{"../"}));
+    EXPECT_EQ(Row(inputRow).substr(listColumn, 2), ". ");
+  });
+  Screen().PushKey(kbEnter);  // and then takes the folder shown
+  ASSERT_EQ(runFolder(record), cmOK);
+  EXPECT_EQ(record.Get(), Path("Zed"));
+
+  Screen().PushText("c.txt");
+  Screen().PushKey(kbEnter);  // a file is no folder: the box, and the dialog stays
+  Checkpoint([&] { EXPECT_TRUE(ScreenShows("Invalid directory")); });
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbEsc);
+  EXPECT_EQ(runFolder(record), cmCancel);
+  EXPECT_TRUE(AllCheckpointsReached());
+}
+
 TEST(WildcardTest, MatchesLikeDos) {
   const struct {
     const char* name;
