@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 
 #include "command/actions.h"
@@ -6,6 +7,7 @@
 #include "framework/menu.h"
 #include "framework/program.h"
 #include "ops/messages.h"
+#include "runtime/stream.h"
 #include "ui/pakcommands.h"
 #include "ui/pakwindow.h"
 
@@ -30,19 +32,22 @@ void StopRecording() {
   Session().Journal.reset();
 }
 
-// Writes the journal's lines, each ended by CR LF. False when the file could
-// not be created or written.
-bool SaveJournal(const std::string& fileName, const TJournal& journal) {
+// Writes the journal's lines, each ended by CR LF, and says what went wrong:
+// nothing, something other than a regular file at the name (a pipe would
+// wait for a reader for ever), or a file that could not be created or written.
+enum class TSaved { Ok, NotAFile, Failed };
+
+TSaved SaveJournal(const std::string& fileName, const TJournal& journal) {
   // Written over, an open archive would lose its members.
-  if (WindowHolding(fileName) != nullptr) return false;
-  std::FILE* file = std::fopen(fileName.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (WindowHolding(fileName) != nullptr) return TSaved::Failed;
+  std::FILE* file = OpenRegularFile(fileName, true);
+  if (file == nullptr) return IsNotAFileError(errno) ? TSaved::NotAFile : TSaved::Failed;
   bool written = true;
   for (int i = 0; i < journal.Count() && written; ++i) {
     const std::string line = journal.At(i) + "\r\n";
     written = std::fwrite(line.data(), 1, line.size(), file) == line.size();
   }
-  return std::fclose(file) == 0 && written;
+  return std::fclose(file) == 0 && written ? TSaved::Ok : TSaved::Failed;
 }
 
 }  // namespace
@@ -63,9 +68,17 @@ void ToggleRecording(const std::string& name) {
   }
   // Without a name the recording ends unsaved; a file that cannot be written
   // keeps it going (and its journal whole), so that the next REC can try again.
-  if (!fileName.empty() && !SaveJournal(fileName, *session.Journal)) {
-    WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
-    return;
+  if (!fileName.empty()) {
+    switch (SaveJournal(fileName, *session.Journal)) {
+      case TSaved::Ok:
+        break;
+      case TSaved::NotAFile:
+        WriteMsgLn(FormatMsg(TextEntry(txErrorInFile), {std::string(TextEntry(txNotARegularFile)), fileName}));
+        return;
+      case TSaved::Failed:
+        WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
+        return;
+    }
   }
   StopRecording();
 }

@@ -1,14 +1,21 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "command/actions.h"
 #include "command/interpreter.h"
+#include "command/session.h"
 #include "framework/filedialog.h"
 #include "framework/program.h"
 #include "framework/screen.h"
 #include "ops/messages.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -17,6 +24,11 @@ constexpr std::size_t maxScriptLine = 255;
 // A script that runs itself, directly or through others, stops here.
 constexpr int maxScriptDepth = 16;
 int scriptDepth = 0;
+// The files of the scripts running now, outermost first: a script that ran
+// itself (three lines of RUNSCRIPT three.cmd) would run 3^16 copies of itself
+// before the depth limit stopped it.
+using TFileId = std::pair<dev_t, ino_t>;
+std::vector<TFileId> runningScripts;
 // Editors that save UTF-8 may begin a file with this mark; it is no part of
 // the first command.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -79,9 +91,21 @@ void RunScript(const std::string& name) {
   }
 
   errno = 0;
-  TFilePtr file(std::fopen(fileName.c_str(), "rb"));
+  // On a screen a pipe or a device would freeze the program as it waits for
+  // its next line; a batch run may read a script from a pipe, as a pipeline
+  // hands it one, and a signal still ends that run.
+  TFilePtr file(Session().Batch ? std::fopen(fileName.c_str(), "rb") : OpenRegularFile(fileName, false));
   if (!file) {
-    WriteIOError(errno);
+    if (IsNotAFileError(errno))
+      WriteMsgLn(FormatMsg(TextEntry(txErrorInFile), {std::string(TextEntry(txNotARegularFile)), fileName}));
+    else
+      WriteIOError(errno);
+    return;
+  }
+  struct stat info {};
+  const TFileId id = ::fstat(fileno(file.get()), &info) == 0 ? TFileId{info.st_dev, info.st_ino} : TFileId{};
+  if (std::find(runningScripts.begin(), runningScripts.end(), id) != runningScripts.end()) {
+    WriteMsgLn(FormatMsg(TextEntry(txErrorInFile), {std::string(TextEntry(txScriptRunning)), fileName}));
     return;
   }
   // A recording gets the commands the script runs (each journals itself, with
@@ -89,6 +113,7 @@ void RunScript(const std::string& name) {
   // back would run every one of them twice.
 
   ++scriptDepth;
+  runningScripts.push_back(id);
   std::string line;
   int errorNumber = 0;
   // A request to end the program (SIGTERM, SIGHUP) stops the playback too. A
@@ -101,6 +126,7 @@ void RunScript(const std::string& name) {
     if (errorNumber != 0 || TScreen::TerminationRequested()) break;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
   }
+  runningScripts.pop_back();
   --scriptDepth;
   if (errorNumber != 0 && !TScreen::TerminationRequested()) WriteIOError(errorNumber);
 }

@@ -104,8 +104,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "name over 56 bytes",
     "name begins with /",
     "bad name component",
+    "not a regular file",
+    "script already running",
 };
-static_assert(txNameBadComponent + 1 == textTableSize, "every entry has its name");
+static_assert(txScriptRunning + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.

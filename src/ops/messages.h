@@ -14,8 +14,8 @@
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
 // what a batch run (no dialogs) says a command left out; 76 names code 8 and
-// 77 to 79 codes 9 to 11.
-constexpr int textTableSize = 80;
+// 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run.
+constexpr int textTableSize = 82;
 constexpr int msgTableSize = 21;
 
 // The entries of the text table by name.
@@ -34,7 +34,7 @@ enum TTextId : int {
   txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
   txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
   txQuitRecordingNeeded, txRecordingNotSaved, txInUse, txNameTooLong, txNameAbsolute,
-  txNameBadComponent,
+  txNameBadComponent, txNotARegularFile, txScriptRunning,
 };
 
 // Entry n of the text table; empty outside it.

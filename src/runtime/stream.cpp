@@ -303,3 +303,35 @@ void TDosStream::GiveBackSpaceBehindTheEnd() {
   const std::int64_t used = (std::int64_t{info.st_size} + block - 1) / block * block;
   if (std::int64_t{info.st_blocks} * 512 > used) (void)::ftruncate(handle_, info.st_size);
 }
+
+std::FILE* OpenRegularFile(const std::string& path, bool forWriting) {
+  // Looked at before it is opened, since opening a device may itself act; and
+  // again once open, in case something else took the name in between.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    errno = NotAFileError(info.st_mode);
+    return nullptr;
+  }
+  const int flags = (forWriting ? O_WRONLY | O_CREAT : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
+  int handle;
+  do {
+    handle = ::open(path.c_str(), flags, 0666);
+  } while (handle < 0 && errno == EINTR);
+  if (handle < 0) return nullptr;
+  int error = 0;
+  if (::fstat(handle, &info) != 0)
+    error = errno;
+  else if (!S_ISREG(info.st_mode))
+    error = NotAFileError(info.st_mode);
+  else if (forWriting && ::ftruncate(handle, 0) != 0)
+    error = errno;
+  const int statusFlags = ::fcntl(handle, F_GETFL);
+  if (error == 0 && statusFlags >= 0) (void)::fcntl(handle, F_SETFL, statusFlags & ~O_NONBLOCK);
+  std::FILE* file = error == 0 ? ::fdopen(handle, forWriting ? "wb" : "rb") : nullptr;
+  if (file == nullptr) {
+    if (error == 0) error = errno;
+    ::close(handle);
+    errno = error;
+  }
+  return file;
+}

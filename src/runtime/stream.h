@@ -2,7 +2,9 @@
 // TDosStream is one on a POSIX file descriptor, opened in the DOS modes.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Open modes, with the numbers of the DOS calls they stand for.
@@ -123,3 +125,12 @@ class TDosStream : public TStream {
   std::int64_t unsentFrom_ = 0;
   std::int64_t unsentEnd_ = 0;
 };
+
+// Opens a C stream on path, to read ("rb") or to write ("wb", created or
+// emptied), only when a regular file stands there, or, to write, nothing yet:
+// a pipe would wait for its other end for ever and a device might never end.
+// Null with errno set when it fails; one of the errors IsNotAFileError names
+// when something other than a regular file stands at path.
+std::FILE* OpenRegularFile(const std::string& path, bool forWriting);
+// The errors that say a path holds a folder, a pipe, a device or a link.
+constexpr bool IsNotAFileError(int error) { return error == EISDIR || error == ESPIPE || error == ENODEV || error == ELOOP; }

@@ -1,4 +1,7 @@
 // Recording: what the journal keeps, saving it, the check mark and QUIT.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -97,6 +100,28 @@ TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
   ExecuteCommand("REC S.CMD");
   EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\n");
   EXPECT_EQ(RecordKeyText(), " ");
+}
+
+// Saving into a pipe would wait for a reader for ever (the alarm ends a child
+// that waits); a folder or a device is no place for a script either.
+TEST_F(RecordingTest, ARecordingIsSavedOnlyIntoARegularFile) {
+  ASSERT_EQ(::mkfifo("PIPE.CMD", 0600), 0);
+  std::filesystem::create_directory("DIR.CMD");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("ABOUT");
+  const auto refusedAtOnce = [&] {
+    ::alarm(5);
+    bool refused = true;
+    for (const std::string name : {"PIPE.CMD", "DIR.CMD", "/dev/null"}) {
+      ExecuteCommand("REC " + name);
+      refused = refused && CommandLines().back() == "Error : not a regular file (" + name + ")" &&
+                ScriptRecording;
+    }
+    ExecuteCommand("REC S.CMD");
+    return refused && ReadFile("S.CMD") == "ABOUT\r\n";
+  };
+  EXPECT_EXIT(std::exit(refusedAtOnce() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RecordingTest, RecordingIsNeverSavedOverAnOpenArchive) {

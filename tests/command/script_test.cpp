@@ -1,5 +1,10 @@
 // Script playback: the CMD format, nesting, the depth bound and missing files.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
@@ -81,19 +86,42 @@ TEST_F(ScriptTest, NestedScriptsRunDepthFirst) {
                                       "Command>INFO 2b", "Command>INFO 1b"}));
 }
 
-TEST_F(ScriptTest, AScriptThatRunsItselfStopsAtTheBound) {
-  WriteFile("SELF.CMD", "INFO in\r\nRUNSCRIPT SELF.CMD\r\nINFO out\r\n");
+TEST_F(ScriptTest, AScriptRunningInTheChainIsNotRunAgainAndTheRestGoesOn) {
+  // Three such lines once ran 3^16 scripts before the depth bound stopped them.
+  WriteFile("SELF.CMD", "INFO in\r\nRUNSCRIPT SELF.CMD\r\nRUNSCRIPT ./SELF.CMD\r\nINFO out\r\n");
+  WriteFile("A.CMD", "RUNSCRIPT B.CMD\r\nINFO a\r\n");
+  WriteFile("B.CMD", "RUNSCRIPT A.CMD\r\nINFO b\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT SELF.CMD");
+  EXPECT_EQ(CommandLines(), (std::vector<std::string>{
+                                "Command>RUNSCRIPT SELF.CMD", "Command>INFO in",
+                                "Command>RUNSCRIPT SELF.CMD", "Error : script already running (SELF.CMD)",
+                                "Command>RUNSCRIPT ./SELF.CMD",
+                                "Error : script already running (./SELF.CMD)", "Command>INFO out"}));
+  EXPECT_EQ(DryCount(), 2) << "each error line has its box";
+  ExecuteCommand("RUNSCRIPT A.CMD");
+  ExecuteCommand("RUNSCRIPT SELF.CMD");
   const std::vector<std::string> lines = CommandLines();
-  const auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
-  EXPECT_EQ(count("Command>INFO in"), 16);
-  EXPECT_EQ(count("Command>INFO out"), 16);
-  EXPECT_EQ(count("Command>RUNSCRIPT SELF.CMD"), 17);
-  EXPECT_EQ(count("Error : scripts nest deeper than 16"), 1);
-  EXPECT_EQ(DryCount(), 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 13),
+            (std::vector<std::string>{"Command>RUNSCRIPT A.CMD", "Command>RUNSCRIPT B.CMD",
+                                      "Command>RUNSCRIPT A.CMD", "Error : script already running (A.CMD)",
+                                      "Command>INFO b", "Command>INFO a"}));
+  EXPECT_EQ(lines[14], "Command>INFO in") << "a script that ended may run again";
+}
+
+TEST_F(ScriptTest, ScriptsNestNoDeeperThanSixteen) {
+  for (int i = 0; i < 17; ++i)
+    WriteFile("S" + std::to_string(i) + ".CMD", "RUNSCRIPT S" + std::to_string(i + 1) + ".CMD\r\nINFO " + std::to_string(i) + "\r\n");
+  WriteFile("S17.CMD", "INFO deepest\r\n");
+  Start();
+  ExecuteCommand("RUNSCRIPT S0.CMD");
+  const std::vector<std::string> lines = CommandLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Error : scripts nest deeper than 16"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Command>INFO deepest"), 0);
   // The levels unwind: the outermost script's last line comes last.
-  EXPECT_EQ(lines.back(), "Command>INFO out");
+  EXPECT_EQ(lines.back(), "Command>INFO 0");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Command>INFO 15"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Command>INFO 16"), 0);
 }
 
 TEST_F(ScriptTest, MissingScriptGivesTheIOErrorInABoxAndOnTheConsole) {
@@ -104,11 +132,23 @@ TEST_F(ScriptTest, MissingScriptGivesTheIOErrorInABoxAndOnTheConsole) {
   EXPECT_TRUE(DryScreenShows("IOError : 2"));
 }
 
-TEST_F(ScriptTest, ScriptThatCannotBeReadReportsTheError) {
+// A pipe would freeze the screen while the program waits for a writer, and a
+// device might never end: only a regular file is run. The alarm ends a child
+// that waits instead.
+TEST_F(ScriptTest, OnlyARegularFileIsRunAsAScript) {
   std::filesystem::create_directory("DIR.CMD");
+  ASSERT_EQ(::mkfifo("PIPE.CMD", 0600), 0);
   Start();
-  ExecuteCommand("RUNSCRIPT DIR.CMD");
-  EXPECT_EQ(CommandLines().back(), "IOError : " + std::to_string(EISDIR));
+  const auto refusedAtOnce = [&] {
+    ::alarm(5);
+    for (const char* name : {"DIR.CMD", "PIPE.CMD", "/dev/zero"}) ExecuteCommand(std::string("RUNSCRIPT ") + name);
+    const std::vector<std::string> expected{
+        "Command>RUNSCRIPT DIR.CMD",   "Error : not a regular file (DIR.CMD)",
+        "Command>RUNSCRIPT PIPE.CMD",  "Error : not a regular file (PIPE.CMD)",
+        "Command>RUNSCRIPT /dev/zero", "Error : not a regular file (/dev/zero)"};
+    return CommandLines() == expected;
+  };
+  EXPECT_EXIT(std::exit(refusedAtOnce() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ScriptTest, F8OpensTheScriptDialogAndCancelWritesNothing) {
