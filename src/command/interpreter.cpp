@@ -1,6 +1,8 @@
 #include "command/interpreter.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "command/actions.h"
 #include "command/session.h"
@@ -24,18 +26,35 @@ char UpcaseChar(char c) {
 
 constexpr char quote = '"';
 
-// The next argument, taken off rest with the blank behind it: the text up to
-// the first blank or, when rest begins with a double quote that closes before
-// a blank or the end, the text between the quotes, blanks and all. Names with
-// blanks (typed into a dialog, then journalled) thus come back whole.
-std::string TakeWord(std::string_view& rest) {
-  if (!rest.empty() && rest.front() == quote) {
-    const std::size_t close = rest.find(quote, 1);
-    if (close != std::string_view::npos && (close + 1 == rest.size() || rest[close + 1] == ' ')) {
-      std::string word(rest.substr(1, close - 1));
-      rest = rest.substr(std::min(close + 2, rest.size()));
-      return word;
+// The argument in double quotes at the start of rest, with the length it
+// takes there: inside the quotes a doubled quote stands for one, and the
+// closing quote is followed by a blank or the end. Nothing when rest holds no
+// such argument.
+std::optional<std::pair<std::string, std::size_t>> QuotedWord(std::string_view rest) {
+  if (rest.empty() || rest.front() != quote) return std::nullopt;
+  std::string word;
+  for (std::size_t i = 1; i < rest.size(); ++i) {
+    if (rest[i] != quote) {
+      word += rest[i];
+    } else if (i + 1 < rest.size() && rest[i + 1] == quote) {
+      word += quote;
+      ++i;
+    } else if (i + 1 == rest.size() || rest[i + 1] == ' ') {
+      return std::make_pair(std::move(word), i + 1);
+    } else {
+      return std::nullopt;
     }
+  }
+  return std::nullopt;
+}
+
+// The next argument, taken off rest with the blank behind it: a quoted one
+// (see QuotedWord), or else the text up to the first blank, quotes and all.
+// Any name can thus be written, and journalled names come back whole.
+std::string TakeWord(std::string_view& rest) {
+  if (auto quoted = QuotedWord(rest)) {
+    rest = rest.substr(std::min(quoted->second + 1, rest.size()));
+    return std::move(quoted->first);
   }
   const std::size_t blank = rest.find(' ');
   std::string word(rest.substr(0, blank));
@@ -148,9 +167,16 @@ void ExecuteCommand(std::string_view text) {
 }
 
 std::string QuoteArgument(std::string_view argument) {
-  if (!argument.empty() && argument.find(' ') == std::string_view::npos) return std::string(argument);
+  // Bare, a name reads back as itself unless it is empty, holds a blank or
+  // begins with a quote.
+  if (!argument.empty() && argument.find(' ') == std::string_view::npos && argument.front() != quote)
+    return std::string(argument);
   std::string quoted(1, quote);
-  (quoted += argument) += quote;
+  for (const char c : argument) {
+    quoted += c;
+    if (c == quote) quoted += quote;
+  }
+  quoted += quote;
   return quoted;
 }
 

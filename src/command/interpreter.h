@@ -33,11 +33,12 @@ void ExecuteCommand(std::string_view text);
 // other character unchanged.
 std::string UpcaseText(std::string_view text);
 
-// The argument as a command text must hold it to be split off whole: in
-// double quotes when it holds a blank or is empty, otherwise as it is.
+// The argument as a command text must hold it to be split off whole and read
+// back as itself: in double quotes, each quote in it doubled, when it is
+// empty, holds a blank or begins with a quote; otherwise as it is.
 std::string QuoteArgument(std::string_view argument);
 
 // While recording, adds the line verb [arg1] [arg2] (at most 255 characters)
-// to the journal, an argument with a blank in double quotes (an empty first one
+// to the journal, each argument written by QuoteArgument (an empty first one
 // before a second as ""); otherwise does nothing.
 void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);

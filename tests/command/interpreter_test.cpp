@@ -43,6 +43,11 @@ TEST(ParseCommandTest, VerbsAndArguments) {
       {"ADD \"a b\"c d", vbAdd, "\"a", "b\"c"},
       {"ADD \"unclosed name", vbAdd, "\"unclosed", "name"},
       {"ADD a\"b\" c", vbAdd, "a\"b\"", "c"},
+      // Inside quotes a doubled quote stands for one.
+      {"ADD \"x \"\"y.txt\" \"m \"\"n.txt\"", vbAdd, "x \"y.txt", "m \"n.txt"},
+      {"ADD \"\"\"\" b", vbAdd, "\"", "b"},
+      {"ADD \"a\"\"\" b", vbAdd, "a\"", "b"},
+      {"ADD \"a\"\"b c", vbAdd, "\"a\"\"b", "c"},
       {"OPE", -1, "", ""},
       {"HELP", -1, "", ""},
   };
@@ -51,6 +56,36 @@ TEST(ParseCommandTest, VerbsAndArguments) {
     EXPECT_EQ(parsed.Verb, c.verb) << '"' << c.text << '"';
     EXPECT_EQ(parsed.Arg1, c.arg1) << '"' << c.text << '"';
     EXPECT_EQ(parsed.Arg2, c.arg2) << '"' << c.text << '"';
+  }
+}
+
+// Every name, written as a command holds it, reads back as itself.
+TEST(QuoteArgumentTest, AnyNameReadsBackAsItself) {
+  const struct {
+    std::string name;
+    std::string written;
+  } cases[] = {
+      {"plain.txt", "plain.txt"},
+      {"my file.txt", "\"my file.txt\""},
+      {"", "\"\""},
+      {"a\"b", "a\"b"},
+      {"\"x", "\"\"\"x\""},
+      {"x\"", "x\""},
+      {"\"", "\"\"\"\""},
+      {"x \"y.txt", "\"x \"\"y.txt\""},
+      {"a\" b", "\"a\"\" b\""},
+      {"\"q\" \"r\"", "\"\"\"q\"\" \"\"r\"\"\""},
+      {" lead", "\" lead\""},
+      {"trail ", "\"trail \""},
+      {"\"\"", "\"\"\"\"\"\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(QuoteArgument(c.name), c.written) << c.name;
+    for (const std::string& other : {std::string("second"), std::string("a \"b\" c")}) {
+      const TParsedCommand parsed = ParseCommand("ADD " + QuoteArgument(c.name) + ' ' + QuoteArgument(other));
+      EXPECT_EQ(parsed.Arg1, c.name) << c.name;
+      EXPECT_EQ(parsed.Arg2, other) << c.name;
+    }
   }
 }
 

@@ -327,6 +327,26 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   EXPECT_EQ(FilesBelow("replay"), live);
 }
 
+TEST_F(PlaybackTest, NamesWithBlanksAndQuotesTypedIntoTheDialogsPlayBackTheSame) {
+  WriteInBoth("x \"y.txt", "blank and quote\n");
+  WriteInBoth("\"x", "the file the first word would name\n");
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("OPEN game.pak");
+  Screen().PushText("x \"y.txt");
+  Screen().PushKey(kbTab);
+  Screen().PushText("m \"n.txt");
+  Screen().PushKey(kbEnter);
+  ExecuteCommand("ADD");
+  ExecuteCommand("CLOSE");
+  SaveTheRecordingAndQuit();
+  EXPECT_EQ(ReadFile("../session.cmd"), "OPEN game.pak\r\nADD \"x \"\"y.txt\" \"m \"\"n.txt\"\r\n");
+  PlayBackInReplay();
+  EXPECT_EQ(ReadFile("live/game.pak"), PakBytes({{"m \"n.txt", "blank and quote\n"}}));
+  EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
+}
+
 TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoExtraction) {
   WriteInBoth("a.txt", "hello\n");
   WriteInBoth("x.txt", "a file named like the member\n");
