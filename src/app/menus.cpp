@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::string_view systemMenuTitle = "\xF0";  // ≡
+constexpr std::string_view systemMenuTitle = "≡";
 // A blank placeholder; a check mark stands here while recording.
 constexpr std::string_view recordKeyText = " ";
 constexpr std::string_view exitStatusText = "~Alt-X~ Exit";

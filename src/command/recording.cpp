@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::uint8_t fileHistoryId = 0;
 constexpr int initialJournalRoom = 5;
-constexpr std::string_view checkMark = "\xFB";
+constexpr std::string_view checkMark = "√";
 constexpr std::string_view noCheckMark = " ";
 
 void StartRecording() {

@@ -20,9 +20,9 @@ constexpr std::uint16_t kDisabledColors = 0x0404;
 constexpr std::uint8_t kShadowColor = 8;
 
 // The shadow along the right edge (first row, further rows) and under the button.
-constexpr char kShadowTop = '\xDC';
-constexpr char kShadowSide = '\xDB';
-constexpr char kShadowBottom = '\xDF';
+constexpr char32_t kShadowTop = U'▄';
+constexpr char32_t kShadowSide = U'█';
+constexpr char32_t kShadowBottom = U'▀';
 
 }  // namespace
 

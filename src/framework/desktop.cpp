@@ -7,7 +7,7 @@ const TPalette kBackgroundPalette = "\x01";
 
 }  // namespace
 
-TBackground::TBackground(const TRect& bounds, char pattern) : TView(bounds), Pattern(pattern) {
+TBackground::TBackground(const TRect& bounds, char32_t pattern) : TView(bounds), Pattern(pattern) {
   GrowMode = gfGrowHiX | gfGrowHiY;
 }
 
@@ -21,7 +21,7 @@ const TPalette* TBackground::GetPalette() const { return &kBackgroundPalette; }
 
 TDeskTop::TDeskTop(const TRect& bounds) : TGroup(bounds) {
   GrowMode = gfGrowHiX | gfGrowHiY;
-  Background = new TBackground(GetExtent(), '\xB0');
+  Background = new TBackground(GetExtent(), U'░');
   Insert(Background);
 }
 

@@ -6,10 +6,10 @@
 
 class TBackground : public TView {
  public:
-  TBackground(const TRect& bounds, char pattern);
+  TBackground(const TRect& bounds, char32_t pattern);
   void Draw() override;
   const TPalette* GetPalette() const override;
-  char Pattern;
+  char32_t Pattern;
 };
 
 class TDeskTop : public TGroup {

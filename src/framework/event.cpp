@@ -64,6 +64,12 @@ TEvent TEvent::Key(std::uint16_t keyCode, std::uint16_t shiftState) {
   return e;
 }
 
+TEvent TEvent::Text(char32_t c) {
+  TEvent e = Key(kbNoKey);
+  e.KeyDown.Char = c;
+  return e;
+}
+
 TEvent TEvent::Command(std::uint16_t command, void* infoPtr) {
   TEvent e;
   e.What = evCommand;
@@ -95,6 +101,7 @@ std::ostream& operator<<(std::ostream& os, const TEvent& e) {
     case evKeyDown:
       os << "evKeyDown 0x" << std::hex << std::setw(4) << std::setfill('0') << e.KeyDown.KeyCode;
       if (e.KeyDown.ShiftState) os << " shift 0x" << e.KeyDown.ShiftState;
+      if (e.KeyDown.Char) os << " char U+" << std::uppercase << std::setw(4) << std::uint32_t{e.KeyDown.Char};
       break;
     case evCommand: os << "evCommand " << e.Message.Command; break;
     case evBroadcast: os << "evBroadcast " << e.Message.Command << " info " << e.Message.InfoLong; break;

@@ -84,6 +84,8 @@ struct TMouseEvent {
 struct TKeyDownEvent {
   std::uint16_t KeyCode = kbNoKey;
   std::uint16_t ShiftState = 0;
+  // A character typed beyond ASCII; its KeyCode is kbNoKey (no DOS key code has it).
+  char32_t Char = 0;
   char CharCode() const { return static_cast<char>(KeyCode & 0xFF); }
   std::uint8_t ScanCode() const { return static_cast<std::uint8_t>(KeyCode >> 8); }
 };
@@ -101,6 +103,8 @@ struct TEvent {
   TMessageEvent Message;
 
   static TEvent Key(std::uint16_t keyCode, std::uint16_t shiftState = 0);
+  // The key event of a character typed beyond ASCII.
+  static TEvent Text(char32_t c);
   static TEvent Command(std::uint16_t command, void* infoPtr = nullptr);
   static TEvent Broadcast(std::uint16_t command, std::int32_t infoLong);
   static TEvent MouseAt(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton);

@@ -1,5 +1,7 @@
 #include "framework/filelist.h"
 
+#include "framework/displaytext.h"
+
 #include <fnmatch.h>
 #include <sys/stat.h>
 
@@ -142,17 +144,18 @@ const TPalette* TFileInfoPane::GetPalette() const { return &infoPanePalette; }
 
 void TFileInfoPane::Draw() {
   const std::uint8_t color = static_cast<std::uint8_t>(GetColor(1));
-  const auto width = static_cast<std::size_t>(std::max(Size.X - 2, 0));
+  const int width = std::max(Size.X - 2, 0);
   // A path wider than the pane keeps its end, the part that names the directory.
   const auto fitted = [width](const std::string& text) {
-    if (text.size() <= width) return text;
-    return width < 3 ? text.substr(text.size() - width) : "..." + text.substr(text.size() - (width - 3));
+    if (TextWidth(text) <= width) return text;
+    if (width < 3) return text.substr(FittingSuffix(text, width));
+    return "..." + text.substr(FittingSuffix(text, width - 3));
   };
   for (int y = 0; y < Size.Y; ++y) {
     TDrawBuffer buffer;
     buffer.MoveChar(0, ' ', color, Size.X);
     if (y == 0) buffer.MoveStr(1, fitted(where_), color);
-    if (y == 1) buffer.MoveStr(1, what_.substr(0, width), color);
+    if (y == 1) buffer.MoveStr(1, what_, color, width);
     WriteLine(0, y, Size.X, 1, buffer);
   }
 }
@@ -165,10 +168,12 @@ void TFileInfoPane::SetInfo(std::string_view directory, std::string_view wildcar
     // The name on the left; size (or <DIR>) and date aligned on the right.
     std::string right = entry->Directory ? "<DIR>" : std::to_string(entry->Size);
     if (entry->Name != "..") right += "  " + FormatTime(entry->Time);
-    const std::size_t width = static_cast<std::size_t>(std::max(Size.X - 2, 0));
-    const std::size_t nameRoom = width > right.size() + 2 ? width - right.size() - 2 : 0;
-    what_ = entry->DisplayName().substr(0, nameRoom);
-    what_.append(std::max<std::size_t>(width - std::min(width, what_.size() + right.size()), 1), ' ');
+    const int width = std::max(Size.X - 2, 0);
+    const int rightWidth = static_cast<int>(right.size());
+    const int nameRoom = std::max(width - rightWidth - 2, 0);
+    const std::string name = entry->DisplayName();
+    what_ = name.substr(0, FittingPrefix(name, nameRoom));
+    what_.append(static_cast<std::size_t>(std::max(width - TextWidth(what_) - rightWidth, 1)), ' ');
     what_ += right;
   }
   DrawView();

@@ -1,5 +1,7 @@
 #include "framework/frame.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 #include <string>
 
@@ -14,22 +16,22 @@ const TPalette kFramePalette = "\x01\x01\x02\x02\x03";
 
 // Corner and line characters (code page 437) of one frame style.
 struct TFrameChars {
-  char TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
+  char32_t TopLeft, Horizontal, TopRight, Vertical, BottomLeft, BottomRight;
 };
-constexpr TFrameChars kSingleFrame{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
-constexpr TFrameChars kDoubleFrame{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
+constexpr TFrameChars kSingleFrame{U'┌', U'─', U'┐', U'│', U'└', U'┘'};
+constexpr TFrameChars kDoubleFrame{U'╔', U'═', U'╗', U'║', U'╚', U'╝'};
 
-constexpr std::string_view kCloseIcon = "[~\xFE~]";
-constexpr std::string_view kZoomIcon = "[~\x18~]";
-constexpr std::string_view kUnZoomIcon = "[~\x12~]";
-constexpr std::string_view kGrowIcon = "~\xC4\xD9~";
+constexpr std::string_view kCloseIcon = "[~■~]";
+constexpr std::string_view kZoomIcon = "[~↑~]";
+constexpr std::string_view kUnZoomIcon = "[~↕~]";
+constexpr std::string_view kGrowIcon = "~─┘~";
 
 // Close icon columns; the zoom icon takes the same width from the right edge.
 constexpr int kCloseIconLeft = 2;
 constexpr int kCloseIconRight = 4;
 constexpr int kZoomIconFromRight = 5;
 
-void FrameLine(TDrawBuffer& b, int width, char left, char fill, char right, std::uint8_t attr) {
+void FrameLine(TDrawBuffer& b, int width, char32_t left, char32_t fill, char32_t right, std::uint8_t attr) {
   b.MoveChar(0, fill, attr, width);
   b.PutChar(0, left);
   b.PutChar(width - 1, right);
@@ -75,10 +77,11 @@ void TFrame::Draw() {
     if (flags & (wfClose | wfZoom)) room -= 6;
     const std::string title = window->GetTitle(std::max(room, 0));
     if (!title.empty()) {
-      const int len = std::max(0, std::min(static_cast<int>(title.size()), width - 10));
+      const std::string_view shown = std::string_view(title).substr(0, FittingPrefix(title, width - 10));
+      const int len = TextWidth(shown);
       const int at = (width - len) / 2;
       b.PutChar(at - 1, ' ');
-      b.MoveStr(at, std::string_view(title).substr(0, static_cast<std::size_t>(len)), titleAttr);
+      b.MoveStr(at, shown, titleAttr);
       b.PutChar(at + len, ' ');
     }
     if (window->Number > wnNoNumber && window->Number < 10) {

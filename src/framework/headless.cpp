@@ -1,5 +1,9 @@
 #include "framework/headless.h"
 
+#include <algorithm>
+
+#include "framework/displaytext.h"
+
 THeadlessScreen::THeadlessScreen(int width, int height)
     : width_(width), height_(height), cells_(static_cast<std::size_t>(width) * height) {}
 
@@ -25,7 +29,16 @@ void THeadlessScreen::PushKey(std::uint16_t keyCode, std::uint16_t shiftState) {
 }
 
 void THeadlessScreen::PushText(std::string_view text) {
-  for (char c : text) PushKey(GetCharCode(c));
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto b = static_cast<unsigned char>(text[pos]);
+    if (b < 0x80) {
+      PushKey(GetCharCode(text[pos++]));
+      continue;
+    }
+    const TGlyph g = NextGlyph(text, pos);
+    queue_.push_back(TEvent::Text(g.Char));
+    pos += g.Length;
+  }
 }
 
 void THeadlessScreen::PushClick(TPoint where, std::uint8_t buttons, bool isDouble) {
@@ -46,8 +59,22 @@ std::string THeadlessScreen::Row(int y) const { return RowText(y, 0, width_); }
 std::string THeadlessScreen::RowText(int y, int x, int width) const {
   std::string text;
   if (y < 0 || y >= height_) return text;
-  for (int i = x; i < x + width && i < width_; ++i)
-    if (i >= 0) text += static_cast<char>(cells_[y * width_ + i].Char);
+  const TScreenCell* row = cells_.data() + static_cast<std::size_t>(y) * width_;
+  for (int i = std::max(x, 0); i < x + width && i < width_; ++i) {
+    const TScreenCell cell = ShownCell(row, width_, i);
+    if (cell.Char == kWideCharTail) {
+      if (i == x) text += ' ';  // the row starts in the middle of a wide character
+      continue;
+    }
+    // A wide character cut off by the end of the range shows as a blank.
+    if (CharWidth(cell.Char) == 2 && i + 1 >= x + width) {
+      text += ' ';
+      continue;
+    }
+    text += EncodeUtf8(cell.Char);
+    for (char32_t mark : cell.Marks)
+      if (mark != 0) text += EncodeUtf8(mark);
+  }
   return text;
 }
 

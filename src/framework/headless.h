@@ -22,7 +22,8 @@ class THeadlessScreen : public TScreenDriver {
   // Input.
   void PushEvent(const TEvent& event);
   void PushKey(std::uint16_t keyCode, std::uint16_t shiftState = 0);
-  void PushText(std::string_view text);  // one key event per character
+  // One key event per character of the UTF-8 text (see TEvent::Text).
+  void PushText(std::string_view text);
   void PushClick(TPoint where, std::uint8_t buttons = mbLeftButton, bool isDouble = false);
   void PushWheel(TPoint where, int direction);
   bool QueueEmpty() const { return queue_.empty(); }
@@ -30,7 +31,8 @@ class THeadlessScreen : public TScreenDriver {
   int RanDryCount() const { return ranDry_; }
 
   // Output: what the last Show delivered (TScreen::Flush(true) brings it up to date).
-  std::string Row(int y) const;                      // code page 437 bytes
+  // A row, or width cells of it from x, in UTF-8, as the terminal would show it.
+  std::string Row(int y) const;
   std::string RowText(int y, int x, int width) const;
   std::uint8_t AttrAt(int x, int y) const;
   TScreenCell CellAt(int x, int y) const;

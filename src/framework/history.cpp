@@ -115,7 +115,7 @@ THistory::THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId
 void THistory::Draw() {
   TDrawBuffer buffer;
   // The arrow between two half blocks: "▐↓▌".
-  buffer.MoveCStr(0, "\xDE~\x19~\xDD", GetColor(0x0102));
+  buffer.MoveCStr(0, "▐~↓~▌", GetColor(0x0102));
   WriteLine(0, 0, Size.X, Size.Y, buffer);
 }
 

@@ -1,5 +1,7 @@
 #include "framework/inputline.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,15 +10,18 @@ namespace {
 // Indexes into the dialog palette: passive text, active text, selected text, arrows.
 const TPalette kInputLinePalette = "\x13\x13\x14\x15";
 
-constexpr char kLeftArrow = '\x11';
-constexpr char kRightArrow = '\x10';
+constexpr char32_t kLeftArrow = U'◄';
+constexpr char32_t kRightArrow = U'►';
 
 // The length byte of the data record cannot count further.
 constexpr int kMaxRecordLength = 255;
 
-bool IsTextChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u >= ' ' && u != 0x7F;
+// What a key types: its character in UTF-8, or nothing for a key that types none.
+std::string TypedText(const TKeyDownEvent& key) {
+  if (key.Char != 0) return EncodeUtf8(key.Char);
+  const auto u = static_cast<unsigned char>(key.CharCode());
+  if (u >= ' ' && u < 0x7F) return std::string(1, static_cast<char>(u));
+  return {};
 }
 
 bool IsSelectingKey(std::uint16_t key) {
@@ -45,10 +50,24 @@ const TPalette* TInputLine::GetPalette() const { return &kInputLinePalette; }
 
 int TInputLine::Length() const { return static_cast<int>(Data.size()); }
 
+int TInputLine::Next(int pos) const { return static_cast<int>(NextCharStart(Data, static_cast<std::size_t>(pos))); }
+int TInputLine::Prev(int pos) const { return static_cast<int>(PrevCharStart(Data, static_cast<std::size_t>(pos))); }
+
+int TInputLine::Cells(int from, int to) const {
+  if (to <= from) return 0;
+  return TextWidth(std::string_view(Data).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+}
+
 bool TInputLine::CanScroll(int delta) const {
   if (delta < 0) return FirstPos > 0;
-  if (delta > 0) return Length() - FirstPos + 2 > Size.X;
+  if (delta > 0) return Cells(FirstPos, Length()) + 2 > Size.X;
   return false;
+}
+
+void TInputLine::ShowCursorPos() {
+  FirstPos = std::min(FirstPos, CurPos);
+  while (FirstPos < CurPos && Cells(FirstPos, CurPos) > Size.X - 2) FirstPos = Next(FirstPos);
+  FirstPos = std::max(FirstPos, 0);
 }
 
 void TInputLine::Draw() {
@@ -59,22 +78,18 @@ void TInputLine::Draw() {
 
   TDrawBuffer b;
   b.MoveChar(0, ' ', color, width);
-  if (FirstPos < Length()) {
-    b.MoveStr(1, std::string_view(Data).substr(static_cast<std::size_t>(FirstPos),
-                                               static_cast<std::size_t>(room)),
-              color);
-  }
+  if (FirstPos < Length()) b.MoveStr(1, std::string_view(Data).substr(static_cast<std::size_t>(FirstPos)), color, room);
   if (CanScroll(1)) b.MoveChar(width - 1, kRightArrow, arrowColor, 1);
   if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, arrowColor, 1);
   if (State & sfSelected) {
-    const int left = std::max(SelStart - FirstPos, 0);
-    const int right = std::min(SelEnd - FirstPos, room);
+    const int left = SelStart > FirstPos ? Cells(FirstPos, SelStart) : 0;
+    const int right = std::min(SelEnd > FirstPos ? Cells(FirstPos, SelEnd) : 0, room);
     if (left < right) {
       b.MoveChar(left + 1, 0, static_cast<std::uint8_t>(GetColor(3)), right - left);
     }
   }
   WriteLine(0, 0, width, Size.Y, b);
-  SetCursor(CurPos - FirstPos + 1, 0);
+  SetCursor(Cells(FirstPos, CurPos) + 1, 0);
 }
 
 int TInputLine::MouseDelta(const TEvent& event) const {
@@ -86,7 +101,8 @@ int TInputLine::MouseDelta(const TEvent& event) const {
 
 int TInputLine::MousePos(const TEvent& event) const {
   const TPoint mouse = MakeLocal(event.Mouse.Where);
-  return std::clamp(mouse.X + FirstPos - 1, 0, Length());
+  const std::string_view shown = std::string_view(Data).substr(static_cast<std::size_t>(FirstPos));
+  return FirstPos + static_cast<int>(ColumnOffset(shown, std::max(mouse.X - 1, 0)));
 }
 
 void TInputLine::AdjustSelectBlock(int anchor) {
@@ -112,7 +128,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       // Clicking an arrow scrolls the text by one character per click (or repeat).
       do {
         if (CanScroll(delta)) {
-          FirstPos += delta;
+          FirstPos = delta < 0 ? Prev(FirstPos) : Next(FirstPos);
           DrawView();
         }
       } while (MouseEvent(event, evMouseAuto));
@@ -124,7 +140,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       do {
         if (event.What == evMouseAuto) {
           const int d = MouseDelta(event);
-          if (CanScroll(d)) FirstPos += d;
+          if (CanScroll(d)) FirstPos = d < 0 ? Prev(FirstPos) : Next(FirstPos);
         }
         CurPos = MousePos(event);
         AdjustSelectBlock(anchor);
@@ -137,7 +153,7 @@ void TInputLine::HandleEvent(TEvent& event) {
   if (event.What != evKeyDown) return;
 
   std::uint16_t key = event.KeyDown.KeyCode;
-  const char ch = event.KeyDown.CharCode();
+  const std::string typed = TypedText(event.KeyDown);
   const bool selecting = (event.KeyDown.ShiftState & kbShift) && IsSelectingKey(key);
   if (selecting) {
     if (Anchor < 0) Anchor = CurPos;
@@ -147,10 +163,10 @@ void TInputLine::HandleEvent(TEvent& event) {
 
   switch (key) {
     case kbLeft:
-      if (CurPos > 0) --CurPos;
+      CurPos = Prev(CurPos);
       break;
     case kbRight:
-      if (CurPos < Length()) ++CurPos;
+      CurPos = Next(CurPos);
       break;
     case kbCtrlLeft:
       while (CurPos > 0 && Data[static_cast<std::size_t>(CurPos - 1)] == ' ') --CurPos;
@@ -170,15 +186,16 @@ void TInputLine::HandleEvent(TEvent& event) {
       if (SelStart < SelEnd) {
         DeleteSelect();
       } else if (CurPos > 0) {
-        Data.erase(static_cast<std::size_t>(CurPos - 1), 1);
-        --CurPos;
-        if (FirstPos > 0) --FirstPos;
+        const int from = Prev(CurPos);
+        Data.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(CurPos - from));
+        CurPos = from;
+        if (FirstPos > 0) FirstPos = Prev(FirstPos);
       }
       break;
     case kbDel:
       if (SelStart == SelEnd && CurPos < Length()) {
         SelStart = CurPos;
-        SelEnd = CurPos + 1;
+        SelEnd = Next(CurPos);
       }
       DeleteSelect();
       break;
@@ -189,13 +206,17 @@ void TInputLine::HandleEvent(TEvent& event) {
       if (key == kbCtrlY) {
         Data.clear();
         CurPos = 0;
-      } else if (IsTextChar(ch)) {
+      } else if (!typed.empty()) {
         DeleteSelect();
         // With the block cursor (overwrite) the typed character replaces the one under it.
         if ((State & sfCursorIns) && CurPos < Length()) {
-          Data.erase(static_cast<std::size_t>(CurPos), 1);
+          Data.erase(static_cast<std::size_t>(CurPos), static_cast<std::size_t>(Next(CurPos) - CurPos));
         }
-        if (Length() < MaxLen) Data.insert(Data.begin() + CurPos++, ch);
+        // MaxLen counts bytes: a character that does not fit whole is not taken.
+        if (Length() + static_cast<int>(typed.size()) <= MaxLen) {
+          Data.insert(static_cast<std::size_t>(CurPos), typed);
+          CurPos += static_cast<int>(typed.size());
+        }
       } else {
         return;  // not an editing key: left for the dialog (Enter, Esc, Tab ...)
       }
@@ -206,9 +227,7 @@ void TInputLine::HandleEvent(TEvent& event) {
   } else {
     SelStart = SelEnd = 0;
   }
-  FirstPos = std::min(FirstPos, CurPos);
-  FirstPos = std::max(FirstPos, CurPos - Size.X + 2);
-  FirstPos = std::max(FirstPos, 0);
+  ShowCursorPos();
   DrawView();
   ClearEvent(event);
 }
@@ -217,7 +236,8 @@ void TInputLine::SelectAll(bool enable) {
   SelStart = 0;
   SelEnd = enable ? Length() : 0;
   CurPos = SelEnd;
-  FirstPos = std::max(0, CurPos - Size.X + 2);
+  FirstPos = 0;
+  ShowCursorPos();
   Anchor = -1;
   DrawView();
 }
@@ -236,14 +256,14 @@ std::uint32_t TInputLine::DataSize() { return static_cast<std::uint32_t>(MaxLen)
 void TInputLine::GetData(void* record) {
   auto* bytes = static_cast<unsigned char*>(record);
   std::memset(bytes, 0, DataSize());
-  const int length = std::min(Length(), MaxLen);
+  const auto length = static_cast<int>(WholeCharsWithin(Data, static_cast<std::size_t>(MaxLen)));
   bytes[0] = static_cast<unsigned char>(length);
   std::memcpy(bytes + 1, Data.data(), static_cast<std::size_t>(length));
 }
 
 void TInputLine::SetData(const void* record) {
   const auto* bytes = static_cast<const unsigned char*>(record);
-  const int length = std::min<int>(bytes[0], MaxLen);
-  Data.assign(reinterpret_cast<const char*>(bytes + 1), static_cast<std::size_t>(length));
+  const std::string_view stored(reinterpret_cast<const char*>(bytes + 1), std::min<std::size_t>(bytes[0], static_cast<std::size_t>(MaxLen)));
+  Data.assign(stored);
   SelectAll(true);
 }

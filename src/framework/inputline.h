@@ -1,6 +1,7 @@
-// TInputLine: a one-line text editor holding at most MaxLen characters, scrolling
-// horizontally with arrow marks at its edges. Its data record is a length byte
-// followed by MaxLen characters.
+// TInputLine: a one-line text editor holding at most MaxLen bytes of UTF-8 text,
+// scrolling horizontally with arrow marks at its edges. It edits, moves and cuts
+// by character; its positions are byte offsets at character starts. Its data
+// record is a length byte followed by MaxLen bytes.
 #pragma once
 
 #include <string>
@@ -29,7 +30,11 @@ class TInputLine : public TView {
 
  private:
   int Length() const;
+  int Next(int pos) const;            // where the character at pos ends
+  int Prev(int pos) const;            // where the character before pos starts
+  int Cells(int from, int to) const;  // cells that Data[from, to) takes
   bool CanScroll(int delta) const;
+  void ShowCursorPos();               // FirstPos moved so that the cursor shows
   int MouseDelta(const TEvent& event) const;  // -1 / 1 over the left / right arrow column
   int MousePos(const TEvent& event) const;    // the text position under the mouse
   void AdjustSelectBlock(int anchor);

@@ -1,5 +1,7 @@
 #include "framework/listviewer.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 
 #include "framework/group.h"
@@ -10,7 +12,7 @@ namespace {
 // Indexes into the dialog palette: active, inactive, focused and selected item, divider.
 const TPalette kListViewerPalette = "\x1A\x1A\x1B\x1C\x1D";
 
-constexpr char kColumnDivider = '\xB3';
+constexpr char32_t kColumnDivider = U'│';
 
 // How many items one wheel notch moves the focus.
 constexpr int kWheelItems = 3;
@@ -76,12 +78,8 @@ void TListViewer::Draw() {
       b.MoveChar(at, ' ', attr, std::min(colWidth, width - at));
       if (item < Range) {
         const std::string text = GetText(item, colWidth + indent);
-        if (static_cast<int>(text.size()) > indent) {
-          const int room = std::max(0, std::min(colWidth - 1, width - at - 1));
-          b.MoveStr(at + 1, std::string_view(text).substr(static_cast<std::size_t>(indent),
-                                                          static_cast<std::size_t>(room)),
-                    attr);
-        }
+        const int room = std::max(0, std::min(colWidth - 1, width - at - 1));
+        b.MoveStr(at + 1, std::string_view(text).substr(ColumnOffset(text, indent)), attr, room);
       }
       if (at + colWidth - 1 < width) b.MoveChar(at + colWidth - 1, kColumnDivider, dividerAttr, 1);
     }

@@ -456,31 +456,31 @@ void TMenuBox::Draw() {
   const std::uint16_t normal = GetColor(0x0301);
   const auto frameColor = static_cast<std::uint8_t>(normal);
   TDrawBuffer b;
-  const auto frameLine = [&](char left, char fill, char right) {
+  const auto frameLine = [&](char32_t left, char32_t fill, char32_t right) {
     b.MoveChar(0, ' ', frameColor, Size.X);
     b.MoveChar(1, left, frameColor, 1);
     b.MoveChar(2, fill, frameColor, Size.X - 4);
     b.MoveChar(Size.X - 2, right, frameColor, 1);
   };
   int y = 0;
-  frameLine('\xDA', '\xC4', '\xBF');
+  frameLine(U'┌', U'─', U'┐');
   WriteLine(0, y++, Size.X, 1, b);
   for (TMenuItem* p = Menu ? Menu->Items : nullptr; p; p = p->Next) {
     if (p->Name.empty()) {
-      frameLine('\xC3', '\xC4', '\xB4');
+      frameLine(U'├', U'─', U'┤');
     } else {
       const std::uint16_t color = ItemColor(p);
-      frameLine('\xB3', ' ', '\xB3');
+      frameLine(U'│', ' ', U'│');
       b.MoveChar(2, ' ', static_cast<std::uint8_t>(color), Size.X - 4);
       b.MoveCStr(3, p->Name, color);
       if (p->SubMenu)
-        b.MoveChar(Size.X - 4, '\x10', static_cast<std::uint8_t>(color), 1);
+        b.MoveChar(Size.X - 4, U'►', static_cast<std::uint8_t>(color), 1);
       else if (!p->Param.empty())
-        b.MoveStr(Size.X - 3 - static_cast<int>(p->Param.size()), p->Param, static_cast<std::uint8_t>(color));
+        b.MoveStr(Size.X - 3 - CStrLen(p->Param), p->Param, static_cast<std::uint8_t>(color));
     }
     WriteLine(0, y++, Size.X, 1, b);
   }
-  frameLine('\xC0', '\xC4', '\xD9');
+  frameLine(U'└', U'─', U'┘');
   WriteLine(0, y, Size.X, 1, b);
 }
 

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <csignal>
 
+#include "framework/displaytext.h"
+
 namespace {
 
 // About 60 updates a second at most while work goes on without waiting for input.
@@ -26,6 +28,21 @@ volatile std::sig_atomic_t g_terminate = 0;
 TScreenCell g_scratch;  // target of writes outside the screen
 
 }  // namespace
+
+TScreenCell ShownCell(const TScreenCell* row, int width, int x) {
+  TScreenCell cell = row[x];
+  const auto blank = [&] {
+    cell.Char = U' ';
+    cell.Marks = {};
+    return cell;
+  };
+  if (cell.Char == kWideCharTail) {
+    const bool afterHead = x > 0 && row[x - 1].Char != kWideCharTail && CharWidth(row[x - 1].Char) == 2;
+    return afterHead ? cell : blank();
+  }
+  if (CharWidth(cell.Char) == 2 && (x + 1 >= width || row[x + 1].Char != kWideCharTail)) return blank();
+  return cell;
+}
 
 void TScreen::Install(std::unique_ptr<TScreenDriver> driver) {
   g_driver = std::move(driver);

@@ -11,6 +11,11 @@
 #include "framework/event.h"
 #include "framework/geometry.h"
 
+// The cell as a driver shows it at x of a row of width cells: a wide character
+// whose right half was drawn over, or the right half left of one, shows as a
+// blank; the right half of an intact one has Char kWideCharTail (nothing to draw).
+TScreenCell ShownCell(const TScreenCell* row, int width, int x);
+
 class TScreenDriver {
  public:
   virtual ~TScreenDriver() = default;

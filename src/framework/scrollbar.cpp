@@ -11,10 +11,10 @@ const TPalette kScrollBarPalette = "\x04\x05\x05";
 
 // Characters: back arrow, forward arrow, page area, thumb, the whole bar when the range is empty.
 struct TScrollChars {
-  char Back, Forward, Page, Thumb, Empty;
+  char32_t Back, Forward, Page, Thumb, Empty;
 };
-constexpr TScrollChars kVerticalChars{'\x1E', '\x1F', '\xB1', '\xFE', '\xB2'};
-constexpr TScrollChars kHorizontalChars{'\x11', '\x10', '\xB1', '\xFE', '\xB2'};
+constexpr TScrollChars kVerticalChars{U'▲', U'▼', U'▒', U'■', U'▓'};
+constexpr TScrollChars kHorizontalChars{U'◄', U'►', U'▒', U'■', U'▓'};
 
 // How many arrow steps one wheel notch scrolls.
 constexpr int kWheelLines = 3;

@@ -1,5 +1,7 @@
 #include "framework/statictext.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 
 namespace {
@@ -18,7 +20,7 @@ bool IsLineEnd(char c) { return c == kLineBreak || c == kLineFeed; }
 std::vector<std::string> WrapLines(std::string_view s, int width, int maxRows) {
   std::vector<std::string> rows;
   const std::size_t length = s.size();
-  const std::size_t w = static_cast<std::size_t>(std::max(width, 1));
+  const int w = std::max(width, 1);
   std::size_t p = 0;
   bool centre = false;
   while (static_cast<int>(rows.size()) < maxRows && p < length) {
@@ -28,18 +30,26 @@ std::vector<std::string> WrapLines(std::string_view s, int width, int maxRows) {
     }
     const std::size_t start = p;
     std::size_t lastBreak = p;
+    const auto used = [&](std::size_t end) { return TextWidth(s.substr(start, end - start)); };
     // Takes whole words (with the blanks before them) while they fit.
     do {
       lastBreak = p;
       while (p < length && s[p] == ' ') ++p;
       while (p < length && s[p] != ' ' && !IsLineEnd(s[p])) ++p;
-    } while (p < length && p < start + w && !IsLineEnd(s[p]));
-    if (p > start + w) p = lastBreak > start ? lastBreak : start + w;
+    } while (p < length && used(p) < w && !IsLineEnd(s[p]));
+    if (used(p) > w) {
+      // A word longer than the row is cut after the characters that fit (one at least).
+      p = lastBreak > start ? lastBreak
+                            : start + std::max(FittingPrefix(s.substr(start, p - start), w),
+                                               NextCharStart(s, start) - start);
+    }
 
-    std::string row(w, ' ');
-    const std::size_t used = p - start;
-    const std::size_t at = centre ? (w - used) / 2 : 0;
-    row.replace(at, used, s.substr(start, used));
+    const std::string_view text = s.substr(start, p - start);
+    const int textWidth = std::min(TextWidth(text), w);
+    const int at = centre ? (w - textWidth) / 2 : 0;
+    std::string row(static_cast<std::size_t>(at), ' ');
+    row += text;
+    row.append(static_cast<std::size_t>(w - at - textWidth), ' ');
     rows.push_back(std::move(row));
 
     while (p < length && s[p] == ' ') ++p;

@@ -94,7 +94,7 @@ void TStatusLine::DrawSelected(const TStatusItem* selected) {
   if (x < Size.X - 2) {
     const std::string hint = Hint(shownHelpCtx_);
     if (!hint.empty()) {
-      b.MoveChar(x, '\xB3', static_cast<std::uint8_t>(normal), 1);
+      b.MoveChar(x, U'│', static_cast<std::uint8_t>(normal), 1);
       b.MoveStr(x + 2, hint.substr(0, static_cast<std::size_t>(Size.X - x - 2)), static_cast<std::uint8_t>(normal));
     }
   }

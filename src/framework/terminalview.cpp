@@ -1,5 +1,7 @@
 #include "framework/terminalview.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 #include <deque>
 #include <iterator>
@@ -98,7 +100,9 @@ struct TTerminal::Impl {
   std::string current;
   std::size_t bytes = 0;
   std::size_t capacity = 0;
-  std::map<std::size_t, int> lineWidths;  // how many complete lines have each width
+  std::map<std::size_t, int> lineWidths;  // how many complete lines have each width (in cells)
+
+  static std::size_t Cells(std::string_view line) { return static_cast<std::size_t>(TextWidth(line)); }
 
   void Append(std::string_view text) {
     while (!text.empty()) {
@@ -109,7 +113,7 @@ struct TTerminal::Impl {
       bytes += current.size() - before;
       if (end == std::string_view::npos) break;
       ++bytes;  // the LF
-      lineWidths[current.size()]++;
+      lineWidths[Cells(current)]++;
       lines.push_back(std::move(current));
       current.clear();
       Trim();
@@ -130,14 +134,14 @@ struct TTerminal::Impl {
   void DropOldest() {
     std::string& oldest = lines.front();
     bytes -= oldest.size() + 1;
-    auto width = lineWidths.find(oldest.size());
+    auto width = lineWidths.find(Cells(oldest));
     if (--width->second == 0) lineWidths.erase(width);
     lines.pop_front();
   }
 
   int Width() const {
     const std::size_t widest = lineWidths.empty() ? 0 : lineWidths.rbegin()->first;
-    return static_cast<int>(std::max(widest, current.size()));
+    return static_cast<int>(std::max(widest, Cells(current)));
   }
 
   // Rows of the display: every complete line and the one the next write goes to.
@@ -174,14 +178,10 @@ void TTerminal::Draw() {
     TDrawBuffer buffer;
     buffer.MoveChar(0, ' ', color, width);
     const std::string& text = impl_->RowText(Delta.Y + y);
-    if (static_cast<int>(text.size()) > Delta.X) {
-      buffer.MoveStr(0, std::string_view(text).substr(static_cast<std::size_t>(Delta.X),
-                                                      static_cast<std::size_t>(width)),
-                     color);
-    }
+    buffer.MoveStr(0, std::string_view(text).substr(ColumnOffset(text, Delta.X)), color, width);
     WriteLine(0, y, width, 1, buffer);
   }
-  SetCursor(static_cast<int>(impl_->current.size()) - Delta.X, impl_->Rows() - 1 - Delta.Y);
+  SetCursor(TextWidth(impl_->current) - Delta.X, impl_->Rows() - 1 - Delta.Y);
 }
 
 void TTerminal::HandleEvent(TEvent& event) {

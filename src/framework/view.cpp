@@ -211,7 +211,7 @@ void TView::WriteSpan(const TView* v, int y, int x0, int x1, const TScreenCell* 
   const int to = std::min({x1, TScreen::Width(), drawClip_.B.X});
   for (int x = from; x < to; ++x) {
     TScreenCell cell = cells[x - shift];
-    if (shadow) cell.Attr = ShadowAttr;
+    if (shadow) cell.SetAttr(ShadowAttr);
     TScreen::At(x, y) = cell;
   }
 }
@@ -267,7 +267,7 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
   TScreen::Flush(false);
 }
 
-void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
+void TView::WriteChar(int x, int y, char32_t c, std::uint8_t color, int count) {
   if (count <= 0) return;
   TDrawBuffer b;
   b.MoveChar(0, c, MapColor(color), std::min(count, maxViewWidth));
@@ -277,8 +277,8 @@ void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
 void TView::WriteStr(int x, int y, std::string_view text, std::uint8_t color) {
   if (text.empty()) return;
   TDrawBuffer b;
-  b.MoveStr(0, text, MapColor(color));
-  WriteLine(x, y, std::min(static_cast<int>(text.size()), maxViewWidth), 1, b);
+  const int width = b.MoveStr(0, text, MapColor(color));
+  WriteLine(x, y, std::min(width, maxViewWidth), 1, b);
 }
 
 // Cursor --------------------------------------------------------------------

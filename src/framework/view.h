@@ -99,7 +99,7 @@ class TView {
   // owners and leaves out cells covered by views in front.
   void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
   void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);  // the same line on h rows
-  void WriteChar(int x, int y, char c, std::uint8_t color, int count);  // color: palette index
+  void WriteChar(int x, int y, char32_t c, std::uint8_t color, int count);  // color: palette index
   void WriteStr(int x, int y, std::string_view text, std::uint8_t color);
 
   // Cursor.

@@ -1,5 +1,7 @@
 #include "framework/window.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 
 #include "framework/frame.h"
@@ -20,7 +22,7 @@ static_assert(wfMove == dmDragMove && wfGrow == dmDragGrow, "window flags double
 
 TWindow::TWindow(const TRect& bounds, std::string_view title, short number)
     : TGroup(bounds), ZoomRect(bounds), Number(number),
-      Title(title.substr(0, std::min<std::size_t>(title.size(), maxTitleLength))) {
+      Title(title.substr(0, WholeCharsWithin(title, static_cast<std::size_t>(maxTitleLength)))) {
   State |= sfShadow;
   Options |= ofSelectable | ofTopSelect;
   GrowMode = gfGrowAll | gfGrowRel;
@@ -34,7 +36,7 @@ void TWindow::Close() {
 
 std::string TWindow::GetTitle(int maxSize) const {
   if (maxSize < 0) return {};
-  return Title.substr(0, static_cast<std::size_t>(maxSize));
+  return Title.substr(0, FittingPrefix(Title, maxSize));
 }
 
 const TPalette* TWindow::GetPalette() const {

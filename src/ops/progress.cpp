@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr char lightShade = '\xB0';
-constexpr char darkShade = '\xB2';
+constexpr char32_t lightShade = U'░';
+constexpr char32_t darkShade = U'▓';
 
 // Bounds inside the 59 x 7 window.
 const TRect progressBounds{10, 8, 69, 15};

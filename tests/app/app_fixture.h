@@ -21,6 +21,7 @@
 #include "framework/filedialog.h"
 #include "framework/screen.h"
 #include "ui/consolewindow.h"
+#include "support/headless_fixture.h"
 
 // The headless screen, keeping the rows on show each time input ran dry.
 class TRecordingScreen : public THeadlessScreen {
@@ -79,6 +80,10 @@ class AppTest : public ::testing::Test {
   std::string Row(int y) {
     TScreen::Flush(true);
     return screen_->Row(y);
+  }
+  std::string RowText(int y, int x, int width) {
+    TScreen::Flush(true);
+    return screen_->RowText(y, x, width);
   }
   std::vector<std::string> ConsoleLines() const {
     std::vector<std::string> lines;

@@ -52,13 +52,13 @@ TEST_F(ArchiveSessionTest, WindowRowsShowTheHeaderAndOneLinePerMemberInNameOrder
   Start("GAME.PAK");
   // Row 1 is the frame; the header stands on row 2 and the list below it.
   EXPECT_NE(Row(1).find("GAME.PAK"), std::string::npos);
-  EXPECT_EQ(Row(2).substr(1, 77), PakColumnHeader());
-  EXPECT_EQ(Row(2).substr(2, 8), "Filename");
-  EXPECT_EQ(Row(2).substr(59, 8), "Startpos");
-  EXPECT_EQ(Row(2).substr(71, 4), "Size");
-  EXPECT_EQ(Row(3).substr(2, 74), longName + "     1012        3");
-  EXPECT_EQ(Row(4).substr(2, 74), "README.TXT" + std::string(46, ' ') + "       12     1000");
-  EXPECT_EQ(Row(5).substr(2, 74), std::string(74, ' '));
+  EXPECT_EQ(RowText(2, 1, 77), PakColumnHeader());
+  EXPECT_EQ(RowText(2, 2, 8), "Filename");
+  EXPECT_EQ(RowText(2, 59, 8), "Startpos");
+  EXPECT_EQ(RowText(2, 71, 4), "Size");
+  EXPECT_EQ(RowText(3, 2, 74), longName + "     1012        3");
+  EXPECT_EQ(RowText(4, 2, 74), "README.TXT" + std::string(46, ' ') + "       12     1000");
+  EXPECT_EQ(RowText(5, 2, 74), std::string(74, ' '));
 }
 
 TEST_F(ArchiveSessionTest, OpeningAndClosingSwitchTheCommandGroups) {
@@ -171,12 +171,12 @@ TEST_F(ArchiveSessionTest, AboutShowsThreeCentredLines) {
   for (const std::string& line : lines) {
     bool found = false;
     for (const std::string& row : rows) {
-      const std::size_t at = row.find(line);
-      if (at == std::string::npos) continue;
+      const int at = ColumnIn(row, line);
+      if (at < 0) continue;
       found = true;
-      const std::size_t left = at - 23;
-      const std::size_t right = 57 - (at + line.size());
-      EXPECT_LE(left > right ? left - right : right - left, 1u) << line;
+      const int left = at - 23;
+      const int right = 57 - (at + static_cast<int>(line.size()));
+      EXPECT_LE(std::abs(left - right), 1) << line;
     }
     EXPECT_TRUE(found) << line;
   }
@@ -217,7 +217,7 @@ TEST_F(ArchiveSessionTest, AddAndExtractAreGreyedAndSilentWhileNoArchiveIsOpen) 
   ASSERT_GE(addRow, 0);
   ASSERT_GE(consoleRow, 0);
   const auto attrOf = [&](int y, const std::string& text) {
-    return attrs[y * 80 + rows[y].find(text)];
+    return attrs[static_cast<std::size_t>(y * 80 + ColumnIn(rows[y], text))];
   };
   EXPECT_NE(attrOf(addRow, "Add"), attrOf(consoleRow, "onsole"));
 }

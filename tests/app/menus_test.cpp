@@ -12,8 +12,8 @@ using MenusTest = AppTest;
 TEST_F(MenusTest, BarAndStatusLineRows) {
   Start();
   Run();
-  EXPECT_EQ(Row(0).substr(0, 20), "  \xF0  File  Pak  CMD ");
-  EXPECT_EQ(Row(24).substr(0, 12), " Alt-X Exit ");
+  EXPECT_EQ(RowText(0, 0, 20), "  ≡  File  Pak  CMD ");
+  EXPECT_EQ(RowText(24, 0, 12), " Alt-X Exit ");
 }
 
 TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {

@@ -35,7 +35,7 @@ TEST_F(StartupTest, NoParameterLeavesAnEmptyDesktopWithTheConsoleHiddenHoldingTh
   EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
   // Rows 1 to 23 are the bare desktop: nothing stands on it.
   const std::string background = Row(12);
-  EXPECT_EQ(background, std::string(80, background[0]));
+  EXPECT_EQ(background, Repeated(Columns(background, 0, 1), 80));
 }
 
 TEST_F(StartupTest, ScrambledTextsHaveTheirLengthsAndUnscrambleIsItsOwnInverse) {

@@ -57,13 +57,13 @@ TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
   Screen().PushKey(GetCharCode('r'));
   Run();
   EXPECT_TRUE(ScriptRecording);
-  EXPECT_EQ(RecordKeyText(), "\xFB");
+  EXPECT_EQ(RecordKeyText(), "√");
   // Typed, it stops; the save dialog runs dry and is cancelled.
   ExecuteCommand("REC");
   EXPECT_FALSE(ScriptRecording);
   EXPECT_EQ(RecordKeyText(), " ");
   ExecuteCommand("REC");
-  EXPECT_EQ(RecordKeyText(), "\xFB");
+  EXPECT_EQ(RecordKeyText(), "√");
   // The menu shows the mark in the item's key-text column.
   Screen().DryScreens.clear();
   Screen().PushKey(kbAltC);
@@ -72,7 +72,7 @@ TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
   ASSERT_GE(shown, 0);
   bool marked = false;
   for (const std::string& row : Screen().DryScreens[shown])
-    if (row.find("Record CMD file") != std::string::npos) marked = row.find('\xFB') != std::string::npos;
+    if (row.find("Record CMD file") != std::string::npos) marked = row.find("√") != std::string::npos;
   EXPECT_TRUE(marked);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
   ExecuteCommand("REC NODIR/S.CMD");
   EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/S.CMD");
   EXPECT_TRUE(ScriptRecording);
-  EXPECT_EQ(RecordKeyText(), "\xFB");
+  EXPECT_EQ(RecordKeyText(), "√");
   ExecuteCommand("ABOUT");
   ExecuteCommand("REC S.CMD");
   EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\n");

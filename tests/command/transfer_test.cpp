@@ -59,7 +59,7 @@ TEST_F(TransferScenarioTest, F4AddsTheFileTypedIntoTheDialogUnderItsOwnName) {
   EXPECT_EQ(Journal(), (std::vector<std::string>{"ADD data.txt data.txt"}));
   EXPECT_EQ(Listed(), (std::vector<std::string>{"B.TXT", "data.txt"}));
   // The list on the screen shows it too, in name order.
-  EXPECT_EQ(Row(4).substr(2, 8), "data.txt");
+  EXPECT_EQ(RowText(4, 2, 8), "data.txt");
 }
 
 TEST_F(TransferScenarioTest, AddDialogTakesAMemberNameAndOpensEmpty) {
@@ -71,8 +71,8 @@ TEST_F(TransferScenarioTest, AddDialogTakesAMemberNameAndOpensEmpty) {
   EXPECT_TRUE(DryScreenShows("Add a file"));
   const std::string& firstLine = Screen().DryScreens[0][10];
   const std::string& secondLine = Screen().DryScreens[0][12];
-  EXPECT_EQ(firstLine.substr(37, 24), std::string(24, ' '));
-  EXPECT_EQ(secondLine.substr(37, 24), std::string(24, ' '));
+  EXPECT_EQ(Columns(firstLine, 37, 24), std::string(24, ' '));
+  EXPECT_EQ(Columns(secondLine, 37, 24), std::string(24, ' '));
   EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{"Command>ADD"}));
   EXPECT_TRUE(Journal().empty());
 
@@ -136,8 +136,8 @@ TEST_F(TransferScenarioTest, PakMenuExtractShowsTheDialogWithItsDefaults) {
   // The dialog waited in vain (and got Esc), then the main loop.
   ASSERT_EQ(DryCount(), 2);
   EXPECT_TRUE(DryScreenShows("Extract files"));
-  EXPECT_EQ(Screen().DryScreens[0][10].substr(37, 24), "*.*" + std::string(21, ' '));
-  EXPECT_EQ(Screen().DryScreens[0][12].substr(37, 24), std::string(24, ' '));
+  EXPECT_EQ(Columns(Screen().DryScreens[0][10], 37, 24), "*.*" + std::string(21, ' '));
+  EXPECT_EQ(Columns(Screen().DryScreens[0][12], 37, 24), std::string(24, ' '));
   // Ended by the Esc of the dry queue: cancelled, nothing written or journalled.
   EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{"Command>EXTRACT"}));
   EXPECT_TRUE(Journal().empty());

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "control_fixture.h"
+#include "support/headless_fixture.h"
 #include "framework/dialog.h"
 #include "framework/inputline.h"
 
@@ -38,8 +39,8 @@ class ButtonTest : public ControlTest {
 
 TEST_F(ButtonTest, DrawsItsTitleCentredWithAShadow) {
   TProgram::DeskTop->Insert(Make());
-  EXPECT_EQ(Text(okLeft, okRow, 10), "    OK   \xDC");
-  EXPECT_EQ(Text(okLeft, okRow + 1, 10), "  " + std::string(8, '\xDF'));
+  EXPECT_EQ(Text(okLeft, okRow, 10), "    OK   ▄");
+  EXPECT_EQ(Text(okLeft, okRow + 1, 10), "  " + Repeated("▀", 8));
 
   EXPECT_EQ(Attr(okLeft, okRow), Gray(15)) << "left margin in the shadow colour";
   EXPECT_EQ(Attr(okLeft + 1, okRow), Gray(11)) << "default button text";

@@ -27,7 +27,7 @@ class ControlTest : public DialogTest {
     TScreen::Flush(true);
     return screen_->AttrAt(x, y);
   }
-  unsigned char Char(int x, int y) {
+  char32_t Char(int x, int y) {
     TScreen::Flush(true);
     return screen_->CellAt(x, y).Char;
   }

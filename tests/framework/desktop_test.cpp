@@ -44,7 +44,7 @@ TEST_F(DeskTopTest, WithoutWindowsTheWindowKeysDoNothing) {
   Screen().PushKey(kbF5);
   RunQueued();
   EXPECT_EQ(TProgram::DeskTop->Current, nullptr);
-  EXPECT_EQ(Row(1), std::string(80, '\xB0')) << Dump();
+  EXPECT_EQ(Row(1), Repeated("░", 80)) << Dump();
 }
 
 }  // namespace

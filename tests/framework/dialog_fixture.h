@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/desktop.h"
@@ -79,6 +80,16 @@ class DialogTest : public ::testing::Test {
   std::string Row(int y) {
     TScreen::Flush(true);
     return screen_->Row(y);
+  }
+  std::string RowText(int y, int x, int width) {
+    TScreen::Flush(true);
+    return screen_->RowText(y, x, width);
+  }
+  // The column where text first shows in row y, or -1.
+  int ColumnOf(int y, std::string_view text) {
+    for (int x = 0; x < screen_->Size().X; ++x)
+      if (RowText(y, x, screen_->Size().X - x).starts_with(text)) return x;
+    return -1;
   }
 
   TCheckpointScreen* screen_ = nullptr;

@@ -95,9 +95,9 @@ TEST_F(FileDialogTest, ListsParentSubdirectoriesAndMatchingFilesSorted) {
   Checkpoint([&] {
     EXPECT_EQ(dialog_->Directory(), Dir());
     EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "A.PAK", "b.pak"}));
-    EXPECT_EQ(Row(firstListRow).substr(listColumn, 3), "../");
-    EXPECT_EQ(Row(firstListRow + 4).substr(listColumn, 5), "b.pak");
-    EXPECT_EQ(Row(inputRow).substr(listColumn, 5), "*.PAK") << "the name line starts with the wildcard";
+    EXPECT_EQ(RowText(firstListRow, listColumn, 3), "../");
+    EXPECT_EQ(RowText(firstListRow + 4, listColumn, 5), "b.pak");
+    EXPECT_EQ(RowText(inputRow, listColumn, 5), "*.PAK") << "the name line starts with the wildcard";
     EXPECT_TRUE(ScreenShows(Dir() + "*.PAK")) << "the information line names directory and wildcard";
     EXPECT_TRUE(ScreenShows("PAK File"));
   });
@@ -112,7 +112,7 @@ TEST_F(FileDialogTest, TypedWildcardFiltersTheList) {
   Screen().PushKey(kbEnter);
   Checkpoint([&] {
     EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "c.txt"}));
-    EXPECT_EQ(Row(inputRow).substr(listColumn, 5), "*.txt");
+    EXPECT_EQ(RowText(inputRow, listColumn, 5), "*.txt");
   });
   Screen().PushText("*.*");
   Screen().PushKey(kbEnter);
@@ -133,7 +133,7 @@ TEST_F(FileDialogTest, EntersDirectoriesByNameAndLeavesByDotDotWithoutChdir) {
     EXPECT_TRUE(ScreenShows(Dir("sub") + "*.PAK"));
   });
   Screen().PushKey(kbTab);  // to the list, on ".."
-  Checkpoint([&] { EXPECT_EQ(Row(inputRow).substr(listColumn, 3), "../"); });
+  Checkpoint([&] { EXPECT_EQ(RowText(inputRow, listColumn, 3), "../"); });
   Screen().PushKey(kbEnter);
   Checkpoint([&] {
     EXPECT_EQ(dialog_->Directory(), Dir());
@@ -216,7 +216,7 @@ TEST_F(FileDialogTest, HistoryOffersNamesAcceptedUnderTheSameIdOnly) {
   });
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
-  Checkpoint([&] { EXPECT_EQ(Row(inputRow).find(Path("A.PAK").substr(0, 20)), std::size_t(listColumn)); });
+  Checkpoint([&] { EXPECT_EQ(ColumnOf(inputRow, Path("A.PAK").substr(0, 20)), listColumn); });
   Screen().PushKey(kbEnter);
   EXPECT_EQ(Run(record), cmOK);
   EXPECT_EQ(record.Get(), Path("A.PAK"));
@@ -235,7 +235,7 @@ TEST_F(FileDialogTest, HistoryOffersNamesAcceptedUnderTheSameIdOnly) {
   record = TFileNameRec{};
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
-  Checkpoint([&] { EXPECT_EQ(Row(inputRow).substr(listColumn, 6), "*.PAK "); });
+  Checkpoint([&] { EXPECT_EQ(RowText(inputRow, listColumn, 6), "*.PAK "); });
   Screen().PushKey(kbEsc);
   EXPECT_EQ(Run(record, "*.PAK", 2), cmCancel);
   EXPECT_TRUE(AllCheckpointsReached());
@@ -316,7 +316,7 @@ TEST_F(FileDialogTest, ChoosingAFolderTakesTheOneTypedOrShownAndGoesIntoAHighlig
   TFileNameRec record;
   Checkpoint([&] {
     EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/"}));
-    EXPECT_EQ(Row(inputRow).substr(listColumn, 2), ". ");
+    EXPECT_EQ(RowText(inputRow, listColumn, 2), ". ");
   });
   Screen().PushKey(kbEnter);  // the name line holds ".": the folder shown
   ASSERT_EQ(runFolder(record), cmOK);
@@ -334,7 +334,7 @@ TEST_F(FileDialogTest, ChoosingAFolderTakesTheOneTypedOrShownAndGoesIntoAHighlig
   Checkpoint([&] {
     EXPECT_EQ(dialog_->Directory(), Dir("Zed"));
     EXPECT_EQ(Listed(), (Names{"../"}));
-    EXPECT_EQ(Row(inputRow).substr(listColumn, 2), ". ");
+    EXPECT_EQ(RowText(inputRow, listColumn, 2), ". ");
   });
   Screen().PushKey(kbEnter);  // and then takes the folder shown
   ASSERT_EQ(runFolder(record), cmOK);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
+#include "support/headless_fixture.h"
 #include "framework/window.h"
 
 namespace {
@@ -32,12 +33,12 @@ class FrameTest : public ControlTest {
 TEST_F(FrameTest, ActiveWindowHasDoubleLinesTitleAndIcons) {
   Open("Notes");
   // Title centred with a blank either side, close icon at 2, zoom icon 5 from the right.
-  const std::string expectedTop = std::string("\xC9\xCD[\xFE]") + std::string(6, '\xCD') +
-                                  " Notes " + std::string(7, '\xCD') + "[\x18]\xCD\xBB";
+  const std::string expectedTop = std::string("╔═[■]") + Repeated("═", 6) +
+                                  " Notes " + Repeated("═", 7) + "[↑]═╗";
   EXPECT_EQ(Text(left, top, width), expectedTop);
-  EXPECT_EQ(Text(left, top + 1, width), "\xBA" + std::string(width - 2, ' ') + "\xBA");
+  EXPECT_EQ(Text(left, top + 1, width), "║" + std::string(width - 2, ' ') + "║");
   // The resize corner replaces the bottom-right corner.
-  EXPECT_EQ(Text(left, bottom, width), "\xC8" + std::string(width - 3, '\xCD') + "\xC4\xD9");
+  EXPECT_EQ(Text(left, bottom, width), "╚" + Repeated("═", width - 3) + "─┘");
 
   EXPECT_EQ(Attr(left, top), AppColor(blueActiveFrame));
   EXPECT_EQ(Attr(left + 12, top), AppColor(blueActiveFrame)) << "active title";
@@ -54,9 +55,9 @@ TEST_F(FrameTest, InactiveWindowHasSingleLinesAndNoIcons) {
   TProgram::DeskTop->Insert(front);
 
   const std::string expectedTop =
-      "\xDA" + std::string(11, '\xC4') + " Back " + std::string(11, '\xC4') + "\xBF";
+      "┌" + Repeated("─", 11) + " Back " + Repeated("─", 11) + "┐";
   EXPECT_EQ(Text(left, top, width), expectedTop);
-  EXPECT_EQ(Text(left, bottom, width), "\xC0" + std::string(width - 2, '\xC4') + "\xD9");
+  EXPECT_EQ(Text(left, bottom, width), "└" + Repeated("─", width - 2) + "┘");
   EXPECT_EQ(Attr(left, top), AppColor(bluePassiveFrame));
   EXPECT_EQ(Attr(left + 13, top), AppColor(bluePassiveFrame)) << "passive title";
 }
@@ -69,17 +70,16 @@ TEST_F(FrameTest, ShowsTheWindowNumberLeftOfTheZoomIcon) {
 TEST_F(FrameTest, TitleIsCutToFitBetweenTheIcons) {
   Open(std::string(40, 'x'));
   // 30 columns less 10 for the corners and blanks, less 6 for the icons.
-  const std::string row = Text(left, top, width);
-  EXPECT_EQ(row.substr(7, 16), std::string(14, 'x').insert(0, " ") + " ");
+  EXPECT_EQ(Text(left + 7, top, 16), std::string(14, 'x').insert(0, " ") + " ");
 }
 
 TEST_F(FrameTest, DraggingShowsSingleLinesInTheIconColour) {
   TWindow* window = Open("Moving");
   window->SetState(sfDragging, true);
-  EXPECT_EQ(Char(left, top), 0xDA);
+  EXPECT_EQ(Char(left, top), U'┌');
   EXPECT_EQ(Attr(left, top), AppColor(blueFrameIcons));
   window->SetState(sfDragging, false);
-  EXPECT_EQ(Char(left, top), 0xC9);
+  EXPECT_EQ(Char(left, top), U'╔');
 }
 
 }  // namespace

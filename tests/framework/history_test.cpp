@@ -72,14 +72,14 @@ TEST_F(HistoryDropDownTest, ClickOnTheIconOffersTheEntriesAndEnterPicksOne) {
   std::string text = "typed";
   Screen().PushClick(icon);
   Checkpoint([&] {
-    EXPECT_EQ(Row(firstEntry.Y).substr(firstEntry.X, 5), "newer");
-    EXPECT_EQ(Row(firstEntry.Y + 1).substr(firstEntry.X, 5), "older");
+    EXPECT_EQ(RowText(firstEntry.Y, firstEntry.X, 5), "newer");
+    EXPECT_EQ(RowText(firstEntry.Y + 1, firstEntry.X, 5), "older");
   });
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
   Checkpoint([&] {
     EXPECT_EQ(input_->Data, "older");
-    EXPECT_EQ(Row(firstEntry.Y + 1).substr(firstEntry.X, 5), "     ") << "the list is gone";
+    EXPECT_EQ(RowText(firstEntry.Y + 1, firstEntry.X, 5), "     ") << "the list is gone";
   });
   Screen().PushKey(kbEnter);
   Run(text);
@@ -92,7 +92,7 @@ TEST_F(HistoryDropDownTest, EscOrAClickOutsideKeepsTheText) {
     std::string text = "typed";
     Screen().PushKey(kbDown);
     Screen().PushEvent(closing);
-    Checkpoint([&] { EXPECT_EQ(Row(firstEntry.Y).substr(firstEntry.X, 5), "     "); });
+    Checkpoint([&] { EXPECT_EQ(RowText(firstEntry.Y, firstEntry.X, 5), "     "); });
     Screen().PushKey(kbEnter);
     Run(text);
     EXPECT_EQ(text, "typed") << closing;

@@ -23,10 +23,10 @@ TEST_F(InputBoxTest, ShowsTitleLabelAndText) {
     EXPECT_TRUE(titled);
     EXPECT_TRUE(labelled);
     // 60x8, centred in the desktop's 80x23: columns 10 to 69, rows 8 to 15.
-    EXPECT_EQ(static_cast<unsigned char>(Row(8)[10]), 0xC9);
-    EXPECT_EQ(static_cast<unsigned char>(Row(8)[69]), 0xBB);
-    EXPECT_EQ(static_cast<unsigned char>(Row(15)[10]), 0xC8);
-    EXPECT_EQ(static_cast<unsigned char>(Row(15)[69]), 0xBC);
+    EXPECT_EQ(RowText(8, 10, 1), "╔");
+    EXPECT_EQ(RowText(8, 69, 1), "╗");
+    EXPECT_EQ(RowText(15, 10, 1), "╚");
+    EXPECT_EQ(RowText(15, 69, 1), "╝");
   });
   Screen().PushKey(kbEnter);
   EXPECT_EQ(InputBox("Command", "Please enter a command to execute", text, 250), cmOK);
@@ -61,8 +61,8 @@ TEST_F(InputBoxTest, EscAndCancelLeaveTheTextUnchanged) {
   TPoint cancel{-1, -1};
   Checkpoint([&] {
     for (int y = 0; y < 25 && cancel.X < 0; ++y) {
-      const std::size_t x = Row(y).find("Cancel");
-      if (x != std::string::npos) cancel = {static_cast<int>(x), y};
+      const int x = ColumnOf(y, "Cancel");
+      if (x >= 0) cancel = {x, y};
     }
   });
   Screen().PushKey(kbEsc);

@@ -115,17 +115,17 @@ TEST_F(InputLineTest, ScrollsAndShowsArrowsWhereTextIsHidden) {
   Type(text);
   // 23 characters show between the arrow columns; the cursor stays in view.
   EXPECT_EQ(line->FirstPos, 7);
-  EXPECT_EQ(Field(), "\x11" + text.substr(7) + " ");
+  EXPECT_EQ(Field(), "◄" + text.substr(7) + " ");
   EXPECT_EQ(Attr(fieldLeft, fieldRow), Gray(21)) << "arrow colour";
 
   Screen().PushKey(kbHome);
   RunQueued();
-  EXPECT_EQ(Field(), " " + text.substr(0, 23) + "\x10");
+  EXPECT_EQ(Field(), " " + text.substr(0, 23) + "►");
 
   // Clicking the right arrow scrolls by one character.
   Screen().PushClick({fieldLeft + fieldWidth - 1, fieldRow});
   RunQueued();
-  EXPECT_EQ(Field(), "\x11" + text.substr(1, 23) + "\x10");
+  EXPECT_EQ(Field(), "◄" + text.substr(1, 23) + "►");
 }
 
 TEST_F(InputLineTest, DataRecordIsALengthByteAndMaxLenCharacters) {

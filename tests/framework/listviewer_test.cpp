@@ -164,8 +164,8 @@ TEST_F(ListViewerTest, ShrinkingTheRangeBelowTheFocusFocusesTheFirstItem) {
 TEST_F(ListViewerTest, ColumnsAreDividedAndArrowsMoveAcrossThem) {
   TListBox* list = Open(25, 2);
   // 37 columns in two: each 19 wide with a divider in its last column.
-  EXPECT_EQ(RowText(0).substr(0, 20), " item 00          \xB3 ");
-  EXPECT_EQ(RowText(0).substr(19, 9), " item 10 ");
+  EXPECT_EQ(Text(listLeft, listTop, 20), " item 00          │ ");
+  EXPECT_EQ(Text(listLeft + 19, listTop, 9), " item 10 ");
   EXPECT_EQ(Attr(listLeft + 18, listTop), Gray(29));
   Keys({kbRight});
   EXPECT_EQ(list->Focused, 10);

@@ -61,6 +61,10 @@ class MenuTest : public ::testing::Test {
     TScreen::Flush(true);
     return screen_->Row(y);
   }
+  std::string RowText(int y, int x, int width) {
+    TScreen::Flush(true);
+    return screen_->RowText(y, x, width);
+  }
   std::string Dump() {
     TScreen::Flush(true);
     return ScreenDump(*screen_);
@@ -88,21 +92,21 @@ class MenuTest : public ::testing::Test {
 };
 
 TEST_F(MenuTest, TheBarShowsTheTitlesAndF10DownOpensTheFirstBox) {
-  EXPECT_EQ(Row(0).substr(0, 13), "  File  Edit ") << Dump();
+  EXPECT_EQ(RowText(0, 0, 13), "  File  Edit ") << Dump();
   EXPECT_EQ(static_cast<std::uint8_t>(screen_->AttrAt(2, 0)), static_cast<std::uint8_t>(CAppColor[3]))
       << "the hot-key letter";
   Keys({kbF10, kbDown});
   Checkpoint([&] {
-    EXPECT_EQ(Row(1).substr(0, 17), " \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF ") << Dump();
-    EXPECT_EQ(Row(2).substr(0, 17), " \xB3 New      F2 \xB3 ");
-    EXPECT_EQ(Row(4).substr(0, 17), " \xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xB4 ");
-    EXPECT_EQ(Row(5).substr(0, 17), " \xB3 Exit  Alt-X \xB3 ");
+    EXPECT_EQ(RowText(1, 0, 17), " ┌─────────────┐ ") << Dump();
+    EXPECT_EQ(RowText(2, 0, 17), " │ New      F2 │ ");
+    EXPECT_EQ(RowText(4, 0, 17), " ├─────────────┤ ");
+    EXPECT_EQ(RowText(5, 0, 17), " │ Exit  Alt-X │ ");
     EXPECT_EQ(screen_->AttrAt(5, 2), static_cast<std::uint8_t>(CAppColor[4])) << "the first item is selected";
   });
   Keys({kbDown, kbDown, kbEnter});  // Open, then Exit across the separator
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmExit}));
-  EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << "the box is gone";
+  EXPECT_EQ(RowText(2, 0, 5), "░░░░░") << "the box is gone";
 }
 
 TEST_F(MenuTest, AltLetterOpensItsMenuAndEachMenuRemembersItsLastItem) {
@@ -116,9 +120,9 @@ TEST_F(MenuTest, AltLetterOpensItsMenuAndEachMenuRemembersItsLastItem) {
 
 TEST_F(MenuTest, EscClosesTheBoxFirstAndThenTheBar) {
   Keys({kbF10, kbDown, kbEsc});
-  Checkpoint([&] { EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << Dump(); });
+  Checkpoint([&] { EXPECT_EQ(RowText(2, 0, 5), "░░░░░") << Dump(); });
   Keys({'z'});  // no item: the box does not open again by itself
-  Checkpoint([&] { EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << Dump(); });
+  Checkpoint([&] { EXPECT_EQ(RowText(2, 0, 5), "░░░░░") << Dump(); });
   Keys({kbRight, kbDown});  // the bar is still active: Edit opens
   Checkpoint([&] { EXPECT_NE(Row(2).find("Copy"), std::string::npos) << Dump(); });
   Keys({kbEsc, kbEsc, kbF2});  // out of the menu: F2 is the New item's key again
@@ -163,12 +167,12 @@ TEST_F(MenuTest, TheMouseOpensAMenuByItsTitleAndChoosesAnItem) {
   screen_->PushClick({40, 12});  // outside: closes it
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmOpen}));
-  EXPECT_EQ(Row(2).substr(0, 5), "\xB0\xB0\xB0\xB0\xB0") << Dump();
+  EXPECT_EQ(RowText(2, 0, 5), "░░░░░") << Dump();
 }
 
 TEST_F(MenuTest, SubmenusOpenInsideTheirBox) {
   Keys({kbAltE, kbDown, kbEnter});
-  Checkpoint([&] { EXPECT_EQ(Row(5).substr(8, 10), " \xB3 Deep \xB3 ") << "below its item, inside the box" << Dump(); });
+  Checkpoint([&] { EXPECT_EQ(RowText(5, 8, 10), " │ Deep │ ") << "below its item, inside the box" << Dump(); });
   Keys({kbEnter});
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmDeep}));
@@ -180,9 +184,9 @@ TEST_F(MenuTest, AnItemsKeyTextCanChangeWhileTheProgramRuns) {
   EXPECT_EQ(exit->Name, "E~x~it");
   EXPECT_EQ(FindMenuItem(TProgram::MenuBar->Menu, cmDeep)->Name, "~D~eep") << "found inside a submenu";
   EXPECT_EQ(FindMenuItem(TProgram::MenuBar->Menu, 999), nullptr);
-  exit->Param = "\xFB";
+  exit->Param = "√";
   Keys({kbAltF});
-  Checkpoint([&] { EXPECT_EQ(Row(5).substr(0, 14), " \xB3 Exit   \xFB \xB3 ") << Dump(); });
+  Checkpoint([&] { EXPECT_EQ(RowText(5, 0, 14), " │ Exit   √ │ ") << Dump(); });
   Keys({kbEsc});
   Run();
 }

@@ -29,15 +29,15 @@ TEST_F(MessageBoxTest, IsCentredAndTitledAfterItsKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     Checkpoint([&] {
-      const std::string top = Row(boxTop);
-      EXPECT_NE(top.substr(boxLeft, 40).find(c.title), std::string::npos) << top;
-      EXPECT_EQ(top[boxLeft - 1], Row(boxTop - 1)[boxLeft - 1]) << "left of the box is untouched";
-      EXPECT_NE(Row(boxTop - 1).substr(boxLeft, 40), top.substr(boxLeft, 40)) << "box starts on row 8";
+      const std::string top = RowText(boxTop, boxLeft, 40);
+      EXPECT_NE(top.find(c.title), std::string::npos) << top;
+      EXPECT_EQ(RowText(boxTop, boxLeft - 1, 1), RowText(boxTop - 1, boxLeft - 1, 1)) << "left of the box is untouched";
+      EXPECT_NE(RowText(boxTop - 1, boxLeft, 40), top) << "box starts on row 8";
       // The frame's corners: double lines for the active dialog.
-      EXPECT_EQ(static_cast<unsigned char>(top[boxLeft]), 0xC9);
-      EXPECT_EQ(static_cast<unsigned char>(top[boxRight]), 0xBB);
-      EXPECT_EQ(static_cast<unsigned char>(Row(boxBottom)[boxLeft]), 0xC8);
-      EXPECT_EQ(static_cast<unsigned char>(Row(boxBottom)[boxRight]), 0xBC);
+      EXPECT_EQ(RowText(boxTop, boxLeft, 1), "╔");
+      EXPECT_EQ(RowText(boxTop, boxRight, 1), "╗");
+      EXPECT_EQ(RowText(boxBottom, boxLeft, 1), "╚");
+      EXPECT_EQ(RowText(boxBottom, boxRight, 1), "╝");
     });
     Screen().PushKey(kbEsc);
     EXPECT_EQ(MessageBox("text", c.kind | mfOKButton), cmCancel);
@@ -47,12 +47,12 @@ TEST_F(MessageBoxTest, IsCentredAndTitledAfterItsKind) {
 
 TEST_F(MessageBoxTest, ShowsCentredAndBrokenLines) {
   Checkpoint([&] {
-    const std::string first = Row(boxTop + 2).substr(boxLeft + 3, 35);
+    const std::string first = RowText(boxTop + 2, boxLeft + 3, 35);
     const std::size_t start = first.find("Centred");
     ASSERT_NE(start, std::string::npos) << first;
     const std::size_t after = 35 - (start + 7);
     EXPECT_LE(after > start ? after - start : start - after, 1u) << "centred: '" << first << "'";
-    EXPECT_EQ(Row(boxTop + 3).substr(boxLeft + 3, 10), "plain line");
+    EXPECT_EQ(RowText(boxTop + 3, boxLeft + 3, 10), "plain line");
   });
   Screen().PushKey(kbEnter);
   EXPECT_EQ(MessageBox("\x03" "Centred\rplain line", mfInformation | mfOKButton), cmOK);
@@ -63,12 +63,12 @@ TEST_F(MessageBoxTest, ButtonsInOrderAndTheirCommands) {
   // Three buttons of 10 columns with gaps of 2, centred: at 23, 35 and 47.
   Checkpoint([&] {
     const std::string row = Row(buttonRow);
-    const std::size_t yes = row.find("Yes");
-    const std::size_t no = row.find("No");
-    const std::size_t cancel = row.find("Cancel");
-    ASSERT_NE(yes, std::string::npos) << row;
-    ASSERT_NE(no, std::string::npos) << row;
-    ASSERT_NE(cancel, std::string::npos) << row;
+    const int yes = ColumnOf(buttonRow, "Yes");
+    const int no = ColumnOf(buttonRow, "No");
+    const int cancel = ColumnOf(buttonRow, "Cancel");
+    ASSERT_GE(yes, 0) << row;
+    ASSERT_GE(no, 0) << row;
+    ASSERT_GE(cancel, 0) << row;
     EXPECT_LT(yes, no);
     EXPECT_LT(no, cancel);
     EXPECT_TRUE(yes >= 23 && yes < 33) << row;

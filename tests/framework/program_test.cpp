@@ -25,8 +25,8 @@ TEST_F(ProgramTest, MenuBarDesktopAndStatusLineShareTheScreen) {
   EXPECT_EQ(TProgram::MenuBar->GetBounds(), TRect(0, 0, 80, 1));
   EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 80, 24));
   EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 24, 80, 25));
-  EXPECT_EQ(Row(24).substr(0, 12), " Alt-X Exit ") << Dump();
-  EXPECT_EQ(Char(0, 1), 0xB0) << "the desktop's pattern";
+  EXPECT_EQ(RowText(24, 0, 12), " Alt-X Exit ") << Dump();
+  EXPECT_EQ(Char(0, 1), U'░') << "the desktop's pattern";
   EXPECT_EQ(Attr(0, 1), static_cast<std::uint8_t>(CAppColor[0]));
   EXPECT_EQ(Attr(1, 24), static_cast<std::uint8_t>(CAppColor[3])) << "the status key's hot key colour";
   EXPECT_EQ(Attr(7, 24), static_cast<std::uint8_t>(CAppColor[1])) << "its normal text";
@@ -48,14 +48,14 @@ TEST_F(ProgramTest, TheProgramFollowsTheTerminalsSize) {
   RunQueued();
   EXPECT_EQ(TProgram::DeskTop->GetBounds(), TRect(0, 1, 200, 49));
   EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 49, 200, 50));
-  EXPECT_EQ(Char(199, 48), 0xB0) << "the background reaches the far corner";
-  EXPECT_EQ(Row(49).substr(0, 12), " Alt-X Exit ") << Dump();
+  EXPECT_EQ(Char(199, 48), U'░') << "the background reaches the far corner";
+  EXPECT_EQ(RowText(49, 0, 12), " Alt-X Exit ") << Dump();
 
   Screen().Resize(30, 6);  // smaller than the classic screen: everything is clipped
   app_->InsertWindow(new TWindow(TRect(20, 2, 60, 12), "Partly off", 1));
   RunQueued();
   EXPECT_EQ(TProgram::StatusLine->GetBounds(), TRect(0, 5, 30, 6));
-  EXPECT_EQ(Row(5).substr(0, 12), " Alt-X Exit ") << Dump();
+  EXPECT_EQ(RowText(5, 0, 12), " Alt-X Exit ") << Dump();
 }
 
 TEST_F(ProgramTest, ADialogKeepsItsLayoutWhileTheTerminalShrinksAndGrowsBack) {
@@ -72,7 +72,7 @@ TEST_F(ProgramTest, ADialogKeepsItsLayoutWhileTheTerminalShrinksAndGrowsBack) {
   RunQueued();
   EXPECT_EQ(dialog->GetBounds(), TRect(10, 2, 70, 21));
   EXPECT_EQ(bar->GetBounds(), TRect(44, 6, 45, 15));
-  EXPECT_EQ(Row(21).substr(10, 3), "\xC8\xCD\xCD") << "the bottom frame is whole again\n" << Dump();
+  EXPECT_EQ(RowText(21, 10, 3), "╚══") << "the bottom frame is whole again\n" << Dump();
 }
 
 // Counts the cmCommandSetChanged broadcasts.

@@ -1,11 +1,14 @@
 #include "framework/scrollbar.h"
 
+#include "framework/displaytext.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "control_fixture.h"
+#include "support/headless_fixture.h"
 #include "framework/window.h"
 
 namespace {
@@ -35,7 +38,7 @@ class ScrollBarTest : public ControlTest {
   }
   std::string Column() {
     std::string cells;
-    for (int y = barTop; y < barTop + barLength; ++y) cells += static_cast<char>(Char(barColumn, y));
+    for (int y = barTop; y < barTop + barLength; ++y) cells += EncodeUtf8(Char(barColumn, y));
     return cells;
   }
   TPoint Cell(int i) const { return {barColumn, barTop + i}; }
@@ -45,17 +48,17 @@ class ScrollBarTest : public ControlTest {
 
 TEST_F(ScrollBarTest, DrawsArrowsPageAreaAndAThumbAtTheValue) {
   TScrollBar* bar = Open();
-  EXPECT_EQ(Column(), "\x1E\xFE\xB1\xB1\xB1\xB1\xB1\x1F");
+  EXPECT_EQ(Column(), "▲■▒▒▒▒▒▼");
   EXPECT_EQ(Attr(barColumn, barTop), AppColor(blueControls));
   EXPECT_EQ(Attr(barColumn, barTop + 1), AppColor(blueControls)) << "thumb";
   EXPECT_EQ(Attr(barColumn, barTop + 2), AppColor(bluePage));
 
   bar->SetValue(50);
-  EXPECT_EQ(Column(), "\x1E\xB1\xB1\xB1\xFE\xB1\xB1\x1F");
+  EXPECT_EQ(Column(), "▲▒▒▒■▒▒▼");
   bar->SetValue(100);
-  EXPECT_EQ(Column(), "\x1E\xB1\xB1\xB1\xB1\xB1\xFE\x1F");
+  EXPECT_EQ(Column(), "▲▒▒▒▒▒■▼");
   bar->SetRange(0, 0);
-  EXPECT_EQ(Column(), "\x1E\xB2\xB2\xB2\xB2\xB2\xB2\x1F") << "an empty range has no thumb";
+  EXPECT_EQ(Column(), "▲▓▓▓▓▓▓▼") << "an empty range has no thumb";
 }
 
 TEST_F(ScrollBarTest, ClicksOnArrowsAndPageAreasStepTheValue) {
@@ -87,7 +90,7 @@ TEST_F(ScrollBarTest, DraggingTheThumbSetsTheValueWhereItIsLetGo) {
   PushDrag(Cell(1), Cell(4));
   RunQueued();
   EXPECT_EQ(bar->Value, 60);
-  EXPECT_EQ(Column(), "\x1E\xB1\xB1\xB1\xFE\xB1\xB1\x1F");
+  EXPECT_EQ(Column(), "▲▒▒▒■▒▒▼");
   EXPECT_EQ(log->Count(cmScrollBarChanged), 1);
   for (const auto& seen : log->Seen) {
     if (seen.Command == cmScrollBarChanged) {
@@ -125,7 +128,7 @@ TEST_F(ScrollBarTest, AWideRangeStaysWithinItsLimits) {
   TScrollBar* bar = Open();
   const int top = std::numeric_limits<int>::max();
   bar->SetParams(top - 1, std::numeric_limits<int>::min(), top, top, 5);
-  EXPECT_EQ(Column(), "\x1E\xB1\xB1\xB1\xB1\xB1\xFE\x1F");
+  EXPECT_EQ(Column(), "▲▒▒▒▒▒■▼");
   Screen().PushClick(Cell(7));
   Screen().PushKey(kbPgDn);
   RunQueued();
@@ -139,7 +142,7 @@ TEST_F(ScrollBarTest, AWideRangeStaysWithinItsLimits) {
 
 TEST_F(ScrollBarTest, AHorizontalBarPointsLeftAndRight) {
   TScrollBar* bar = Open(sbHorizontal | sbHandleKeyboard);
-  EXPECT_EQ(Text(hBarLeft, hBarRow, 26), "\x11\xFE" + std::string(23, '\xB1') + "\x10");
+  EXPECT_EQ(Text(hBarLeft, hBarRow, 26), "◄■" + Repeated("▒", 23) + "►");
   Screen().PushKey(kbRight);
   Screen().PushKey(kbEnd);
   Screen().PushKey(kbLeft);

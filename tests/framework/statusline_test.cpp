@@ -61,7 +61,7 @@ class StatusLineTest : public HeadlessScreenTest {
 };
 
 TEST_F(StatusLineTest, DrawsTheVisibleKeysAndGreysDisabledOnes) {
-  EXPECT_EQ(Row(24).substr(0, 22), " Alt-X Exit  F4 Add   ") << Dump();
+  EXPECT_EQ(RowText(24, 0, 22), " Alt-X Exit  F4 Add   ") << Dump();
   EXPECT_EQ(Attr(14, 24), static_cast<std::uint8_t>(CAppColor[3])) << "hot key colour";
   EXPECT_EQ(Attr(17, 24), static_cast<std::uint8_t>(CAppColor[1]));
   TView::DisableCommand(cmAdd);
@@ -119,14 +119,14 @@ TEST_F(StatusLineTest, TheHelpContextOfTheFocusedViewChoosesTheDefinition) {
   window->HelpCtx = 20;
   app->InsertWindow(window);
   app->Idle();
-  EXPECT_EQ(Row(24).substr(0, 10), " F1 Other ") << Dump();
+  EXPECT_EQ(RowText(24, 0, 10), " F1 Other ") << Dump();
   Screen().PushKey(kbF1);
   Screen().PushKey(kbF4);  // not in this definition
   RunQueued();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmHelp2}));
   delete window;
   app->Idle();
-  EXPECT_EQ(Row(24).substr(0, 12), " Alt-X Exit ");
+  EXPECT_EQ(RowText(24, 0, 12), " Alt-X Exit ");
 }
 
 }  // namespace

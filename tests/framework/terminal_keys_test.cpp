@@ -2,7 +2,7 @@
 // 437 glyphs the terminal shows: tables of cases.
 #include <gtest/gtest.h>
 
-#include "framework/terminal/cp437.h"
+#include "framework/cp437.h"
 #include "framework/terminal/keydecoder.h"
 
 // curses last, for its key constants only.
@@ -46,7 +46,6 @@ TEST(TerminalKeysTest, KeysDecodeToTheirDosCodes) {
       {Char(3), 0x0003, kbCtrlShift},     // Ctrl-C is a key, not a signal
       {Char('a'), GetCharCode('a'), 0},   {Char('Z'), GetCharCode('Z'), 0},
       {Char(' '), kbSpace, 0},            {Char('~'), '~', 0},
-      {Char(0xE9), 0x82, 0},              // é is 130 in code page 437
   };
   for (const KeyCase& c : cases) {
     const auto event = DecodeKey(c.in);
@@ -57,9 +56,19 @@ TEST(TerminalKeysTest, KeysDecodeToTheirDosCodes) {
   }
 }
 
+TEST(TerminalKeysTest, CharactersBeyondAsciiAreTypedAsTheyAre) {
+  for (const char32_t c : {U'é', U'ß', U'中', U'\u0301', U'😀'}) {
+    const auto event = DecodeKey(Char(static_cast<int>(c)));
+    ASSERT_TRUE(event.has_value()) << std::uint32_t{c};
+    EXPECT_EQ(event->What, evKeyDown);
+    EXPECT_EQ(event->KeyDown.KeyCode, kbNoKey) << "no DOS key code stands for it";
+    EXPECT_EQ(event->KeyDown.Char, c);
+  }
+}
+
 TEST(TerminalKeysTest, ReadsThatAreNoKeysGiveNoEvent) {
-  for (const TCursesKey& in : {Code(KEY_RESIZE), Code(KEY_MOUSE), Code(KEY_F(40)), Char(0x4E2D) /* 中 */,
-                               Char('?', true), Char(0)}) {
+  for (const TCursesKey& in : {Code(KEY_RESIZE), Code(KEY_MOUSE), Code(KEY_F(40)), Char(0x85) /* C1 control */,
+                               Char(0xD800) /* a lone surrogate */, Char('?', true), Char(0)}) {
     EXPECT_FALSE(DecodeKey(in).has_value()) << (in.IsKeyCode ? "code " : "char ") << in.Value;
   }
 }

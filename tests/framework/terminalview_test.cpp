@@ -64,7 +64,7 @@ class TerminalViewTest : public DialogTest {
   }
 
   // Row y of the terminal's 38x6 interior on the screen.
-  std::string TermRow(int y) { return Row(2 + y).substr(1, 38); }
+  std::string TermRow(int y) { return RowText(2 + y, 1, 38); }
   static std::string Padded(std::string text) { return text.append(38 - text.size(), ' '); }
 
   TWindow* window_ = nullptr;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
+#include "framework/displaytext.h"
+#include "support/headless_fixture.h"
 #include "framework/scrollbar.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST_F(WindowTest, ClickOnTheCloseIconDestroysTheWindow) {
   Screen().PushClick(closeIcon);
   RunQueued();
   EXPECT_TRUE(destroyed_);
-  EXPECT_EQ(Text(screenLeft, screenTop, 5), std::string(5, TProgram::DeskTop->Background->Pattern));
+  EXPECT_EQ(Text(screenLeft, screenTop, 5), Repeated(EncodeUtf8(TProgram::DeskTop->Background->Pattern), 5));
 }
 
 TEST_F(WindowTest, ReleasingTheButtonOffTheCloseIconKeepsTheWindow) {
@@ -76,12 +78,12 @@ TEST_F(WindowTest, ZoomIconFillsTheDesktopAndRestores) {
   RunQueued();
   EXPECT_EQ(window->GetBounds(), TProgram::DeskTop->GetExtent());
   // Zoomed, the icon turns into the restore icon at the desktop's right edge.
-  EXPECT_EQ(Char(TScreen::Width() - 4, desktopTop), 0x12);
+  EXPECT_EQ(Char(TScreen::Width() - 4, desktopTop), U'↕');
 
   Screen().PushClick({TScreen::Width() - 4, desktopTop});
   RunQueued();
   EXPECT_EQ(window->GetBounds(), windowBounds);
-  EXPECT_EQ(Char(zoomIcon.X, zoomIcon.Y), 0x18);
+  EXPECT_EQ(Char(zoomIcon.X, zoomIcon.Y), U'↑');
 }
 
 TEST_F(WindowTest, DoubleClickOnTheTitleBarZooms) {
@@ -96,7 +98,7 @@ TEST_F(WindowTest, DraggingTheTitleBarMovesTheWindow) {
   PushDrag(titleBar, titleBar + TPoint{7, 3});
   RunQueued();
   EXPECT_EQ(window->GetBounds(), TRect(17, 7, 47, 17));
-  EXPECT_EQ(Char(screenLeft + 7, screenTop + 3), 0xC9) << "drawn at the new place";
+  EXPECT_EQ(Char(screenLeft + 7, screenTop + 3), U'╔') << "drawn at the new place";
   EXPECT_FALSE(window->GetState(sfDragging));
 }
 
@@ -149,7 +151,7 @@ TEST_F(WindowTest, WithoutFlagsTheWindowCannotBeMovedClosedOrZoomed) {
   Message(window, evCommand, cmZoom, nullptr);
   EXPECT_FALSE(destroyed_);
   EXPECT_EQ(window->GetBounds(), windowBounds);
-  EXPECT_EQ(Char(closeIcon.X, closeIcon.Y), 0xCD) << "no close icon drawn";
+  EXPECT_EQ(Char(closeIcon.X, closeIcon.Y), U'═') << "no close icon drawn";
 }
 
 TEST_F(WindowTest, TheSelectedWindowsFlagsDecideWhichWindowCommandsAreEnabled) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "support/headless_fixture.h"
+#include "framework/displaytext.h"
 #include "framework/palette.h"
 #include "framework/screen.h"
 #include "ops/progress.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr unsigned char lightShade = 0xB0;
-constexpr unsigned char darkShade = 0xB2;
+constexpr std::string_view lightShade = "░";
+constexpr std::string_view darkShade = "▓";
 constexpr int barWidth = 55;
 
 class ProgressTest : public HeadlessAppTest {
@@ -34,12 +35,11 @@ class ProgressTest : public HeadlessAppTest {
   static std::string BarCells() {
     const TPoint at = ProgressDialog->Bar()->MakeGlobal({0, 0});
     std::string cells;
-    for (int x = 0; x < barWidth; ++x) cells += static_cast<char>(TScreen::At(at.X + x, at.Y).Char);
+    for (int x = 0; x < barWidth; ++x) cells += EncodeUtf8(TScreen::At(at.X + x, at.Y).Char);
     return cells;
   }
   static std::string Shades(int dark) {
-    return std::string(static_cast<std::size_t>(dark), static_cast<char>(darkShade)) +
-           std::string(static_cast<std::size_t>(barWidth - dark), static_cast<char>(lightShade));
+    return Repeated(darkShade, dark) + Repeated(lightShade, barWidth - dark);
   }
   static void Send(std::uint16_t command, std::int32_t info) {
     Message(ProgressDialog, evBroadcast, command, info);
@@ -48,7 +48,7 @@ class ProgressTest : public HeadlessAppTest {
   static std::string StatusText() {
     const TPoint at = ProgressDialog->TextLine()->MakeGlobal({0, 0});
     std::string row;
-    for (int x = 0; x < barWidth; ++x) row += static_cast<char>(TScreen::At(at.X + x, at.Y).Char);
+    for (int x = 0; x < barWidth; ++x) row += EncodeUtf8(TScreen::At(at.X + x, at.Y).Char);
     const auto first = row.find_first_not_of(' ');
     return first == std::string::npos ? ""
                                       : row.substr(first, row.find_last_not_of(' ') - first + 1);
@@ -111,7 +111,7 @@ TEST_F(ProgressTest, NewWindowShowsScanningAndAnEmptyBarInTheDialogFrameColour) 
   EXPECT_EQ(ProgressDialog->MakeGlobal({0, 0}), (TPoint{10, 9}));
   EXPECT_EQ(StatusText(), "Scaning PAK");
   EXPECT_NE(Row(9).find("Extracting"), std::string::npos) << Dump();
-  EXPECT_EQ(Row(12).substr(12, 55), Shades(0)) << Dump();
+  EXPECT_EQ(RowText(12, 12, 55), Shades(0)) << Dump();
   // Index 1 of the gray dialog: the passive frame colour.
   EXPECT_EQ(Attr(12, 12), static_cast<std::uint8_t>(CAppColor[31]));
 }
@@ -142,7 +142,7 @@ TEST_F(ProgressTest, RedrawBroadcastRepaintsTheTextLineAndTheBar) {
   TScreen::At(bar.X, bar.Y).Char = 'Z';
   Send(cmProgressRedraw, 0);
   EXPECT_EQ(TScreen::At(text.X + 27, text.Y).Char, 'n');  // "Scaning PAK" from column 22
-  EXPECT_EQ(TScreen::At(bar.X, bar.Y).Char, lightShade);
+  EXPECT_EQ(TScreen::At(bar.X, bar.Y).Char, U'░');
 }
 
 TEST_F(ProgressTest, LongTextShowsItsFirstWrappedPieceCentred) {
@@ -164,7 +164,7 @@ class TBarProbe : public TView {
     if (event.What != evBroadcast || event.Message.Command != cmProgressRedraw) return;
     const TPoint at = ProgressDialog->Bar()->MakeGlobal({0, 0});
     int dark = 0;
-    for (int x = 0; x < barWidth; ++x) dark += TScreen::At(at.X + x, at.Y).Char == darkShade;
+    for (int x = 0; x < barWidth; ++x) dark += TScreen::At(at.X + x, at.Y).Char == U'▓';
     seen_.push_back(dark);
   }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app_fixture.h"
+#include "framework/displaytext.h"
 #include "command/session.h"
 #include "ui/pakwindow.h"
 
@@ -37,15 +38,16 @@ class TransferTest : public AppTest {
     for (std::size_t i = boxes_; i < Screen().DryScreens.size(); ++i) {
       const std::vector<std::string>& rows = Screen().DryScreens[i];
       std::string text;
-      std::size_t left = std::string::npos;
+      int left = -1;  // the column of the box's left edge
       for (const std::string& row : rows) {
-        if (left == std::string::npos) {
+        if (left < 0) {
           const auto title = row.find(" Error ");
-          if (title != std::string::npos) left = row.rfind('\xC9', title);
+          const auto corner = title == std::string::npos ? title : row.rfind("╔", title);
+          if (corner != std::string::npos) left = TextWidth(std::string_view(row).substr(0, corner));
           continue;
         }
-        const auto right = row.find('\xBA', left + 1);
-        std::string piece = row.substr(left + 1, right - left - 1);
+        const std::string_view inside = std::string_view(row).substr(ColumnOffset(row, left + 1));
+        std::string piece(inside.substr(0, inside.find("║")));
         piece.erase(0, piece.find_first_not_of(' '));
         piece.erase(piece.find_last_not_of(' ') + 1);
         if (piece.empty() && !text.empty()) break;

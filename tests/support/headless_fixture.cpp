@@ -2,39 +2,31 @@
 
 #include <sstream>
 
+#include "framework/displaytext.h"
 #include "framework/screen.h"
 
-namespace {
-
-// Code page 437's upper half in UTF-8, so that frames and shades read as such.
-const char* const kUpperHalf[128] = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
-};
-
-}  // namespace
 
 std::string ScreenDump(const THeadlessScreen& screen) {
   std::ostringstream out;
   out << "screen:\n";
-  for (int y = 0; y < screen.Size().Y; ++y) {
-    out << (y < 10 ? " " : "") << y << "|";
-    for (char c : screen.Row(y)) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u >= 128)
-        out << kUpperHalf[u - 128];
-      else
-        out << (u < 32 || u == 127 ? '?' : c);
-    }
-    out << "|\n";
-  }
+  for (int y = 0; y < screen.Size().Y; ++y) out << (y < 10 ? " " : "") << y << "|" << screen.Row(y) << "|\n";
   return out.str();
+}
+
+std::string Columns(std::string_view row, int x, int width) {
+  const std::string_view from = row.substr(ColumnOffset(row, x));
+  return std::string(from.substr(0, FittingPrefix(from, width)));
+}
+
+int ColumnIn(std::string_view row, std::string_view text) {
+  const std::size_t at = row.find(text);
+  return at == std::string_view::npos ? -1 : TextWidth(row.substr(0, at));
+}
+
+std::string Repeated(std::string_view text, int count) {
+  std::string result;
+  for (int i = 0; i < count; ++i) result += text;
+  return result;
 }
 
 void HeadlessScreenTest::SetUp() {
@@ -65,7 +57,7 @@ std::uint8_t HeadlessScreenTest::Attr(int x, int y) {
   return screen_->AttrAt(x, y);
 }
 
-unsigned char HeadlessScreenTest::Char(int x, int y) {
+char32_t HeadlessScreenTest::Char(int x, int y) {
   TScreen::Flush(true);
   return screen_->CellAt(x, y).Char;
 }

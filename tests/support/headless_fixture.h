@@ -8,12 +8,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/headless.h"
 #include "framework/program.h"
 
 // Every row of the screen, numbered, as the last flush left it.
 std::string ScreenDump(const THeadlessScreen& screen);
+
+// text count times: a row of frame or shade characters.
+std::string Repeated(std::string_view text, int count);
+
+// width cells of a row (as Row gives it) from column x.
+std::string Columns(std::string_view row, int x, int width);
+// The column where text first shows in a row, or -1.
+int ColumnIn(std::string_view row, std::string_view text);
 
 class HeadlessScreenTest : public ::testing::Test {
  protected:
@@ -25,7 +34,7 @@ class HeadlessScreenTest : public ::testing::Test {
   std::string Row(int y);
   std::string RowText(int y, int x, int width);
   std::uint8_t Attr(int x, int y);
-  unsigned char Char(int x, int y);
+  char32_t Char(int x, int y);
   // For failure messages: EXPECT_EQ(..) << Dump();
   std::string Dump();
 

@@ -75,7 +75,7 @@ TEST_F(ConsoleWindowTest, KeepsItsPlaceAlongTheBottomAndItsNewestLinesAcrossTerm
     Run();
     const int desktopHeight = size.Y - 2;
     EXPECT_EQ(console->GetBounds(), TRect(0, desktopHeight - 11, size.X, desktopHeight));
-    EXPECT_EQ(Row(size.Y - 4).substr(1, 7), "line 29") << size.X << "x" << size.Y;
+    EXPECT_EQ(RowText(size.Y - 4, 1, 7), "line 29") << size.X << "x" << size.Y;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/dialog_fixture.h"
 #include "framework/palette.h"
+#include "support/headless_fixture.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
 
@@ -44,16 +45,16 @@ TEST_F(TransferDialogTest, ShowsTitleLabelsPrefilledLinesAndButtonsInBlueDialogC
     });
     EXPECT_EQ(app_->ExecuteDialog(kind.make(), &record), cmCancel);
     ASSERT_EQ(rows.size(), 25U) << kind.title;
-    const std::string titleRow = rows[top].substr(left, 49);
-    EXPECT_EQ(titleRow.find(" " + kind.title + " "), (49 - kind.title.size()) / 2 - 1) << titleRow;
-    EXPECT_EQ(rows[top + 2].substr(left + 3, kind.firstLabel.size()), kind.firstLabel);
-    EXPECT_EQ(rows[top + 4].substr(left + 3, kind.secondLabel.size()), kind.secondLabel);
+    const std::string titleRow = Columns(rows[top], left, 49);
+    EXPECT_EQ(ColumnIn(titleRow, " " + kind.title + " "), (49 - static_cast<int>(kind.title.size())) / 2 - 1) << titleRow;
+    EXPECT_EQ(Columns(rows[top + 2], left + 3, static_cast<int>(kind.firstLabel.size())), kind.firstLabel);
+    EXPECT_EQ(Columns(rows[top + 4], left + 3, static_cast<int>(kind.secondLabel.size())), kind.secondLabel);
     // The input lines are 25 columns from column 21, the text after one arrow column.
-    EXPECT_EQ(rows[top + 2].substr(left + 22, 24), "*.*" + std::string(21, ' '));
-    EXPECT_EQ(rows[top + 4].substr(left + 22, 24), "given" + std::string(19, ' '));
-    const std::string buttons = rows[top + 6].substr(left, 49);
-    EXPECT_NE(buttons.substr(3, 11).find(kind.okText), std::string::npos) << buttons;
-    EXPECT_NE(buttons.substr(36, 10).find("Cancel"), std::string::npos) << buttons;
+    EXPECT_EQ(Columns(rows[top + 2], left + 22, 24), "*.*" + std::string(21, ' '));
+    EXPECT_EQ(Columns(rows[top + 4], left + 22, 24), "given" + std::string(19, ' '));
+    const std::string buttons = Columns(rows[top + 6], left, 49);
+    EXPECT_NE(Columns(buttons, 3, 11).find(kind.okText), std::string::npos) << buttons;
+    EXPECT_NE(Columns(buttons, 36, 10).find("Cancel"), std::string::npos) << buttons;
     // The active frame of the blue dialog palette (its second entry, application entry 65).
     EXPECT_EQ(frameAttr, static_cast<std::uint8_t>(CAppColor[64])) << kind.title;
   }

@@ -84,7 +84,7 @@ TEST_F(PakWindowTest, TheTwelveByteEmptyArchiveOpensEmpty) {
   Start("E.PAK");
   ASSERT_NE(Session().PakWindow, nullptr);
   EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
-  EXPECT_EQ(Row(3).substr(1, 77), std::string(77, ' '));
+  EXPECT_EQ(RowText(3, 1, 77), std::string(77, ' '));
 }
 
 TEST_F(PakWindowTest, ManyMembersScrollAndAreFormattedOnlyWhenShown) {
@@ -96,7 +96,7 @@ TEST_F(PakWindowTest, ManyMembersScrollAndAreFormattedOnlyWhenShown) {
   Screen().PushKey(kbEnd);
   Run();
   // The window's interior ends on row 22; the last member stands there.
-  EXPECT_EQ(Row(22).substr(2, 5), "M1499");
+  EXPECT_EQ(RowText(22, 2, 5), "M1499");
 }
 
 TEST_F(PakWindowTest, ClosingWritesTheLineAndSwitchesTheCommands) {
@@ -259,8 +259,8 @@ TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndList
   }
   // Made narrow by the user, the window keeps its scroll bar in view.
   Session().PakWindow->GrowTo(33, 10);
-  EXPECT_EQ(Row(2).substr(0, 33), "\xBA Filename" + std::string(22, ' ') + "\x1E");
-  EXPECT_EQ(Row(3).substr(0, 33), "\xBA A" + std::string(29, ' ') + "\xB2");
+  EXPECT_EQ(RowText(2, 0, 33), "║ Filename" + std::string(22, ' ') + "▲");
+  EXPECT_EQ(RowText(3, 0, 33), "║ A" + std::string(29, ' ') + "▓");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "framework/terminal/keydecoder.h"
 
-#include "framework/terminal/cp437.h"
 
 // curses last: its macros would clash with names above.
 #include <curses.h>
@@ -97,10 +96,8 @@ std::optional<TEvent> DecodeChar(int c, bool alt) {
   }
   if (c >= 1 && c <= 26) return Key(static_cast<std::uint16_t>(c), kbCtrlShift);
   if (c >= 32 && c < 127) return Key(GetCharCode(static_cast<char>(c)));
-  if (c >= 128) {
-    // A character typed beyond ASCII counts when code page 437 has it.
-    if (const int cp = UnicodeToCp437(static_cast<char32_t>(c)); cp >= 128) return Key(static_cast<std::uint16_t>(cp));
-  }
+  // A character typed beyond ASCII is text as it stands (C1 controls are no text).
+  if (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) return TEvent::Text(static_cast<char32_t>(c));
   return std::nullopt;
 }
 

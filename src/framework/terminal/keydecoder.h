@@ -35,7 +35,7 @@ extern const TExtendedKeyName kExtendedKeyNames[];
 extern const int kExtendedKeyNameCount;
 
 // The key event for one read; none for reads that are no key (resize, mouse,
-// characters without a code page 437 form).
+// C1 controls); a character beyond ASCII is TEvent::Text.
 std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& extended = {});
 
 // What the mouse decoder remembers between reports: whether the left or right

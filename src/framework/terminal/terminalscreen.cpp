@@ -14,9 +14,13 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <map>
+#include <string>
 #include <vector>
 
-#include "framework/terminal/cp437.h"
+#include "framework/cp437.h"
+#include "framework/displaytext.h"
+#include "framework/terminal/colordepth.h"
 #include "framework/terminal/keydecoder.h"
 
 // curses last: its macros would clash with names above.
@@ -151,7 +155,7 @@ class TTerminalScreen : public TScreenDriver {
     return {w, h};
   }
 
-  bool HasColor() const override { return colours_ >= 8; }
+  bool HasColor() const override { return depth_ != TColorDepth::Monochrome; }
 
   bool TakeResize() override {
     const bool resized = resized_;
@@ -183,15 +187,24 @@ class TTerminalScreen : public TScreenDriver {
     const TPoint size = Size();
     if (cells.size() != static_cast<std::size_t>(size.X) * size.Y) return;  // a resize is on its way
     if (shown_.size() != cells.size()) {
-      shown_.assign(cells.size(), TScreenCell{0, 0});
+      shown_.assign(cells.size(), TScreenCell{0, {}, 0, {}, {}});
     }
+    std::vector<int> directRows;  // rows to go over again in 24-bit colour
     for (int y = 0; y < size.Y; ++y) {
+      const TScreenCell* row = cells.data() + static_cast<std::size_t>(y) * size.X;
+      bool changed = false;
+      bool direct = false;
       for (int x = 0; x < size.X; ++x) {
         const std::size_t i = static_cast<std::size_t>(y) * size.X + x;
-        if (cells[i] == shown_[i]) continue;
-        PutCell(y, x, cells[i]);  // curses places the last cell without scrolling
-        shown_[i] = cells[i];
+        const TScreenCell cell = ShownCell(row, size.X, x);
+        direct = direct || cell.Fg || cell.Bg;
+        if (cell == shown_[i]) continue;
+        changed = true;
+        // Left to right: a wide character drawn over a cell is drawn before what follows it.
+        PutCell(y, x, cell, x > 0 ? &shown_[i - 1] : nullptr);  // curses places the last cell without scrolling
+        shown_[i] = cell;
       }
+      if (changed && direct && depth_ == TColorDepth::Direct && utf8_) directRows.push_back(y);
     }
     if (cursorVisible && cursor.X >= 0 && cursor.Y >= 0 && cursor.X < size.X && cursor.Y < size.Y) {
       wmove(stdscr, cursor.Y, cursor.X);
@@ -200,6 +213,7 @@ class TTerminalScreen : public TScreenDriver {
       curs_set(0);
     }
     wrefresh(stdscr);
+    if (!directRows.empty()) ShowDirectColours(directRows, size);
   }
 
   bool GetEvent(TEvent& event, int timeoutMs) override {
@@ -258,19 +272,19 @@ class TTerminalScreen : public TScreenDriver {
   void SetUpColours() {
     if (!has_colors()) return;
     start_color();
-    colours_ = COLORS;
-    // Sixteen colours need 256 pairs; otherwise eight colours and bold for bright text.
-    sixteen_ = COLORS >= 16 && COLOR_PAIRS > 256;
-    pairsMade_.assign(sixteen_ ? 257 : 65, false);
+    const int rgb = tigetflag(const_cast<char*>("RGB"));
+    depth_ = ChooseColorDepth(COLORS, COLOR_PAIRS, std::getenv("COLORTERM"), rgb > 0);
+    pairsMade_.assign(depth_ == TColorDepth::Eight ? 65 : 257, false);
   }
 
-  short PairFor(std::uint8_t attr) {
+  // The colour pair of a PC attribute: a fixed number for each of its colour pairs.
+  int PairFor(std::uint8_t attr) {
     const int fg = attr & 0x0F;
     const int bg = (attr >> 4) & 0x0F;
     int pair;
     short cfg;
     short cbg;
-    if (sixteen_) {
+    if (depth_ != TColorDepth::Eight) {
       pair = bg * 16 + fg + 1;
       cfg = static_cast<short>(kPcToCurses[fg & 7] + (fg & 8));
       cbg = static_cast<short>(kPcToCurses[bg & 7] + (bg & 8));
@@ -283,29 +297,100 @@ class TTerminalScreen : public TScreenDriver {
       init_pair(static_cast<short>(pair), cfg, cbg);
       pairsMade_[static_cast<std::size_t>(pair)] = true;
     }
-    return static_cast<short>(pair);
+    return pair;
   }
 
-  void PutCell(int y, int x, TScreenCell cell) {
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (colours_ >= 8) {
-      pair = PairFor(cell.Attr);
-      if (!sixteen_ && (cell.Attr & 0x08)) attrs |= A_BOLD;
-    } else if ((cell.Attr >> 4) > (cell.Attr & 0x0F)) {
-      attrs |= A_REVERSE;  // light background: the monochrome look of selected text
+  // The colour pair of xterm colours fg and bg (16-255), numbered after the PC
+  // pairs; 0 once the terminal has no pair left.
+  int PairFor256(int fg, int bg) {
+    const int key = fg * 256 + bg;
+    if (const auto it = pairs256_.find(key); it != pairs256_.end()) return it->second;
+    const int pair = 258 + static_cast<int>(pairs256_.size());
+    if (pair >= COLOR_PAIRS || init_extended_pair(pair, fg, bg) != OK) return 0;
+    pairs256_[key] = pair;
+    return pair;
+  }
+
+  // The colour pair and attributes a cell is drawn with through curses. Direct
+  // colours become the nearest the terminal has (with 24-bit colour the cell is
+  // drawn again in its own colours after curses is done).
+  int CellColours(const TScreenCell& cell, attr_t& attrs) {
+    attrs = A_NORMAL;
+    if (depth_ == TColorDepth::Monochrome) {
+      if ((cell.Attr >> 4) > (cell.Attr & 0x0F)) attrs |= A_REVERSE;  // the monochrome look of selected text
+      return 0;
     }
+    std::uint8_t attr = cell.Attr;
+    if (cell.Fg || cell.Bg) {
+      const TRgb fg = cell.Fg ? *cell.Fg : PcColorRgb(cell.Attr & 0x0F);
+      const TRgb bg = cell.Bg ? *cell.Bg : PcColorRgb(cell.Attr >> 4);
+      if (depth_ == TColorDepth::Palette256 || depth_ == TColorDepth::Direct) {
+        if (const int pair = PairFor256(NearestXtermColor(fg), NearestXtermColor(bg))) return pair;
+      }
+      attr = static_cast<std::uint8_t>(NearestPcColor(bg) << 4 | NearestPcColor(fg));
+    }
+    if (depth_ == TColorDepth::Eight && (attr & 0x08)) attrs |= A_BOLD;
+    return PairFor(attr);
+  }
+
+  // Whether curses draws c across two cells itself, as the views laid it out.
+  static bool TerminalDrawsWide(char32_t c) { return wcwidth(static_cast<wchar_t>(c)) == 2; }
+
+  // What a cell shows in UTF-8: its character and marks, or '?' for a character
+  // the terminal's own idea of widths would place differently.
+  std::wstring CellText(const TScreenCell& cell) const {
+    const int width = CharWidth(cell.Char);
+    if (wcwidth(static_cast<wchar_t>(cell.Char)) != width) return L"?";
+    std::wstring text(1, static_cast<wchar_t>(cell.Char));
+    for (char32_t mark : cell.Marks)
+      if (mark != 0 && wcwidth(static_cast<wchar_t>(mark)) == 0) text += static_cast<wchar_t>(mark);
+    return text;
+  }
+
+  void PutCell(int y, int x, const TScreenCell& cell, const TScreenCell* left) {
+    attr_t attrs = A_NORMAL;
+    int pair = CellColours(cell, attrs);
+    if (cell.Char == kWideCharTail) {
+      // The right half of a wide character: curses drew it with the left half,
+      // unless that was drawn as one cell.
+      if (utf8_ && left && TerminalDrawsWide(left->Char)) return;
+    }
+    const char32_t c = cell.Char == kWideCharTail ? U' ' : cell.Char;
     if (utf8_) {
-      wchar_t text[2] = {static_cast<wchar_t>(kCp437ToUnicode[cell.Char]), L'\0'};
+      const std::wstring text = cell.Char == kWideCharTail ? L" " : CellText(cell);
       cchar_t cc;
-      setcchar(&cc, text, attrs, pair, nullptr);
+      setcchar(&cc, text.c_str(), attrs, 0, &pair);
       mvwadd_wch(stdscr, y, x, &cc);
       return;
     }
-    wattr_set(stdscr, attrs, pair, nullptr);
-    const chtype line = LineGraphic(cell.Char);
-    mvwaddch(stdscr, y, x, line ? line : static_cast<chtype>(static_cast<unsigned char>(kCp437ToAscii[cell.Char])));
+    wattr_set(stdscr, attrs, 0, &pair);
+    const int cp = UnicodeToCp437(c);
+    const chtype line = cp >= 0 ? LineGraphic(static_cast<std::uint8_t>(cp)) : 0;
+    const char ascii = cp >= 0 ? kCp437ToAscii[cp] : '?';
+    mvwaddch(stdscr, y, x, line ? line : static_cast<chtype>(static_cast<unsigned char>(ascii)));
     wattr_set(stdscr, A_NORMAL, 0, nullptr);
+  }
+
+  // curses knows 256 colours at most on most terminals: the cells of the given
+  // rows that have direct colours are drawn once more, in 24-bit colour, behind
+  // its back. Saving and restoring the cursor keeps its position and colours as
+  // curses left them.
+  void ShowDirectColours(const std::vector<int>& rows, TPoint size) {
+    std::string out = "\0337";
+    for (int y : rows) {
+      for (int x = 0; x < size.X; ++x) {
+        const TScreenCell& cell = shown_[static_cast<std::size_t>(y) * size.X + x];
+        if (!(cell.Fg || cell.Bg) || cell.Char == kWideCharTail) continue;
+        const TRgb fg = cell.Fg ? *cell.Fg : PcColorRgb(cell.Attr & 0x0F);
+        const TRgb bg = cell.Bg ? *cell.Bg : PcColorRgb(cell.Attr >> 4);
+        out += "\033[" + std::to_string(y + 1) + ";" + std::to_string(x + 1) + "H";
+        out += DirectColorSequence(fg, bg);
+        for (wchar_t w : CellText(cell)) out += EncodeUtf8(static_cast<char32_t>(w));
+      }
+    }
+    out += "\033[0m\0338";
+    std::fwrite(out.data(), 1, out.size(), out_);
+    std::fflush(out_);
   }
 
   // The terminal's own line graphics for the box and arrow characters.
@@ -389,9 +474,9 @@ class TTerminalScreen : public TScreenDriver {
   FILE* in_;
   SCREEN* screen_;
   bool utf8_ = false;
-  int colours_ = 0;
-  bool sixteen_ = false;
+  TColorDepth depth_ = TColorDepth::Monochrome;
   std::vector<bool> pairsMade_;
+  std::map<int, int> pairs256_;  // fg * 256 + bg -> colour pair
   std::vector<TScreenCell> shown_;
   TExtendedKeys extended_;
   TMouseState mouse_;

@@ -1,4 +1,4 @@
-#include "framework/terminal/cp437.h"
+#include "framework/cp437.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,5 @@
-// Code page 437, the character set of the screen buffer, as the terminal shows it.
+// Code page 437: the glyph of each byte that is not valid UTF-8 text, and the
+// nearest ASCII of each glyph for terminals without UTF-8.
 #pragma once
 
 extern const char32_t kCp437ToUnicode[256];

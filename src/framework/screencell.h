@@ -1,0 +1,36 @@
+// One cell of the screen: the character shown there, the combining marks drawn
+// over it, its colour attribute, and optional direct (24-bit) colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// A colour given as red, green and blue, for views that draw pictures. The
+// terminal shows it as it is, or as the nearest of the colours it has.
+struct TRgb {
+  std::uint8_t R = 0;
+  std::uint8_t G = 0;
+  std::uint8_t B = 0;
+  friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+
+// The right half of a character two cells wide: the cell holds nothing of its own.
+constexpr char32_t kWideCharTail = 0x110000;
+
+struct TScreenCell {
+  char32_t Char = U' ';              // a printable Unicode character, or kWideCharTail
+  std::array<char32_t, 2> Marks{};   // combining marks over Char (0: none)
+  std::uint8_t Attr = 0x07;          // background << 4 | foreground, PC colours
+  // Direct colours; where set they take the place of Attr's foreground or background.
+  std::optional<TRgb> Fg;
+  std::optional<TRgb> Bg;
+  friend bool operator==(const TScreenCell&, const TScreenCell&) = default;
+
+  // A new attribute takes the place of direct colours as well.
+  void SetAttr(std::uint8_t attr) {
+    Attr = attr;
+    Fg.reset();
+    Bg.reset();
+  }
+};
