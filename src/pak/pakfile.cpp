@@ -261,22 +261,17 @@ std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   return PakError;
 }
 
-std::uint32_t TPakFile::ReadRange(const TPakName& name, std::int64_t offset, void* buffer,
+std::uint32_t TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                                   std::uint32_t count) {
   PakError = pakOk;
-  const TPakEntry* entry = index_.Find(name);
-  if (!entry) {
-    PakError = pakNotFound;
-    return 0;
-  }
-  if (offset < 0 || entry->Position < 0 || entry->Length < 0 ||
-      std::int64_t{entry->Position} + entry->Length > ArchiveSize()) {
+  if (offset < 0 || entry.Position < 0 || entry.Length < 0 ||
+      std::int64_t{entry.Position} + entry.Length > ArchiveSize()) {
     PakError = pakBadMember;
     return 0;
   }
-  if (offset >= entry->Length) return 0;
-  const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(count, entry->Length - offset));
-  stream_->Seek(basePos_ + entry->Position + offset);
+  if (offset >= entry.Length) return 0;
+  const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(count, entry.Length - offset));
+  stream_->Seek(basePos_ + entry.Position + offset);
   stream_->Read(buffer, n);
   const bool failed = stream_->Status != stOk;
   stream_->Reset();

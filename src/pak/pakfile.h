@@ -63,12 +63,12 @@ class TPakFile {
   // Returns PakError: pakOk, pakBadMember (nothing written), pakReadError or
   // pakWriteError.
   std::uint16_t Extract(const TPakEntry& entry, TStream& destination);
-  // Reads up to count bytes of the member from offset within it into buffer, so
-  // that a viewer can show a member of any size a block at a time. Returns the
-  // bytes read: count, or fewer where the member ends (0 at or past its end).
-  // PakError: pakOk, pakNotFound, pakBadMember (its bytes lie outside the
-  // archive, or offset is negative) or pakReadError; nothing is read then.
-  std::uint32_t ReadRange(const TPakName& name, std::int64_t offset, void* buffer,
+  // Reads up to count bytes of the entry's member from offset within it into
+  // buffer, so that a viewer can show a member of any size a block at a time.
+  // Returns the bytes read: count, or fewer where the member ends (0 at or past
+  // its end). PakError: pakOk, pakBadMember (its bytes lie outside the archive,
+  // or offset is negative) or pakReadError; nothing is read then.
+  std::uint32_t ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                           std::uint32_t count);
 
   // Copies count bytes from the source's position to the destination's through

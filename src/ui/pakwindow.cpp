@@ -11,6 +11,7 @@
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "pak/pakerror.h"
+#include "ui/memberviewer.h"
 #include "ui/pakcommands.h"
 
 namespace {
@@ -64,6 +65,21 @@ TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBa
 std::string TPakListBox::GetText(int item, int maxLen) {
   if (index_ == nullptr || item < 0 || item >= index_->Count() || maxLen <= 0) return {};
   return PakListLine(index_->At(item)).substr(0, static_cast<std::size_t>(maxLen));
+}
+
+void TPakListBox::HandleEvent(TEvent& event) {
+  if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEnter && Focused < Range) {
+    SelectItem(Focused);
+    ClearEvent(event);
+    return;
+  }
+  TListBox::HandleEvent(event);
+}
+
+void TPakListBox::SelectItem(int item) {
+  auto* window = dynamic_cast<TPakWindow*>(Owner);
+  if (index_ == nullptr || window == nullptr || item < 0 || item >= index_->Count()) return;
+  OpenMemberViewer(*window, index_->At(item));
 }
 
 void TPakListBox::NewList(const TPakIndex* list) {
@@ -131,6 +147,8 @@ TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
 TPakWindow::~TPakWindow() {
   DisableCommands(ArchiveCommands);
   WriteMsgLn(FormatMsg(TextEntry(txWasClosed), {Title}));
+  // Its viewers read the archive: they go first.
+  CloseMemberViewers(*this);
   // The list shows the archive's index: take it away before the archive goes.
   delete ListBox;
   ListBox = nullptr;

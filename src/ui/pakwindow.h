@@ -19,6 +19,10 @@ class TPakListBox : public TListBox {
  public:
   TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar);
   std::string GetText(int item, int maxLen) override;
+  // Enter opens the focused member in a viewer.
+  void HandleEvent(TEvent& event) override;
+  // A double click (or Space) on a member opens it in a viewer.
+  void SelectItem(int item) override;
   // Shows list (or nothing when null), focuses its first entry and redraws.
   // The list shown before is left alone.
   void NewList(const TPakIndex* list);

@@ -27,7 +27,7 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"framework", {"framework", "runtime"}},
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
     {"ops", {"ops", "pak", "framework", "runtime"}},
-    {"ui", {"ui", "ops", "pak", "framework", "runtime"}},
+    {"ui", {"ui", "ops", "pak", "media", "framework", "runtime"}},
     {"command", {"command", "ui", "ops", "pak", "framework", "runtime"}},
     {"app", {"app", "command", "ui", "ops", "pak", "framework", "framework/terminal", "runtime"}},
 };

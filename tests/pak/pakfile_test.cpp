@@ -373,6 +373,7 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
   WriteFileBytes(path, stored);
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
+  auto entry = [&](const char* name) { return *pak->Index().Find(DosToPakName(name)); };
   struct Case {
     const char* name;
     std::int64_t offset;
@@ -381,15 +382,14 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
     std::uint16_t error;
   };
   const Case cases[] = {
-      {"A.TXT", 0, 4, "0123", pakOk},   {"A.TXT", 7, 10, "789", pakOk},
-      {"A.TXT", 10, 4, "", pakOk},      {"A.TXT", 99, 4, "", pakOk},
-      {"A.TXT", -1, 4, "", pakBadMember}, {"NONE", 0, 4, "", pakNotFound},
-      {"BAD", 0, 4, "", pakBadMember},
+      {"A.TXT", 0, 4, "0123", pakOk},     {"A.TXT", 7, 10, "789", pakOk},
+      {"A.TXT", 10, 4, "", pakOk},        {"A.TXT", 99, 4, "", pakOk},
+      {"A.TXT", -1, 4, "", pakBadMember}, {"BAD", 0, 4, "", pakBadMember},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.offset));
     char buffer[16] = {};
-    const std::uint32_t n = pak->ReadRange(DosToPakName(c.name), c.offset, buffer, c.count);
+    const std::uint32_t n = pak->ReadRange(entry(c.name), c.offset, buffer, c.count);
     EXPECT_EQ(PakError, c.error);
     EXPECT_EQ(std::string(buffer, n), c.expected);
   }

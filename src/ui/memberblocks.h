@@ -1,0 +1,35 @@
+// The bytes of one member of an open archive, read a block at a time as a
+// viewer asks for them: the member is never read whole into memory.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "pak/pakfile.h"
+
+class TMemberBlocks {
+ public:
+  // Blocks are this large and start at multiples of it.
+  static constexpr std::uint32_t BlockSize = 65536;
+
+  TMemberBlocks(TPakFile& archive, const TPakEntry& entry) : archive_(archive), entry_(entry) {}
+
+  std::int64_t Size() const { return entry_.Length < 0 ? 0 : entry_.Length; }
+  const TPakEntry& Entry() const { return entry_; }
+
+  // Up to count bytes from offset (fewer at the member's end). A failed read
+  // yields what was read before it and leaves Error() at the engine's code.
+  std::vector<std::uint8_t> Read(std::int64_t offset, std::size_t count);
+  std::uint16_t Error() const { return error_; }
+
+ private:
+  // The block that holds offset, from the last one read when it is that one.
+  std::span<const std::uint8_t> BlockAt(std::int64_t offset);
+
+  TPakFile& archive_;
+  TPakEntry entry_;
+  std::int64_t blockStart_ = -1;
+  std::vector<std::uint8_t> block_;
+  std::uint16_t error_ = pakOk;
+};

@@ -1,0 +1,202 @@
+#include "ui/memberviewer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/desktop.h"
+#include "framework/frame.h"
+#include "framework/program.h"
+#include "media/colour.h"
+#include "media/halfblock.h"
+#include "media/quakeimage.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+// The upper half block in the screen's code page.
+constexpr char kUpperHalfBlock = static_cast<char>(0xDF);
+constexpr int kWheelLines = 3;
+// The window's colour for text: the blue window's normal scroller text.
+constexpr std::uint8_t kTextColor = 6;
+
+// A cell's colour attribute for a half-block cell: the upper pixel as the
+// foreground, the lower as the background, each the nearest screen colour.
+std::uint8_t HalfBlockAttr(const HalfBlockCell& cell, std::uint8_t background) {
+  const std::uint8_t fg = NearestBasic16(cell.upper);
+  const std::uint8_t bg = cell.hasLower ? NearestBasic16(cell.lower) : background;
+  return static_cast<std::uint8_t>(bg << 4 | fg);
+}
+
+std::optional<TFoundPalette> PaletteOf(TPakWindow& window) {
+  if (!window.PakFile) return std::nullopt;
+  for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
+    const TPakEntry* entry = window.PakFile->Index().Find(DosToPakName(name));
+    if (entry == nullptr || entry->Length <= 0 || entry->Length > TMemberDocument::MaxPictureBytes)
+      continue;
+    TMemberBlocks blocks(*window.PakFile, *entry);
+    const std::vector<std::uint8_t> bytes = blocks.Read(0, static_cast<std::size_t>(entry->Length));
+    const std::optional<Palette> palette = std::string_view(name).ends_with(".lmp")
+                                               ? PaletteFromLmp(bytes)
+                                               : PaletteFromPcx(bytes);
+    if (palette) return TFoundPalette{*palette, name};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<TFoundPalette> FindArchivePalette(TPakWindow& first) {
+  if (auto found = PaletteOf(first)) return found;
+  std::optional<TFoundPalette> found;
+  if (TProgram::DeskTop == nullptr) return found;
+  TProgram::DeskTop->ForEach([&](TView* view) {
+    auto* window = dynamic_cast<TPakWindow*>(view);
+    if (!found && window != nullptr && window != &first) found = PaletteOf(*window);
+  });
+  return found;
+}
+
+TMemberView::TMemberView(const TRect& bounds, std::unique_ptr<TMemberDocument> document)
+    : TView(bounds), document_(std::move(document)) {
+  Options |= ofSelectable;
+  EventMask |= evMouseWheel;
+  GrowMode = gfGrowHiX | gfGrowHiY;
+}
+
+void TMemberView::ChangeBounds(const TRect& bounds) {
+  TView::ChangeBounds(bounds);
+  ScrollTo(TopLine, LeftColumn);
+  DrawView();
+}
+
+void TMemberView::Draw() {
+  if (document_->Mode() == TViewMode::picture) {
+    DrawPicture();
+    return;
+  }
+  const std::uint8_t color = MapColor(kTextColor);
+  TDrawBuffer b;
+  for (int y = 0; y < Size.Y; ++y) {
+    b.MoveChar(0, ' ', color, Size.X);
+    const std::string line = document_->Line(TopLine + y);
+    if (static_cast<int>(line.size()) > LeftColumn)
+      b.MoveStr(0, std::string_view(line).substr(static_cast<std::size_t>(LeftColumn)), color);
+    WriteLine(0, y, Size.X, 1, b);
+  }
+}
+
+void TMemberView::DrawPicture() {
+  const Picture& picture = *document_->GetPicture();
+  const HalfBlockLayout layout =
+      LayoutHalfBlocks(picture, document_->PicturePalette(), Size.X, Size.Y);
+  const std::uint8_t background = 0;  // black around the picture
+  const int left = (Size.X - layout.columns) / 2;
+  const int top = (Size.Y - layout.rows) / 2;
+  TDrawBuffer b;
+  for (int y = 0; y < Size.Y; ++y) {
+    // Cells are set whole: black on black is attribute 0, which the buffer's
+    // fill operations take as "keep the colour".
+    for (int x = 0; x < Size.X; ++x) b.Data[x] = TScreenCell{' ', background};
+    const int row = y - top;
+    if (row >= 0 && row < layout.rows) {
+      for (int column = 0; column < layout.columns; ++column)
+        b.Data[left + column] =
+            TScreenCell{static_cast<std::uint8_t>(kUpperHalfBlock),
+                        HalfBlockAttr(layout.At(column, row), background)};
+    }
+    WriteLine(0, y, Size.X, 1, b);
+  }
+}
+
+void TMemberView::ScrollTo(int line, int column) {
+  const int lastTop = std::max(0, document_->LineCount() - Size.Y);
+  TopLine = std::clamp(line, 0, lastTop);
+  LeftColumn = std::clamp(column, 0, 4 * static_cast<int>(TMemberDocument::MaxLineBytes));
+}
+
+void TMemberView::HandleEvent(TEvent& event) {
+  TView::HandleEvent(event);
+  if (event.What == evMouseWheel) {
+    ScrollTo(TopLine + event.Mouse.Wheel * kWheelLines, LeftColumn);
+    DrawView();
+    ClearEvent(event);
+    return;
+  }
+  if (event.What != evKeyDown) return;
+  int line = TopLine, column = LeftColumn;
+  const int page = std::max(1, Size.Y - 1);
+  switch (event.KeyDown.KeyCode) {
+    case kbUp: --line; break;
+    case kbDown: ++line; break;
+    case kbPgUp: line -= page; break;
+    case kbPgDn: line += page; break;
+    case kbHome: column = 0; break;
+    case kbCtrlPgUp:
+    case kbCtrlHome: line = 0; break;
+    case kbCtrlPgDn:
+    case kbCtrlEnd:
+    case kbEnd: line = document_->LineCount(); break;
+    case kbLeft: column -= 8; break;
+    case kbRight: column += 8; break;
+    default:
+      if (event.KeyDown.CharCode() == 'h' || event.KeyDown.CharCode() == 'H') {
+        document_->ToggleHex();
+        TopLine = LeftColumn = 0;
+        if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->UpdateTitle();
+        DrawView();
+        ClearEvent(event);
+      }
+      return;
+  }
+  ScrollTo(line, column);
+  DrawView();
+  ClearEvent(event);
+}
+
+TMemberViewerWindow::TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow,
+                                         const TPakEntry& entry)
+    : TWindow(bounds, "", wnNoNumber), archiveWindow_(archiveWindow) {
+  auto blocks = std::make_unique<TMemberBlocks>(*archiveWindow.PakFile, entry);
+  auto document = std::make_unique<TMemberDocument>(
+      std::move(blocks), PakToDosName(entry.Name, false),
+      [&archiveWindow] { return FindArchivePalette(archiveWindow); });
+  TRect interior = GetExtent();
+  interior.Grow(-1, -1);
+  view_ = new TMemberView(interior, std::move(document));
+  Insert(view_);
+  UpdateTitle();
+  SelectNext(false);
+}
+
+void TMemberViewerWindow::HandleEvent(TEvent& event) {
+  TWindow::HandleEvent(event);
+  if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
+    ClearEvent(event);
+    Close();
+  }
+}
+
+void TMemberViewerWindow::UpdateTitle() {
+  Title = view_->Document().Name() + " (" + view_->Document().Description() + ")";
+  if (Title.size() > static_cast<std::size_t>(maxTitleLength)) Title.resize(maxTitleLength);
+  if (Frame) Frame->DrawView();
+}
+
+TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry) {
+  if (!archiveWindow.PakFile || TProgram::DeskTop == nullptr) return nullptr;
+  TRect bounds = TProgram::DeskTop->GetExtent();
+  bounds.Grow(-3, -1);
+  auto* window = new TMemberViewerWindow(bounds, archiveWindow, entry);
+  TProgram::Application->InsertWindow(window);
+  return window;
+}
+
+void CloseMemberViewers(const TPakWindow& archiveWindow) {
+  if (TProgram::DeskTop == nullptr) return;
+  std::vector<TMemberViewerWindow*> viewers;
+  TProgram::DeskTop->ForEach([&](TView* view) {
+    auto* viewer = dynamic_cast<TMemberViewerWindow*>(view);
+    if (viewer != nullptr && &viewer->ArchiveWindow() == &archiveWindow) viewers.push_back(viewer);
+  });
+  for (TMemberViewerWindow* viewer : viewers) delete viewer;
+}

@@ -1,0 +1,61 @@
+// The viewer: a window of its own that shows one member of an open archive
+// (text, hex dump, picture or header summary; see TMemberDocument). It moves,
+// zooms and closes like any window (Esc closes it too); H switches to and
+// from the hex dump.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/view.h"
+#include "framework/window.h"
+#include "ui/memberdocument.h"
+
+class TPakWindow;
+
+// The member drawn in the window's interior, scrolled by keys and the wheel.
+// A picture is drawn with upper half blocks at the size of the view: the upper
+// pixel of each cell is its character's colour, the lower one its background.
+class TMemberView : public TView {
+ public:
+  TMemberView(const TRect& bounds, std::unique_ptr<TMemberDocument> document);
+  void Draw() override;
+  void HandleEvent(TEvent& event) override;
+  void ChangeBounds(const TRect& bounds) override;
+
+  TMemberDocument& Document() { return *document_; }
+  int TopLine = 0;
+  int LeftColumn = 0;
+
+ private:
+  void DrawPicture();
+  void ScrollTo(int line, int column);
+
+  std::unique_ptr<TMemberDocument> document_;
+};
+
+class TMemberViewerWindow : public TWindow {
+ public:
+  // The window on entry of the archive in archiveWindow, inside bounds.
+  TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow, const TPakEntry& entry);
+
+  // Esc closes the viewer, as Alt-F3 does.
+  void HandleEvent(TEvent& event) override;
+
+  TPakWindow& ArchiveWindow() const { return archiveWindow_; }
+  TMemberView& View() { return *view_; }
+  // The frame's title follows the document: name and what is shown.
+  void UpdateTitle();
+
+ private:
+  TPakWindow& archiveWindow_;
+  TMemberView* view_;
+};
+
+// Opens the viewer on the entry of archiveWindow and puts it on the desktop.
+TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry);
+// Closes every viewer of the archive window (it is going: its archive with it).
+void CloseMemberViewers(const TPakWindow& archiveWindow);
+// The palette for palette pictures: gfx/palette.lmp, else pics/colormap.pcx,
+// of the archive first and then of the other open archives.
+std::optional<TFoundPalette> FindArchivePalette(TPakWindow& first);

@@ -1,0 +1,158 @@
+// The viewer: Enter or a double click on a member opens it in a window of its
+// own, as text, hex dump, picture or header summary.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_fixture.h"
+#include "command/session.h"
+#include "framework/desktop.h"
+#include "media/colour.h"
+#include "ui/memberviewer.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+class MemberViewerTest : public AppTest {
+ protected:
+  // Opens the archive, focuses member number item and presses Enter.
+  TMemberViewerWindow* OpenMember(const std::vector<TMember>& members, int item) {
+    WriteFile("G.PAK", PakBytes(members));
+    Start("G.PAK");
+    for (int i = 0; i < item; ++i) Screen().PushKey(kbDown);
+    Screen().PushKey(kbEnter);
+    Run();
+    return Viewer();
+  }
+  TMemberViewerWindow* Viewer() {
+    return dynamic_cast<TMemberViewerWindow*>(TProgram::DeskTop->Current);
+  }
+  // The viewer's interior row y (screen row y + 2), as far as it goes.
+  std::string ViewerRow(int y) { return Row(y + 2).substr(4, 72); }
+
+  static std::string Lmp(int width, int height, const std::string& indices) {
+    return Int32(width) + Int32(height) + indices;
+  }
+  static std::string PaletteLump() {
+    std::string palette;
+    for (int i = 0; i < 256; ++i) palette += std::string{char(i == 1 ? 255 : 0), 0, char(i == 2 ? 255 : 0)};
+    return palette;
+  }
+};
+
+TEST_F(MemberViewerTest, EnterOpensTextWithItsEncodingInTheFrame) {
+  std::string text = "first line\r\n\tindented\n";
+  for (int i = 3; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+  TMemberViewerWindow* viewer = OpenMember({{"a.bsp", "x"}, {"docs/readme.txt", text}}, 1);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(Row(2).find(" docs/readme.txt (ASCII) "), std::string::npos) << Row(2);
+  EXPECT_EQ(ViewerRow(1).substr(0, 11), "first line ");
+  EXPECT_EQ(ViewerRow(2).substr(0, 16), "        indented");
+  EXPECT_EQ(ViewerRow(3).substr(0, 7), "line 3 ");
+  // Text colour: the blue window's text, light grey on blue.
+  EXPECT_EQ(Screen().AttrAt(4, 3), 0x17);
+
+  Screen().PushKey(kbPgDn);
+  Screen().PushKey(kbDown);
+  Run();
+  // 19 rows: a page moves by 18.
+  EXPECT_EQ(viewer->View().TopLine, 19);
+  EXPECT_EQ(ViewerRow(1).substr(0, 8), "line 20 ");
+  Screen().PushKey(kbCtrlEnd);
+  Run();
+  EXPECT_EQ(ViewerRow(19).substr(0, 8), "line 40 ");
+}
+
+TEST_F(MemberViewerTest, HTogglesTheHexDump) {
+  TMemberViewerWindow* viewer = OpenMember({{"note.txt", "Hi there\n"}}, 0);
+  ASSERT_NE(viewer, nullptr);
+  Screen().PushText("h");
+  Run();
+  EXPECT_EQ(viewer->View().Document().Mode(), TViewMode::hex);
+  EXPECT_NE(Row(2).find(" note.txt (hex) "), std::string::npos) << Row(2);
+  EXPECT_EQ(ViewerRow(1).substr(0, 70),
+            "00000000  48 69 20 74 68 65 72 65  0a" + std::string(23, ' ') + "Hi there. ");
+  Screen().PushText("H");
+  Run();
+  EXPECT_EQ(viewer->View().Document().Mode(), TViewMode::text);
+  EXPECT_EQ(ViewerRow(1).substr(0, 9), "Hi there ");
+  Screen().PushKey(kbEsc);
+  Run();
+  EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_EQ(TProgram::DeskTop->Current, Session().PakWindow);
+}
+
+TEST_F(MemberViewerTest, BinaryMembersOpenAsAHexDump) {
+  TMemberViewerWindow* viewer = OpenMember({{"data.bin", std::string("\0\1\2\3", 4)}}, 0);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->View().Document().Mode(), TViewMode::hex);
+  EXPECT_EQ(ViewerRow(1).substr(0, 21), "00000000  00 01 02 03");
+}
+
+// Two pixels a cell: the upper pixel is the character's colour, the lower one
+// its background, from gfx/palette.lmp of the archive (index 1 red, 2 blue).
+TEST_F(MemberViewerTest, PicturesAreDrawnInUpperHalfBlocksWithTheArchivePalette) {
+  // 4x3: a red row, a blue row, a black row.
+  const std::string pixels = std::string(4, '\1') + std::string(4, '\2') + std::string(4, '\0');
+  TMemberViewerWindow* viewer =
+      OpenMember({{"gfx/palette.lmp", PaletteLump()}, {"gfx/pic.lmp", Lmp(4, 3, pixels)}}, 1);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(Row(2).find(" gfx/pic.lmp (4x3, palette gfx/palette.lmp) "), std::string::npos) << Row(2);
+  // 72 x 19 cells hold it as 50 x 38 pixels, centred: columns 15 to 64 of the
+  // screen, rows 3 to 21; source row 1 starts at pixel 13, the lower half of row 6.
+  const int red = NearestBasic16({255, 0, 0}), blue = NearestBasic16({0, 0, 255});
+  EXPECT_EQ(Screen().CellAt(15, 3).Char, 0xDF);
+  EXPECT_EQ(Screen().AttrAt(15, 3), red << 4 | red);
+  EXPECT_EQ(Screen().AttrAt(40, 9), blue << 4 | red);
+  EXPECT_EQ(Screen().AttrAt(64, 10), blue << 4 | blue);
+  EXPECT_EQ(Screen().AttrAt(40, 21), 0x00);
+  // Outside the picture: black blanks.
+  EXPECT_EQ(Screen().AttrAt(14, 9), 0x00);
+  EXPECT_EQ(Screen().CellAt(14, 9).Char, ' ');
+  EXPECT_EQ(Screen().AttrAt(65, 9), 0x00);
+}
+
+TEST_F(MemberViewerTest, WithoutAPaletteAGreyRampIsUsedAndSaidInTheFrame) {
+  const std::string pixels = std::string(2, '\xFF') + std::string(2, '\0');  // white over black
+  TMemberViewerWindow* viewer = OpenMember({{"pic.lmp", Lmp(2, 2, pixels)}}, 0);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(Row(2).find(" pic.lmp (2x2, grey ramp) "), std::string::npos) << Row(2);
+  EXPECT_EQ(Screen().AttrAt(40, 3), 0xFF);
+  EXPECT_EQ(Screen().AttrAt(40, 21), 0x00);
+}
+
+TEST_F(MemberViewerTest, ABrokenPictureIsShownAsADumpSayingWhy) {
+  TMemberViewerWindow* viewer = OpenMember({{"pic.lmp", Lmp(100, 100, "abc")}}, 0);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->View().Document().Mode(), TViewMode::hex);
+  EXPECT_NE(Row(2).find(" pic.lmp (hex; member is truncated) "), std::string::npos) << Row(2);
+}
+
+TEST_F(MemberViewerTest, SoundsShowTheirHeader) {
+  std::string wav = "RIFF" + Int32(36 + 8000) + "WAVEfmt " + Int32(16);
+  wav += std::string{1, 0, 1, 0} + Int32(8000) + Int32(8000) + std::string{1, 0, 8, 0};
+  wav += "data" + Int32(8000) + std::string(8000, '\x80');
+  TMemberViewerWindow* viewer = OpenMember({{"sound/hit.wav", wav}}, 0);
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_NE(Row(2).find(" sound/hit.wav (WAVE sound) "), std::string::npos) << Row(2);
+  EXPECT_EQ(ViewerRow(1).substr(0, 12), "Format: PCM ");
+  EXPECT_EQ(ViewerRow(2).substr(0, 12), "Channels: 1 ");
+  EXPECT_EQ(ViewerRow(3).substr(0, 13), "Rate: 8000 Hz");
+  EXPECT_EQ(ViewerRow(5).substr(0, 13), "Length: 1.0 s");
+}
+
+TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) {
+  WriteFile("G.PAK", PakBytes({{"a.txt", "alpha\n"}, {"b.txt", "beta\n"}}));
+  Start("G.PAK");
+  Screen().PushClick({3, 4}, mbLeftButton, true);
+  Run();
+  TMemberViewerWindow* viewer = Viewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->View().Document().Name(), "b.txt");
+  Session().PakWindow->Close();
+  int viewers = 0;
+  TProgram::DeskTop->ForEach([&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
+  EXPECT_EQ(viewers, 0);
+}
+
+}  // namespace
