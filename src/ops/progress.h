@@ -71,8 +71,9 @@ void CloseProgress();
 // without a window).
 void SetProgressText(const std::string& text);
 
-// A file stream that, before each block it writes, tells the progress window how
-// many bytes the file holds so far. Without a window it is a plain file stream.
+// A file stream that, before each block of pakCopyBlockSize bytes it writes,
+// tells the progress window how many bytes the file holds so far, however many
+// blocks one write holds. Without a window it is a plain file stream.
 class TProgressStream : public TDosStream {
  public:
   using TDosStream::TDosStream;

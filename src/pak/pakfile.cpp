@@ -97,7 +97,8 @@ bool TPakFile::LoadExisting() {
 
 std::int64_t TPakFile::ArchiveSize() {
   const std::int64_t size = stream_->GetSize();
-  return size < 0 ? -1 : std::max<std::int64_t>(0, size - basePos_);
+  knownSize_ = size < 0 ? -1 : std::max<std::int64_t>(0, size - basePos_);
+  return knownSize_;
 }
 
 std::int64_t TPakFile::LargestAllocatableBlock() {
@@ -177,6 +178,7 @@ void TPakFile::TakeBackFrom(std::int64_t position) {
   if (ArchiveSize() > position) {
     stream_->Seek(basePos_ + position);
     stream_->Truncate();
+    knownSize_ = position;
   }
   stream_->Reset();
 }
@@ -247,9 +249,11 @@ void TPakFile::Extract(const TPakName& name, TStream& destination) {
 
 std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   // A member of no bytes has none outside the archive, wherever it points.
-  const std::int64_t archiveSize = ArchiveSize();
-  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 ||
-                                                std::int64_t{entry.Position} + entry.Length > archiveSize))) {
+  // The others are checked against the size known from before; only one that
+  // ends beyond it (one added since, or a bad one) costs a look at the file.
+  const std::int64_t end = std::int64_t{entry.Position} + entry.Length;
+  if (entry.Length > 0 && end > knownSize_) ArchiveSize();
+  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 || end > knownSize_))) {
     PakError = pakBadMember;
     return PakError;
   }
@@ -286,7 +290,11 @@ std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::u
                                    std::int64_t count) {
   if (count <= 0) return pakOk;
   if (blockSize == 0) return pakInvalid;
-  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[blockSize]);
+  std::int64_t destinationPos = destination.GetPos();
+  if (destinationPos < 0) return pakWriteError;
+  const std::int64_t runSize = std::int64_t{blockSize} * copyRunBlocks;
+  const auto bufferSize = static_cast<std::size_t>(std::min(count, runSize));
+  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[bufferSize]);
   if (!buffer) return pakNoMemory;
   // A large copy reads ahead widely and reserves its space at once; for a
   // small one those calls would cost more than they save.
@@ -296,11 +304,17 @@ std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::u
     destination.Reserve(count);
   }
   while (count > 0) {
-    const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(blockSize, count));
+    // Every run but the first starts on a page of the destination: a run that
+    // is a whole number of pages then fills whole pages, which the page cache
+    // keeps as large folios. Writes that start or end inside a page leave it
+    // small pages, which cost more to allocate and account than the copy.
+    const std::int64_t run = runSize - destinationPos % copyPageSize;
+    const auto n = static_cast<std::uint32_t>(std::min(run, count));
     source.Read(buffer.get(), n);
     if (source.Status != stOk) return pakReadError;
     destination.Write(buffer.get(), n);
     if (destination.Status != stOk) return pakWriteError;
+    destinationPos += n;
     count -= n;
   }
   return pakOk;

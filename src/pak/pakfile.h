@@ -17,8 +17,12 @@
 #include "pak/pakformat.h"
 #include "pak/pakindex.h"
 
-// Member data moves between streams through one buffer of this size.
+// Member data moves between streams in blocks of this size (the progress window
+// counts them), read and written in runs of copyRunBlocks blocks: 520,192 bytes,
+// exactly 127 pages of copyPageSize bytes.
 constexpr std::uint16_t pakCopyBlockSize = 65024;
+constexpr int copyRunBlocks = 8;
+constexpr std::int64_t copyPageSize = 4096;
 
 class TPakFile {
  public:
@@ -71,11 +75,14 @@ class TPakFile {
   std::uint32_t ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                           std::uint32_t count);
 
-  // Copies count bytes from the source's position to the destination's through
-  // one buffer of blockSize bytes, in writes of blockSize and one shorter rest.
-  // A copy of 1 MiB or more first gives both streams its hints (sequential
-  // reading, the destination's space reserved). Returns pakOk, or the code of
-  // the first failed read or write (the copy stops there), or pakNoMemory.
+  // Copies count bytes from the source's position to the destination's in runs
+  // of copyRunBlocks blocks of blockSize bytes, one read and one write each.
+  // Where the destination's position is not on a page, the first run is
+  // shorter by as much, so that every later run starts on a page; the last run
+  // holds the rest. A copy of 1 MiB or more first gives both streams its hints
+  // (sequential reading, the destination's space reserved). Returns pakOk, or
+  // the code of the first failed read or write (the copy stops there), or
+  // pakNoMemory.
   static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
                                   std::int64_t count);
 
@@ -87,7 +94,8 @@ class TPakFile {
  private:
   TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
   bool LoadExisting();
-  // The bytes of the stream from basePos_ to its end.
+  // The bytes of the stream from basePos_ to its end (-1 when that cannot be
+  // learned); kept in knownSize_.
   std::int64_t ArchiveSize();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
   // Drops what a failed Add or Flush wrote from position on and clears the
@@ -99,4 +107,7 @@ class TPakFile {
   TPakHeader header_;
   TPakIndex index_;
   bool modified_ = false;
+  // The archive's size when it was last learned, or less: the file is at least
+  // this long, since this program only shortens it where it lowers this too.
+  std::int64_t knownSize_ = -1;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,13 @@
 
 namespace {
 
-// Entries move between stream and memory in chunks of this many.
+// Entries are written in chunks of this many.
 constexpr std::int64_t entriesPerChunk = 1024;
+// The most entries one read takes: a stream reads at most 4 GiB at once, and
+// a directory within 32-bit offsets is less than half of that.
+constexpr std::int64_t entriesPerRead = std::int64_t{1} << 25;
+
+static_assert(std::is_trivially_copyable_v<TPakEntry>, "entries are read into their own memory");
 
 }  // namespace
 
@@ -23,27 +29,29 @@ int TPakIndex::Compare(const TPakEntry& a, const TPakEntry& b) const {
 bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
   if (count <= 0) return true;
   try {
-    items_.reserve(items_.size() + static_cast<std::size_t>(count));
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
-                                     pakEntrySize);
-    // A directory written by this program is sorted already and is appended as
-    // read; any other order is sorted once at the end, stably, so that entries
-    // of one name keep the order they were read in.
-    bool inOrder = true;
-    for (std::int64_t left = count; left > 0;) {
-      const std::int64_t n = std::min(left, entriesPerChunk);
-      stream.Read(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
+    // The whole directory in one read, straight into the entries' own memory
+    // (an entry is held as its 64 stored bytes), each then decoded in place:
+    // no second copy of the directory is ever held.
+    const std::size_t first = items_.size();
+    items_.resize(first + static_cast<std::size_t>(count));
+    auto* bytes = reinterpret_cast<unsigned char*>(items_.data() + first);
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, entriesPerRead);
+      stream.Read(bytes + done * pakEntrySize, static_cast<std::uint32_t>(n * pakEntrySize));
       if (stream.Status != stOk) {
         FreeAll();
         PakError = pakReadError;
         return false;
       }
-      for (std::int64_t i = 0; i < n; ++i) {
-        TPakEntry entry = DecodeEntry(chunk.data() + i * pakEntrySize);
-        if (inOrder && !items_.empty() && Compare(items_.back(), entry) > 0) inOrder = false;
-        items_.push_back(entry);
-      }
-      left -= n;
+      done += n;
+    }
+    // A directory written by this program is sorted already and is kept as
+    // read; any other order is sorted once at the end, stably, so that entries
+    // of one name keep the order they were read in.
+    bool inOrder = true;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+      items_[i] = DecodeEntry(reinterpret_cast<const unsigned char*>(&items_[i]));
+      if (inOrder && i > 0 && Compare(items_[i - 1], items_[i]) > 0) inOrder = false;
     }
     if (!inOrder) {
       auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };

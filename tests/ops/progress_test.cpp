@@ -177,7 +177,10 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
       std::filesystem::temp_directory_path() / ("pakdesk-progress-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string archiveName = (folder / "two.pak").string();
-  const std::string data(2 * pakCopyBlockSize, 'd');
+  // Twenty blocks: more than one run of the copy, and large enough (1 MiB) for
+  // the copy's reservation.
+  constexpr int blocks = 20;
+  const std::string data(blocks * std::size_t{pakCopyBlockSize}, 'd');
   {
     std::ofstream(folder / "member.bin", std::ios::binary) << data;
     auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stCreate));
@@ -199,9 +202,11 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
     archive->Extract(DosToPakName("member.bin"), out);
     EXPECT_EQ(PakError, pakOk);
   }
-  // 0 % before the first block, 50 % before the second; never a full bar.
-  EXPECT_EQ(seen, (std::vector<int>{0, 27}));
-  EXPECT_EQ(ProgressDialog->Bar()->Value, pakCopyBlockSize);
+  // The bar moves before every block, 5 % of its 55 cells each time, however
+  // the blocks are grouped into writes; it is never full.
+  EXPECT_EQ(seen, (std::vector<int>{0, 2, 5, 8, 11, 13, 16, 19, 22, 24, 27, 30, 33, 35, 38, 41, 44,
+                                    46, 49, 52}));
+  EXPECT_EQ(ProgressDialog->Bar()->Value, (blocks - 1) * pakCopyBlockSize);
 
   // Without a window the stream is a plain file stream.
   CloseProgress();

@@ -168,15 +168,22 @@ TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
   EXPECT_EQ(ReadFileBytes(path).size(), 14u + 128u);
 }
 
-TEST_F(PakFileTest, MembersMoveInBlocksOf65024Bytes) {
+// Members move in runs of eight 65,024-byte blocks, each run after the first
+// starting on a 4,096-byte page of the destination: an added member follows
+// the 12-byte header, so its first run is 12 bytes short.
+TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
+  constexpr std::uint32_t run = 8 * 65024;
   struct Case {
     std::size_t size;
-    std::vector<std::uint32_t> blocks;
+    std::vector<std::uint32_t> added;      // reads of the source, the archive's runs
+    std::int64_t extractAt;                // where the destination's position stands
+    std::vector<std::uint32_t> extracted;  // writes of the destination
   };
   const Case cases[] = {
-      {65024, {65024}},
-      {65025, {65024, 1}},
-      {2 * 65024 + 1, {65024, 65024, 1}},
+      {65025, {65025}, 0, {65025}},
+      {run, {run - 12, 12}, 0, {run}},
+      {2 * run + 1, {run - 12, run, 13}, 0, {run, run, 1}},
+      {run + 5, {run - 12, 17}, 4096 + 100, {run - 100, 105}},
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, "");
@@ -187,12 +194,13 @@ TEST_F(PakFileTest, MembersMoveInBlocksOf65024Bytes) {
     TMemoryStream source(data);
     pak->Add(DosToPakName("BIG"), &source);
     EXPECT_EQ(PakError, pakOk);
-    EXPECT_EQ(source.reads, c.blocks) << c.size;
-    TMemoryStream destination;
+    EXPECT_EQ(source.reads, c.added) << c.size;
+    TMemoryStream destination(std::string(static_cast<std::size_t>(c.extractAt), 'x'));
+    destination.pos = c.extractAt;
     pak->Extract(DosToPakName("BIG"), destination);
     EXPECT_EQ(PakError, pakOk);
-    EXPECT_EQ(destination.writes, c.blocks) << c.size;
-    EXPECT_TRUE(destination.data == data) << c.size;
+    EXPECT_EQ(destination.writes, c.extracted) << c.size;
+    EXPECT_TRUE(destination.data.substr(static_cast<std::size_t>(c.extractAt)) == data) << c.size;
   }
 }
 
