@@ -83,15 +83,18 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
     Error(stInitError, EINVAL);
     return;
   }
+  // A file created here is a new regular file: nothing below applies to it.
+  const bool created = (flags & O_EXCL) != 0;
   // Without O_NONBLOCK, opening a named pipe waits for the other end, which
   // may never come; files and devices do not care.
   do {
-    handle_ = ::open(fileName.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    handle_ = ::open(fileName.c_str(), flags | O_CLOEXEC | (created ? 0 : O_NONBLOCK), 0666);
   } while (handle_ < 0 && errno == EINTR);
   if (handle_ < 0) {
     Error(stInitError, errno);
     return;
   }
+  if (created) return;
   // A directory opens read-only on POSIX, but it is no file to read; a pipe
   // has no positions to read or write at.
   struct stat info {};
@@ -102,6 +105,9 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
     Error(stInitError, S_ISDIR(info.st_mode) ? EISDIR : ESPIPE);
     return;
   }
+  // O_NONBLOCK changes nothing for a regular file; a device is read and
+  // written waiting, as any file.
+  if (statted && S_ISREG(info.st_mode)) return;
   const int statusFlags = ::fcntl(handle_, F_GETFL);
   if (statusFlags >= 0) (void)::fcntl(handle_, F_SETFL, statusFlags & ~O_NONBLOCK);
 }
