@@ -13,8 +13,7 @@
 
 namespace {
 
-// The upper half block in the screen's code page.
-constexpr char kUpperHalfBlock = static_cast<char>(0xDF);
+constexpr char32_t kUpperHalfBlock = U'▀';
 constexpr int kWheelLines = 3;
 // The window's colour for text: the blue window's normal scroller text.
 constexpr std::uint8_t kTextColor = 6;
@@ -96,13 +95,22 @@ void TMemberView::DrawPicture() {
   for (int y = 0; y < Size.Y; ++y) {
     // Cells are set whole: black on black is attribute 0, which the buffer's
     // fill operations take as "keep the colour".
-    for (int x = 0; x < Size.X; ++x) b.Data[x] = TScreenCell{' ', background};
+    for (int x = 0; x < Size.X; ++x) {
+      b.Data[x] = TScreenCell{};
+      b.Data[x].Attr = background;
+    }
     const int row = y - top;
     if (row >= 0 && row < layout.rows) {
-      for (int column = 0; column < layout.columns; ++column)
-        b.Data[left + column] =
-            TScreenCell{static_cast<std::uint8_t>(kUpperHalfBlock),
-                        HalfBlockAttr(layout.At(column, row), background)};
+      for (int column = 0; column < layout.columns; ++column) {
+        const HalfBlockCell& pixels = layout.At(column, row);
+        TScreenCell& cell = b.Data[left + column];
+        cell.Char = kUpperHalfBlock;
+        // The attribute holds the nearest screen colours; the direct colours,
+        // which the terminal shows as it can, take their place.
+        cell.Attr = HalfBlockAttr(pixels, background);
+        cell.Fg = TRgb{pixels.upper.r, pixels.upper.g, pixels.upper.b};
+        if (pixels.hasLower) cell.Bg = TRgb{pixels.lower.r, pixels.lower.g, pixels.lower.b};
+      }
     }
     WriteLine(0, y, Size.X, 1, b);
   }

@@ -28,7 +28,10 @@ class MemberViewerTest : public AppTest {
     return dynamic_cast<TMemberViewerWindow*>(TProgram::DeskTop->Current);
   }
   // The viewer's interior row y (screen row y + 2), as far as it goes.
-  std::string ViewerRow(int y) { return Row(y + 2).substr(4, 72); }
+  std::string ViewerRow(int y) {
+    TScreen::Flush(true);
+    return Screen().RowText(y + 2, 4, 72);
+  }
 
   static std::string Lmp(int width, int height, const std::string& indices) {
     return Int32(width) + Int32(height) + indices;
@@ -101,14 +104,14 @@ TEST_F(MemberViewerTest, PicturesAreDrawnInUpperHalfBlocksWithTheArchivePalette)
   // 72 x 19 cells hold it as 50 x 38 pixels, centred: columns 15 to 64 of the
   // screen, rows 3 to 21; source row 1 starts at pixel 13, the lower half of row 6.
   const int red = NearestBasic16({255, 0, 0}), blue = NearestBasic16({0, 0, 255});
-  EXPECT_EQ(Screen().CellAt(15, 3).Char, 0xDF);
+  EXPECT_EQ(Screen().CellAt(15, 3).Char, U'▀');
   EXPECT_EQ(Screen().AttrAt(15, 3), red << 4 | red);
   EXPECT_EQ(Screen().AttrAt(40, 9), blue << 4 | red);
   EXPECT_EQ(Screen().AttrAt(64, 10), blue << 4 | blue);
   EXPECT_EQ(Screen().AttrAt(40, 21), 0x00);
   // Outside the picture: black blanks.
   EXPECT_EQ(Screen().AttrAt(14, 9), 0x00);
-  EXPECT_EQ(Screen().CellAt(14, 9).Char, ' ');
+  EXPECT_EQ(Screen().CellAt(14, 9).Char, U' ');
   EXPECT_EQ(Screen().AttrAt(65, 9), 0x00);
 }
 
