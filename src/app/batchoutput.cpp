@@ -13,7 +13,7 @@ TBatchOutput::TBatchOutput(std::ostream& out, std::ostream& err) : out_(out), er
 
 TBatchOutput::~TBatchOutput() { Finish(); }
 
-void TBatchOutput::ErrorBox(std::string_view text) { err_ << EscapeControls(text) << '\n' << std::flush; }
+void TBatchOutput::ErrorBox(std::string_view text) { err_ << EscapeForTerminal(text) << '\n' << std::flush; }
 
 void TBatchOutput::Finish() {
   if (!line_.empty()) EndLine();
@@ -22,7 +22,7 @@ void TBatchOutput::Finish() {
 
 void TBatchOutput::EndLine() {
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();  // the CR of CR LF
-  const std::string shown = EscapeControls(line_);
+  const std::string shown = EscapeForTerminal(line_);
   out_ << shown << '\n';
   if (IsFailureLine(line_)) {
     ++failures_;

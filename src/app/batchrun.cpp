@@ -70,7 +70,7 @@ int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::o
 
 int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& err) {
   const auto fail = [&](std::string_view reason) {
-    err << EscapeControls(FormatMsg(TextEntry(txErrorInFile), {std::string(reason), fileName})) << '\n';
+    err << EscapeForTerminal(FormatMsg(TextEntry(txErrorInFile), {std::string(reason), fileName})) << '\n';
     return 1;
   };
   auto stream = std::make_unique<TDosStream>(fileName, stOpenRead);
@@ -78,7 +78,7 @@ int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& er
   const std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream));
   if (!pak) return fail(MsgTable(9 + PakError));
   const TPakIndex& index = pak->Index();
-  for (int i = 0; i < index.Count(); ++i) out << EscapeControls(PakListLine(index.At(i))) << '\n';
+  for (int i = 0; i < index.Count(); ++i) out << EscapeForTerminal(PakListLine(index.At(i))) << '\n';
   out.flush();
   return out.good() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "app/batchoptions.h"
 #include "app/batchrun.h"
 #include "app/batchsignals.h"
+#include "ops/messages.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
       std::cout << BatchVersionText;
       return 0;
     case TBatchOptions::TMode::UsageError:
-      std::cerr << "pakrun: " << options.Problem << "\nTry 'pakrun --help'.\n";
+      std::cerr << "pakrun: " << EscapeForTerminal(options.Problem) << "\nTry 'pakrun --help'.\n";
       return usageStatus;
     case TBatchOptions::TMode::List:
       return ListArchive(options.Archive, std::cout, std::cerr);

@@ -180,6 +180,67 @@ std::string EscapeControls(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at the start of text (2 to 4 bytes,
+// no overlong form, no surrogate, nothing past U+10FFFF) with its code point;
+// 0 when none begins there.
+std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  }
+  if (length == 0 || text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  codePoint = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  return length;
+}
+
+bool IsBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+}  // namespace
+
+std::string EscapeForTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    char32_t codePoint = 0;
+    const std::size_t length = byte < 0x80 ? 0 : Utf8Sequence(text.substr(i), codePoint);
+    if (length > 0) {
+      const bool control = codePoint <= c1Last || IsBidiControl(codePoint);
+      for (std::size_t k = 0; k < length; ++k) {
+        if (control)
+          AppendEscape(out, static_cast<unsigned char>(text[i + k]));
+        else
+          out += text[i + k];
+      }
+      i += length;
+      continue;
+    }
+    if (byte < 0x20 || byte == del || (byte >= c1First && byte <= c1Last))
+      AppendEscape(out, byte);
+    else
+      out += text[i];
+    ++i;
+  }
+  return out;
+}
+
 void WriteMsgLn(std::string_view text) {
   // A control byte in a name (a member's, a file's) would otherwise start a
   // console line of its own, or move the cursor, in the middle of this one.

@@ -59,6 +59,12 @@ void SetErrorBoxHandler(TErrorBoxHandler handler);
 // The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
 // (U+0080 to U+009F) written as \xNN, one escape per byte.
 std::string EscapeControls(std::string_view text);
+// EscapeControls for text bound for a terminal of the host (pakrun's output):
+// also a byte 0x80 to 0x9F that is no part of valid UTF-8 (an 8-bit control
+// such as CSI to a terminal that reads them), and the bidirectional overrides
+// and isolates U+202A to U+202E and U+2066 to U+2069, which would show the
+// rest of the line reordered. Each of their bytes is written as \xNN.
+std::string EscapeForTerminal(std::string_view text);
 // WriteMsg of text + CR LF, cut so that the line end always fits in 255
 // characters; control bytes in text are written escaped.
 void WriteMsgLn(std::string_view text);

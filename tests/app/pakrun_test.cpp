@@ -240,12 +240,14 @@ TEST_F(PakrunTest, StandardOutputThatCannotBeWrittenFailsTheRunAndTheListing) {
 
 // Member names may hold any byte; none below 32 reaches a terminal raw.
 TEST_F(PakrunTest, ControlCharactersInMemberNamesAreEscapedInEveryOutput) {
-  const std::string evil = "\x1b[2J\x1b]0;owned\x07\xc2\x9bx.txt";
-  const std::string shown = "\\x1b[2J\\x1b]0;owned\\x07\\xc2\\x9bx.txt";
+  const std::string evil = "\x1b[2J\x1b]0;owned\x07\xc2\x9b\x9b\x9c\xe2\x80\xaex.txt";
+  const std::string shown = "\\x1b[2J\\x1b]0;owned\\x07\\xc2\\x9b\\x9b\\x9c\\xe2\\x80\\xaex.txt";
   WriteFile("evil.pak", PakBytes({{evil, "data"}}));
   const auto rawControl = [](const std::string& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 32 && c != '\n'; });
+    return std::any_of(text.begin(), text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return (byte < 32 && c != '\n') || (byte >= 0x80 && byte <= 0x9F) || byte == 0xE2;
+    });
   };
 
   const TRun list = Pakrun({"--list", "evil.pak"});

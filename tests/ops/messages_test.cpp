@@ -94,6 +94,27 @@ TEST(EscapeControlsTest, EscapesC0DelAndUtf8C1AndNothingElse) {
   for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeControls(text), escaped) << escaped;
 }
 
+TEST(EscapeForTerminalTest, AlsoEscapesLoneC1BytesAndBidiControls) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"plain name.txt", "plain name.txt"},
+      {"tab\tdel\x7f", "tab\\x09del\\x7f"},
+      {"csi\xc2\x9b", "csi\\xc2\\x9b"},
+      {"lone \x9b\x9c\x9d", "lone \\x9b\\x9c\\x9d"},
+      {"code page 437 \x84\x94\x81", "code page 437 \\x84\\x94\\x81"},
+      {"\xe2\x80\xae" "evil\xe2\x80\xac", "\\xe2\\x80\\xae" "evil\\xe2\\x80\\xac"},  // U+202E, U+202C
+      {"\xe2\x81\xa6iso\xe2\x81\xa9", "\\xe2\\x81\\xa6iso\\xe2\\x81\\xa9"},  // U+2066, U+2069
+      {"\xe2\x80\xa9\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x81\xaa"},  // U+2029 and U+206A are no overrides
+      // Valid sequences whose later bytes lie in 0x80-0x9F stay whole.
+      {"\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"nbsp\xc2\xa0 \xc3\xa4 \xff", "nbsp\xc2\xa0 \xc3\xa4 \xff"},
+      // Cut or overlong sequences are no UTF-8: their C1 bytes are escaped.
+      {"cut \xe2\x80", "cut \xe2\\x80"},
+      {"overlong \xe0\x80\xae", "overlong \xe0\\x80\xae"},
+      {"lead at end\xc2", "lead at end\xc2"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeForTerminal(text), escaped) << escaped;
+}
+
 TEST_F(WriteMsgTest, ControlBytesInALineAreWrittenEscapedSoTheLineStaysOne) {
   Start();
   const std::string line = FormatMsg(MsgTable(4), {std::string("A\r\nB"), std::string("./A\r\nB")});
