@@ -34,9 +34,10 @@ void AddFile(const std::string& dosName, const std::string& pakName, TPakWindow&
     return;
   }
   window.PakFile->Add(DosToPakName(member.Name), source.get());
-  // A failed write is the archive's; anything else is the file's.
+  // A failed write, or an archive that would grow too large, is the
+  // archive's; anything else is the file's.
   if (PakError != pakOk)
-    ReportPakError(PakError, PakError == pakWriteError ? window.FileName : dosName);
+    ReportPakError(PakError, PakError == pakWriteError || PakError == pakTooLarge ? window.FileName : dosName);
   source.reset();  // closes the file
   // Shown anew whether or not the add went through: the new member at its place.
   window.ListBox->NewList(&window.PakFile->Index());

@@ -146,13 +146,15 @@ TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
 
 TPakWindow::~TPakWindow() {
   DisableCommands(ArchiveCommands);
-  WriteMsgLn(FormatMsg(TextEntry(txWasClosed), {Title}));
   // Its viewers read the archive: they go first.
   CloseMemberViewers(*this);
   // The list shows the archive's index: take it away before the archive goes.
   delete ListBox;
   ListBox = nullptr;
+  // A failed write-back is part of closing: its line comes before the one
+  // that says the archive was closed.
   if (PakFile && !PakFile->Flush()) ReportPakError(PakError, FileName);
+  WriteMsgLn(FormatMsg(TextEntry(txWasClosed), {Title}));
   PakFile.reset();
   if (Destroyed) Destroyed(this);
 }

@@ -3,6 +3,7 @@
 // the archives it leaves compared byte for byte.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -283,6 +284,29 @@ TEST_F(PakrunTest, OpeningAnArchiveToWriteGivesBackSpaceBehindItsEnd) {
   EXPECT_EQ(run.Status, 0) << run.Out;
   EXPECT_LT(allocated(), 1 << 20);
   EXPECT_EQ(ReadFile("r.pak"), PakBytes({{"a.txt", "kept"}}));
+}
+
+// The run's end writes every archive back; when that fails, the error line
+// comes before the line saying the archive was closed.
+TEST_F(PakrunTest, AWriteBackThatFailsAtTheEndIsReportedBeforeTheClosingLine) {
+  const std::string archive = PakBytes({{"A", "a"}});
+  WriteFile("G.PAK", archive);
+  WriteFile("X.TXT", std::string(100, 'x'));
+  // Room for the new member's data behind the old directory, not for the new
+  // directory; the output files stay below it.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  struct rlimit lowered = saved;
+  lowered.rlim_cur = archive.size() + 150;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  const TRun run = Pakrun(Commands({"OPEN G.PAK", "ADD X.TXT"}));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(run.Status, 1);
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_GE(lines.size(), 2U) << run.Out;
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"Error : write error (G.PAK)", "G.PAK was closed"}));
+  EXPECT_EQ(ReadFile("G.PAK").substr(0, archive.size()), archive);
 }
 
 TEST_F(PakrunTest, QuitEndsTheRunAfterTheCommandItCameIn) {

@@ -108,7 +108,7 @@ TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "newer");
 }
 
-TEST_F(AddFileTest, RefusedAddIsReportedByFileAndTheArchiveStaysAsItWas) {
+TEST_F(AddFileTest, AnAddTheArchiveCannotHoldNamesTheArchiveAndLeavesItAsItWas) {
   TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
   // A sparse file of 2 GiB: the archive's 32-bit offsets cannot hold it.
   {
@@ -118,8 +118,8 @@ TEST_F(AddFileTest, RefusedAddIsReportedByFileAndTheArchiveStaysAsItWas) {
   }
   AddFile("big", "BIG", window);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
-                                                  "Error : archive too large (big)"}));
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (big)"}));
+                                                  "Error : archive too large (TEST.PAK)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (TEST.PAK)"}));
   EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
 }
 
