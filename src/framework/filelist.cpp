@@ -2,7 +2,7 @@
 
 #include "framework/displaytext.h"
 
-#include <fnmatch.h>
+#include <utf8proc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -31,14 +31,51 @@ bool ListsBefore(const TFileEntry& a, const TFileEntry& b) {
   return a.Name < b.Name;
 }
 
-// The wildcard characters are DOS's, * and ?: brackets and backslashes stand for themselves.
-bool Matches(const std::string& name, const std::string& pattern) {
-  std::string escaped;
-  for (char c : pattern) {
-    if (c == '[' || c == ']' || c == '\\') escaped += '\\';
-    escaped += c;
+// A text's characters for matching, lower case: a byte that is not part of
+// valid UTF-8 stands for itself, apart from every character.
+std::u32string FoldedChars(std::string_view text) {
+  std::u32string chars;
+  for (std::size_t pos = 0; pos < text.size();) {
+    utf8proc_int32_t c = 0;
+    const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                                         static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
+    if (length <= 0) {
+      chars += static_cast<char32_t>(0x110000 + static_cast<unsigned char>(text[pos]));
+      ++pos;
+    } else {
+      chars += static_cast<char32_t>(utf8proc_tolower(c));
+      pos += static_cast<std::size_t>(length);
+    }
   }
-  return fnmatch(escaped.c_str(), name.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0;
+  return chars;
+}
+
+// The wildcard characters are DOS's, * and ?, each '?' one character; case is
+// ignored, and a name that starts with '.' needs a pattern that does too.
+bool Matches(std::string_view name, std::string_view pattern) {
+  const std::u32string n = FoldedChars(name);
+  const std::u32string p = FoldedChars(pattern);
+  if (!n.empty() && n[0] == U'.' && (p.empty() || p[0] != U'.')) return false;
+  std::size_t pi = 0;
+  std::size_t ni = 0;
+  std::size_t star = std::u32string::npos;  // the last '*' passed, to try it on one character more
+  std::size_t starName = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && p[pi] == U'*') {
+      star = pi++;
+      starName = ni;
+    } else if (pi < p.size() && (p[pi] == U'?' || p[pi] == n[ni])) {
+      ++pi;
+      ++ni;
+    } else if (star != std::u32string::npos) {
+      pi = star + 1;
+      ni = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == U'*') ++pi;
+  return pi == p.size();
 }
 
 std::string FormatTime(std::time_t time) {
@@ -96,7 +133,8 @@ TFileList::TFileList(const TRect& bounds, TScrollBar* vScrollBar)
 std::string TFileList::GetText(int item, int maxLen) {
   const TFileEntry* entry = Entry(item);
   if (entry == nullptr) return {};
-  return entry->DisplayName().substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+  const std::string name = entry->DisplayName();
+  return name.substr(0, FittingPrefix(name, maxLen));
 }
 
 void TFileList::FocusItem(int item) {
@@ -108,12 +146,14 @@ void TFileList::FocusItem(int item) {
 
 void TFileList::HandleEvent(TEvent& event) {
   // Alt and Ctrl keys carry no printable character, so they pass on to the dialog.
-  const auto typed = static_cast<unsigned char>(event.KeyDown.CharCode());
-  if (event.What == evKeyDown && std::isgraph(typed) && Range > 0) {
+  const auto ascii = static_cast<unsigned char>(event.KeyDown.CharCode());
+  const char32_t typed = event.KeyDown.Char != 0 ? event.KeyDown.Char : std::isgraph(ascii) ? ascii : 0;
+  if (event.What == evKeyDown && typed != 0 && Range > 0) {
+    const char32_t wanted = FoldedChars(EncodeUtf8(typed))[0];
     for (int step = 1; step <= Range; ++step) {
       const int item = (Focused + step) % Range;
       const std::string& name = entries_[static_cast<std::size_t>(item)].Name;
-      if (std::tolower(static_cast<unsigned char>(name[0])) == std::tolower(typed)) {
+      if (FoldedChars(name.substr(0, NextCharStart(name, 0)))[0] == wanted) {
         FocusItemNum(item);
         break;
       }

@@ -1,5 +1,7 @@
 #include "framework/history.h"
 
+#include "framework/displaytext.h"
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -59,7 +61,8 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* vScrollBar, std:
 const TPalette* THistoryViewer::GetPalette() const { return &historyViewerPalette; }
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
-  return HistoryStr(HistoryId, item).substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+  const std::string text = HistoryStr(HistoryId, item);
+  return text.substr(0, FittingPrefix(text, maxLen));
 }
 
 void THistoryViewer::HandleEvent(TEvent& event) {

@@ -218,7 +218,8 @@ TListBox::TListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
 
 std::string TListBox::GetText(int item, int maxLen) {
   if (!list_ || item < 0 || item >= list_->Count() || maxLen <= 0) return {};
-  return list_->At(item).substr(0, static_cast<std::size_t>(maxLen));
+  const std::string& text = list_->At(item);
+  return text.substr(0, FittingPrefix(text, maxLen));
 }
 
 void TListBox::NewList(std::unique_ptr<TStringCollection> list) {

@@ -19,6 +19,7 @@ class TListViewer : public TView {
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t state, bool enable) override;
   void ChangeBounds(const TRect& bounds) override;
+  // The text of an item, at most maxLen cells of it.
   virtual std::string GetText(int item, int maxLen);
   virtual void FocusItem(int item);
   virtual bool IsSelected(int item);

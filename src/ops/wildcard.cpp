@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/displaytext.h"
+
 // Two cursors walk pattern and name; see the header for the rule. A cursor may
 // pass the end of the name (a '?' there), so positions are compared with >=.
 bool MatchWildcard(std::string_view name, std::string_view pattern) {
@@ -17,8 +19,9 @@ bool MatchWildcard(std::string_view name, std::string_view pattern) {
         break;
       }
       case '?':
+        // One character of the name, however many bytes of UTF-8 it takes.
         ++p;
-        ++n;
+        n = n < name.size() ? NextCharStart(name, n) : n + 1;
         break;
       case '.':
         if (n < name.size()) {

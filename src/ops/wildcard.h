@@ -1,5 +1,6 @@
 // Member selection and name clean-up for extraction: the wildcard rule (a '*'
-// runs to the next '.', a '?' also takes a '.' or the end of the name, case
+// runs to the next '.', a '?' takes one character (however many bytes of UTF-8
+// it is) and also a '.' or the end of the name, case
 // matters), the base name of a member, and control characters out of a text.
 #pragma once
 

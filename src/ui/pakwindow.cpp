@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "framework/desktop.h"
+#include "framework/displaytext.h"
 #include "framework/program.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
@@ -54,9 +55,18 @@ std::string PakColumnHeader() {
   return OverlayText(header, TextEntry(txSizeHeading), sizeColumn);
 }
 
+// Bytes, and cells on the screen, of the name column of a list line.
+constexpr std::size_t kListNameWidth = 56;
+
 std::string PakListLine(const TPakEntry& entry) {
-  return FormatMsg(TextEntry(txListLine),
-                   {PakToDosName(entry.Name, false), entry.Position, entry.Length});
+  std::string line = FormatMsg(TextEntry(txListLine), {PakToDosName(entry.Name, false), entry.Position, entry.Length});
+  // The format pads the name to 56 bytes; a name whose characters take more
+  // than a byte each gets the blanks that make its column 56 cells wide too.
+  if (line.size() >= kListNameWidth) {
+    const int cells = TextWidth(std::string_view(line).substr(0, kListNameWidth));
+    line.insert(kListNameWidth, static_cast<std::size_t>(static_cast<int>(kListNameWidth) - cells), ' ');
+  }
+  return line;
 }
 
 TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
@@ -64,7 +74,8 @@ TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBa
 
 std::string TPakListBox::GetText(int item, int maxLen) {
   if (index_ == nullptr || item < 0 || item >= index_->Count() || maxLen <= 0) return {};
-  return PakListLine(index_->At(item)).substr(0, static_cast<std::size_t>(maxLen));
+  const std::string line = PakListLine(index_->At(item));
+  return line.substr(0, FittingPrefix(line, maxLen));
 }
 
 void TPakListBox::HandleEvent(TEvent& event) {

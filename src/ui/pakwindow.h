@@ -32,7 +32,7 @@ class TPakListBox : public TListBox {
   const TPakIndex* index_ = nullptr;
 };
 
-// The list line of one directory entry: name, position and length, 74 characters.
+// The list line of one directory entry: name, position and length, 74 cells.
 std::string PakListLine(const TPakEntry& entry);
 
 // field with its characters from column on replaced by text; the field keeps its

@@ -61,6 +61,16 @@ TEST_F(ArchiveSessionTest, WindowRowsShowTheHeaderAndOneLinePerMemberInNameOrder
   EXPECT_EQ(RowText(5, 2, 74), std::string(74, ' '));
 }
 
+TEST_F(ArchiveSessionTest, NamesBeyondAsciiKeepTheColumnsInLine) {
+  // é takes two bytes, 中 three, 0x82 is a DOS name's é: each one cell.
+  WriteFile("é.PAK", PakBytes({{"ü/ß.txt", "abc"}, {"中文.txt", "de"}, {"\x82T.TXT", "f"}}));
+  Start("é.PAK");
+  EXPECT_NE(Row(1).find(" é.PAK "), std::string::npos) << Row(1);
+  EXPECT_EQ(RowText(3, 2, 74), "éT.TXT" + std::string(50, ' ') + "       17        1");
+  EXPECT_EQ(RowText(4, 2, 74), "ü/ß.txt" + std::string(49, ' ') + "       12        3");
+  EXPECT_EQ(RowText(5, 2, 74), "中文.txt" + std::string(48, ' ') + "       15        2");
+}
+
 TEST_F(ArchiveSessionTest, OpeningAndClosingSwitchTheCommandGroups) {
   WriteFile("GAME.PAK", PakBytes({}));
   Start();

@@ -360,6 +360,9 @@ TEST(WildcardTest, MatchesLikeDos) {
       {".hidden", "*", false},    {".hidden", ".*", true},   {"ab", "a?", true},
       {"abc", "a?", false},       {"a[1].pak", "a[1].PAK", true}, {"a1.pak", "a[1].PAK", false},
       {"x\\y", "x\\y", true},
+      // A '?' is one character however many bytes it takes; case is ignored beyond ASCII too.
+      {"é.pak", "?.PAK", true},   {"中文.txt", "??.TXT", true}, {"中文.txt", "?.TXT", false},
+      {"É.PAK", "é.pak", true},   {"\x82.pak", "?.pak", true}, {"straße.txt", "stra?e.*", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;

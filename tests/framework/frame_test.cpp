@@ -82,4 +82,13 @@ TEST_F(FrameTest, DraggingShowsSingleLinesInTheIconColour) {
   EXPECT_EQ(Char(left, top), U'╔');
 }
 
+TEST_F(FrameTest, TitleShowsItsCharactersCentredByTheirCells) {
+  // é, 中 (two cells), the DOS byte 0x82, a bell and an e with its accent as a mark: six cells.
+  Open("é中\x82\x07" "e\u0301");
+  EXPECT_EQ(Text(left, top, width), "╔═[■]" + Repeated("═", 6) + " é中é•e\u0301 " + Repeated("═", 6) + "[↑]═╗");
+  // Cut to the 14 cells between the icons, by whole characters.
+  Open(Repeated("中", 10));
+  EXPECT_EQ(Text(left, top, width), "╔═[■]══ " + Repeated("中", 7) + " ══[↑]═╗");
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control_fixture.h"
+#include "support/headless_fixture.h"
 #include "framework/dialog.h"
 
 namespace {
@@ -165,6 +166,52 @@ TEST_F(InputLineTest, ClickPlacesTheCursorAndDraggingSelects) {
   RunQueued();
   EXPECT_EQ(line->SelStart, 0);
   EXPECT_EQ(line->SelEnd, 3);
+}
+
+TEST_F(InputLineTest, EditsByCharacterAndShowsEachInItsCells) {
+  TInputLine* line = Open();
+  Type("é中x");
+  EXPECT_EQ(line->Data, "é中x");
+  EXPECT_EQ(Field(), " é中x" + std::string(fieldWidth - 5, ' '));
+  EXPECT_EQ(Screen().Cursor(), TPoint(fieldLeft + 5, fieldRow)) << "after x: 1 + 1 + 2 + 1 cells";
+  Screen().PushKey(kbLeft);
+  Screen().PushKey(kbLeft);
+  RunQueued();
+  EXPECT_EQ(line->CurPos, 2) << "before 中, a byte offset";
+  EXPECT_EQ(Screen().Cursor(), TPoint(fieldLeft + 2, fieldRow));
+  Screen().PushKey(kbDel);
+  Screen().PushKey(kbBack);
+  RunQueued();
+  EXPECT_EQ(line->Data, "x") << "Del and Backspace take whole characters";
+  // A combining mark belongs to the character before it.
+  Screen().PushKey(kbCtrlY);
+  Screen().PushText("e\u0301");
+  Screen().PushKey(kbLeft);
+  RunQueued();
+  EXPECT_EQ(line->CurPos, 0);
+  EXPECT_EQ(Field(), " e\u0301" + std::string(fieldWidth - 2, ' '));
+  Screen().PushKey(kbDel);
+  RunQueued();
+  EXPECT_EQ(line->Data, "");
+}
+
+TEST_F(InputLineTest, WideTextScrollsByCharacterAndTheCapCountsBytes) {
+  TInputLine* line = Open();
+  Type(Repeated("中", 30));
+  EXPECT_EQ(line->Data, Repeated("中", 26)) << "79 bytes hold 26 characters of three bytes";
+  // 23 cells of text between the arrow columns: 11 wide characters and a blank.
+  EXPECT_EQ(Field(), "◄" + Repeated("中", 11) + "  ");
+  EXPECT_EQ(Screen().Cursor(), TPoint(fieldLeft + 23, fieldRow));
+  Screen().PushKey(kbHome);
+  RunQueued();
+  EXPECT_EQ(Field(), " " + Repeated("中", 11) + " ►");
+
+  TInputLine* small = Open(4);
+  Type("éé中e");
+  EXPECT_EQ(small->Data, "éé") << "中 does not fit whole in what is left of the 4 bytes";
+  char record[5];
+  small->GetData(record);
+  EXPECT_EQ(std::string(record + 1, static_cast<std::size_t>(record[0])), "éé");
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ TEST(MatchWildcard, TwoCursorRule) {
       {"", "*.*", true},             {"", "", true},                 {"A", "", false},
       // Cursors that passed the end of the name stay past it.
       {"AB", "??*", true},           {"A", "??*.*", true},           {"AB", "A?Z", false},
+      // A '?' takes one character, however many bytes of UTF-8 it is.
+      {"é.TXT", "?.TXT", true},      {"中文.TXT", "??.TXT", true},   {"ÄB.TXT", "?B.TXT", true},
+      {"中.TXT", "??.TXT", false},   {"\x82.TXT", "?.TXT", true},   {"é.TXT", "É.TXT", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
