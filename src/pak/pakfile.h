@@ -90,13 +90,13 @@ class TPakFile {
   const TPakHeader& Header() const { return header_; }
   // Header and directory in memory differ from the file.
   bool Modified() const { return modified_; }
+  // The bytes of the stream from the archive's start to its end (-1 when that
+  // cannot be learned); kept in knownSize_.
+  std::int64_t ArchiveSize();
 
  private:
   TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
   bool LoadExisting();
-  // The bytes of the stream from basePos_ to its end (-1 when that cannot be
-  // learned); kept in knownSize_.
-  std::int64_t ArchiveSize();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.

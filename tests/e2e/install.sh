@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installing: cmake --install into a temporary prefix puts both programs and
-# their manual pages there; each page renders with man -l, and the installed
-# programs answer --version.
+# Installing: cmake --install into a temporary prefix puts both programs,
+# their manual pages and pakrun's bash completion there; each page renders with
+# man -l, and the installed programs answer --version.
 set -u
 BUILD="${PAKDESK_BINARY_DIR:-build}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -33,4 +33,5 @@ for program in pakdesk pakrun; do
   version="$("$prefix/bin/$program" --version </dev/null)"
   [ "$version" = "$program 1.0.0" ] || fail "installed $program --version says: $version"
 done
+[ -f "$prefix/share/bash-completion/completions/pakrun" ] || fail "the bash completion of pakrun was not installed"
 echo "PASS"

@@ -1,0 +1,115 @@
+#include "ops/listformat.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
+
+#include "ops/messages.h"
+
+namespace {
+
+constexpr std::size_t nameColumn = 56;
+
+std::string StoredName(const TPakEntry& entry) {
+  const auto end = std::find(entry.Name.begin(), entry.Name.end(), '\0');
+  return std::string(entry.Name.begin(), end);
+}
+
+// Columns a terminal gives the text: one a character, a byte outside UTF-8
+// counted as one.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::string Number(std::int64_t value, int width) {
+  std::array<char, 24> text{};
+  std::snprintf(text.data(), text.size(), "%*lld", width, static_cast<long long>(value));
+  return text.data();
+}
+
+std::string Totals(const TPakListing& listing) {
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+  };
+  return count(static_cast<std::int64_t>(listing.Members.size()), "member", "members") + ", " +
+         count(listing.MemberBytes, "byte", "bytes") + ", " +
+         count(listing.UnusedBytes, "unused byte", "unused bytes");
+}
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0x0F];
+  }
+  return hex;
+}
+
+}  // namespace
+
+std::optional<TListFormat> ListFormatNamed(std::string_view name) {
+  if (name == "text") return TListFormat::Text;
+  if (name == "tsv") return TListFormat::Tsv;
+  if (name == "json") return TListFormat::Json;
+  return std::nullopt;
+}
+
+bool ListFormatHashes(TListFormat format) { return format != TListFormat::Text; }
+
+std::string ListingText(const TPakListing& listing) {
+  std::vector<std::string> names;
+  std::size_t width = nameColumn;
+  for (const TListedMember& member : listing.Members) {
+    names.push_back(EscapeControls(StoredName(member.Entry)));
+    width = std::max(width, Columns(names.back()));
+  }
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const TPakEntry& entry = listing.Members[i].Entry;
+    text += names[i] + std::string(width - Columns(names[i]), ' ') + ' ' + Number(entry.Position, 8) + ' ' +
+            Number(entry.Length, 8) + '\n';
+  }
+  return text + Totals(listing) + '\n';
+}
+
+std::string ListingTsv(const TPakListing& listing) {
+  std::string text = "# name\tposition\tsize\tsha256\n";
+  for (const TListedMember& member : listing.Members) {
+    std::string name = EscapeControls(StoredName(member.Entry));
+    if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
+    text += name + '\t' + std::to_string(member.Entry.Position) + '\t' + std::to_string(member.Entry.Length) +
+            '\t' + member.Sha256.value_or("-") + '\n';
+  }
+  return text + "# " + Totals(listing) + '\n';
+}
+
+std::string ListingJson(const std::string& archive, const TPakListing& listing) {
+  nlohmann::ordered_json members = nlohmann::ordered_json::array();
+  for (const TListedMember& member : listing.Members) {
+    const std::string name = StoredName(member.Entry);
+    nlohmann::ordered_json item;
+    item["name"] = name;
+    item["name_hex"] = Hex(name);
+    item["position"] = member.Entry.Position;
+    item["size"] = member.Entry.Length;
+    item["sha256"] = member.Sha256 ? nlohmann::ordered_json(*member.Sha256) : nlohmann::ordered_json(nullptr);
+    members.push_back(std::move(item));
+  }
+  nlohmann::ordered_json document;
+  document["archive"] = archive;
+  document["members"] = std::move(members);
+  document["totals"] = {{"members", listing.Members.size()},
+                        {"bytes", listing.MemberBytes},
+                        {"unused", listing.UnusedBytes},
+                        {"file_size", listing.FileSize}};
+  // ASCII only, so that no byte of a name reaches a terminal raw; bytes that
+  // are not UTF-8 become U+FFFD (name_hex keeps them).
+  return document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}

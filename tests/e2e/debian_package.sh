@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The Debian package: cpack -G DEB builds it from the configured build; dpkg
+# installs it into a scratch root (an empty dpkg database, nothing else), where
+# the programs run, the manual page renders and the completion completes
+# pakrun's options; removing it leaves nothing of it behind.
+set -u
+BUILD="${PAKDESK_BINARY_DIR:-build}"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$BUILD/CPackConfig.cmake" ] || fail "$BUILD is no configured build"
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps man; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+(cd "$BUILD" && cpack -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+deb="$(ls "$work"/out/pakdesk_*.deb 2>/dev/null | head -1)"
+[ -n "$deb" ] || fail "cpack made no pakdesk_*.deb"
+depends="$(dpkg-deb --field "$deb" Depends)"
+for library in libc6 libncursesw6; do
+  case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
+done
+
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
+: >"$root/var/lib/dpkg/status"
+# The scratch root holds none of the libraries the package depends on; the
+# running system does, so the programs run from it.
+dpkg --root="$root" --force-depends --force-not-root --install "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --install failed"; }
+dpkg --root="$root" --status pakdesk 2>/dev/null | grep -q '^Status: install ok installed' || fail "dpkg does not list pakdesk as installed"
+
+for program in pakdesk pakrun; do
+  [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program was not installed"
+  version="$("$root/usr/bin/$program" --version </dev/null)"
+  [ "$version" = "$program 1.0.0" ] || fail "installed $program --version says: $version"
+  page="$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1" 2>/dev/null </dev/null)"
+  upper="$(echo "$program" | tr a-z A-Z)"
+  case "$page" in "$upper(1)"*) ;; *) fail "the manual page of $program does not render" ;; esac
+done
+
+completion="$root/usr/share/bash-completion/completions/pakrun"
+[ -f "$completion" ] || fail "the completion script was not installed"
+complete_words() {
+  bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _pakrun; printf "%s\n" "${COMPREPLY[@]}"' \
+    completion "$completion" "$@"
+}
+[ "$(complete_words pakrun --li)" = "--list" ] || fail "pakrun --li does not complete to --list: $(complete_words pakrun --li)"
+[ "$(complete_words pakrun --verify --pro)" = "--profile" ] || fail "--verify --pro does not complete to --profile"
+[ "$(complete_words pakrun --verify --profile quake | tr '\n' ' ')" = "quake quake2 " ] || fail "--profile quake does not offer quake and quake2"
+[ "$(complete_words pakrun --list --format j)" = "json" ] || fail "--format j does not complete to json"
+
+dpkg --root="$root" --force-not-root --purge pakdesk >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge failed"; }
+left="$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*' | head -5)"
+[ -z "$left" ] || fail "removing the package left: $left"
+echo "PASS"

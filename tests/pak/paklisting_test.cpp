@@ -1,0 +1,45 @@
+// Listing an open archive: each member's SHA-256 (none for bytes outside the
+// file), the totals, and the unused bytes.
+#include "pak/paklisting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "pak/pak_fixtures.h"
+#include "pak/pakerror.h"
+
+namespace {
+
+constexpr const char* helloSha256 = "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824";
+constexpr const char* emptySha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+}  // namespace
+
+TEST(PakListingTest, HashesTotalsAndUnusedBytes) {
+  TempDir dir;
+  const std::string path = dir.Path("l.pak");
+  // 3 bytes between "hello" and the directory belong to no member.
+  WriteFileBytes(path, HeaderBytes("PACK", 20, 192) + "hello" + "xyz" + EntryBytes("a", 12, 5) +
+                           EntryBytes("empty", 5000, 0) + EntryBytes("outside", 10, 900));
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+  ASSERT_TRUE(pak);
+  TPakListing listing;
+  ASSERT_TRUE(ListPakFile(*pak, true, listing));
+  ASSERT_EQ(listing.Members.size(), 3u);
+  EXPECT_EQ(listing.Members[0].Sha256, helloSha256);
+  EXPECT_EQ(listing.Members[1].Sha256, emptySha256);
+  EXPECT_EQ(listing.Members[2].Sha256, std::nullopt);
+  EXPECT_EQ(listing.MemberBytes, 905);
+  EXPECT_EQ(listing.FileSize, 212);
+  // "outside" covers 10 to the end of the file, so only the header's first
+  // ten bytes... are the header's: nothing is unused.
+  EXPECT_EQ(listing.UnusedBytes, 0);
+  pak.reset();
+  WriteFileBytes(path, HeaderBytes("PACK", 20, 64) + "hello" + "xyz" + EntryBytes("a", 12, 5));
+  pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+  ASSERT_TRUE(ListPakFile(*pak, false, listing));
+  EXPECT_EQ(listing.Members[0].Sha256, std::nullopt);
+  EXPECT_EQ(listing.UnusedBytes, 3);
+}
