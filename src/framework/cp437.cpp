@@ -54,10 +54,12 @@ const char kCp437ToAscii[257] =
 
 int UnicodeToCp437(char32_t c) {
   if (c < 128) return static_cast<int>(c);
-  // The upper half sorted by Unicode, built once.
+  // The glyphs beyond ASCII (those of the control characters and the upper
+  // half) sorted by Unicode, built once.
   static const std::vector<std::pair<char32_t, int>> sorted = [] {
     std::vector<std::pair<char32_t, int>> v;
-    for (int i = 128; i < 256; ++i) v.emplace_back(kCp437ToUnicode[i], i);
+    for (int i = 1; i < 256; ++i)
+      if (kCp437ToUnicode[i] >= 128) v.emplace_back(kCp437ToUnicode[i], i);
     std::sort(v.begin(), v.end());
     return v;
   }();

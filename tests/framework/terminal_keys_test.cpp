@@ -165,6 +165,9 @@ TEST(TerminalKeysTest, CodePage437GlyphsShowAsTheirUnicodeCharacters) {
   }
   for (int c = 128; c < 255; ++c) EXPECT_EQ(UnicodeToCp437(kCp437ToUnicode[c]), c) << c;
   EXPECT_EQ(UnicodeToCp437(U'中'), -1);
+  EXPECT_EQ(UnicodeToCp437(U'►'), 0x10) << "the glyphs of control characters count too";
+  EXPECT_EQ(UnicodeToCp437(U'▲'), 0x1E);
+  EXPECT_EQ(UnicodeToCp437(U'a'), 'a');
   EXPECT_EQ(kCp437ToAscii[0xB3], '|');
   EXPECT_EQ(kCp437ToAscii[0xF0], '=');
   EXPECT_EQ(kCp437ToAscii[0x82], 'e');
