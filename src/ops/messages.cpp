@@ -106,8 +106,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "bad name component",
     "not a regular file",
     "script already running",
+    "name already in use",
+    "overlapping members",
 };
-static_assert(txScriptRunning + 1 == textTableSize, "every entry has its name");
+static_assert(txOverlapping + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.
@@ -115,7 +117,8 @@ constexpr std::array<int, msgTableSize> msgTable{
     txWasClosed,    txAddingFile, txCantOpenFile, txErrorText,  txExtractingFile, txCantCreateFile,
     txFileToDir,    txWasSkipped, txProgressTitle, txNoError,   txNoMemory,       txInvalidPak,
     txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge,       txInUse,
-    txNameTooLong,  txNameAbsolute, txNameBadComponent};
+    txNameTooLong,  txNameAbsolute, txNameBadComponent,
+    txNameTaken,    txOverlapping};
 
 constexpr std::size_t maxTextLength = 255;
 constexpr std::string_view lineEnd = "\r\n";

@@ -14,9 +14,10 @@
 // Entries 0 to 60 are the program's own texts; 61 to 64 name the archive
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
 // what a batch run (no dialogs) says a command left out; 76 names code 8 and
-// 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run.
-constexpr int textTableSize = 82;
-constexpr int msgTableSize = 21;
+// 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run; 82 and 83
+// name codes 12 and 13.
+constexpr int textTableSize = 84;
+constexpr int msgTableSize = 23;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -34,7 +35,8 @@ enum TTextId : int {
   txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
   txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
   txQuitRecordingNeeded, txRecordingNotSaved, txInUse, txNameTooLong, txNameAbsolute,
-  txNameBadComponent, txNotARegularFile, txScriptRunning,
+  txNameBadComponent, txNotARegularFile, txScriptRunning, txNameTaken,
+  txOverlapping,
 };
 
 // Entry n of the text table; empty outside it.

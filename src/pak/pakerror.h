@@ -18,7 +18,9 @@ constexpr std::uint16_t pakInUse = 8;        // another program has the archive 
 constexpr std::uint16_t pakNameTooLong = 9;       // longer than the 56 bytes of a name field
 constexpr std::uint16_t pakNameAbsolute = 10;     // begins with '/'
 constexpr std::uint16_t pakNameBadComponent = 11; // empty, or an empty, "." or ".." component
-constexpr int pakErrorCount = 12;
+constexpr std::uint16_t pakNameTaken = 12;    // a new name is held by another member
+constexpr std::uint16_t pakOverlapping = 13;  // members share bytes (so they cannot be moved apart)
+constexpr int pakErrorCount = 14;
 
 extern std::uint16_t PakError;
 

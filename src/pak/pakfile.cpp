@@ -91,6 +91,8 @@ bool TPakFile::LoadExisting() {
   if (!CheckMemory(header_.DirLength)) return false;
   stream_->Seek(basePos_ + header_.DirOffset);
   if (!index_.ReadEntries(*stream_, count)) return false;
+  diskDirectory_ = {header_.DirOffset, count * static_cast<std::int64_t>(pakEntrySize)};
+  index_.ForEach([this](const TPakEntry& entry) { memberBytes_ += std::max(entry.Length, 0); });
   PakError = pakOk;
   return true;
 }
@@ -158,7 +160,135 @@ bool TPakFile::Flush() {
     return false;
   }
   modified_ = false;
+  // What the old directory and the members released since referred to is
+  // unused now.
+  diskDirectory_ = {directoryPos, directoryLength};
+  released_.clear();
+  space_.reset();
   return true;
+}
+
+std::vector<TPakExtent> TPakFile::ReferencedExtents() const {
+  std::vector<TPakExtent> extents;
+  extents.reserve(static_cast<std::size_t>(index_.Count()) + released_.size() + 2);
+  extents.push_back({0, static_cast<std::int64_t>(pakHeaderSize)});
+  extents.push_back(diskDirectory_);
+  index_.ForEach([&extents](const TPakEntry& entry) {
+    if (entry.Length > 0) extents.push_back({entry.Position, entry.Length});
+  });
+  extents.insert(extents.end(), released_.begin(), released_.end());
+  return extents;
+}
+
+TPakSpace& TPakFile::Space() {
+  if (!space_) {
+    // Only gaps before the last byte in use: what lies behind it may be data
+    // another program is appending, and is left to Compact.
+    const std::vector<TPakExtent> referenced = ReferencedExtents();
+    std::int64_t end = 0;
+    for (const TPakExtent& extent : referenced)
+      if (extent.Length > 0) end = std::max(end, extent.End());
+    end = std::min(end, std::max<std::int64_t>(ArchiveSize(), 0));
+    space_.emplace(FreeStretches(referenced, static_cast<std::int64_t>(pakHeaderSize), end));
+  }
+  return *space_;
+}
+
+void TPakFile::Release(const TPakEntry& entry) {
+  memberBytes_ -= std::max(entry.Length, 0);
+  if (entry.Length > 0) released_.push_back({entry.Position, entry.Length});
+}
+
+std::int64_t TPakFile::UnusedBytes() {
+  const std::int64_t size = ArchiveSize();
+  // Until write-back the new directory has no place in the file yet; it will
+  // go behind its last byte.
+  const std::int64_t directory = modified_ ? 0 : diskDirectory_.Length;
+  return std::max<std::int64_t>(0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ - directory);
+}
+
+void TPakFile::Delete(const TPakName& name) {
+  PakError = pakOk;
+  int first = 0;
+  const int held = index_.CountOf(name, first);
+  if (held == 0) {
+    PakError = pakNotFound;
+    return;
+  }
+  try {
+    released_.reserve(released_.size() + static_cast<std::size_t>(held));
+  } catch (const std::bad_alloc&) {
+    PakError = pakNoMemory;
+    return;
+  }
+  // Every entry of the name goes, as a foreign archive may hold several.
+  for (int i = 0; i < held; ++i) {
+    Release(index_.At(first));
+    index_.AtDelete(first);
+  }
+  header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
+  modified_ = true;
+}
+
+int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
+  PakError = pakOk;
+  std::vector<TPakEntry> removed;
+  try {
+    removed = index_.RemoveIf(selects);
+    released_.reserve(released_.size() + removed.size());
+  } catch (const std::bad_alloc&) {
+    if (!removed.empty()) {
+      // Room for the released places ran out after the entries left: they come back.
+      for (const TPakEntry& entry : removed) index_.Insert(entry);
+    }
+    PakError = pakNoMemory;
+    return 0;
+  }
+  for (const TPakEntry& entry : removed) Release(entry);
+  if (!removed.empty()) {
+    header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
+    modified_ = true;
+  }
+  return static_cast<int>(removed.size());
+}
+
+void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames) {
+  PakError = pakOk;
+  try {
+    std::vector<TPakName> oldNames;
+    std::vector<TPakName> newNames;
+    oldNames.reserve(renames.size());
+    newNames.reserve(renames.size());
+    for (const auto& [oldName, newName] : renames) {
+      if (!index_.Find(oldName)) {
+        PakError = pakNotFound;
+        return;
+      }
+      oldNames.push_back(oldName);
+      newNames.push_back(newName);
+    }
+    std::sort(oldNames.begin(), oldNames.end());
+    std::sort(newNames.begin(), newNames.end());
+    if (std::adjacent_find(oldNames.begin(), oldNames.end()) != oldNames.end()) {
+      PakError = pakNotFound;  // a member renamed twice is not there for the second
+      return;
+    }
+    if (std::adjacent_find(newNames.begin(), newNames.end()) != newNames.end()) {
+      PakError = pakNameTaken;
+      return;
+    }
+    for (const TPakName& name : newNames) {
+      if (index_.Find(name) && !std::binary_search(oldNames.begin(), oldNames.end(), name)) {
+        PakError = pakNameTaken;
+        return;
+      }
+    }
+    index_.Rename(renames);
+  } catch (const std::bad_alloc&) {
+    PakError = pakNoMemory;
+    return;
+  }
+  if (!renames.empty()) modified_ = true;
 }
 
 void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
@@ -194,35 +324,47 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
     return;
   }
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
-  // New data goes behind everything in the file, never over the live directory.
-  const std::int64_t position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
+  // New data goes into the smallest gap that holds it, or behind everything in
+  // the file; never over bytes the directory on disk refers to.
+  std::int64_t position = -1;
   int first = 0;
   const int held = index_.CountOf(name, first);
-  const std::int64_t entries = index_.Count() - held + 1;
-  if (position + length + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
-    PakError = pakTooLarge;
+  try {
+    index_.Reserve(index_.Count() + 1);
+    released_.reserve(released_.size() + static_cast<std::size_t>(held));
+    position = Space().Take(length);
+  } catch (const std::bad_alloc&) {
+    PakError = pakNoMemory;
     return;
   }
-  if (held == 0) {
-    try {
-      index_.Reserve(index_.Count() + 1);
-    } catch (const std::bad_alloc&) {
-      PakError = pakNoMemory;
-      return;
-    }
+  const std::int64_t entries = index_.Count() - held + 1;
+  const bool intoGap = position >= 0;
+  if (!intoGap) position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
+  const std::int64_t end = std::max(archiveSize, position + length);
+  if (end + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
+    PakError = pakTooLarge;
+    space_.reset();
+    return;
   }
   WriteEmptyHeaderIfMissing(archiveSize);
   stream_->Seek(basePos_ + position);
   const std::uint16_t copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
   if (copied != pakOk || stream_->Status != stOk) {
-    TakeBackFrom(std::max<std::int64_t>(position, static_cast<std::int64_t>(pakHeaderSize)));
+    // A gap's bytes were nobody's; what went behind the end is cut off again.
+    if (intoGap)
+      stream_->Reset();
+    else
+      TakeBackFrom(std::max<std::int64_t>(position, static_cast<std::int64_t>(pakHeaderSize)));
+    space_.reset();
     PakError = copied != pakOk ? copied : pakWriteError;
     return;
   }
+  memberBytes_ += length;
   if (held > 0) {
     // One entry of the name stays, with the new data; any others that a
     // foreign archive held under it go.
     TPakEntry& kept = index_.At(first);
+    for (int i = 0; i < held; ++i) Release(index_.At(first + i));
     kept.Position = static_cast<std::int32_t>(position);
     kept.Length = static_cast<std::int32_t>(length);
     for (int i = 1; i < held; ++i) index_.AtDelete(first + 1);
@@ -233,7 +375,7 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
     entry.Length = static_cast<std::int32_t>(length);
     index_.Insert(entry);
   }
-  header_.DirOffset = static_cast<std::int32_t>(position + length);
+  if (!intoGap) header_.DirOffset = static_cast<std::int32_t>(position + length);
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   modified_ = true;
 }

@@ -2,20 +2,32 @@
 // the directory index, adds and extracts members, and writes header and
 // directory back when it is destroyed.
 //
-// The file stays a valid archive at every moment: new member data always goes
-// behind the last byte of the file, and write-back puts the new directory there
-// too, syncs, and only then rewrites the 12-byte header and syncs again. An
-// interrupted session leaves the archive as it was before the session. Since
-// all that is written gets synced, the archive's stream writes behind.
+// The file stays a valid archive at every moment: new member data goes only
+// into bytes that the directory on disk does not refer to (behind the last byte
+// of the file, or into a gap that no member on disk holds), and write-back puts
+// the new directory behind the last byte, syncs, and only then rewrites the
+// 12-byte header and syncs again. An interrupted session leaves the archive as
+// it was before the session. Since all that is written gets synced, the
+// archive's stream writes behind.
+//
+// A member deleted or replaced in this session keeps its bytes until
+// write-back, since the directory on disk still refers to them; only then do
+// they become unused space, which later additions may fill and Compact gives
+// back.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "runtime/stream.h"
 #include "pak/pakerror.h"
 #include "pak/pakformat.h"
 #include "pak/pakindex.h"
+#include "pak/pakspace.h"
 
 // Member data moves between streams in blocks of this size (the progress window
 // counts them), read and written in runs of copyRunBlocks blocks: 520,192 bytes,
@@ -23,6 +35,16 @@
 constexpr std::uint16_t pakCopyBlockSize = 65024;
 constexpr int copyRunBlocks = 8;
 constexpr std::int64_t copyPageSize = 4096;
+
+// What Compact reports while it moves members into place.
+class TPakCompactProgress {
+ public:
+  virtual ~TPakCompactProgress() = default;
+  // Once, before the first copy: the members and bytes that are not in place.
+  virtual void Start(int members, std::int64_t bytes) = 0;
+  // After every block copied into place: the members and bytes in place so far.
+  virtual void Moved(int members, std::int64_t bytes) = 0;
+};
 
 class TPakFile {
  public:
@@ -75,6 +97,35 @@ class TPakFile {
   std::uint32_t ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                           std::uint32_t count);
 
+  // Removes the member (every entry of the name). PakError: pakOk, pakNotFound
+  // or pakNoMemory (nothing changed then).
+  void Delete(const TPakName& name);
+  // Removes every member that selects picks and returns how many; PakError
+  // pakOk (also when none was picked) or pakNoMemory (nothing changed).
+  int DeleteIf(const std::function<bool(const TPakEntry&)>& selects);
+  // Gives each member named first in a pair the second name, all or none.
+  // PakError: pakOk; pakNotFound when a first name is not held; pakNameTaken
+  // when a second name is given twice or is held by a member that keeps its
+  // name; pakNoMemory. On failure nothing changed.
+  void Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
+
+  // Writes back, then moves the members together from offset 12, writes the
+  // directory behind the last one and cuts the file there; see pakcompact.cpp
+  // for how the file stays a valid archive throughout. Returns the bytes the
+  // file shrank by, or -1 with PakError: pakBadMember (a member's bytes lie
+  // outside the file; nothing changed), pakOverlapping (members share bytes;
+  // nothing changed), pakWriteError, pakReadError,
+  // pakTooLarge or pakNoMemory (the file then holds every member, in their old
+  // or new places, and compacting again finishes the job).
+  std::int64_t Compact(TPakCompactProgress* progress = nullptr);
+
+  // The members' lengths added up.
+  std::int64_t MemberBytes() const { return memberBytes_; }
+  // The bytes of the file that hold neither the header, nor a member, nor the
+  // directory as it will be after write-back: what Compact would give back.
+  // Data that another program left behind the directory counts as unused.
+  std::int64_t UnusedBytes();
+
   // Copies count bytes from the source's position to the destination's in runs
   // of copyRunBlocks blocks of blockSize bytes, one read and one write each.
   // Where the destination's position is not on a page, the first run is
@@ -101,6 +152,20 @@ class TPakFile {
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.
   void TakeBackFrom(std::int64_t position);
+  // The gaps new members may fill, found on first use after a write-back.
+  TPakSpace& Space();
+  // The bytes that header, index, released members and the directory on disk
+  // refer to.
+  std::vector<TPakExtent> ReferencedExtents() const;
+  void Release(const TPakEntry& entry);
+
+  // Compaction, in pakcompact.cpp.
+  struct TCompactRound;
+  bool PlanRound(TCompactRound& round, int& parked) const;
+  bool RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
+                std::int64_t& bytesPlaced);
+  bool WriteDirectoryAt(std::int64_t position);
+  bool CutBehindLastInUse(bool last);
 
   std::unique_ptr<TStream> stream_;
   std::int64_t basePos_;
@@ -110,4 +175,11 @@ class TPakFile {
   // The archive's size when it was last learned, or less: the file is at least
   // this long, since this program only shortens it where it lowers this too.
   std::int64_t knownSize_ = -1;
+  std::int64_t memberBytes_ = 0;
+  // Where the header on disk says the directory is.
+  TPakExtent diskDirectory_{static_cast<std::int64_t>(pakHeaderSize), 0};
+  // Members deleted or replaced since the last write-back: the directory on
+  // disk still refers to their bytes.
+  std::vector<TPakExtent> released_;
+  std::optional<TPakSpace> space_;
 };

@@ -80,6 +80,41 @@ void TPakIndex::WriteEntries(TStream& stream) const {
   }
 }
 
+std::vector<TPakEntry> TPakIndex::RemoveIf(
+    const std::function<bool(const TPakEntry&)>& selects) {
+  // Counted first, so that running out of memory leaves the index as it was.
+  std::vector<TPakEntry> removed;
+  removed.reserve(static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), selects)));
+  auto kept = items_.begin();
+  for (auto item = items_.begin(); item != items_.end(); ++item) {
+    if (selects(*item))
+      removed.push_back(*item);
+    else
+      *kept++ = *item;
+  }
+  items_.erase(kept, items_.end());
+  return removed;
+}
+
+void TPakIndex::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames) {
+  auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
+  std::vector<std::pair<TPakName, TPakName>> byOldName(renames);
+  std::sort(byOldName.begin(), byOldName.end());
+  auto newName = [&byOldName](const TPakName& old) -> const TPakName* {
+    const auto at = std::lower_bound(byOldName.begin(), byOldName.end(), old,
+                                     [](const auto& pair, const TPakName& key) { return pair.first < key; });
+    return at != byOldName.end() && at->first == old ? &at->second : nullptr;
+  };
+  // The renamed entries leave the index, get their names and come back in by
+  // one merge of two sorted runs.
+  std::vector<TPakEntry> moved = RemoveIf([&newName](const TPakEntry& entry) { return newName(entry.Name) != nullptr; });
+  for (TPakEntry& entry : moved) entry.Name = *newName(entry.Name);
+  std::stable_sort(moved.begin(), moved.end(), less);
+  const auto middle = static_cast<std::ptrdiff_t>(items_.size());
+  items_.insert(items_.end(), moved.begin(), moved.end());
+  std::inplace_merge(items_.begin(), items_.begin() + middle, items_.end(), less);
+}
+
 const TPakEntry* TPakIndex::Find(const TPakName& name) const {
   TPakEntry key;
   key.Name = name;

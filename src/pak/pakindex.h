@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "runtime/collection.h"
 #include "runtime/stream.h"
@@ -24,6 +27,15 @@ class TPakIndex : public TSortedCollection<TPakEntry> {
   bool ReadEntries(TStream& stream, std::int64_t count);
   // Writes every entry in index order at the stream's position.
   void WriteEntries(TStream& stream) const;
+
+  // Takes out every entry that selects picks, in one pass, and returns them in
+  // index order.
+  std::vector<TPakEntry> RemoveIf(const std::function<bool(const TPakEntry&)>& selects);
+  // Gives every entry named first in a pair the second name, and puts them at
+  // their new places (entries of one name keep their order): one pass over the
+  // index plus a sort of the renamed. No second name may be held by an entry
+  // that keeps its name, nor be given twice (TPakFile::Rename checks that).
+  void Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
 
   // The first entry with that name, or nullptr.
   TPakEntry* Find(const TPakName& name);

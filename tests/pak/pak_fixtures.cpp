@@ -10,6 +10,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "pak/pakfile.h"
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pakengine-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
@@ -63,6 +65,44 @@ std::string BuildArchive(const std::vector<TMember>& members) {
   }
   return HeaderBytes("PACK", position, static_cast<std::int32_t>(directory.size())) + data +
          directory;
+}
+
+TPiece Gap(std::size_t length) { return {"", std::string(length, '~')}; }
+
+std::string LayOut(const std::vector<TPiece>& pieces, bool directoryFirst) {
+  std::int32_t count = 0;
+  for (const TPiece& piece : pieces) count += piece.name.empty() ? 0 : 1;
+  const std::int32_t dirLength = count * 64;
+  std::int32_t position = directoryFirst ? 12 + dirLength : 12;
+  std::string body, directory;
+  for (const TPiece& piece : pieces) {
+    if (!piece.name.empty())
+      directory += EntryBytes(piece.name, position, static_cast<std::int32_t>(piece.data.size()));
+    body += piece.data;
+    position += static_cast<std::int32_t>(piece.data.size());
+  }
+  if (directoryFirst) return HeaderBytes("PACK", 12, dirLength) + directory + body;
+  return HeaderBytes("PACK", position, dirLength) + body + directory;
+}
+
+TMembers MembersOf(const std::vector<TPiece>& pieces) {
+  TMembers members;
+  for (const TPiece& piece : pieces)
+    if (!piece.name.empty()) members[piece.name] = piece.data;
+  return members;
+}
+
+std::string ArchiveProblem(const std::string& bytes, const TMembers& members) {
+  auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(bytes));
+  if (!pak) return "does not open: " + std::string(PakErrorText(PakError));
+  if (pak->Index().Count() != static_cast<int>(members.size()))
+    return "holds " + std::to_string(pak->Index().Count()) + " members";
+  for (const auto& [name, data] : members) {
+    TMemoryStream out;
+    pak->Extract(DosToPakName(name), out);
+    if (PakError != pakOk || out.data != data) return name + " differs";
+  }
+  return {};
 }
 
 std::string NameText(const TPakName& name) { return PakToDosName(name, false); }

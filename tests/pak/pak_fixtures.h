@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,22 @@ struct TMember {
 // Header, the members' data in the given order, and their directory in the
 // given order: what another producer could have written.
 std::string BuildArchive(const std::vector<TMember>& members);
+
+// Archives laid out piece by piece: members and gaps in the order given.
+using TMembers = std::map<std::string, std::string>;
+struct TPiece {
+  std::string name;  // empty for a gap
+  std::string data;
+};
+// A gap of filler bytes.
+TPiece Gap(std::size_t length);
+// Header, the pieces in order, and the directory of the members (in the order
+// given) behind them, or in front of them when directoryFirst.
+std::string LayOut(const std::vector<TPiece>& pieces, bool directoryFirst = false);
+TMembers MembersOf(const std::vector<TPiece>& pieces);
+// Empty when the bytes are a valid archive holding exactly these members (by
+// name and bytes), else what is wrong.
+std::string ArchiveProblem(const std::string& bytes, const TMembers& members);
 
 // Text of a name field, for readable failures.
 std::string NameText(const TPakName& name);

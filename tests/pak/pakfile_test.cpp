@@ -361,7 +361,7 @@ TEST(PakErrorTexts, EveryCodeHasAShortText) {
   const char* expected[] = {"no error",   "not enough memory", "no valid pak file",   "resource not found",
                             "read error", "write error",       "member outside file", "archive too large",
                             "archive in use", "name over 56 bytes", "name begins with /",
-                            "bad name component"};
+                            "bad name component", "name already in use", "overlapping members"};
   for (int code = 0; code < pakErrorCount; ++code) {
     EXPECT_EQ(PakErrorText(code), expected[code]);
     EXPECT_LE(PakErrorText(code).size(), 20u);

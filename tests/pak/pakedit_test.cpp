@@ -1,0 +1,335 @@
+// Editing an archive in place: deleting and renaming members, the unused
+// space that leaves, its reuse by additions, and compaction, byte for byte and
+// with the archive checked after every single write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pak/pak_fixtures.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+
+// An archive stream that checks after every write and cut that the file is a
+// valid archive holding every member, and keeps the largest size it reached.
+class TCheckedStream : public TMemoryStream {
+ public:
+  TCheckedStream(std::string bytes, TMembers members)
+      : TMemoryStream(std::move(bytes)), members_(std::move(members)), largest(data.size()) {}
+  void Write(const void* buffer, std::uint32_t count) override {
+    TMemoryStream::Write(buffer, count);
+    Check();
+  }
+  void Truncate() override {
+    TMemoryStream::Truncate();
+    Check();
+  }
+  void Check() {
+    largest = std::max(largest, data.size());
+    const std::string problem = ArchiveProblem(data, members_);
+    if (!problem.empty() && firstProblem.empty())
+      firstProblem = problem + " after write " + std::to_string(writes.size());
+  }
+
+  TMembers members_;
+  std::size_t largest;
+  std::string firstProblem;
+};
+
+std::int64_t LiveBytes(const TMembers& members) {
+  std::int64_t live = 0;
+  for (const auto& member : members) live += static_cast<std::int64_t>(member.second.size());
+  return live;
+}
+
+std::size_t Largest(const TMembers& members) {
+  std::size_t largest = 0;
+  for (const auto& member : members) largest = std::max(largest, member.second.size());
+  return largest;
+}
+
+// Compacts the archive on a checked stream and checks the result: 12 + the
+// members' bytes + their directory, every member as it was, at every write.
+void ExpectCompacts(const std::string& bytes, const TMembers& members, const std::string& what) {
+  SCOPED_TRACE(what);
+  auto stream = std::make_unique<TCheckedStream>(bytes, members);
+  TCheckedStream* file = stream.get();
+  auto pak = TPakFile::Init(std::move(stream));
+  ASSERT_TRUE(pak);
+  const std::int64_t reclaimed = pak->Compact();
+  ASSERT_EQ(PakError, pakOk);
+  const std::int64_t live = LiveBytes(members);
+  const auto directory = static_cast<std::int64_t>(members.size()) * 64;
+  EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), 12 + live + directory);
+  EXPECT_EQ(reclaimed, static_cast<std::int64_t>(bytes.size() - file->data.size()));
+  EXPECT_EQ(file->data.substr(0, 12),
+            HeaderBytes("PACK", static_cast<std::int32_t>(12 + live), static_cast<std::int32_t>(directory)));
+  EXPECT_EQ(file->firstProblem, "");
+  EXPECT_EQ(ArchiveProblem(file->data, members), "");
+  EXPECT_EQ(pak->UnusedBytes(), 0);
+  // Room for the largest member parked behind the end, and for a directory
+  // that had to wait there while another still stood at the end.
+  EXPECT_LE(file->largest, bytes.size() + Largest(members) + 2 * directory);
+  EXPECT_FALSE(pak->Modified());
+}
+
+TEST(CompactTest, EveryLayoutEndsAsHeaderMembersDirectory) {
+  const std::string big(150000, 'B');
+  const std::string mid(70000, 'M');
+  struct Case {
+    const char* what;
+    std::vector<TPiece> pieces;
+    bool directoryFirst;
+  };
+  const Case cases[] = {
+      {"gaps before the members", {Gap(90000), Gap(5), {"a", mid}, {"b", "bb"}, {"c", big}}, false},
+      {"gaps behind the members", {{"a", mid}, {"b", "bb"}, Gap(90000), {"c", big}, Gap(200000)}, false},
+      {"gaps and members alternating",
+       {Gap(70000), {"a", mid}, Gap(70000), {"b", mid}, Gap(70000), {"c", mid}, Gap(70000), {"d", mid}},
+       false},
+      {"a member larger than the gap in front of it", {Gap(3), {"big", big}, Gap(1), {"mid", mid}}, false},
+      {"the directory in front of the members", {Gap(10), {"a", mid}, {"b", "x"}}, true},
+      {"data behind the directory", {{"a", "hello"}}, false},
+      {"members without bytes", {Gap(100), {"empty", ""}, {"a", "abc"}, {"zero", ""}}, false},
+      {"no members", {Gap(500)}, false},
+      {"compact already", {{"a", "one"}, {"b", "two"}}, false},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = LayOut(c.pieces, c.directoryFirst);
+    if (std::string(c.what) == "data behind the directory") bytes += std::string(4000, 'T');
+    ExpectCompacts(bytes, MembersOf(c.pieces), c.what);
+  }
+}
+
+TEST(CompactTest, RandomLayoutsCompactWithinTheirSpace) {
+  std::mt19937 random(20261224);
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<TPiece> pieces;
+    const int count = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < count; ++i) {
+      if (random() % 2) pieces.push_back(Gap(random() % 3 ? random() % 300 : random() % 140000));
+      const std::size_t length = random() % 4 ? random() % 2000 : random() % 200000;
+      pieces.push_back({"m" + std::to_string(i), std::string(length, static_cast<char>('a' + i))});
+    }
+    if (random() % 2) pieces.push_back(Gap(random() % 70000));
+    ExpectCompacts(LayOut(pieces, random() % 4 == 0), MembersOf(pieces), "trial " + std::to_string(trial));
+  }
+}
+
+TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::uint16_t error;
+  };
+  const Case cases[] = {
+      {"member past the end",
+       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 100, 500), pakBadMember},
+      {"members sharing bytes",
+       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 14, 2), pakOverlapping},
+      {"member over the header", HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A", 4, 5), pakOverlapping},
+  };
+  for (const Case& c : cases) {
+    auto stream = std::make_unique<TMemoryStream>(c.bytes);
+    TMemoryStream* file = stream.get();
+    auto pak = TPakFile::Init(std::move(stream));
+    ASSERT_TRUE(pak) << c.what;
+    EXPECT_EQ(pak->Compact(), -1) << c.what;
+    EXPECT_EQ(PakError, c.error) << c.what;
+    EXPECT_EQ(file->data, c.bytes) << c.what;
+  }
+}
+
+TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
+  const std::vector<TPiece> pieces = {Gap(2), {"a", std::string(100000, 'a')}, Gap(50),
+                                      {"b", std::string(80000, 'b')}, Gap(1)};
+  const TMembers members = MembersOf(pieces);
+  const std::string bytes = LayOut(pieces);
+  // No room to park the first member behind the end.
+  auto stream = std::make_unique<TCheckedStream>(bytes, members);
+  TCheckedStream* file = stream.get();
+  file->capacity = bytes.size() + 1000;
+  auto pak = TPakFile::Init(std::move(stream));
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(pak->Compact(), -1);
+  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(file->firstProblem, "");
+  EXPECT_EQ(file->data.size(), bytes.size());
+  file->capacity = SIZE_MAX;
+  EXPECT_GT(pak->Compact(), 0);
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(file->data.size(), 12 + 180000 + 128u);
+  EXPECT_EQ(file->firstProblem, "");
+}
+
+TEST(CompactTest, ProgressCountsTheMembersAndBytesMovedIntoPlace) {
+  struct TRecorder : TPakCompactProgress {
+    void Start(int members, std::int64_t bytes) override { start = {members, bytes}; }
+    void Moved(int members, std::int64_t bytes) override { last = {members, bytes}; ++reports; }
+    std::pair<int, std::int64_t> start{-1, -1}, last{-1, -1};
+    int reports = 0;
+  } recorder;
+  const std::vector<TPiece> pieces = {{"in", "place"}, Gap(200000), {"a", std::string(140000, 'a')},
+                                      {"b", "bb"}};
+  auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(LayOut(pieces)));
+  ASSERT_TRUE(pak);
+  pak->Compact(&recorder);
+  EXPECT_EQ(recorder.start, (std::pair<int, std::int64_t>{2, 140002}));
+  EXPECT_EQ(recorder.last, (std::pair<int, std::int64_t>{2, 140002}));
+  EXPECT_GE(recorder.reports, 4);  // a's three blocks and b
+}
+
+// Delete and rename change the index and the directory written back; the
+// space they leave is unused until compaction.
+class PakEditTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Open(LayOut(pieces)); }
+  void Open(std::string bytes) {
+    auto stream = std::make_unique<TMemoryStream>(std::move(bytes));
+    file = stream.get();
+    pak = TPakFile::Init(std::move(stream));
+    ASSERT_TRUE(pak);
+  }
+  void Reopen() {
+    ASSERT_TRUE(pak->Flush());
+    const std::string bytes = file->data;
+    Open(bytes);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    pak->Index().ForEach([&names](const TPakEntry& entry) { names.push_back(NameText(entry.Name)); });
+    return names;
+  }
+  void Add(const std::string& name, const std::string& data) {
+    TMemoryStream source(data);
+    pak->Add(DosToPakName(name), &source);
+    ASSERT_EQ(PakError, pakOk);
+  }
+  std::int32_t PositionOf(const std::string& name) const {
+    return pak->Index().Find(DosToPakName(name))->Position;
+  }
+
+  // 12 + 3 + 5 + 4 + 6 member bytes, then 4 entries.
+  const std::vector<TPiece> pieces = {
+      {"maps/e1m1.bsp", "aaa"}, {"maps/e1m2.bsp", "bbbbb"}, {"readme", "cccc"}, {"sound/a.wav", "dddddd"}};
+  TMemoryStream* file = nullptr;
+  std::unique_ptr<TPakFile> pak;
+};
+
+TEST_F(PakEditTest, DeletedMembersLeaveTheDirectoryAndTheirBytesAreUnused) {
+  EXPECT_EQ(pak->MemberBytes(), 18);
+  EXPECT_EQ(pak->UnusedBytes(), 0);
+  pak->Delete(DosToPakName("maps/e1m2.bsp"));
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->MemberBytes(), 13);
+  // Until write-back the old directory still is the one on disk; the new one
+  // will go behind the end, so the old one counts as unused already.
+  EXPECT_EQ(pak->UnusedBytes(), 5 + 256);
+  EXPECT_EQ(pak->DeleteIf([](const TPakEntry& entry) { return entry.Name[0] == 's'; }), 1);
+  Reopen();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"maps/e1m1.bsp", "readme"}));
+  EXPECT_EQ(pak->UnusedBytes(), 5 + 6 + 256);
+  EXPECT_EQ(file->data.size(), 12 + 18 + 256 + 128u);
+
+  pak->Delete(DosToPakName("nothing"));
+  EXPECT_EQ(PakError, pakNotFound);
+  EXPECT_EQ(pak->DeleteIf([](const TPakEntry&) { return false; }), 0);
+  EXPECT_FALSE(pak->Modified());
+}
+
+TEST_F(PakEditTest, DeletingANameAForeignArchiveHoldsTwiceRemovesBoth) {
+  Open(LayOut({{"b", "first"}, {"a", "1"}, {"b", "second"}}));
+  ASSERT_EQ(pak->Index().Count(), 3);
+  pak->Delete(DosToPakName("b"));
+  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(pak->MemberBytes(), 1);
+  Reopen();
+  EXPECT_EQ(pak->UnusedBytes(), 11 + 3 * 64);
+}
+
+TEST_F(PakEditTest, RenamesAreAllOrNone) {
+  using TRenames = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* what;
+    TRenames renames;
+    std::uint16_t error;
+    std::vector<std::string> names;  // after the call
+  };
+  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme", "sound/a.wav"};
+  const Case cases[] = {
+      {"one member", {{"readme", "docs/readme.txt"}}, pakOk,
+       {"docs/readme.txt", "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
+      {"a folder", {{"maps/e1m1.bsp", "levels/e1m1.bsp"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}}, pakOk,
+       {"levels/e1m1.bsp", "levels/e1m2.bsp", "readme", "sound/a.wav"}},
+      {"two members swap names", {{"readme", "sound/a.wav"}, {"sound/a.wav", "readme"}}, pakOk, unchanged},
+      {"a name another member keeps", {{"readme", "sound/a.wav"}}, pakNameTaken, unchanged},
+      {"one name given twice", {{"readme", "x"}, {"sound/a.wav", "x"}}, pakNameTaken, unchanged},
+      {"a folder where one new name is taken",
+       {{"maps/e1m1.bsp", "readme"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}}, pakNameTaken, unchanged},
+      {"a member that is not there", {{"readme", "a"}, {"nothing", "b"}}, pakNotFound, unchanged},
+  };
+  for (const Case& c : cases) {
+    Open(LayOut(pieces));
+    std::vector<std::pair<TPakName, TPakName>> renames;
+    for (const auto& [from, to] : c.renames) renames.push_back({DosToPakName(from), DosToPakName(to)});
+    pak->Rename(renames);
+    EXPECT_EQ(PakError, c.error) << c.what;
+    EXPECT_EQ(Names(), c.names) << c.what;
+    EXPECT_EQ(pak->Modified(), c.error == pakOk) << c.what;
+    Reopen();
+    EXPECT_EQ(Names(), c.names) << c.what;
+  }
+  // A renamed member keeps its bytes.
+  Open(LayOut(pieces));
+  pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}});
+  Reopen();
+  TMemoryStream out;
+  pak->Extract(DosToPakName("docs/readme"), out);
+  EXPECT_EQ(out.data, "cccc");
+}
+
+TEST_F(PakEditTest, AdditionsFillOnlyGapsTheDirectoryOnDiskDoesNotReferTo) {
+  pak->Delete(DosToPakName("maps/e1m2.bsp"));  // 5 bytes at 15
+  Add("replaced", "55555");
+  Add("readme", "new!");  // replaces the 4 bytes at 20
+  // Both old places are still named by the directory on disk.
+  EXPECT_GE(PositionOf("replaced"), 12 + 18 + 256);
+  EXPECT_GE(PositionOf("readme"), 12 + 18 + 256);
+  Reopen();
+  // Now they are one gap of 9 bytes at 15, and the old directory at 30 is one
+  // of 256; the smallest that fits wins.
+  Add("four", "4444");
+  EXPECT_EQ(PositionOf("four"), 15);
+  Add("two", "22");
+  EXPECT_EQ(PositionOf("two"), 19);
+  Add("large", std::string(200, 'L'));
+  EXPECT_EQ(PositionOf("large"), 30);
+  Add("huge", std::string(300, 'H'));
+  EXPECT_GE(PositionOf("huge"), static_cast<std::int32_t>(file->data.size()) - 300);
+  Reopen();
+  const std::pair<const char*, std::string> expected[] = {
+      {"four", "4444"}, {"two", "22"}, {"large", std::string(200, 'L')}, {"maps/e1m1.bsp", "aaa"},
+      {"readme", "new!"}, {"replaced", "55555"}, {"sound/a.wav", "dddddd"}};
+  for (const auto& [name, data] : expected) {
+    TMemoryStream out;
+    pak->Extract(DosToPakName(name), out);
+    EXPECT_EQ(out.data, data) << name;
+  }
+}
+
+TEST_F(PakEditTest, DataBehindTheLastByteInUseIsUnusedButAdditionsGoBehindIt) {
+  Open(LayOut(pieces) + "TRAILER");
+  EXPECT_EQ(pak->UnusedBytes(), 7);
+  Add("x", "1234567");
+  EXPECT_EQ(PositionOf("x"), 12 + 18 + 256 + 7);
+}
+
+}  // namespace
