@@ -5,6 +5,12 @@
 //   pakbench extract ARCHIVE NAME DEST extract one member into DEST
 //   pakbench list ARCHIVE              open, print the directory lines, close
 //   pakbench extract-all ARCHIVE DIR   extract every member into DIR by its base name
+//   pakbench holed ARCHIVE LIVE COUNT  new archive of LIVE cut into COUNT members, each behind
+//                                      an unused gap of its own size (written without the engine)
+//   pakbench compact ARCHIVE           open, compact, close
+//   pakbench delete ARCHIVE NAME       open, delete NAME, write back
+//   pakbench rename ARCHIVE OLD NEW    open, rename OLD to NEW, write back
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -91,6 +97,63 @@ int ExtractAll(const std::string& archive, const std::string& dir) {
   return failures == 0 ? 0 : Fail("extract-all");
 }
 
+// Gap, member, gap, member ...: half of the archive's body unused, as many
+// replaced members leave it.
+int Holed(const std::string& archive, const std::string& live, int count) {
+  TDosStream source(live, stOpenRead);
+  TDosStream out(archive, stCreate);
+  const std::int64_t total = source.GetSize();
+  if (source.Status != stOk || out.Status != stOk || count <= 0 || total % count != 0) return Fail(live);
+  const std::int64_t length = total / count;
+  const std::vector<unsigned char> gap(static_cast<std::size_t>(length), 0xEE);
+  std::vector<TPakEntry> entries;
+  out.Seek(static_cast<std::int64_t>(pakHeaderSize));
+  for (int i = 0; i < count; ++i) {
+    out.Write(gap.data(), static_cast<std::uint32_t>(length));
+    TPakEntry entry;
+    entry.Name = DosToPakName("member" + std::to_string(i) + ".bin");
+    entry.Position = static_cast<std::int32_t>(out.GetPos());
+    entry.Length = static_cast<std::int32_t>(length);
+    entries.push_back(entry);
+    if (TPakFile::CopyBlocks(source, out, pakCopyBlockSize, length) != pakOk) return Fail(live);
+  }
+  TPakHeader header;
+  header.DirOffset = static_cast<std::int32_t>(out.GetPos());
+  header.DirLength = static_cast<std::int32_t>(entries.size() * pakEntrySize);
+  for (const TPakEntry& entry : entries) {
+    std::array<unsigned char, pakEntrySize> bytes{};
+    EncodeEntry(entry, bytes.data());
+    out.Write(bytes.data(), bytes.size());
+  }
+  std::array<unsigned char, pakHeaderSize> bytes{};
+  EncodeHeader(header, bytes.data());
+  out.Seek(0);
+  out.Write(bytes.data(), bytes.size());
+  return out.Status == stOk ? 0 : Fail(archive);
+}
+
+int Compact(const std::string& archive) {
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
+  if (!pak) return Fail(archive);
+  return pak->Compact() >= 0 ? 0 : Fail(archive);
+}
+
+int Delete(const std::string& archive, const std::string& name) {
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
+  if (!pak) return Fail(archive);
+  pak->Delete(DosToPakName(name));
+  if (PakError != pakOk) return Fail(name);
+  return pak->Flush() ? 0 : Fail(archive);
+}
+
+int Rename(const std::string& archive, const std::string& from, const std::string& to) {
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
+  if (!pak) return Fail(archive);
+  pak->Rename({{DosToPakName(from), DosToPakName(to)}});
+  if (PakError != pakOk) return Fail(from);
+  return pak->Flush() ? 0 : Fail(archive);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +163,10 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "extract") return Extract(args[1], args[2], args[3]);
   if (args.size() == 2 && args[0] == "list") return List(args[1]);
   if (args.size() == 3 && args[0] == "extract-all") return ExtractAll(args[1], args[2]);
-  std::fprintf(stderr, "usage: pakbench pack|add|extract|list|extract-all ...\n");
+  if (args.size() == 4 && args[0] == "holed") return Holed(args[1], args[2], std::stoi(args[3]));
+  if (args.size() == 2 && args[0] == "compact") return Compact(args[1]);
+  if (args.size() == 3 && args[0] == "delete") return Delete(args[1], args[2]);
+  if (args.size() == 4 && args[0] == "rename") return Rename(args[1], args[2], args[3]);
+  std::fprintf(stderr, "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename ...\n");
   return 2;
 }
