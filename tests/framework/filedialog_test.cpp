@@ -106,6 +106,33 @@ TEST_F(FileDialogTest, ListsParentSubdirectoriesAndMatchingFilesSorted) {
   EXPECT_TRUE(AllCheckpointsReached());
 }
 
+TEST_F(FileDialogTest, NamesBeyondAsciiListSortFilterOpenAndStayInTheHistory) {
+  for (const char* file : {"é.pak", "中文.pak", "\x82" "dos.pak"}) std::ofstream(root_ / file) << "x";
+  fs::create_directory(root_ / "ü");
+  TFileNameRec record;
+  Checkpoint([&] {
+    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak", "\x82" "dos.pak", "é.pak", "中文.pak"}));
+    EXPECT_EQ(RowText(firstListRow + 3, listColumn, 2), "ü/");
+    EXPECT_EQ(RowText(firstListRow + 6, listColumn, 8), "édos.pak") << "a DOS name's byte 0x82 shows as é";
+    EXPECT_EQ(RowText(firstListRow + 8, listColumn, 8), "中文.pak");
+  });
+  // A '?' of a typed wildcard is one character of any length.
+  Screen().PushText("?.pak");
+  Screen().PushKey(kbEnter);
+  Checkpoint([&] { EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak", "é.pak"})); });
+  // In the list, a typed character goes to the next name that starts with it.
+  Screen().PushKey(kbTab);
+  Screen().PushText("é");
+  Checkpoint([&] { EXPECT_EQ(List()->Entry(List()->Focused)->Name, "é.pak"); });
+  Screen().PushKey(kbEsc);
+  EXPECT_EQ(Run(record), cmCancel);
+
+  EXPECT_EQ(RunTyped("中文.pak", record), cmOK);
+  EXPECT_EQ(record.Get(), Path("中文.pak")) << "the name as typed, byte for byte";
+  EXPECT_EQ(HistoryStr(1, 0), Path("中文.pak"));
+  EXPECT_TRUE(AllCheckpointsReached());
+}
+
 TEST_F(FileDialogTest, TypedWildcardFiltersTheList) {
   TFileNameRec record;
   Screen().PushText("*.txt");
