@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/displaytext.h"
 #include "ops/messages.h"
 
 namespace {
@@ -18,13 +19,7 @@ std::string StoredName(const TPakEntry& entry) {
   return std::string(entry.Name.begin(), end);
 }
 
-// Columns a terminal gives the text: one a character, a byte outside UTF-8
-// counted as one.
-std::size_t Columns(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+std::size_t Columns(std::string_view text) { return static_cast<std::size_t>(TextWidth(text)); }
 
 std::string Number(std::int64_t value, int width) {
   std::array<char, 24> text{};
@@ -67,7 +62,7 @@ std::string ListingText(const TPakListing& listing) {
   std::vector<std::string> names;
   std::size_t width = nameColumn;
   for (const TListedMember& member : listing.Members) {
-    names.push_back(EscapeControls(StoredName(member.Entry)));
+    names.push_back(EscapeForTerminal(StoredName(member.Entry)));
     width = std::max(width, Columns(names.back()));
   }
   std::string text;
@@ -82,7 +77,7 @@ std::string ListingText(const TPakListing& listing) {
 std::string ListingTsv(const TPakListing& listing) {
   std::string text = "# name\tposition\tsize\tsha256\n";
   for (const TListedMember& member : listing.Members) {
-    std::string name = EscapeControls(StoredName(member.Entry));
+    std::string name = EscapeForTerminal(StoredName(member.Entry));
     if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
     text += name + '\t' + std::to_string(member.Entry.Position) + '\t' + std::to_string(member.Entry.Length) +
             '\t' + member.Sha256.value_or("-") + '\n';

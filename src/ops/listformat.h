@@ -1,8 +1,8 @@
 // The three forms of an archive listing, as text to write: "text" (the
 // directory window's columns and a totals line), "tsv" and "json" (with each
 // member's SHA-256, for scripts). Names are written so that no byte reaches a
-// terminal as a control: text and tsv escape them as the console does, json
-// is plain ASCII.
+// terminal as a control: text and tsv escape them as all of pakrun's output
+// does (EscapeForTerminal), json is plain ASCII.
 #pragma once
 
 #include <optional>
@@ -19,7 +19,7 @@ std::optional<TListFormat> ListFormatNamed(std::string_view name);
 bool ListFormatHashes(TListFormat format);
 
 // "text": one line a member, name, start position and size, the name column as
-// wide as the widest name shows (56 at least), then
+// many cells wide as the widest escaped name takes (56 at least), then
 // "N members, N bytes, N unused bytes".
 std::string ListingText(const TPakListing& listing);
 // "tsv": a header line "# name<TAB>position<TAB>size<TAB>sha256", one line a

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/displaytext.h"
+
 namespace {
 
 TListedMember Member(const std::string& name, std::int32_t position, std::int32_t length,
@@ -35,6 +37,7 @@ const std::vector<std::string> hostileNames{
     "line\nbreak",
     "tab\there",
     "caf\xc3\xa9",
+    "wide\xe5\xad\x97",                  // a character two cells wide
     "csi\xc2\x9b" "31m",                 // C1 CSI in UTF-8
     "lone\x9b" "31m",                    // C1 CSI as a lone 8-bit byte
     "bidi\xe2\x80\xae" "txt.exe",        // U+202E right-to-left override
@@ -59,11 +62,7 @@ TPakListing HostileListing() {
   return listing;
 }
 
-std::size_t Columns(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
-}
+std::size_t Columns(const std::string& text) { return static_cast<std::size_t>(TextWidth(text)); }
 
 }  // namespace
 
@@ -74,9 +73,10 @@ TEST(ListFormatTest, TextColumnsLineUpWhenNamesHoldEscapedBytes) {
   EXPECT_EQ(lines[1].substr(0, 14), "line\\x0abreak ");
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     EXPECT_EQ(Columns(lines[i]), Columns(lines[0])) << lines[i];
-    EXPECT_EQ(lines[i].find_first_of("\n\t\x7f"), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find_first_of("\n\t\x7f\x9b"), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find("\xe2\x80\xae"), std::string::npos) << lines[i];
   }
-  EXPECT_EQ(lines.back(), "13 members, 41 bytes, 7 unused bytes");
+  EXPECT_EQ(lines.back(), "14 members, 44 bytes, 7 unused bytes");
 }
 
 TEST(ListFormatTest, TsvHasFourFieldsALineAndCommentsOnlyWhereMeant) {
@@ -84,9 +84,9 @@ TEST(ListFormatTest, TsvHasFourFieldsALineAndCommentsOnlyWhereMeant) {
   ASSERT_EQ(lines.size(), hostileNames.size() + 3);
   EXPECT_EQ(lines.front(), "# name\tposition\tsize\tsha256");
   EXPECT_EQ(lines[3], "tab\\x09here\t18\t3\t" + std::string(64, 'a'));
-  EXPECT_EQ(lines[10], "\\x23hash\t39\t3\t" + std::string(64, 'a'));
+  EXPECT_EQ(lines[11], "\\x23hash\t42\t3\t" + std::string(64, 'a'));
   EXPECT_EQ(lines[lines.size() - 2], "nohash\t999\t5\t-");
-  EXPECT_EQ(lines.back(), "# 13 members, 41 bytes, 7 unused bytes");
+  EXPECT_EQ(lines.back(), "# 14 members, 44 bytes, 7 unused bytes");
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 3) << lines[i];
     EXPECT_NE(lines[i].front(), '#') << lines[i];
@@ -115,9 +115,9 @@ TEST(ListFormatTest, JsonParsesAndMatchesTheDirectoryByteForByte) {
     EXPECT_EQ(member["size"], entry.Length);
   }
   EXPECT_EQ(document["members"][3]["name"], "caf\xc3\xa9");
-  EXPECT_EQ(document["members"][7]["name"], "bad\xef\xbf\xbd\xef\xbf\xbd utf8");  // U+FFFD each
-  EXPECT_EQ(document["members"][8]["name"], "quote\"back\\slash");
+  EXPECT_EQ(document["members"][8]["name"], "bad\xef\xbf\xbd\xef\xbf\xbd utf8");  // U+FFFD each
+  EXPECT_EQ(document["members"][9]["name"], "quote\"back\\slash");
   EXPECT_TRUE(document["members"].back()["sha256"].is_null());
   EXPECT_EQ(document["totals"],
-            (nlohmann::json{{"members", 13}, {"bytes", 41}, {"unused", 7}, {"file_size", 4242}}));
+            (nlohmann::json{{"members", 14}, {"bytes", 44}, {"unused", 7}, {"file_size", 4242}}));
 }

@@ -1,0 +1,29 @@
+// pakrun's jobs on archives it only reads: listing, verifying, comparing two
+// and finding which of a search list provides a name. Each writes its lines to
+// out, escaped for a terminal, writes a failure to read an archive as an error
+// line to err, and returns the exit status.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ops/listformat.h"
+#include "pak/pakverify.h"
+
+// 0, or 1 when an archive could not be read or out could not be written.
+int ListArchives(const std::vector<std::string>& files, TListFormat format, std::ostream& out,
+                 std::ostream& err);
+// The findings and a summary line for each archive. 1 when an error line was
+// written (or, strict, a warning), an archive could not be read or out could
+// not be written; else 0.
+int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& profile, bool strict,
+                   std::ostream& out, std::ostream& err);
+// "Only in A: name", "Only in B: name" and "Differs: name" lines. 0 when the
+// archives hold the same names with the same bytes, 1 when they differ, 2 when
+// one could not be read.
+int DiffArchives(const std::string& first, const std::string& second, std::ostream& out, std::ostream& err);
+// "name: provided by P" and one "name: shadowed in Q" line a copy it hides.
+// 0 when a pak provides it; 1 when none does or one could not be read.
+int WhichArchive(const std::string& name, const std::vector<std::string>& paks, const TEngineProfile& profile,
+                 std::ostream& out, std::ostream& err);
