@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -77,6 +78,23 @@ bool ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
     return false;
   }
   return true;
+}
+
+TPakDirectory PakFileDirectory(TPakFile& pak) {
+  TPakDirectory directory;
+  directory.Header = pak.Header();
+  directory.FileSize = std::max<std::int64_t>(0, pak.ArchiveSize());
+  const TPakIndex& index = pak.Index();
+  directory.Entries.reserve(static_cast<std::size_t>(index.Count()));
+  for (int i = 0; i < index.Count(); ++i) directory.Entries.push_back(index.At(i));
+  if (pak.Modified()) {
+    const std::int64_t at = std::max<std::int64_t>(directory.Header.DirOffset, directory.FileSize);
+    directory.Header.DirOffset = static_cast<std::int32_t>(std::min<std::int64_t>(at, INT32_MAX));
+    directory.Header.DirLength = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{index.Count()} * pakEntrySize, INT32_MAX));
+    directory.FileSize = std::int64_t{directory.Header.DirOffset} + directory.Header.DirLength;
+  }
+  return directory;
 }
 
 std::int64_t UnusedBytes(const TPakDirectory& directory) {

@@ -29,6 +29,13 @@ struct TPakDirectory {
 // with no entries. On success PakError is pakOk.
 bool ReadPakDirectory(TStream& stream, TPakDirectory& directory);
 
+class TPakFile;
+// The directory of an open archive as the file holds it once written back: the
+// index in index order (which keeps the read order of equal names) and, when
+// it has changed, a directory behind the file's last byte, where write-back
+// puts it.
+TPakDirectory PakFileDirectory(TPakFile& pak);
+
 // The bytes of the file that neither the header, the directory nor any member
 // holds (members clipped to the file, overlaps counted once).
 std::int64_t UnusedBytes(const TPakDirectory& directory);

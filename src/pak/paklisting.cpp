@@ -62,13 +62,8 @@ std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry) {
 
 bool ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
   listing = TPakListing{};
-  TPakDirectory directory;
-  directory.Header = pak.Header();
-  directory.FileSize = pak.ArchiveSize();
-  const TPakIndex& index = pak.Index();
-  for (int i = 0; i < index.Count(); ++i) {
-    const TPakEntry& entry = index.At(i);
-    directory.Entries.push_back(entry);
+  const TPakDirectory directory = PakFileDirectory(pak);
+  for (const TPakEntry& entry : directory.Entries) {
     TListedMember member{entry, std::nullopt};
     if (hashes) {
       member.Sha256 = MemberSha256(pak, entry);

@@ -9,6 +9,7 @@
 
 #include "pak/pak_fixtures.h"
 #include "pak/pakerror.h"
+#include "pak/pakverify.h"
 
 namespace {
 
@@ -42,4 +43,31 @@ TEST(PakListingTest, HashesTotalsAndUnusedBytes) {
   ASSERT_TRUE(ListPakFile(*pak, false, listing));
   EXPECT_EQ(listing.Members[0].Sha256, std::nullopt);
   EXPECT_EQ(listing.UnusedBytes, 3);
+}
+
+TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
+  TempDir dir;
+  const std::string path = dir.Path("w.pak");
+  WriteFileBytes(path, BuildArchive({{"a", "hello"}}));
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+  ASSERT_TRUE(pak);
+  TMemoryStream source("abc");
+  pak->Add(DosToPakName("b"), &source);
+  ASSERT_EQ(PakError, pakOk);
+  const TPakDirectory directory = PakFileDirectory(*pak);
+  ASSERT_EQ(directory.Entries.size(), 2u);
+  EXPECT_EQ(directory.Header.DirLength, 128);
+  EXPECT_TRUE(directory.DirectoryInsideFile());
+  EXPECT_EQ(directory.FileSize, std::int64_t{directory.Header.DirOffset} + 128);
+  // The old directory's 64 bytes, behind "hello", are left unused.
+  const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());
+  ASSERT_EQ(report.Findings.size(), 1u);
+  EXPECT_EQ(FindingText(report.Findings[0], directory, EngineProfiles().front()), "Warning : 64 unused bytes");
+  pak.reset();
+  // Write-back leaves the file as foreseen.
+  TMemoryStream written(ReadFileBytes(path));
+  TPakDirectory onDisk;
+  ASSERT_TRUE(ReadPakDirectory(written, onDisk));
+  EXPECT_EQ(onDisk.FileSize, directory.FileSize);
+  EXPECT_EQ(onDisk.Header.DirOffset, directory.Header.DirOffset);
 }
