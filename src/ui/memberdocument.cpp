@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/cp437.h"
+#include "framework/displaytext.h"
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
 
@@ -9,18 +11,18 @@ namespace {
 
 constexpr int kTabWidth = 8;
 
-// A character of the text as the screen's cells hold it (code page 437): ASCII
-// as it is, a code page 437 byte as it is, anything else a question mark.
-void AppendShown(std::string& out, char32_t c, bool cp437Byte) {
+// Appends a character of the text as UTF-8 for the screen: a tab as blanks to
+// the next stop, other control characters as '.'. column counts the cells.
+void AppendShown(std::string& out, int& column, char32_t c) {
   if (c == '\t') {
-    out.append(static_cast<std::size_t>(kTabWidth - static_cast<int>(out.size()) % kTabWidth), ' ');
-  } else if (c < 0x20 || c == 0x7F) {
-    out += '.';
-  } else if (c < 0x80 || cp437Byte) {
-    out += static_cast<char>(c);
-  } else {
-    out += '?';
+    const int blanks = kTabWidth - column % kTabWidth;
+    out.append(static_cast<std::size_t>(blanks), ' ');
+    column += blanks;
+    return;
   }
+  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = '.';
+  out += EncodeUtf8(c);
+  column += std::max(CharWidth(c), 0);
 }
 
 }  // namespace
@@ -168,13 +170,15 @@ std::string TMemberDocument::Line(int n) {
   std::vector<std::uint8_t> bytes = blocks_->Read(start, static_cast<std::size_t>(end - start));
   while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) bytes.pop_back();
   std::string shown;
+  int column = 0;
   for (std::size_t i = 0; i < bytes.size();) {
     if (encoding_ == TextEncoding::utf8 && bytes[i] >= 0x80) {
       const Utf8Char c = DecodeUtf8(std::span(bytes).subspan(i));
-      AppendShown(shown, c.codePoint, false);
+      AppendShown(shown, column, c.codePoint);
       i += std::max<std::size_t>(c.length, 1);
     } else {
-      AppendShown(shown, bytes[i], encoding_ == TextEncoding::cp437);
+      // ASCII as it is; a high byte of a code page 437 text as its glyph.
+      AppendShown(shown, column, bytes[i] < 0x80 ? char32_t{bytes[i]} : kCp437ToUnicode[bytes[i]]);
       ++i;
     }
   }

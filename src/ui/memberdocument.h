@@ -47,8 +47,8 @@ class TMemberDocument {
 
   // Lines of the text, the hex dump or the summary.
   int LineCount() const;
-  // Line n as the screen shows it: tabs expanded, line ends dropped, and any
-  // character the screen cannot show as a question mark.
+  // Line n as UTF-8 for the screen: tabs expanded, line ends dropped, control
+  // characters as '.', code page 437 bytes as their glyphs.
   std::string Line(int n);
 
   // The picture in picture mode, else null; and its palette.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/desktop.h"
+#include "framework/displaytext.h"
 #include "framework/frame.h"
 #include "framework/program.h"
 #include "media/colour.h"
@@ -78,8 +79,9 @@ void TMemberView::Draw() {
   for (int y = 0; y < Size.Y; ++y) {
     b.MoveChar(0, ' ', color, Size.X);
     const std::string line = document_->Line(TopLine + y);
-    if (static_cast<int>(line.size()) > LeftColumn)
-      b.MoveStr(0, std::string_view(line).substr(static_cast<std::size_t>(LeftColumn)), color);
+    // The line from its LeftColumn-th cell on.
+    const std::size_t skipped = FittingPrefix(line, LeftColumn);
+    b.MoveStr(0, std::string_view(line).substr(skipped), color, Size.X);
     WriteLine(0, y, Size.X, 1, b);
   }
 }

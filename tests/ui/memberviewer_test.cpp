@@ -85,6 +85,22 @@ TEST_F(MemberViewerTest, HTogglesTheHexDump) {
   EXPECT_EQ(TProgram::DeskTop->Current, Session().PakWindow);
 }
 
+TEST_F(MemberViewerTest, Utf8AndCodePage437TextsShowTheirCharacters) {
+  OpenMember({{"cp.txt", "\xC9\xCD\xBB caf\x82\n"}, {"u.txt", "caf\xC3\xA9 \xE2\x96\x80\x01 and some forty bytes of plain text\n"}}, 0);
+  EXPECT_NE(Row(2).find(" cp.txt (CP437) "), std::string::npos) << Row(2);
+  EXPECT_EQ(ViewerRow(1).substr(0, std::string("╔═╗ café ").size()), "╔═╗ café ");
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_NE(Row(2).find(" u.txt (UTF-8) "), std::string::npos) << Row(2);
+  EXPECT_EQ(ViewerRow(1).substr(0, std::string("café ▀. ").size()), "café ▀. ");
+  // Right scrolls by 8 cells, whatever their bytes.
+  Screen().PushKey(kbRight);
+  Run();
+  EXPECT_EQ(ViewerRow(1).substr(0, 9), "and some ");
+}
+
 TEST_F(MemberViewerTest, BinaryMembersOpenAsAHexDump) {
   TMemberViewerWindow* viewer = OpenMember({{"data.bin", std::string("\0\1\2\3", 4)}}, 0);
   ASSERT_NE(viewer, nullptr);
