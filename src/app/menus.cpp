@@ -2,6 +2,7 @@
 #include "framework/menu.h"
 #include "framework/statusline.h"
 #include "ops/messages.h"
+#include "ui/listtexts.h"
 #include "ui/pakcommands.h"
 
 namespace {
@@ -42,7 +43,28 @@ void TPakApp::InitMenuBar() {
       NewLine(
       Item(txExitItem, "Alt-X", kbAltX, cmExitApp))))),
       pakMenu);
-  TMenuItem* systemMenu = Menu(systemMenuTitle, Item(txAboutItem, "", kbNoKey, cmAbout), fileMenu);
+  // The list's own keys are its own: the items show them, the list handles them.
+  const auto listItem = [](TListText text, std::string_view keyText, std::uint16_t command,
+                           TMenuItem* next = nullptr) {
+    return NewItem(ListText(text), keyText, kbNoKey, command, hcNoContext, next);
+  };
+  TMenuItem* listMenu = Menu(ListText(ltListMenu),
+      listItem(ltViewItem, "Enter", cmViewMember,
+      listItem(ltMarkItem, "Ins", cmMarkMember,
+      listItem(ltMarkPatternItem, "+", cmMarkPattern,
+      listItem(ltClearMarksItem, "-", cmClearMarks,
+      listItem(ltFilterItem, "Ctrl-F", cmFilterList,
+      NewLine(
+      listItem(ltSortNameItem, "Ctrl-F3", cmSortByName,
+      listItem(ltSortSizeItem, "Ctrl-F4", cmSortBySize,
+      listItem(ltSortPositionItem, "Ctrl-F6", cmSortByPosition,
+      NewLine(
+      listItem(ltFolderViewItem, "Ctrl-T", cmFolderView))))))))))));
+  cmdMenu->Next = listMenu;
+  TMenuItem* systemMenu = Menu(systemMenuTitle,
+      Item(txAboutItem, "", kbNoKey, cmAbout,
+      NewItem(ListText(ltKeysItem), "F1", kbF1, cmKeysHelp, hcNoContext)),
+      fileMenu);
   MenuBar = new TMenuBar(bounds, NewMenu(systemMenu));
 }
 

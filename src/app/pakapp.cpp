@@ -8,6 +8,7 @@
 #include "framework/desktop.h"
 #include "ops/messages.h"
 #include "ui/consolewindow.h"
+#include "ui/keyhelp.h"
 #include "ui/pakcommands.h"
 #include "ui/pakwindow.h"
 
@@ -145,7 +146,16 @@ void TPakApp::HandleEvent(TEvent& event) {
       PromptCommand();
       KeepQuitPosted();
       break;
+    case cmKeysHelp:
+      ClearEvent(event);
+      ShowKeysHelp(DeskTop != nullptr ? DeskTop->Current : nullptr);
+      break;
     default:
+      // A List command while the archive's window is not the selected one
+      // (the console in front): the current archive's list takes it.
+      if (Session().PakWindow != nullptr && Session().PakWindow->ListBox != nullptr &&
+          Session().PakWindow->ListBox->RunListCommand(event.Message.Command))
+        ClearEvent(event);
       break;
   }
 }

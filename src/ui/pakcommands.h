@@ -17,7 +17,23 @@ constexpr std::uint16_t cmEnterCommand = 113;
 constexpr std::uint16_t cmRecordScript = 114;
 constexpr std::uint16_t cmExitApp = 115;
 
+// The archive list's own commands (the List menu), handled by the archive
+// window that holds the current archive, and the keys of the focused window.
+constexpr std::uint16_t cmViewMember = 140;
+constexpr std::uint16_t cmMarkMember = 141;
+constexpr std::uint16_t cmMarkPattern = 142;
+constexpr std::uint16_t cmClearMarks = 143;
+constexpr std::uint16_t cmFilterList = 144;
+constexpr std::uint16_t cmSortByName = 145;
+constexpr std::uint16_t cmSortBySize = 146;
+constexpr std::uint16_t cmSortByPosition = 147;
+constexpr std::uint16_t cmFolderView = 148;
+constexpr std::uint16_t cmKeysHelp = 149;
+
 // Available while an archive is open.
-inline const TCommandSet ArchiveCommands{cmAddFile, cmExtractFiles};
+inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmViewMember,
+                                         cmMarkMember,  cmMarkPattern,  cmClearMarks,
+                                         cmFilterList,  cmSortByName,   cmSortBySize,
+                                         cmSortByPosition, cmFolderView};
 // Available while none is.
 inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};

@@ -6,12 +6,14 @@
 
 #include "framework/desktop.h"
 #include "framework/displaytext.h"
+#include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "pak/pakerror.h"
+#include "ui/listtexts.h"
 #include "ui/memberviewer.h"
 #include "ui/pakcommands.h"
 
@@ -27,6 +29,10 @@ const TPalette pakWindowPalette = [] {
   palette += static_cast<char>(95);
   return palette;
 }();
+
+// The keys of the list beyond the framework's.
+constexpr std::uint16_t kbCtrlF = 0x0006, kbCtrlT = 0x0014;
+constexpr std::uint16_t kbCtrlF3 = 0x6000, kbCtrlF4 = 0x6100, kbCtrlF6 = 0x6300;
 
 constexpr int headerWidth = 77;
 constexpr int filenameColumn = 1;
@@ -73,14 +79,147 @@ TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBa
     : TListBox(bounds, numCols, vScrollBar) {}
 
 std::string TPakListBox::GetText(int item, int maxLen) {
-  if (index_ == nullptr || item < 0 || item >= index_->Count() || maxLen <= 0) return {};
-  const std::string line = PakListLine(index_->At(item));
+  if (index_ == nullptr || item < 0 || item >= members_.Count() || maxLen <= 0) return {};
+  const TMemberList::TRow& row = members_.Row(item);
+  std::string line;
+  if (row.IsFolder) {
+    // A folder: its member count in angle brackets where a member's position
+    // stands, and the bytes of its members.
+    const std::string count = row.Name == ".." ? "" : "<" + std::to_string(row.Members) + ">";
+    const auto bytes = static_cast<std::int32_t>(std::min<std::int64_t>(row.Bytes, INT32_MAX));
+    line = FormatMsg("%-56s %8s %8s", {row.Name, count, row.Name == ".." ? "" : std::to_string(bytes)});
+  } else if (members_.FolderView()) {
+    const TPakEntry& entry = index_->At(row.Place);
+    line = FormatMsg(TextEntry(txListLine),
+                     {std::string(members_.ShownName(item)), entry.Position, entry.Length});
+  } else {
+    line = PakListLine(index_->At(row.Place));
+  }
   return line.substr(0, FittingPrefix(line, maxLen));
 }
 
+bool TPakListBox::IsSelected(int item) { return members_.Marked(item); }
+
+void TPakListBox::Reshow(const std::function<void()>& change) {
+  const TPakEntry* focused = members_.EntryAt(Focused);
+  const int place = focused != nullptr ? members_.Row(Focused).Place : -1;
+  change();
+  SetRange(members_.Count());
+  const int row = place >= 0 ? members_.RowOfPlace(place) : -1;
+  FocusItemNum(std::max(row, 0));
+  DrawView();
+  if (Owner != nullptr) Owner->DrawView();  // the frame shows filter, folder and order
+}
+
+void TPakListBox::MarksChanged() {
+  DrawView();
+  if (Owner != nullptr) Owner->DrawView();
+}
+
+void TPakListBox::SetSort(TSortKey key) {
+  Reshow([&] { members_.SetSort(key); });
+}
+
+void TPakListBox::SetFilter(std::string pattern) {
+  Reshow([&] { members_.SetFilter(std::move(pattern)); });
+}
+
+void TPakListBox::SetFolderView(bool on) {
+  Reshow([&] { members_.SetFolderView(on); });
+}
+
+void TPakListBox::MarkFocused() {
+  members_.ToggleMark(Focused);
+  FocusItemNum(Focused + 1);
+  MarksChanged();
+}
+
+void TPakListBox::MarkMatching(std::string_view pattern) {
+  members_.MarkMatching(pattern);
+  MarksChanged();
+}
+
+void TPakListBox::ClearMarks() {
+  members_.ClearMarks();
+  MarksChanged();
+}
+
+bool TPakListBox::RunListCommand(std::uint16_t command) {
+  std::string pattern;
+  switch (command) {
+    case cmViewMember: SelectItem(Focused); break;
+    case cmMarkMember: MarkFocused(); break;
+    case cmMarkPattern:
+      if (InputBox(ListText(ltMarkPatternTitle), ListText(ltPatternLabel), pattern, 255) == cmOK &&
+          !pattern.empty())
+        MarkMatching(pattern);
+      break;
+    case cmClearMarks: ClearMarks(); break;
+    case cmFilterList:
+      pattern = members_.Filter();
+      if (InputBox(ListText(ltFilterTitle), ListText(ltFilterLabel), pattern, 255) == cmOK)
+        SetFilter(pattern);
+      break;
+    case cmSortByName: SetSort(TSortKey::name); break;
+    case cmSortBySize: SetSort(TSortKey::size); break;
+    case cmSortByPosition: SetSort(TSortKey::position); break;
+    case cmFolderView: SetFolderView(!members_.FolderView()); break;
+    default: return false;
+  }
+  return true;
+}
+
+bool TPakListBox::FindTyped(char c) {
+  typed_ += c;
+  // The focused row first: each letter narrows the name it already matched.
+  const int row = members_.FindPrefix(typed_, Focused);
+  if (row < 0) {
+    typed_.pop_back();
+    return false;
+  }
+  FocusItemNum(row);
+  return true;
+}
+
 void TPakListBox::HandleEvent(TEvent& event) {
-  if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEnter && Focused < Range) {
-    SelectItem(Focused);
+  if (event.What == evKeyDown) {
+    const std::uint16_t key = event.KeyDown.KeyCode;
+    const char c = event.KeyDown.CharCode();
+    std::uint16_t command = 0;
+    switch (key) {
+      case kbEnter: command = cmViewMember; break;
+      case kbIns: command = cmMarkMember; break;
+      case kbCtrlF3: command = cmSortByName; break;
+      case kbCtrlF4: command = cmSortBySize; break;
+      case kbCtrlF6: command = cmSortByPosition; break;
+      case kbCtrlF: command = cmFilterList; break;
+      case kbCtrlT: command = cmFolderView; break;
+      default:
+        if (c == ' ') command = cmMarkMember;
+        if (c == '+') command = cmMarkPattern;
+        if (c == '-') command = cmClearMarks;
+        break;
+    }
+    if (key == kbBack && members_.FolderView()) {
+      typed_.clear();
+      Reshow([&] { members_.FolderUp(); });
+      ClearEvent(event);
+      return;
+    }
+    if (command != 0) {
+      typed_.clear();
+      if (CommandEnabled(command)) RunListCommand(command);
+      ClearEvent(event);
+      return;
+    }
+    if (c > ' ' && c < 0x7F) {
+      FindTyped(c);
+      ClearEvent(event);
+      return;
+    }
+    typed_.clear();
+  }
+  if (event.What == evCommand && RunListCommand(event.Message.Command)) {
     ClearEvent(event);
     return;
   }
@@ -89,13 +228,24 @@ void TPakListBox::HandleEvent(TEvent& event) {
 
 void TPakListBox::SelectItem(int item) {
   auto* window = dynamic_cast<TPakWindow*>(Owner);
-  if (index_ == nullptr || window == nullptr || item < 0 || item >= index_->Count()) return;
-  OpenMemberViewer(*window, index_->At(item));
+  if (index_ == nullptr || window == nullptr || item < 0 || item >= members_.Count()) return;
+  const TMemberList::TRow& row = members_.Row(item);
+  if (row.IsFolder) {
+    const std::string name = row.Name;
+    members_.OpenFolder(name);
+    SetRange(members_.Count());
+    FocusItemNum(0);
+    DrawView();
+    window->DrawView();
+    return;
+  }
+  OpenMemberViewer(*window, index_->At(row.Place));
 }
 
 void TPakListBox::NewList(const TPakIndex* list) {
   index_ = list;
-  SetRange(list == nullptr ? 0 : list->Count());
+  members_.Reset(list);
+  SetRange(members_.Count());
   if (Range > 0) FocusItem(0);
   DrawView();
 }
@@ -171,6 +321,46 @@ TPakWindow::~TPakWindow() {
 }
 
 const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
+
+std::string TPakWindow::GetTitle(int maxSize) const {
+  std::string title = Title;
+  if (ListBox != nullptr) {
+    const TMemberList& members = ListBox->Members();
+    std::vector<std::string> notes;
+    if (members.MarkedCount() > 0)
+      notes.push_back(FormatMsg(ListText(ltMarkedStatus),
+                                {members.MarkedCount(),
+                                 static_cast<std::int32_t>(std::min<std::int64_t>(members.MarkedBytes(), INT32_MAX))}));
+    if (!members.Filter().empty()) notes.push_back(FormatMsg(ListText(ltFilterStatus), {members.Filter()}));
+    if (members.FolderView())
+      notes.push_back(FormatMsg(ListText(ltFolderStatus), {members.Folder().empty() ? "/" : members.Folder()}));
+    if (members.Sort() == TSortKey::size) notes.emplace_back(ListText(ltSortedBySize));
+    if (members.Sort() == TSortKey::position) notes.emplace_back(ListText(ltSortedByPosition));
+    for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? ": " : "; ") + notes[i];
+  }
+  if (maxSize < 0) return {};
+  return title.substr(0, FittingPrefix(title, maxSize));
+}
+
+void TPakWindow::HandleEvent(TEvent& event) {
+  if (event.What == evMouseDown && ListBox != nullptr) {
+    const TPoint where = MakeLocal(event.Mouse.Where);
+    // The heading row: Filename, Startpos and Size each sort by what they head.
+    if (where.Y == 1 && where.X >= 1 && where.X < Size.X - 1) {
+      const int column = where.X - 1;
+      ListBox->SetSort(column < startposColumn - 1 ? TSortKey::name
+                       : column < sizeColumn - 1   ? TSortKey::position
+                                                   : TSortKey::size);
+      ClearEvent(event);
+      return;
+    }
+  }
+  TWindow::HandleEvent(event);
+  // The List menu's commands reach the selected archive window's list even
+  // when the list is not the focused view.
+  if (event.What == evCommand && ListBox != nullptr && ListBox->RunListCommand(event.Message.Command))
+    ClearEvent(event);
+}
 
 void TPakWindow::SetState(std::uint16_t state, bool enable) {
   TWindow::SetState(state, enable);

@@ -12,24 +12,49 @@
 #include "framework/listviewer.h"
 #include "framework/window.h"
 #include "pak/pakfile.h"
+#include "ui/memberlist.h"
 
-// The directory list: one line per entry of the archive's index, formatted when
-// drawn. The index belongs to the archive object; the list box only shows it.
+// The directory list: one line per row of its member list (the index's
+// entries in the chosen order, filtered, or a folder's folders and members),
+// formatted when drawn. The index belongs to the archive object; the list box
+// only shows it. Marked members are drawn in the selected-item colour.
 class TPakListBox : public TListBox {
  public:
   TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar);
   std::string GetText(int item, int maxLen) override;
-  // Enter opens the focused member in a viewer.
+  bool IsSelected(int item) override;
+  // Enter views the focused member or opens the focused folder; Ins and Space
+  // mark; Backspace goes up a folder; letters find a name; and the keys of
+  // the List menu.
   void HandleEvent(TEvent& event) override;
-  // A double click (or Space) on a member opens it in a viewer.
+  // A double click: as Enter.
   void SelectItem(int item) override;
-  // Shows list (or nothing when null), focuses its first entry and redraws.
-  // The list shown before is left alone.
+  // Shows list (or nothing when null), focuses its first row and redraws.
+  // The list shown before is left alone; order, filter and marks stay.
   void NewList(const TPakIndex* list);
+
+  // The List menu's commands; false for any other command.
+  bool RunListCommand(std::uint16_t command);
+  void SetSort(TSortKey key);
+  void SetFilter(std::string pattern);
+  void SetFolderView(bool on);
+  void MarkFocused();
+  void MarkMatching(std::string_view pattern);
+  void ClearMarks();
+  const TMemberList& Members() const { return members_; }
 
  private:
   using TListBox::NewList;  // a string list has no place here
+  // Applies a change of the rows and focuses the member focused before, when
+  // it is still shown (else the first row).
+  void Reshow(const std::function<void()>& change);
+  // Marks changed: redraws the list and the frame, which shows their count.
+  void MarksChanged();
+  bool FindTyped(char c);
+
   const TPakIndex* index_ = nullptr;
+  TMemberList members_;
+  std::string typed_;  // the letters typed so far to find a name
 };
 
 // The list line of one directory entry: name, position and length, 74 cells.
@@ -52,6 +77,10 @@ class TPakWindow : public TWindow {
   ~TPakWindow() override;
 
   const TPalette* GetPalette() const override;
+  // The file name, and what the list shows beside it: marks, filter, folder, order.
+  std::string GetTitle(int maxSize) const override;
+  // A click on a column heading sorts by it; the List menu's commands.
+  void HandleEvent(TEvent& event) override;
   // Writes the archive back and closes the window (destroying it), enabling
   // New and Open again; a write-back that fails leaves the window open.
   void Close() override;

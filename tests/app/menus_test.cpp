@@ -12,7 +12,7 @@ using MenusTest = AppTest;
 TEST_F(MenusTest, BarAndStatusLineRows) {
   Start();
   Run();
-  EXPECT_EQ(RowText(0, 0, 20), "  ≡  File  Pak  CMD ");
+  EXPECT_EQ(RowText(0, 0, 26), "  ≡  File  Pak  CMD  List ");
   EXPECT_EQ(RowText(24, 0, 12), " Alt-X Exit ");
 }
 
@@ -25,6 +25,10 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
       {kbAltF, {{"New", "F2"}, {"Open", "F3"}, {"Close", ""}, {"Exit", "Alt-X"}}},
       {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Console", "Alt-O"}}},
       {kbAltC, {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
+      {kbAltL, {{"View member", "Enter"}, {"Mark or unmark", "Ins"}, {"Mark by pattern", "+"},
+                {"Clear marks", "-"}, {"Filter", "Ctrl-F"}, {"Sort by name", "Ctrl-F3"},
+                {"Sort by size", "Ctrl-F4"}, {"Sort by position", "Ctrl-F6"},
+                {"Folder view", "Ctrl-T"}}},
   };
   Start();
   for (const Case& c : cases) {
@@ -47,6 +51,30 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
       previousRow = row;
     }
   }
+}
+
+TEST_F(MenusTest, F1AndTheSystemMenusKeysItemShowTheKeysOfTheFocusedWindow) {
+  Start();
+  Screen().PushKey(kbF1);
+  Run();
+  EXPECT_TRUE(DryScreenShows("F8 run script")) << "the program's keys with no window open";
+  WriteFile("G.PAK", PakBytes({{"a.txt", "alpha"}}));
+  Screen().PushKey(kbEsc);
+  Run();
+  app_.reset();
+  Start("G.PAK");
+  Screen().DryScreens.clear();
+  Screen().PushKey(kbF10);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_TRUE(DryScreenShows("Ins, Space mark or unmark")) << "the archive window's keys";
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbF1);
+  Run();
+  EXPECT_TRUE(DryScreenShows("H  hex dump on or off")) << "the viewer's keys";
 }
 
 TEST_F(MenusTest, SystemMenuOffersAbout) {

@@ -1,0 +1,52 @@
+#include "ui/listtexts.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, ltTextCount> kTexts{
+    "~L~ist",
+    "~V~iew member",
+    "~M~ark or unmark",
+    "Mark by ~p~attern",
+    "~C~lear marks",
+    "~F~ilter",
+    "Sort by ~n~ame",
+    "Sort by ~s~ize",
+    "Sort by p~o~sition",
+    "Fol~d~er view",
+    "~K~eys",
+    "Mark by pattern",
+    "~P~attern",
+    "Filter",
+    "~P~attern (empty shows all)",
+    "%d marked, %d bytes",
+    "filter %s",
+    "folder %s",
+    "by size",
+    "by position",
+    "Keys",
+    // The archive window.
+    "Enter view member or open folder\n"
+    "Ins, Space mark or unmark\n"
+    "+  mark by pattern   -  clear marks\n"
+    "Ctrl-F filter   letters find a name\n"
+    "Ctrl-F3 / F4 / F6 sort by name / size / position (or click a heading)\n"
+    "Ctrl-T folder view   Backspace up",
+    // The viewer.
+    "Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-End scroll\n"
+    "Left, Right, Home move sideways\n"
+    "H  hex dump on or off\n"
+    "Esc, Alt-F3 close",
+    // Anything else.
+    "F2 new   F3 open   F4 add   F5 extract\n"
+    "F6 next window   Alt-F3 close   Alt-O console\n"
+    "F8 run script   F9 command   Alt-X exit",
+};
+
+}  // namespace
+
+std::string_view ListText(TListText id) {
+  if (id < 0 || id >= ltTextCount) return {};
+  return kTexts[static_cast<std::size_t>(id)];
+}

@@ -1,0 +1,16 @@
+// The texts of the archive list's marks, filter, sort and folder view, of the
+// viewer, and of the key help, in one table beside the program's main one.
+#pragma once
+
+#include <string_view>
+
+enum TListText : int {
+  ltListMenu, ltViewItem, ltMarkItem, ltMarkPatternItem, ltClearMarksItem, ltFilterItem,
+  ltSortNameItem, ltSortSizeItem, ltSortPositionItem, ltFolderViewItem, ltKeysItem,
+  ltMarkPatternTitle, ltPatternLabel, ltFilterTitle, ltFilterLabel,
+  ltMarkedStatus, ltFilterStatus, ltFolderStatus, ltSortedBySize, ltSortedByPosition,
+  ltKeysTitle, ltListKeys, ltViewerKeys, ltDesktopKeys,
+  ltTextCount
+};
+
+std::string_view ListText(TListText id);

@@ -1,0 +1,175 @@
+// The archive window's list at work: marks, filter, sort, folders and
+// type-ahead find, by keys and by mouse, as the screen shows them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/app_fixture.h"
+#include "command/session.h"
+#include "ui/pakwindow.h"
+
+namespace {
+
+class PakListTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    WriteFile("G.PAK", PakBytes({{"maps/e1m1.bsp", std::string(50, 'm')},
+                                 {"maps/e1m2.bsp", std::string(70, 'n')},
+                                 {"sound/hit.wav", std::string(10, 'h')},
+                                 {"sound/env/wind.wav", std::string(5, 'w')},
+                                 {"readme.txt", std::string(20, 'r')}}));
+    Start("G.PAK");
+  }
+  TPakListBox& List() { return *Session().PakWindow->ListBox; }
+  // The name column of list row n (screen row 3 + n).
+  std::string Name(int n) { return RowText(3 + n, 2, 20); }
+  std::string RowText(int y, int x, int width) {
+    TScreen::Flush(true);
+    return Screen().RowText(y, x, width);
+  }
+  std::string Frame() { return RowText(1, 0, 80); }
+  std::string FocusedName() { return std::string(List().Members().ShownName(List().Focused)); }
+};
+
+TEST_F(PakListTest, InsAndSpaceMarkAndMoveOnInTheirOwnColour) {
+  Screen().PushKey(kbIns);
+  Screen().PushText(" ");
+  Run();
+  RowText(0, 0, 1);  // flushes the screen
+  const std::uint8_t normal = Screen().AttrAt(2, 6);
+  EXPECT_EQ(List().Focused, 2);
+  EXPECT_EQ(List().Members().MarkedCount(), 2);
+  EXPECT_NE(Frame().find(" G.PAK: 2 marked, 120 bytes "), std::string::npos) << Frame();
+  const std::uint8_t marked = Screen().AttrAt(2, 3);
+  EXPECT_NE(marked, normal);
+  EXPECT_EQ(Screen().AttrAt(2, 4), marked);
+  EXPECT_NE(Screen().AttrAt(2, 5), marked) << "the focused row";
+  // Unmarking the second.
+  Screen().PushKey(kbUp);
+  Screen().PushKey(kbIns);
+  Run();
+  EXPECT_EQ(List().Members().MarkedCount(), 1);
+  RowText(0, 0, 1);
+  EXPECT_EQ(Screen().AttrAt(2, 4), normal);
+  EXPECT_NE(Frame().find(" G.PAK: 1 marked, 50 bytes "), std::string::npos) << Frame();
+}
+
+TEST_F(PakListTest, PlusMarksByPatternAndMinusClears) {
+  Screen().PushText("+");
+  Screen().PushText("**/*.wav");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(List().Members().MarkedCount(), 2);
+  EXPECT_EQ(List().Members().MarkedBytes(), 15);
+  Screen().PushText("-");
+  Run();
+  EXPECT_EQ(List().Members().MarkedCount(), 0);
+  EXPECT_NE(Frame().find(" G.PAK "), std::string::npos) << Frame();
+}
+
+TEST_F(PakListTest, CtrlFFiltersByWholeNameAndTheFrameSaysSo) {
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);  // sound/env/wind.wav
+  Screen().PushKey(0x0006);  // Ctrl-F
+  Screen().PushText("sound/**");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(Name(0), "sound/env/wind.wav  ");
+  EXPECT_EQ(Name(1), "sound/hit.wav       ");
+  EXPECT_EQ(Name(2), std::string(20, ' '));
+  EXPECT_EQ(FocusedName(), "sound/env/wind.wav");
+  EXPECT_NE(Frame().find(" G.PAK: filter sound/** "), std::string::npos) << Frame();
+  // An empty filter shows all again, the focus still on the same member.
+  Screen().PushKey(0x0006);
+  for (int i = 0; i < 8; ++i) Screen().PushKey(kbBack);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(List().Range, 5);
+  EXPECT_EQ(FocusedName(), "sound/env/wind.wav");
+  EXPECT_EQ(Frame().find("filter"), std::string::npos) << Frame();
+}
+
+TEST_F(PakListTest, SortKeysAndHeadingClicksKeepTheFocusedMember) {
+  Screen().PushKey(kbDown);  // maps/e1m2.bsp, the largest
+  Screen().PushKey(0x6100);  // Ctrl-F4: by size
+  Run();
+  EXPECT_EQ(Name(0), "sound/env/wind.wav  ");
+  EXPECT_EQ(Name(4), "maps/e1m2.bsp       ");
+  EXPECT_EQ(List().Focused, 4);
+  EXPECT_NE(Frame().find(" G.PAK: by size "), std::string::npos) << Frame();
+  // A click on "Startpos": by position, the order the data lies in.
+  Screen().PushClick({60, 2});
+  Run();
+  EXPECT_EQ(Name(0), "maps/e1m1.bsp       ");
+  EXPECT_EQ(Name(2), "sound/hit.wav       ");
+  EXPECT_EQ(FocusedName(), "maps/e1m2.bsp");
+  Screen().PushClick({72, 2});  // "Size"
+  Run();
+  EXPECT_EQ(List().Members().Sort(), TSortKey::size);
+  Screen().PushClick({3, 2});  // "Filename"
+  Run();
+  EXPECT_EQ(Name(0), "maps/e1m1.bsp       ");
+  EXPECT_EQ(Name(2), "readme.txt          ");
+  EXPECT_EQ(FocusedName(), "maps/e1m2.bsp");
+  Screen().PushKey(0x6300);  // Ctrl-F6: by position
+  Run();
+  EXPECT_EQ(List().Members().Sort(), TSortKey::position);
+  Screen().PushKey(0x6000);  // Ctrl-F3: by name
+  Run();
+  EXPECT_EQ(List().Members().Sort(), TSortKey::name);
+}
+
+TEST_F(PakListTest, FolderViewWithCountsEnterOpensBackspaceGoesUp) {
+  Screen().PushKey(0x0014);  // Ctrl-T
+  Run();
+  EXPECT_EQ(RowText(3, 2, 74), "maps/" + std::string(51, ' ') + "      <2>      120");
+  EXPECT_EQ(RowText(4, 2, 74), "sound/" + std::string(50, ' ') + "      <2>       15");
+  EXPECT_EQ(Name(2), "readme.txt          ");
+  EXPECT_NE(Frame().find(" G.PAK: folder / "), std::string::npos) << Frame();
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(Name(0), "..                  ");
+  EXPECT_EQ(Name(1), "env/                ");
+  EXPECT_EQ(Name(2), "hit.wav             ");
+  EXPECT_NE(Frame().find(" G.PAK: folder sound/ "), std::string::npos) << Frame();
+  // A double click on a folder opens it too.
+  Screen().PushClick({3, 4}, mbLeftButton, true);
+  Run();
+  EXPECT_EQ(Name(1), "wind.wav            ");
+  Screen().PushKey(kbBack);
+  Screen().PushKey(kbBack);
+  Run();
+  EXPECT_EQ(Name(0), "maps/               ");
+  Screen().PushKey(0x0014);
+  Run();
+  EXPECT_EQ(List().Range, 5);
+  EXPECT_EQ(Name(0), "maps/e1m1.bsp       ");
+}
+
+TEST_F(PakListTest, TypedLettersFindTheNextName) {
+  Screen().PushText("re");
+  Run();
+  EXPECT_EQ(FocusedName(), "readme.txt");
+  // Any other key ends the word: "h" alone then finds hit.wav by its base name.
+  Screen().PushKey(kbHome);
+  Screen().PushText("h");
+  Run();
+  EXPECT_EQ(FocusedName(), "sound/hit.wav");
+  // A letter that matches nothing leaves the focus where it is.
+  Screen().PushText("q");
+  Run();
+  EXPECT_EQ(FocusedName(), "sound/hit.wav");
+}
+
+TEST_F(PakListTest, TheListMenuReachesTheListWhileTheConsoleIsInFront) {
+  Screen().PushKey(kbAltO);  // the console comes to the front
+  Screen().PushKey(kbAltL);
+  Screen().PushText("s");  // Sort by size
+  Run();
+  EXPECT_EQ(List().Members().Sort(), TSortKey::size);
+}
+
+}  // namespace
