@@ -25,8 +25,11 @@
 // members alternate the rounds move ever more members at once. A member larger
 // than the gap in front of it would be copied over its own bytes: it is parked
 // first, copied to a gap further on or behind the end of the file, and moved
-// into place by the next round. The file therefore grows by at most the
-// largest member and one directory while the work is under way.
+// into place by the next round. A directory that has to wait goes to the
+// highest gap beyond the next round's, or behind everything. So the file grows
+// while the work is under way by the largest member parked behind its end, and
+// by up to two directories: the one on disk that had to wait there, and the
+// one naming the parked member.
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -193,8 +196,6 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   for (std::size_t i = round.Moves.size(); i < order.size(); ++i)
     nextGapEnd = i == round.Moves.size() ? members[order[i]].Extent.Position
                                          : std::min(nextGapEnd, members[order[i]].Extent.Position);
-  if (!round.Moves.empty() && !round.Moves.front().IntoPlace && next + 1 < members.size())
-    nextGapEnd = members[next + 1].Extent.Position;
 
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
   const TPakExtent finalDirectory{static_cast<std::int64_t>(pakHeaderSize) + memberBytes_, directoryLength};
