@@ -21,13 +21,6 @@ cmp -s "$work/a.txt" "$work/out/a.txt" || e2e_fail "the extracted member differs
 
 # A recording: CMD, Record CMD file; then typed commands (F9) and Alt-X, which
 # asks for the script's name first.
-type_command() {
-  e2e_keys F9
-  e2e_wait_for "Please enter a command to execute"
-  e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"
-  e2e_keys Enter
-  e2e_wait_gone "Please enter a command to execute"
-}
 e2e_run "clear; '$PAKDESK'; echo EXIT-\$?"
 e2e_wait_for "Alt-X Exit"
 e2e_keys M-c
@@ -35,9 +28,9 @@ e2e_wait_for "Record CMD file"
 e2e_keys r
 e2e_wait_for "Script recording is on"
 e2e_expect_eq "$(e2e_column 0 'Script recording is on')" 57 "the indicator's column"
-type_command "OPEN job.pak"
+e2e_command "OPEN job.pak"
 e2e_wait_for "docs/a.txt"
-type_command "EXTRACT *.* again/"
+e2e_command "EXTRACT *.* again/"
 e2e_keys M-x
 e2e_wait_for "Filename for CMD file"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "session"

@@ -13,6 +13,7 @@
 #   e2e_record_output          # ... until called without one
 #   PAKDESK=$(e2e_program pakdesk) || exit 1   # the absolute path of a built program
 #   e2e_game_pak > FILE        # the tests' one-member archive GAME.PAK
+#   e2e_command "OPEN x.pak"   # pakdesk: types a command at the F9 prompt
 
 E2E_SOCKET="pakdesk-e2e-$$"
 E2E_TARGET="e2e:0.0"
@@ -113,4 +114,13 @@ e2e_game_pak() {
   printf 'HELLO.TXT'
   head -c 47 /dev/zero
   printf '\014\000\000\000\006\000\000\000'
+}
+
+# Types a command at pakdesk's F9 prompt and waits until the prompt is gone.
+e2e_command() {
+  e2e_keys F9
+  e2e_wait_for "Please enter a command to execute"
+  e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"
+  e2e_keys Enter
+  e2e_wait_gone "Please enter a command to execute"
 }

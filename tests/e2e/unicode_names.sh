@@ -16,13 +16,6 @@ e2e_game_pak >"$work/desk/é.PAK"
 printf 'payload\n' >"$work/desk/é.txt"
 cp "$work/desk/é.PAK" "$work/desk/é.txt" "$work/batch/"
 
-type_command() {
-  e2e_keys F9
-  e2e_wait_for "Please enter a command to execute"
-  e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"
-  e2e_keys Enter
-  e2e_wait_gone "Please enter a command to execute"
-}
 
 e2e_start
 e2e_run "cd '$work/desk' && '$PAKDESK'; echo EXIT-\$?"
@@ -31,9 +24,9 @@ e2e_keys M-c
 e2e_wait_for "Record CMD file"
 e2e_keys r
 e2e_wait_for "Script recording is on"
-type_command "OPEN é.PAK"
+e2e_command "OPEN é.PAK"
 e2e_wait_for "HELLO.TXT"
-type_command "ADD é.txt ü/ß.txt"
+e2e_command "ADD é.txt ü/ß.txt"
 e2e_wait_for "ü/ß.txt"
 # The title, and the new member in its row with its position and size in their columns.
 e2e_capture | grep -q "═ é.PAK ═" || e2e_fail "the title does not read é.PAK"
