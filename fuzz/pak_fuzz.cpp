@@ -2,7 +2,9 @@
 // verifies against every engine profile with findings that add up. Opening
 // either fails with a code or gives an archive whose every member extracts
 // with a code; after a new member is added and the first one replaced, the
-// written-back file must read back with the directory as it was in memory.
+// written-back file must read back with the directory as it was in memory;
+// compacting it then keeps every member's bytes in 12 + their bytes + their
+// directory, or refuses and leaves the file as it was.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -49,6 +51,17 @@ std::vector<TPakEntry> Entries(const TPakFile& pak) {
   std::vector<TPakEntry> entries;
   pak.Index().ForEach([&entries](const TPakEntry& e) { entries.push_back(e); });
   return entries;
+}
+
+std::string Bytes(TPakFile& pak, const TPakEntry& entry) {
+  std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
+  Require(pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size());
+  return bytes;
+}
+
+std::int64_t FileSize(const std::string& path) {
+  TDosStream in(path, stOpenRead);
+  return in.GetSize();
 }
 
 bool SameEntry(const TPakEntry& a, const TPakEntry& b) {
@@ -114,6 +127,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDosStream out(outFile.Path(), stOpen);
     pak->Extract(name, out);
     Require(PakError == pakOk && out.GetSize() == 13);
+  }
+
+  const std::int64_t sizeBefore = FileSize(file.Path());
+  std::vector<std::string> contents;
+  std::int64_t memberBytes = 0;
+  bool outside = false;
+  for (const TPakEntry& entry : after) {
+    if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 ||
+                                                  std::int64_t{entry.Position} + entry.Length > sizeBefore))) {
+      outside = true;
+      break;
+    }
+    contents.push_back(Bytes(*pak, entry));
+    memberBytes += entry.Length;
+  }
+  const std::int64_t reclaimed = pak->Compact();
+  if (reclaimed < 0) {
+    Require(PakError == (outside ? pakBadMember : pakOverlapping));
+    Require(FileSize(file.Path()) == sizeBefore);
+    return 0;
+  }
+  Require(!outside);
+  pak.reset();
+  pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
+  Require(pak != nullptr);
+  const std::vector<TPakEntry> compacted = Entries(*pak);
+  Require(compacted.size() == after.size());
+  Require(FileSize(file.Path()) == 12 + memberBytes + 64 * static_cast<std::int64_t>(compacted.size()));
+  Require(reclaimed == sizeBefore - FileSize(file.Path()));
+  for (std::size_t i = 0; i < compacted.size(); ++i) {
+    Require(compacted[i].Name == after[i].Name);
+    Require(Bytes(*pak, compacted[i]) == contents[i]);
   }
   return 0;
 }

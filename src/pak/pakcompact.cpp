@@ -347,7 +347,9 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   extents.push_back(diskDirectory_);
   bool inside = true;
   index_.ForEach([&](const TPakEntry& entry) {
-    if (entry.Position < 0 || entry.Length < 0 || std::int64_t{entry.Position} + entry.Length > sizeBefore)
+    // A member without bytes is inside wherever it points; it gets a place.
+    if (entry.Length < 0 ||
+        (entry.Length > 0 && (entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > sizeBefore)))
       inside = false;
     else if (entry.Length > 0)
       extents.push_back({entry.Position, entry.Length});

@@ -147,6 +147,18 @@ TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
   }
 }
 
+TEST(CompactTest, MembersWithoutBytesMayPointAnywhereAndGetAPlaceInside) {
+  const std::string bytes = HeaderBytes("PACK", 20, 192) + "~~~hello" + EntryBytes("A", 15, 5) +
+                            EntryBytes("E", -5, 0) + EntryBytes("F", 0x7FFFFFF0, 0);
+  auto stream = std::make_unique<TMemoryStream>(bytes);
+  TMemoryStream* file = stream.get();
+  auto pak = TPakFile::Init(std::move(stream));
+  ASSERT_TRUE(pak);
+  EXPECT_EQ(pak->Compact(), 3);
+  EXPECT_EQ(file->data, HeaderBytes("PACK", 17, 192) + "hello" + EntryBytes("A", 12, 5) +
+                            EntryBytes("E", 17, 0) + EntryBytes("F", 17, 0));
+}
+
 TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
   const std::vector<TPiece> pieces = {Gap(2), {"a", std::string(100000, 'a')}, Gap(50),
                                       {"b", std::string(80000, 'b')}, Gap(1)};
