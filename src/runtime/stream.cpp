@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 void TStream::Error(int status, int info) {
   if (Status != stOk) return;
@@ -189,7 +190,7 @@ TDosStream::~TDosStream() {
 void TDosStream::Read(void* buffer, std::uint32_t count) {
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::uint32_t done = 0;
-  if (Status == stOk) {
+  if (Status == stOk && !ReadAhead(bytes, count)) {
     while (done < count) {
       const ssize_t got = ::pread(handle_, bytes + done, count - done, pos_);
       if (got < 0 && errno == EINTR) continue;
@@ -200,12 +201,45 @@ void TDosStream::Read(void* buffer, std::uint32_t count) {
       done += static_cast<std::uint32_t>(got);
       pos_ += got;
     }
+    lastReadEnd_ = pos_;
+  } else if (Status == stOk) {
+    done = count;
   }
   if (done < count) std::memset(bytes + done, 0, count - done);
 }
 
+bool TDosStream::ReadAhead(unsigned char* bytes, std::uint32_t count) {
+  if (count == 0) return true;
+  const auto inWindow = [&] {
+    return pos_ >= aheadPos_ && pos_ + count <= aheadPos_ + aheadLength_;
+  };
+  if (!inWindow()) {
+    // Only a small read that goes on where the last one ended fills the
+    // window: reads here and there, or large ones, go straight to the file.
+    if (count >= readAheadLimit || pos_ != lastReadEnd_) return false;
+    if (!ahead_) ahead_ = std::make_unique<unsigned char[]>(readAheadSize);
+    aheadPos_ = pos_;
+    aheadLength_ = 0;
+    while (aheadLength_ < readAheadSize) {
+      const ssize_t got = ::pread(handle_, ahead_.get() + aheadLength_, readAheadSize - aheadLength_,
+                                  aheadPos_ + aheadLength_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      aheadLength_ += static_cast<std::uint32_t>(got);
+    }
+    // What the window could not take (the file's end, a failure) is read, and
+    // reported, as any read.
+    if (!inWindow()) return false;
+  }
+  std::memcpy(bytes, ahead_.get() + (pos_ - aheadPos_), count);
+  pos_ += count;
+  lastReadEnd_ = pos_;
+  return true;
+}
+
 void TDosStream::Write(const void* buffer, std::uint32_t count) {
   if (Status != stOk) return;
+  aheadLength_ = 0;  // the window may hold the bytes about to change
   const auto* bytes = static_cast<const unsigned char*>(buffer);
   std::uint32_t done = 0;
   while (done < count) {
@@ -254,6 +288,7 @@ void TDosStream::Seek(std::int64_t pos) {
 
 void TDosStream::Truncate() {
   if (Status != stOk) return;
+  aheadLength_ = 0;
   if (::ftruncate(handle_, pos_) != 0) Error(stWriteError, errno);
 }
 

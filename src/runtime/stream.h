@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Open modes, with the numbers of the DOS calls they stand for.
@@ -116,8 +117,23 @@ class TDosStream : public TStream {
   std::string temporary_;
   bool committed_ = false;
 
+  // Serves a small read that goes on where the last read ended from the
+  // read-ahead window, filling it with one read of the file when needed; false
+  // when the read is to go to the file (nothing was read then).
+  bool ReadAhead(unsigned char* bytes, std::uint32_t count);
+
   int handle_ = -1;
   std::int64_t pos_ = 0;
+  // The read-ahead window: readAheadSize bytes of the file from aheadPos_, of
+  // which aheadLength_ are held. Many small members that lie in order in an
+  // archive are then read with one call instead of one each. Any write or cut
+  // empties it.
+  static constexpr std::uint32_t readAheadSize = 512 * 1024;
+  static constexpr std::uint32_t readAheadLimit = 64 * 1024;  // larger reads go to the file
+  std::unique_ptr<unsigned char[]> ahead_;
+  std::int64_t aheadPos_ = 0;
+  std::uint32_t aheadLength_ = 0;
+  std::int64_t lastReadEnd_ = -1;
   bool reserved_ = false;  // space was reserved, to be given back at close if unfilled
   bool sequential_ = false;
   bool writeBehind_ = false;

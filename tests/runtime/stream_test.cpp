@@ -127,6 +127,41 @@ TEST_F(StreamTest, ReadPastTheEndZeroFillsAndTheErrorSticksUntilReset) {
   EXPECT_EQ(std::string(buffer, 2), "bc");
 }
 
+// Small reads in order are served from a window read ahead: they see the same
+// bytes as one read of the whole, across the window's end, up to the file's
+// end (which is the error it always was), and what the stream writes
+// meanwhile.
+TEST_F(StreamTest, SmallReadsInOrderSeeEveryByteAndEveryWrite) {
+  std::string bytes(1536 * 1024 + 100, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + i / 4099);
+  Put(bytes);
+  TDosStream s(path, stOpen);
+  std::string read;
+  std::string piece(1000, '\0');
+  while (s.Status == stOk) {
+    s.Read(piece.data(), 1000);
+    read += piece;
+  }
+  EXPECT_EQ(s.ErrorInfo, 0) << "the end of the file";
+  EXPECT_TRUE(read.substr(0, bytes.size()) == bytes);
+  EXPECT_EQ(read.substr(bytes.size()), std::string(read.size() - bytes.size(), '\0'));
+
+  s.Reset();
+  s.Seek(0);
+  s.Read(piece.data(), 10);
+  s.Read(piece.data(), 10);  // in order: the window now holds what follows
+  s.Seek(30);
+  s.Write("written", 7);
+  s.Seek(20);
+  s.Read(piece.data(), 20);
+  EXPECT_EQ(piece.substr(0, 20), bytes.substr(20, 10) + "written" + bytes.substr(37, 3));
+  s.Seek(25);
+  s.Truncate();
+  s.Seek(40);
+  s.Read(piece.data(), 1);
+  EXPECT_EQ(s.Status, stReadError) << "nothing is left behind a cut";
+}
+
 TEST_F(StreamTest, NegativeSeekIsAnError) {
   Put("abc");
   TDosStream s(path, stOpen);
