@@ -58,8 +58,9 @@ void TPakApp::InitMenuBar() {
       listItem(ltSortNameItem, "Ctrl-F3", cmSortByName,
       listItem(ltSortSizeItem, "Ctrl-F4", cmSortBySize,
       listItem(ltSortPositionItem, "Ctrl-F6", cmSortByPosition,
+      listItem(ltSortDiskItem, "Ctrl-F7", cmSortByDisk,
       NewLine(
-      listItem(ltFolderViewItem, "Ctrl-T", cmFolderView))))))))))));
+      listItem(ltFolderViewItem, "Ctrl-T", cmFolderView)))))))))))));
   cmdMenu->Next = listMenu;
   TMenuItem* systemMenu = Menu(systemMenuTitle,
       Item(txAboutItem, "", kbNoKey, cmAbout,

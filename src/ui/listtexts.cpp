@@ -14,7 +14,8 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Sort by ~n~ame",
     "Sort by ~s~ize",
     "Sort by p~o~sition",
-    "Fol~d~er view",
+    "Sort in ~d~isk order",
+    "Folde~r~ view",
     "~K~eys",
     "Mark by pattern",
     "~P~attern",
@@ -25,13 +26,15 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "folder %s",
     "by size",
     "by position",
+    "in disk order",
     "Keys",
     // The archive window.
     "Enter view member or open folder\n"
     "Ins, Space mark or unmark\n"
     "+  mark by pattern   -  clear marks\n"
     "Ctrl-F filter   letters find a name\n"
-    "Ctrl-F3 / F4 / F6 sort by name / size / position (or click a heading)\n"
+    "Ctrl-F3 / F4 / F6 / F7 sort by name / size / position / disk order\n"
+    "(or click a heading)\n"
     "Ctrl-T folder view   Backspace up",
     // The viewer.
     "Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-End scroll\n"

@@ -6,9 +6,9 @@
 
 enum TListText : int {
   ltListMenu, ltViewItem, ltMarkItem, ltMarkPatternItem, ltClearMarksItem, ltFilterItem,
-  ltSortNameItem, ltSortSizeItem, ltSortPositionItem, ltFolderViewItem, ltKeysItem,
+  ltSortNameItem, ltSortSizeItem, ltSortPositionItem, ltSortDiskItem, ltFolderViewItem, ltKeysItem,
   ltMarkPatternTitle, ltPatternLabel, ltFilterTitle, ltFilterLabel,
-  ltMarkedStatus, ltFilterStatus, ltFolderStatus, ltSortedBySize, ltSortedByPosition,
+  ltMarkedStatus, ltFilterStatus, ltFolderStatus, ltSortedBySize, ltSortedByPosition, ltSortedByDisk,
   ltKeysTitle, ltListKeys, ltViewerKeys, ltDesktopKeys,
   ltTextCount
 };

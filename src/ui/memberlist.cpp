@@ -67,6 +67,15 @@ bool TMemberList::Before(int a, int b) const {
     case TSortKey::position:
       if (x.Position != y.Position) return x.Position < y.Position;
       break;
+    case TSortKey::disk: {
+      const auto rank = [this](int place) {
+        return static_cast<std::size_t>(place) < diskRanks_.size() ? diskRanks_[static_cast<std::size_t>(place)] : -1;
+      };
+      const int ra = rank(a), rb = rank(b);
+      if ((ra < 0) != (rb < 0)) return ra >= 0;  // ranked ones first
+      if (ra != rb) return ra < rb;
+      break;
+    }
     case TSortKey::name: break;
   }
   return a < b;  // the index's own order: by name
@@ -139,6 +148,11 @@ int TMemberList::RowOfPlace(int place) const {
 void TMemberList::SetSort(TSortKey key) {
   sort_ = key;
   Rebuild();
+}
+
+void TMemberList::SetDiskRanks(std::vector<int> ranks) {
+  diskRanks_ = std::move(ranks);
+  if (sort_ == TSortKey::disk) Rebuild();
 }
 
 void TMemberList::SetFilter(std::string pattern) {

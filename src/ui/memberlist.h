@@ -13,7 +13,8 @@
 
 #include "pak/pakindex.h"
 
-enum class TSortKey { name, size, position };
+// disk: the order of the directory in the file (see SetDiskRanks).
+enum class TSortKey { name, size, position, disk };
 
 class TMemberList {
  public:
@@ -42,6 +43,9 @@ class TMemberList {
   int RowOfPlace(int place) const;
 
   void SetSort(TSortKey key);
+  // Each place's rank in the directory on disk, for the disk order; places
+  // without one (added since) follow in index order.
+  void SetDiskRanks(std::vector<int> ranks);
   TSortKey Sort() const { return sort_; }
   // Keeps only members whose whole name matches pattern; empty shows all.
   void SetFilter(std::string pattern);
@@ -79,6 +83,7 @@ class TMemberList {
   std::vector<std::string> names_;  // each entry's name as a path, by place
   std::vector<TRow> rows_;
   std::vector<std::uint8_t> marked_;  // by place
+  std::vector<int> diskRanks_;        // by place
   int markedCount_ = 0;
   std::int64_t markedBytes_ = 0;
   TSortKey sort_ = TSortKey::name;

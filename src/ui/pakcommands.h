@@ -29,11 +29,12 @@ constexpr std::uint16_t cmSortBySize = 146;
 constexpr std::uint16_t cmSortByPosition = 147;
 constexpr std::uint16_t cmFolderView = 148;
 constexpr std::uint16_t cmKeysHelp = 149;
+constexpr std::uint16_t cmSortByDisk = 150;
 
 // Available while an archive is open.
 inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmViewMember,
                                          cmMarkMember,  cmMarkPattern,  cmClearMarks,
                                          cmFilterList,  cmSortByName,   cmSortBySize,
-                                         cmSortByPosition, cmFolderView};
+                                         cmSortByPosition, cmSortByDisk, cmFolderView};
 // Available while none is.
 inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};

@@ -14,6 +14,7 @@
 #include "ops/pakreport.h"
 #include "pak/pakerror.h"
 #include "ui/listtexts.h"
+#include "ui/memberblocks.h"
 #include "ui/memberviewer.h"
 #include "ui/pakcommands.h"
 
@@ -32,7 +33,7 @@ const TPalette pakWindowPalette = [] {
 
 // The keys of the list beyond the framework's.
 constexpr std::uint16_t kbCtrlF = 0x0006, kbCtrlT = 0x0014;
-constexpr std::uint16_t kbCtrlF3 = 0x6000, kbCtrlF4 = 0x6100, kbCtrlF6 = 0x6300;
+constexpr std::uint16_t kbCtrlF3 = 0x6000, kbCtrlF4 = 0x6100, kbCtrlF6 = 0x6300, kbCtrlF7 = 0x6400;
 
 constexpr int headerWidth = 77;
 constexpr int filenameColumn = 1;
@@ -116,8 +117,46 @@ void TPakListBox::MarksChanged() {
   if (Owner != nullptr) Owner->DrawView();
 }
 
+namespace {
+
+std::string EntryKey(const TPakEntry& entry) {
+  return std::string(reinterpret_cast<const char*>(&entry), sizeof entry);
+}
+
+}  // namespace
+
+void TPakListBox::UpdateDiskRanks() {
+  auto* window = dynamic_cast<TPakWindow*>(Owner);
+  if (index_ == nullptr || window == nullptr || !window->PakFile) return;
+  TPakFile& pak = *window->PakFile;
+  // The directory the file holds is the one the header names until the
+  // archive changes; read after that it might not be written yet.
+  if (!diskRanksRead_ && !pak.Modified()) {
+    diskRanksRead_ = true;
+    TPakEntry directory;
+    directory.Position = pak.Header().DirOffset;
+    directory.Length = pak.Header().DirLength - pak.Header().DirLength % static_cast<std::int32_t>(pakEntrySize);
+    TMemberBlocks blocks(pak, directory);
+    int rank = 0;
+    for (std::int64_t offset = 0; offset < blocks.Size(); offset += TMemberBlocks::BlockSize) {
+      const std::vector<std::uint8_t> bytes = blocks.Read(offset, TMemberBlocks::BlockSize);
+      for (std::size_t at = 0; at + pakEntrySize <= bytes.size(); at += pakEntrySize)
+        diskRanks_.emplace(EntryKey(DecodeEntry(bytes.data() + at)), rank++);
+    }
+  }
+  std::vector<int> ranks(static_cast<std::size_t>(index_->Count()), -1);
+  for (int place = 0; place < index_->Count(); ++place) {
+    const auto found = diskRanks_.find(EntryKey(index_->At(place)));
+    if (found != diskRanks_.end()) ranks[static_cast<std::size_t>(place)] = found->second;
+  }
+  members_.SetDiskRanks(std::move(ranks));
+}
+
 void TPakListBox::SetSort(TSortKey key) {
-  Reshow([&] { members_.SetSort(key); });
+  Reshow([&] {
+    if (key == TSortKey::disk) UpdateDiskRanks();
+    members_.SetSort(key);
+  });
 }
 
 void TPakListBox::SetFilter(std::string pattern) {
@@ -163,6 +202,7 @@ bool TPakListBox::RunListCommand(std::uint16_t command) {
     case cmSortByName: SetSort(TSortKey::name); break;
     case cmSortBySize: SetSort(TSortKey::size); break;
     case cmSortByPosition: SetSort(TSortKey::position); break;
+    case cmSortByDisk: SetSort(TSortKey::disk); break;
     case cmFolderView: SetFolderView(!members_.FolderView()); break;
     default: return false;
   }
@@ -192,6 +232,7 @@ void TPakListBox::HandleEvent(TEvent& event) {
       case kbCtrlF3: command = cmSortByName; break;
       case kbCtrlF4: command = cmSortBySize; break;
       case kbCtrlF6: command = cmSortByPosition; break;
+      case kbCtrlF7: command = cmSortByDisk; break;
       case kbCtrlF: command = cmFilterList; break;
       case kbCtrlT: command = cmFolderView; break;
       default:
@@ -245,6 +286,7 @@ void TPakListBox::SelectItem(int item) {
 void TPakListBox::NewList(const TPakIndex* list) {
   index_ = list;
   members_.Reset(list);
+  if (members_.Sort() == TSortKey::disk) UpdateDiskRanks();
   SetRange(members_.Count());
   if (Range > 0) FocusItem(0);
   DrawView();
@@ -336,6 +378,7 @@ std::string TPakWindow::GetTitle(int maxSize) const {
       notes.push_back(FormatMsg(ListText(ltFolderStatus), {members.Folder().empty() ? "/" : members.Folder()}));
     if (members.Sort() == TSortKey::size) notes.emplace_back(ListText(ltSortedBySize));
     if (members.Sort() == TSortKey::position) notes.emplace_back(ListText(ltSortedByPosition));
+    if (members.Sort() == TSortKey::disk) notes.emplace_back(ListText(ltSortedByDisk));
     for (std::size_t i = 0; i < notes.size(); ++i) title += (i == 0 ? ": " : "; ") + notes[i];
   }
   if (maxSize < 0) return {};

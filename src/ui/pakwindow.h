@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "framework/listviewer.h"
 #include "framework/window.h"
@@ -51,10 +52,16 @@ class TPakListBox : public TListBox {
   // Marks changed: redraws the list and the frame, which shows their count.
   void MarksChanged();
   bool FindTyped(char c);
+  // Hands the member list each place's rank in the directory on disk, read
+  // (a block at a time) the first time the disk order is chosen.
+  void UpdateDiskRanks();
 
   const TPakIndex* index_ = nullptr;
   TMemberList members_;
   std::string typed_;  // the letters typed so far to find a name
+  // Each entry of the directory on disk (its 64 bytes as a key) and its rank.
+  std::unordered_map<std::string, int> diskRanks_;
+  bool diskRanksRead_ = false;
 };
 
 // The list line of one directory entry: name, position and length, 74 cells.

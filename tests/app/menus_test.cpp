@@ -27,7 +27,7 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
       {kbAltC, {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
       {kbAltL, {{"View member", "Enter"}, {"Mark or unmark", "Ins"}, {"Mark by pattern", "+"},
                 {"Clear marks", "-"}, {"Filter", "Ctrl-F"}, {"Sort by name", "Ctrl-F3"},
-                {"Sort by size", "Ctrl-F4"}, {"Sort by position", "Ctrl-F6"},
+                {"Sort by size", "Ctrl-F4"}, {"Sort by position", "Ctrl-F6"}, {"Sort in disk order", "Ctrl-F7"},
                 {"Folder view", "Ctrl-T"}}},
   };
   Start();

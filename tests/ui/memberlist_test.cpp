@@ -47,6 +47,15 @@ TEST(MemberList, SortsByNameSizeAndPosition) {
   EXPECT_EQ(list.RowOfPlace(0), 3);  // maps/e1m1.bsp
 }
 
+TEST(MemberList, DiskOrderPutsMembersWithoutARankLast) {
+  TMemberList list;
+  list.Reset(&sample);
+  list.SetDiskRanks({1, 0, -1, 2, -1});
+  list.SetSort(TSortKey::disk);
+  EXPECT_EQ(Shown(list), (std::vector<std::string>{"maps/e1m2.bsp", "maps/e1m1.bsp", "sound/env/wind.wav",
+                                                   "readme.txt", "sound/hit.wav"}));
+}
+
 TEST(MemberList, FilterKeepsWholeNameMatchesInTheChosenOrder) {
   TMemberList list;
   list.Reset(&sample);

@@ -121,6 +121,16 @@ TEST_F(PakListTest, SortKeysAndHeadingClicksKeepTheFocusedMember) {
   EXPECT_EQ(List().Members().Sort(), TSortKey::name);
 }
 
+TEST_F(PakListTest, CtrlF7ShowsTheOrderOfTheDirectoryInTheFile) {
+  Screen().PushKey(0x6400);
+  Run();
+  EXPECT_EQ(Name(0), "maps/e1m1.bsp       ");
+  EXPECT_EQ(Name(2), "sound/hit.wav       ");
+  EXPECT_EQ(Name(3), "sound/env/wind.wav  ");
+  EXPECT_EQ(Name(4), "readme.txt          ");
+  EXPECT_NE(Frame().find(" G.PAK: in disk order "), std::string::npos) << Frame();
+}
+
 TEST_F(PakListTest, FolderViewWithCountsEnterOpensBackspaceGoesUp) {
   Screen().PushKey(0x0014);  // Ctrl-T
   Run();
