@@ -108,8 +108,25 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "script already running",
     "name already in use",
     "overlapping members",
+    "Add ~f~older...",
+    "~U~npack...",
+    "Add a folder",
+    "Folder",
+    "Unpack files",
+    "Members in PAK",
+    "DOS folder",
+    "~U~npack",
+    "Adding",
+    "Unpacking",
+    "File %d of %d: %s",
+    "%s was skipped: a link to a folder",
+    "%s was skipped: not a file",
+    "%d files added, %d replaced (%s bytes), %d refused",
+    "Unpacking %s into %s",
+    "Error : a link stands in the way (%s)",
+    "%d members unpacked (%s bytes), %d refused",
 };
-static_assert(txOverlapping + 1 == textTableSize, "every entry has its name");
+static_assert(txUnpackSummary + 1 == textTableSize, "every entry has its name");
 
 // Indexes into the text table: formats 0-7, the progress title, then one text
 // per archive engine error code.

@@ -15,8 +15,9 @@
 // engine's error codes 4 to 7; 65 on are error lines of our own and, from 68,
 // what a batch run (no dialogs) says a command left out; 76 names code 8 and
 // 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run; 82 and 83
-// name codes 12 and 13.
-constexpr int textTableSize = 84;
+// name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
+// UNPACK).
+constexpr int textTableSize = 101;
 constexpr int msgTableSize = 23;
 
 // The entries of the text table by name.
@@ -35,8 +36,11 @@ enum TTextId : int {
   txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txArchiveNameNeeded,
   txDosFileNeeded, txWildcardNeeded, txScriptNameNeeded, txRecordingNameNeeded,
   txQuitRecordingNeeded, txRecordingNotSaved, txInUse, txNameTooLong, txNameAbsolute,
-  txNameBadComponent, txNotARegularFile, txScriptRunning, txNameTaken,
-  txOverlapping,
+  txNameBadComponent, txNotARegularFile, txScriptRunning, txNameTaken, txOverlapping,
+  txAddFolderItem, txUnpackItem, txAddFolderTitle, txAddFolderLabel, txUnpackTitle,
+  txUnpackPatternLabel, txUnpackFolderLabel, txUnpackButton, txAddingTitle, txUnpackingTitle,
+  txFileOfFiles, txFolderLinkSkipped, txNotAFileSkipped, txAddFolderSummary, txUnpackingFile,
+  txLinkInTheWay, txUnpackSummary,
 };
 
 // Entry n of the text table; empty outside it.

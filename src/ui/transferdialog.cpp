@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/button.h"
+#include "framework/filedialog.h"
+#include "framework/history.h"
 #include "framework/inputline.h"
 #include "framework/label.h"
 #include "ops/messages.h"
@@ -21,6 +23,8 @@ constexpr int okLeft = 3;
 // The Cancel button's left edge is this minus the length of its text.
 constexpr int cancelRightAnchor = 44;
 constexpr int cancelRight = 46;
+// A history's drop-down icon beside its line.
+constexpr int historyWidth = 3;
 
 void SetField(unsigned char* field, std::string_view text) {
   const std::size_t length = std::min<std::size_t>(text.size(), TTransferRecord::maxText);
@@ -45,19 +49,22 @@ std::string TTransferRecord::Second() const { return FieldText(SecondField); }
 
 TTransferDialog::TTransferDialog(std::string_view title, std::string_view firstLabel,
                                  std::string_view secondLabel, int labelRight,
-                                 std::string_view okTitle, int okWidthExtra)
-    : TDialog(dialogBounds, title) {
+                                 std::string_view okTitle, int okWidthExtra,
+                                 std::optional<TTransferHistories> histories)
+    : TDialog(dialogBounds, title), histories_(histories) {
   Options |= ofCentered;
   Palette = dpBlueDialog;
 
-  auto* first = new TInputLine(TRect(inputLeft, firstRow, inputRight, firstRow + 1),
-                               TTransferRecord::maxText);
-  Insert(first);
-  Insert(new TLabel(TRect(labelLeft, firstRow, labelRight, firstRow + 1), firstLabel, first));
-  auto* second = new TInputLine(TRect(inputLeft, secondRow, inputRight, secondRow + 1),
-                                TTransferRecord::maxText);
-  Insert(second);
-  Insert(new TLabel(TRect(labelLeft, secondRow, labelRight, secondRow + 1), secondLabel, second));
+  const int right = histories ? inputRight - historyWidth + 2 : inputRight;
+  first_ = new TInputLine(TRect(inputLeft, firstRow, right, firstRow + 1), TTransferRecord::maxText);
+  Insert(first_);
+  Insert(new TLabel(TRect(labelLeft, firstRow, labelRight, firstRow + 1), firstLabel, first_));
+  if (histories) Insert(new THistory(TRect(right, firstRow, right + historyWidth, firstRow + 1), first_, histories->First));
+  second_ = new TInputLine(TRect(inputLeft, secondRow, right, secondRow + 1), TTransferRecord::maxText);
+  Insert(second_);
+  Insert(new TLabel(TRect(labelLeft, secondRow, labelRight, secondRow + 1), secondLabel, second_));
+  if (histories)
+    Insert(new THistory(TRect(right, secondRow, right + historyWidth, secondRow + 1), second_, histories->Second));
 
   const auto okRight = static_cast<int>(okTitle.size()) + okWidthExtra;
   Insert(new TButton(TRect(okLeft, buttonTop, okRight, buttonBottom), okTitle, cmOK, bfDefault));
@@ -67,4 +74,13 @@ TTransferDialog::TTransferDialog(std::string_view title, std::string_view firstL
                      bfNormal));
   // Inserting made the last control current; the dialog opens on the first line.
   SelectNext(false);
+}
+
+bool TTransferDialog::Valid(std::uint16_t command) {
+  if (!TDialog::Valid(command)) return false;
+  if (command == cmOK && histories_) {
+    if (!first_->Data.empty()) HistoryAdd(histories_->First, first_->Data);
+    if (!second_->Data.empty()) HistoryAdd(histories_->Second, second_->Data);
+  }
+  return true;
 }

@@ -3,10 +3,14 @@
 // centred on the desktop. Their data record is TTransferRecord.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "framework/dialog.h"
+
+class TInputLine;
 
 // The two texts exchanged with an Add or Extract dialog, in the input lines'
 // record form: a length byte and up to 79 characters each.
@@ -23,10 +27,27 @@ struct TTransferRecord {
   unsigned char SecondField[maxText + 1]{};
 };
 
+// History lists for the two lines: the list ids, each line one shorter for its
+// drop-down icon. A dialog that has them adds both texts to their lists when it
+// ends with OK.
+struct TTransferHistories {
+  std::uint8_t First = 0;
+  std::uint8_t Second = 0;
+};
+
 class TTransferDialog : public TDialog {
+ public:
+  bool Valid(std::uint16_t command) override;
+
  protected:
   // labelRight: the right edge of both labels; the default button's right edge
   // is the length of okTitle (tilde marks included) plus okWidthExtra.
   TTransferDialog(std::string_view title, std::string_view firstLabel, std::string_view secondLabel,
-                  int labelRight, std::string_view okTitle, int okWidthExtra);
+                  int labelRight, std::string_view okTitle, int okWidthExtra,
+                  std::optional<TTransferHistories> histories = std::nullopt);
+
+ private:
+  TInputLine* first_ = nullptr;
+  TInputLine* second_ = nullptr;
+  std::optional<TTransferHistories> histories_;
 };

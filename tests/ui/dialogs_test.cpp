@@ -9,6 +9,8 @@
 #include "support/headless_fixture.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
+#include "ui/unpackdialog.h"
+#include "framework/filedialog.h"
 
 namespace {
 
@@ -104,7 +106,10 @@ TEST_F(TransferDialogTest, KeysEndTheDialogAndFillTheRecord) {
        },
        cmCancel, "*.*", ""},
   };
-  for (const TDialogKind& kind : kinds) {
+  std::vector<TDialogKind> all = kinds;
+  all.push_back({[] { return new TUnpackDialog; }, "Unpack files", "Members in PAK", "DOS folder",
+                 "Unpack", kbAltU});
+  for (const TDialogKind& kind : all) {
     for (const Case& c : cases) {
       TTransferRecord record("*.*", "");
       const int ranDry = Screen().RanDryCount();
@@ -118,6 +123,39 @@ TEST_F(TransferDialogTest, KeysEndTheDialogAndFillTheRecord) {
       EXPECT_EQ(Screen().RanDryCount(), ranDry) << kind.title << ": " << c.what;
     }
   }
+}
+
+TEST_F(TransferDialogTest, UnpackDialogOffersAHistoryForEachLineAndFillsItOnOk) {
+  ClearHistory();
+  HistoryAdd(unpackFolderHistoryId, "older/");
+  TTransferRecord record("**", "");
+  std::vector<std::string> rows;
+  Checkpoint([&] {
+    for (int y = 0; y < 25; ++y) rows.push_back(Row(y));
+  });
+  Screen().PushText("maps/*.bsp");
+  Screen().PushKey(kbTab);
+  Screen().PushKey(kbDown);   // the folder's list drops down
+  Screen().PushKey(kbEnter);  // and gives its entry
+  Screen().PushKey(kbEnter);
+  EXPECT_EQ(app_->ExecuteDialog(new TUnpackDialog, &record), cmOK);
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_NE(rows[top].find(" Unpack files "), std::string::npos);
+  EXPECT_EQ(Columns(rows[top + 2], left + 3, 14), "Members in PAK");
+  // The line ends three columns early, for the drop-down icon.
+  EXPECT_EQ(Columns(rows[top + 2], left + 22, 21), "**" + std::string(19, ' '));
+  EXPECT_EQ(Columns(rows[top + 2], left + 43, 3), Columns(rows[top + 4], left + 43, 3));
+  EXPECT_NE(Columns(rows[top + 2], left + 43, 3), "   ");
+  EXPECT_EQ(record.First(), "maps/*.bsp");
+  EXPECT_EQ(record.Second(), "older/");
+  EXPECT_EQ(HistoryStr(unpackPatternHistoryId, 0), "maps/*.bsp");
+  EXPECT_EQ(HistoryCount(unpackFolderHistoryId), 1);
+  // Cancelled, the dialog adds nothing.
+  Screen().PushText("x");
+  Screen().PushKey(kbEsc);
+  EXPECT_EQ(app_->ExecuteDialog(new TUnpackDialog, &record), cmCancel);
+  EXPECT_EQ(HistoryCount(unpackPatternHistoryId), 1);
+  EXPECT_TRUE(AllCheckpointsReached());
 }
 
 TEST(TransferRecordTest, HoldsTwoTextsCutTo79Characters) {
