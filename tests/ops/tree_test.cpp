@@ -15,6 +15,7 @@
 #include "ops/desttree.h"
 #include "ops/treewalk.h"
 #include "pak/pakerror.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -175,6 +176,24 @@ TEST_F(TreeTest, AFolderSwappedForALinkAfterItWasOpenedIsStillTheFolder) {
   // A new walk from the root sees the link.
   ASSERT_EQ(tree.Place("b/x", place), TPlaceStatus::Ok);
   EXPECT_EQ(tree.Place("a/three.txt", place), TPlaceStatus::LinkInTheWay);
+}
+
+TEST_F(TreeTest, APinnedPathTakesTheReplacingStream) {
+  Write("elsewhere/shared.txt", "shared");
+  fs::create_directories("out/sub");
+  fs::create_hard_link("elsewhere/shared.txt", "out/sub/linked.txt");
+  TDestinationTree tree("out");
+  TPlace place;
+  for (const char* name : {"sub/new.txt", "sub/linked.txt"}) {
+    ASSERT_EQ(tree.Place(name, place), TPlaceStatus::Ok) << name;
+    TDosStream stream(place.PinnedPath(), stReplace);
+    ASSERT_EQ(stream.Status, stOk) << name;
+    stream.Write("bytes", 5);
+    EXPECT_TRUE(stream.Commit()) << name;
+  }
+  EXPECT_EQ(Read("out/sub/new.txt"), "bytes");
+  EXPECT_EQ(Read("out/sub/linked.txt"), "bytes");
+  EXPECT_EQ(Read("elsewhere/shared.txt"), "shared");  // the other link keeps its bytes
 }
 
 TEST_F(TreeTest, DestinationThatCannotBeMadeSaysWhy) {
