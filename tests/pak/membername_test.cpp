@@ -88,6 +88,9 @@ TEST(MemberPattern, WholeNamesAsATable) {
       {"m?p", "m/p", false},  // '?' is one character of a component
       {"m?p", "mp", false},
       {"?", "", false},
+      {"caf?.wav", "caf\xC3\xA9.wav", true},  // one character of two bytes
+      {"caf??.wav", "caf\xC3\xA9.wav", false},
+      {"caf??.wav", "caf\xE9x.wav", true},  // a byte that is no UTF-8 is one
       {"A.TXT", "a.txt", false},  // case matters
       {"A.TXT", "A.TXT", true},
       {"a*b*c", "axxbyyc", true},
