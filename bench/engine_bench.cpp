@@ -1,5 +1,6 @@
-// The engine's own costs, in process: opening and listing a large directory,
-// extracting many small members, adding and extracting one large member.
+// The costs of the engine and the operations on it, in process: opening and
+// listing a large directory, extracting many small members (the extract
+// operation), adding one large member to the engine and extracting it again.
 // Fixture files go to $PAKBENCH_DIR (default: the system's temporary folder).
 #include <benchmark/benchmark.h>
 
@@ -9,10 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "ops/archive.h"
+#include "ops/extract.h"
+#include "ops/listing.h"
+#include "pak/pakfile.h"
+#include "quiet_reporter.h"
 #include "runtime/formatstr.h"
 #include "runtime/stream.h"
-#include "ops/wildcard.h"
-#include "pak/pakfile.h"
 
 namespace {
 
@@ -61,11 +65,10 @@ void BM_OpenListClose(benchmark::State& state) {
   const auto members = static_cast<int>(state.range(0));
   const std::string path = MakeArchive("list" + std::to_string(members) + ".pak", members, 0);
   for (auto _ : state) {
-    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+    TQuietReporter reporter;
+    auto archive = TArchive::Open(path, reporter);
     std::size_t total = 0;
-    pak->Index().ForEach([&total](const TPakEntry& e) {
-      total += FormatStr("%-56s %8d %8d", {PakToDosName(e.Name, false), e.Position, e.Length}).size();
-    });
+    archive->Index().ForEach([&total](const TPakEntry& e) { total += PakListLine(e).size(); });
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * members);
@@ -78,12 +81,10 @@ void BM_ExtractSmallMembers(benchmark::State& state) {
   const fs::path out = WorkDir() / "small-out";
   fs::create_directories(out);
   for (auto _ : state) {
-    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
-    pak->Index().ForEach([&](const TPakEntry& e) {
-      const std::string name = PakToDosName(e.Name, true);
-      TDosStream file((out / StripPath(name)).string(), stCreate);
-      pak->Extract(e.Name, file);
-    });
+    TQuietReporter reporter;
+    auto archive = TArchive::Open(path, reporter);
+    ExtractFiles(*archive, reporter, "*.*", out.string());
+    if (reporter.Failures != 0) state.SkipWithError("extract failed");
   }
   state.SetItemsProcessed(state.iterations() * members);
   fs::remove_all(out);
@@ -110,10 +111,11 @@ void BM_ExtractLargeMember(benchmark::State& state) {
   const std::string path = MakeArchive("large.pak", 1, size);
   const std::string out = (WorkDir() / "large.out").string();
   for (auto _ : state) {
-    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
-    TDosStream file(out, stCreate);
-    pak->Extract(DosToPakName("dir0/member0.dat"), file);
-    if (PakError != pakOk) state.SkipWithError("extract failed");
+    TQuietReporter reporter;
+    auto archive = TArchive::Open(path, reporter);
+    const TPakEntry* entry = archive->Index().Find(DosToPakName("dir0/member0.dat"));
+    ExtractMember(*archive, reporter, *entry, "dir0/member0.dat", out);
+    if (reporter.Failures != 0) state.SkipWithError("extract failed");
   }
   state.SetBytesProcessed(state.iterations() * size);
   fs::remove(out);

@@ -1,5 +1,7 @@
 // pakbench: whole-process archive operations for bench/run to time against cp
-// and tar. Each command does what pakdesk's engine does for the same job.
+// and tar. Each command runs pakdesk's own operation for the same job (the
+// archive model, AddFile, ExtractMember, ExtractFiles, the list line), with a
+// reporter that shows nothing.
 //   pakbench pack ARCHIVE DIR LIST     new archive of the files named in LIST (paths under DIR)
 //   pakbench add ARCHIVE FILE NAME     open or start ARCHIVE, add FILE as NAME, write back
 //   pakbench extract ARCHIVE NAME DEST extract one member into DEST
@@ -18,83 +20,71 @@
 #include <string>
 #include <vector>
 
-#include "runtime/formatstr.h"
-#include "runtime/stream.h"
-#include "ops/wildcard.h"
-#include "pak/pakfile.h"
+#include "ops/addfile.h"
+#include "ops/archive.h"
+#include "ops/extract.h"
+#include "ops/listing.h"
+#include "quiet_reporter.h"
 
 namespace {
 
 int Fail(const std::string& what) {
-  std::fprintf(stderr, "pakbench: %s: %s\n", what.c_str(), PakErrorText(PakError).data());
+  std::fprintf(stderr, "pakbench: %s failed\n", what.c_str());
   return 1;
 }
 
-std::unique_ptr<TPakFile> OpenOrStart(const std::string& path) {
-  auto stream = std::make_unique<TDosStream>(path, stOpen);
-  if (stream->Status != stOk) stream = std::make_unique<TDosStream>(path, stCreateNew);
-  return TPakFile::Init(std::move(stream));
-}
-
-bool AddFile(TPakFile& pak, const std::string& file, const std::string& name) {
-  TDosStream source(file, stOpenRead);
-  if (source.Status != stOk) {
-    std::fprintf(stderr, "pakbench: can't open %s\n", file.c_str());
-    return false;
-  }
-  pak.Add(DosToPakName(name), &source);
-  return PakError == pakOk;
+// Opens the archive as pakdesk does (created when missing, locked).
+std::unique_ptr<TArchive> Open(const std::string& path, TQuietReporter& reporter) {
+  return TArchive::Open(path, reporter);
 }
 
 int Pack(const std::string& archive, const std::string& dir, const std::string& list) {
-  { TDosStream create(archive, stCreate); }
-  auto pak = OpenOrStart(archive);
+  std::remove(archive.c_str());
+  TQuietReporter reporter;
+  auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   std::ifstream names(list);
-  for (std::string name; std::getline(names, name);)
-    if (!AddFile(*pak, dir + "/" + name, name)) return Fail(name);
-  return pak->Flush() ? 0 : Fail(archive);
+  for (std::string name; std::getline(names, name);) {
+    AddFile(*pak, reporter, dir + "/" + name, name);
+    if (reporter.Failures != 0) return Fail(name);
+  }
+  return pak->WriteBack(reporter) ? 0 : Fail(archive);
 }
 
 int Add(const std::string& archive, const std::string& file, const std::string& name) {
-  auto pak = OpenOrStart(archive);
+  TQuietReporter reporter;
+  auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
-  if (!AddFile(*pak, file, name)) return Fail(file);
-  return pak->Flush() ? 0 : Fail(archive);
+  AddFile(*pak, reporter, file, name);
+  if (reporter.Failures != 0) return Fail(file);
+  return pak->WriteBack(reporter) ? 0 : Fail(archive);
 }
 
 int Extract(const std::string& archive, const std::string& name, const std::string& dest) {
-  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpenRead));
+  TQuietReporter reporter;
+  auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
-  TDosStream out(dest, stCreate);
-  pak->Extract(DosToPakName(name), out);
-  return PakError == pakOk ? 0 : Fail(name);
+  const TPakEntry* entry = pak->Index().Find(DosToPakName(name));
+  if (entry == nullptr) return Fail(name);
+  ExtractMember(*pak, reporter, *entry, name, dest);
+  return reporter.Failures == 0 ? 0 : Fail(name);
 }
 
 int List(const std::string& archive) {
-  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpenRead));
+  TQuietReporter reporter;
+  auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   std::ios::sync_with_stdio(false);
-  pak->Index().ForEach([](const TPakEntry& e) {
-    std::cout << FormatStr("%-56s %8d %8d", {PakToDosName(e.Name, false), e.Position, e.Length})
-              << '\n';
-  });
+  pak->Index().ForEach([](const TPakEntry& e) { std::cout << PakListLine(e) << '\n'; });
   return 0;
 }
 
 int ExtractAll(const std::string& archive, const std::string& dir) {
-  auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpenRead));
+  TQuietReporter reporter;
+  auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
-  int failures = 0;
-  pak->Index().ForEach([&](const TPakEntry& e) {
-    const std::string name = PakToDosName(e.Name, true);
-    const std::string base = StripPath(name);
-    if (!MatchWildcard(base, "*.*")) return;
-    TDosStream out(dir + "/" + base, stCreate);
-    pak->Extract(DosToPakName(name), out);
-    if (out.Status != stOk || PakError != pakOk) ++failures;
-  });
-  return failures == 0 ? 0 : Fail("extract-all");
+  ExtractFiles(*pak, reporter, "*.*", dir);
+  return reporter.Failures == 0 ? 0 : Fail("extract-all");
 }
 
 // Gap, member, gap, member ...: half of the archive's body unused, as many
@@ -142,7 +132,7 @@ int Delete(const std::string& archive, const std::string& name) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   if (!pak) return Fail(archive);
   pak->Delete(DosToPakName(name));
-  if (PakError != pakOk) return Fail(name);
+  if (pak->PakError() != pakOk) return Fail(name);
   return pak->Flush() ? 0 : Fail(archive);
 }
 
@@ -150,12 +140,11 @@ int Rename(const std::string& archive, const std::string& from, const std::strin
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   if (!pak) return Fail(archive);
   pak->Rename({{DosToPakName(from), DosToPakName(to)}});
-  if (PakError != pakOk) return Fail(from);
+  if (pak->PakError() != pakOk) return Fail(from);
   return pak->Flush() ? 0 : Fail(archive);
 }
 
 }  // namespace
-
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == "pack") return Pack(args[1], args[2], args[3]);

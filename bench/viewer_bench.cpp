@@ -14,6 +14,10 @@
 #include "framework/headless.h"
 #include "framework/program.h"
 #include "framework/screen.h"
+#include "command/session.h"
+#include "quiet_reporter.h"
+#include "ui/archivewindows.h"
+#include "ui/dialogprompter.h"
 #include "ui/memberlist.h"
 #include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
@@ -83,16 +87,25 @@ struct TOpenArchive {
   TOpenArchive() {
     TScreen::Install(std::make_unique<THeadlessScreen>(80, 25));
     app = std::make_unique<TBenchApp>();
-    window = TPakWindow::Create(TProgram::DeskTop->GetExtent(), Fixture());
-    TProgram::Application->InsertWindow(window);
+    session = std::make_unique<TSession>(reporter, prompter);
+    windows = std::make_unique<TArchiveWindows>(*session);
+    session->Open(Fixture());
+    window = TArchiveWindows::WindowOf(session->Current());
     TScreen::Flush(true);
   }
   ~TOpenArchive() {
+    session->CloseAll();
+    windows.reset();
+    session.reset();
     app.reset();
     TScreen::Uninstall();
   }
   std::unique_ptr<TBenchApp> app;
-  TPakWindow* window;
+  TQuietReporter reporter;
+  TDialogPrompter prompter;
+  std::unique_ptr<TSession> session;
+  std::unique_ptr<TArchiveWindows> windows;
+  TPakWindow* window = nullptr;
 };
 
 TOpenArchive& Archive() {
@@ -102,7 +115,7 @@ TOpenArchive& Archive() {
 
 void BM_FilterMembers(benchmark::State& state) {
   TMemberList list;
-  list.Reset(&Archive().window->PakFile->Index());
+  list.Reset(&Archive().window->Archive().Index());
   int kept = 0;
   for (auto _ : state) {
     list.SetFilter("dir1*/**/*.wav");
@@ -115,7 +128,7 @@ BENCHMARK(BM_FilterMembers)->Unit(benchmark::kMillisecond);
 
 void BM_SortMembers(benchmark::State& state) {
   TMemberList list;
-  list.Reset(&Archive().window->PakFile->Index());
+  list.Reset(&Archive().window->Archive().Index());
   const TSortKey key = state.range(0) == 0 ? TSortKey::size : TSortKey::position;
   for (auto _ : state) {
     list.SetSort(key);
@@ -170,7 +183,7 @@ BENCHMARK(BM_MarkKeyInTheList)->Unit(benchmark::kMicrosecond);
 void BM_OpenPicture(benchmark::State& state) {
   TPakWindow& window = *Archive().window;
   const char* name = state.range(0) == 0 ? "gfx/big.lmp" : "gfx/big.tga";
-  const TPakEntry entry = *window.PakFile->Index().Find(DosToPakName(name));
+  const TPakEntry entry = *window.Archive().Index().Find(DosToPakName(name));
   for (auto _ : state) {
     TMemberViewerWindow* viewer = OpenMemberViewer(window, entry);
     TScreen::Flush(true);

@@ -30,15 +30,17 @@ class TTextStream : public TStream {
   std::int64_t pos_ = 0;
 };
 
-bool AddSession(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
-  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
-  if (!pak) return false;
+// pakOk, or the code of the open, add or write-back that failed.
+std::uint16_t AddSession(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& members) {
+  std::uint16_t error = pakOk;
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error);
+  if (!pak) return error;
   for (const auto& [name, data] : members) {
     TTextStream source(data);
-    pak->Add(DosToPakName(name), &source);
-    if (PakError != pakOk) return false;
+    if (const std::uint16_t added = pak->Add(DosToPakName(name), &source); added != pakOk) return added;
   }
-  return pak->Flush();
+  return pak->Flush() ? pakOk : pak->PakError();
 }
 
 }  // namespace
@@ -61,8 +63,8 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/seed" + std::to_string(number++) + ".pak";
     { TDosStream create(path, stCreate); }
     for (const auto& members : sessions) {
-      if (!AddSession(path, members)) {
-        std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), PakErrorText(PakError).data());
+      if (const std::uint16_t error = AddSession(path, members); error != pakOk) {
+        std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), PakErrorText(error).data());
         return 1;
       }
     }

@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     TDosStream in(file.Path(), stOpenRead);
     TPakDirectory directory;
-    if (ReadPakDirectory(in, directory)) {
+    const std::uint16_t read = ReadPakDirectory(in, directory);
+    if (read == pakOk) {
       const std::int64_t unused = UnusedBytes(directory);
       Require(unused >= 0 && unused <= directory.FileSize);
       for (const TEngineProfile& profile : EngineProfiles()) {
@@ -84,20 +85,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const TFinding& finding : report.Findings) Require(!FindingText(finding, directory, profile).empty());
       }
     } else {
-      Require(PakError == pakInvalid || PakError == pakNoMemory || PakError == pakReadError);
+      Require(read == pakInvalid || read == pakNoMemory || read == pakReadError);
     }
   }
-  auto pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
+  std::uint16_t error = pakOk;
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen), &error);
   if (!pak) {
-    Require(PakError == pakInvalid || PakError == pakNoMemory || PakError == pakReadError);
+    Require(error == pakInvalid || error == pakNoMemory || error == pakReadError);
     return 0;
   }
-  Require(PakError == pakOk);
+  Require(error == pakOk);
   const std::vector<TPakEntry> before = Entries(*pak);
   for (const TPakEntry& entry : before) {
     TDosStream sink("/dev/null", stOpenWrite);
-    pak->Extract(entry.Name, sink);
-    Require(PakError == pakOk || PakError == pakBadMember || PakError == pakReadError);
+    const std::uint16_t extracted = pak->Extract(entry.Name, sink);
+    Require(extracted == pakOk || extracted == pakBadMember || extracted == pakReadError);
   }
 
   // A new name, and the first held name (from the fuzzed directory), replaced.
@@ -107,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TPakName& name : addedNames) {
     TMemoryFile source(reinterpret_cast<const std::uint8_t*>("fuzzed member"), 13);
     TDosStream in(source.Path(), stOpenRead);
-    pak->Add(name, &in);
-    if (PakError != pakOk) {
-      Require(PakError == pakTooLarge);
+    const std::uint16_t outcome = pak->Add(name, &in);
+    if (outcome != pakOk) {
+      Require(outcome == pakTooLarge);
       return 0;
     }
   }
@@ -125,8 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TPakName& name : addedNames) {
     TMemoryFile outFile(nullptr, 0);
     TDosStream out(outFile.Path(), stOpen);
-    pak->Extract(name, out);
-    Require(PakError == pakOk && out.GetSize() == 13);
+    Require(pak->Extract(name, out) == pakOk && out.GetSize() == 13);
   }
 
   const std::int64_t sizeBefore = FileSize(file.Path());

@@ -2,8 +2,6 @@
 
 #include <malloc.h>
 
-#include "command/session.h"
-
 namespace {
 
 // Colours of the application palette: disabled and normal text of the menu
@@ -33,8 +31,9 @@ void TFreeMemView::Update() {
   if (FreeHeapMemory() != OldMem) DrawView();
 }
 
-TRecordingView::TRecordingView(const TRect& bounds, std::string_view indicatorText)
-    : TView(bounds), IndicatorText(indicatorText) {}
+TRecordingView::TRecordingView(const TRect& bounds, std::string_view indicatorText,
+                               const TSession& session)
+    : TView(bounds), IndicatorText(indicatorText), session_(session) {}
 
 void TRecordingView::Draw() {
   const auto color = static_cast<std::uint8_t>(GetColor(indicatorColor));
@@ -45,7 +44,7 @@ void TRecordingView::Draw() {
 }
 
 void TRecordingView::Update() {
-  if (ShownFlag == ScriptRecording) return;
-  ShownFlag = ScriptRecording;
+  if (ShownFlag == session_.Recording()) return;
+  ShownFlag = session_.Recording();
   DrawView();
 }

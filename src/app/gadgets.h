@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/session.h"
 #include "framework/view.h"
 
 // Bytes free inside the allocator's heap.
@@ -25,11 +26,14 @@ class TFreeMemView : public TView {
 
 class TRecordingView : public TView {
  public:
-  TRecordingView(const TRect& bounds, std::string_view indicatorText);
+  TRecordingView(const TRect& bounds, std::string_view indicatorText, const TSession& session);
   void Draw() override;
-  // Shows the text exactly while a script is being recorded.
+  // Shows the text exactly while the session records a script.
   void Update();
 
   std::string IndicatorText;
   bool ShownFlag = true;
+
+ private:
+  const TSession& session_;
 };

@@ -3,7 +3,7 @@
 #include "framework/statusline.h"
 #include "ops/messages.h"
 #include "ui/listtexts.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
 
 namespace {
 

@@ -1,30 +1,26 @@
 #include "app/pakapp.h"
 
 #include "app/gadgets.h"
-#include "ops/unscramble.h"
-#include "command/actions.h"
 #include "command/interpreter.h"
-#include "command/session.h"
+#include "command/verbs.h"
 #include "framework/desktop.h"
+#include "framework/msgbox.h"
 #include "ops/messages.h"
+#include "ops/unscramble.h"
 #include "ui/consolewindow.h"
 #include "ui/keyhelp.h"
-#include "ui/pakcommands.h"
-#include "ui/pakwindow.h"
 
 namespace {
 
 constexpr int consoleHeight = 11;
 constexpr std::uint32_t consoleBufferSize = 0xFE00;
 constexpr int freeMemWidth = 9;
+constexpr int promptLimit = 250;
 
 }  // namespace
 
 TPakApp::TPakApp(std::string_view firstParameter) {
   InitProgram();
-  TPakWindow::Selected = TurnToPakWindow;
-  TPakWindow::Destroyed = PakWindowGone;
-
   TRect consoleBounds = DeskTop->GetExtent();
   consoleBounds.A.Y = consoleBounds.B.Y - consoleHeight;
   auto* console = new TConsoleWindow(consoleBounds, TextEntry(txConsoleTitle), consoleBufferSize);
@@ -34,37 +30,30 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   console->GrowMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
   Console = static_cast<TConsoleWindow*>(InsertWindow(console));
   WriteStartupLines();
-  Session().PakWindow = nullptr;
   if (Console != nullptr) Console->Hide();
   DisableCommands(ArchiveCommands);
+  session_ = std::make_unique<TSession>(reporter_, prompter_);
+  windows_ = std::make_unique<TArchiveWindows>(*session_);
   PlaceGadgets();
-  Session().Journal.reset();
-  ScriptRecording = false;
-  Session().QuitRequested = false;
 
   const std::string command = CommandLineCommand(firstParameter);
-  if (!command.empty()) ExecuteCommand(command);
-  KeepQuitPosted();
+  if (!command.empty()) Execute(command);
 }
 
 TPakApp::~TPakApp() {
-  std::vector<TPakWindow*> archives;
-  for (TView* view : DeskTop->Subviews()) {
-    if (auto* window = dynamic_cast<TPakWindow*>(view)) archives.push_back(window);
-  }
-  for (TPakWindow* window : archives) delete window;
-  Session().Journal.reset();
-  ScriptRecording = false;
+  session_->CloseAll();
+  windows_.reset();
+  session_.reset();
 }
 
 void TPakApp::WriteStartupLines() {
-  WriteMsgLn(BannerText());
-  WriteMsgLn("eMail  : " + ContactText());
-  WriteMsgLn("M_init : sucessfull");
-  WriteMsg("P_init : ");
-  WriteMsgLn("Real Mode");
-  WriteMsgLn("D_Init : done");
-  WriteMsgLn("L_Init : " + std::string(TextEntry(txLanguage)));
+  const auto line = [&](const std::string& text) { reporter_.Report(TReportKind::Progress, text); };
+  line(BannerText());
+  line("eMail  : " + ContactText());
+  line("M_init : sucessfull");
+  line("P_init : Real Mode");
+  line("D_Init : done");
+  line("L_Init : " + std::string(TextEntry(txLanguage)));
 }
 
 void TPakApp::PlaceGadgets() {
@@ -76,10 +65,14 @@ void TPakApp::PlaceGadgets() {
   FreeMemView->GrowMode = gfGrowAll;  // stays at the bottom right when the screen grows
   Insert(FreeMemView);
 
+  // Ends where the free memory amount ends, one column short of the right
+  // edge, and stays there when the terminal changes its width.
   const std::string_view indicator = TextEntry(txRecordingIndicator);
-  const int indicatorEnd = 79;
+  const int indicatorEnd = GetExtent().B.X - 1;
   RecordingView = new TRecordingView(
-      TRect(indicatorEnd - static_cast<int>(indicator.size()), 0, indicatorEnd, 1), indicator);
+      TRect(indicatorEnd - static_cast<int>(indicator.size()), 0, indicatorEnd, 1), indicator,
+      *session_);
+  RecordingView->GrowMode = gfGrowLoX | gfGrowHiX;
   Insert(RecordingView);
 }
 
@@ -87,8 +80,8 @@ namespace {
 
 // The parameter is one name, blanks and all (the shell has split the words
 // already): it goes behind the verb in quotes when it holds a blank.
-std::string CommandWithName(TVerb verb, std::string_view name) {
-  std::string command(VerbTable[verb]);
+std::string CommandWithName(std::string_view verb, std::string_view name) {
+  std::string command(verb);
   command += ' ';
   if (!name.empty()) command += QuoteArgument(name);
   return command;
@@ -101,13 +94,17 @@ std::string TPakApp::CommandLineCommand(std::string_view parameter) {
   if (parameter.empty()) return {};
   if (parameter.size() >= 3 && parameter[0] == '/' && (parameter[1] == 'F' || parameter[1] == 'f') &&
       parameter[2] == '=') {
-    return CommandWithName(vbRunScript, parameter.substr(3));
+    return CommandWithName("RUNSCRIPT", parameter.substr(3));
   }
-  return CommandWithName(vbOpen, parameter);
+  return CommandWithName("OPEN", parameter);
 }
 
-void TPakApp::KeepQuitPosted() {
-  if (Session().QuitRequested) PutEvent(TEvent::Command(cmQuit));
+void TPakApp::Execute(std::string_view command) {
+  ExecuteCommand(*session_, command);
+  // The quit command is posted once the command that asked for it has ended:
+  // a modal view shown by a later line of the same script would take the event
+  // and drop it.
+  if (session_->QuitRequested) PutEvent(TEvent::Command(cmQuit));
 }
 
 void TPakApp::ToggleConsole() {
@@ -120,23 +117,21 @@ void TPakApp::ToggleConsole() {
   }
 }
 
+void TPakApp::PromptCommand() {
+  std::string command;
+  if (InputBox(TextEntry(txCommandTitle), TextEntry(txCommandLabel), command, promptLimit) == cmOK)
+    Execute(command);
+}
+
 void TPakApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
   if (event.What != evCommand) return;
-  const auto verb = [&](TVerb v) {
+  if (const TVerb* verb = VerbForMenuCommand(event.Message.Command)) {
     ClearEvent(event);
-    ExecuteCommand(VerbTable[v]);
-    KeepQuitPosted();
-  };
+    Execute(verb->Name);
+    return;
+  }
   switch (event.Message.Command) {
-    case cmNewPak: verb(vbCreate); break;
-    case cmOpenPak: verb(vbOpen); break;
-    case cmAddFile: verb(vbAdd); break;
-    case cmExtractFiles: verb(vbExtract); break;
-    case cmAbout: verb(vbAbout); break;
-    case cmRunScript: verb(vbRunScript); break;
-    case cmRecordScript: verb(vbRec); break;
-    case cmExitApp: verb(vbQuit); break;
     case cmConsole:
       ClearEvent(event);
       ToggleConsole();
@@ -144,19 +139,20 @@ void TPakApp::HandleEvent(TEvent& event) {
     case cmEnterCommand:
       ClearEvent(event);
       PromptCommand();
-      KeepQuitPosted();
       break;
     case cmKeysHelp:
       ClearEvent(event);
       ShowKeysHelp(DeskTop != nullptr ? DeskTop->Current : nullptr);
       break;
-    default:
+    default: {
       // A List command while the archive's window is not the selected one
       // (the console in front): the current archive's list takes it.
-      if (Session().PakWindow != nullptr && Session().PakWindow->ListBox != nullptr &&
-          Session().PakWindow->ListBox->RunListCommand(event.Message.Command))
+      TPakWindow* window = TArchiveWindows::WindowOf(session_->Current());
+      if (window != nullptr && window->ListBox != nullptr &&
+          window->ListBox->RunListCommand(event.Message.Command))
         ClearEvent(event);
       break;
+    }
   }
 }
 

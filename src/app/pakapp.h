@@ -1,11 +1,17 @@
 // TPakApp: the application. Its construction builds the console, writes the
-// start-up lines, places the status gadgets and runs the command line; its
-// event handler turns menu commands and hot keys into command texts.
+// start-up lines, places the status gadgets, opens the session (with the
+// console reporter and the dialog prompter, its archives shown in windows) and
+// runs the command line; its event handler runs the verb of a menu command.
 #pragma once
 
+#include <memory>
 #include <string_view>
 
+#include "command/session.h"
 #include "framework/program.h"
+#include "ui/archivewindows.h"
+#include "ui/consolereporter.h"
+#include "ui/dialogprompter.h"
 
 class TConsoleWindow;
 class TFreeMemView;
@@ -15,7 +21,7 @@ class TPakApp : public TApplication {
  public:
   // firstParameter: the program's first command-line parameter (may be empty).
   explicit TPakApp(std::string_view firstParameter);
-  // Closes every archive window while the console still takes their last lines.
+  // Closes every archive while the console still takes their last lines.
   ~TPakApp() override;
 
   void HandleEvent(TEvent& event) override;
@@ -28,6 +34,10 @@ class TPakApp : public TApplication {
   // is used whole, however long.
   static std::string CommandLineCommand(std::string_view parameter);
 
+  // Runs the command text as typed at the prompt.
+  void Execute(std::string_view command);
+  TSession& Session() { return *session_; }
+
   // Null when the desktop refused it.
   TConsoleWindow* Console = nullptr;
   TFreeMemView* FreeMemView = nullptr;
@@ -37,8 +47,11 @@ class TPakApp : public TApplication {
   void WriteStartupLines();
   void PlaceGadgets();
   void ToggleConsole();
-  // Posts the quit command again once a command has ended, if a QUIT asked for
-  // it: a modal view shown by a later line of the same script may have taken
-  // and dropped the event.
-  void KeepQuitPosted();
+  // The command prompt (F9): runs a typed command.
+  void PromptCommand();
+
+  TConsoleReporter reporter_;
+  TDialogPrompter prompter_;
+  std::unique_ptr<TSession> session_;
+  std::unique_ptr<TArchiveWindows> windows_;
 };

@@ -1,40 +1,36 @@
-// The actions behind the verbs of the command language. Each takes the
-// arguments the interpreter split off (either may be empty), asks for what is
-// missing in a dialog, journals the command it finally carries out
-// (JournalCommand) and works on the session's current archive window.
+// The actions behind the verbs (each verb's row in verbs.cpp names its own),
+// and the checks that come before them. An action gets its arguments as asked
+// for and completed; it works on the session's archives through the
+// operations, and reports through the session's reporter.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "command/prompter.h"
+#include "command/session.h"
 
-class TPakWindow;
+// OPEN and CREATE: writes "Opening PAK file <name>" and opens the archive (or
+// turns to it when it is open already), which becomes current.
+void OpenArchive(TSession& session, const TCommandArgs& args);
+// CLOSE: closes the current archive, if there is one.
+void CloseArchive(TSession& session, const TCommandArgs& args);
+// INFO.
+void DoNothing(TSession& session, const TCommandArgs& args);
+// ADD: adds the DOS file Arg1 as the member Arg2 to the current archive.
+void AddToArchive(TSession& session, const TCommandArgs& args);
+// EXTRACT: extracts the members matching the wildcard Arg1 into the directory Arg2.
+void ExtractFromArchive(TSession& session, const TCommandArgs& args);
+// RUNSCRIPT: runs every command line of the script Arg1.
+void RunScript(TSession& session, const TCommandArgs& args);
+// ABOUT: the program's name, what it is and where to read more.
+void ShowAbout(TSession& session, const TCommandArgs& args);
+// REC: starts recording, or stops it and saves the journal as the script Arg1
+// (unsaved without a name; kept going when the script cannot be written).
+void ToggleRecording(TSession& session, const TCommandArgs& args);
+// QUIT: saves a running recording as Arg1 (see REC), then asks the program to
+// end, unless the recording could not be saved.
+void Quit(TSession& session, const TCommandArgs& args);
 
-// OPEN and CREATE with a name: journals OPEN and the name, writes "Opening PAK
-// file <name>" and shows the archive in a new window, which becomes current.
-void OpenPak(const std::string& name);
-// OPEN and CREATE without a name: asks for one in the file dialog.
-void SelectPakFile(bool create);
-// The user turned to another archive's window: its archive becomes current. A
-// recording notes this as OPEN of that archive, which makes its window
-// current again when played back.
-void TurnToPakWindow(TPakWindow* window);
-// An archive window is being destroyed: the session lets go of it.
-void PakWindowGone(TPakWindow* window);
-// CLOSE: closes the current archive window, if there is one.
-void ClosePak();
-// ADD: adds the DOS file under the member name (by default the DOS name).
-void DoAdd(const std::string& dosName, const std::string& pakName);
-// EXTRACT: extracts the members matching the wildcard into the directory.
-void DoExtract(const std::string& wildcard, const std::string& directory);
-// RUNSCRIPT: runs every command line of the script.
-void RunScript(const std::string& name);
-// ABOUT: the About box.
-void ShowAbout();
-// QUIT: saves a running recording, then ends the event loop.
-void DoQuit();
-// REC: starts recording, or stops it and saves the journal as a script.
-void ToggleRecording(const std::string& name);
-// Flips the check mark in the key text of the menu item carrying command.
-void ToggleMenuCheck(std::uint16_t command);
-// The command prompt: runs a typed command.
-void PromptCommand();
+// There is a current archive; otherwise "Error : no pak file is open". Menus
+// cannot reach ADD and EXTRACT then, but a typed or scripted command can.
+bool ArchiveIsOpen(TSession& session);
+// Another script may run; otherwise "Error : scripts nest deeper than 16".
+bool ScriptDepthLeft(TSession& session);

@@ -4,14 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "command/actions.h"
-#include "command/session.h"
 #include "ops/messages.h"
 
 namespace {
 
 constexpr std::string_view echoPrefix = "Command>";
-constexpr std::size_t maxJournalLine = 255;
 
 char UpcaseChar(char c) {
   switch (static_cast<unsigned char>(c)) {
@@ -62,22 +59,14 @@ std::string TakeWord(std::string_view& rest) {
   return word;
 }
 
-// In a batch run: the text naming what the command leaves out that only a
-// dialog could ask for, or -1 when it needs no dialog.
-int ArgumentOnlyADialogGives(const TParsedCommand& parsed) {
-  const bool recording = Session().Journal != nullptr;
-  const bool noName = parsed.Arg1.empty();
-  switch (parsed.Verb) {
-    case vbOpen:
-    case vbCreate: return noName ? txArchiveNameNeeded : -1;
-    case vbAdd: return noName ? txDosFileNeeded : -1;
-    case vbExtract: return noName ? txWildcardNeeded : -1;
-    case vbRunScript: return noName ? txScriptNameNeeded : -1;
-    case vbRec: return recording && noName ? txRecordingNameNeeded : -1;
-    // QUIT saves a running recording and takes no name: REC has to save it first.
-    case vbQuit: return recording ? txQuitRecordingNeeded : -1;
-    default: return -1;
+bool NeedsAsking(const TVerb& verb, const TSession& session, const TCommandArgs& args) {
+  switch (verb.AskWhen) {
+    case TAskWhen::Never: return false;
+    case TAskWhen::NoFirstArgument: return args.Arg1.empty();
+    case TAskWhen::RecordingWithoutArgument: return session.Recording() && args.Arg1.empty();
+    case TAskWhen::Recording: return session.Recording();
   }
+  return false;
 }
 
 }  // namespace
@@ -90,15 +79,9 @@ std::string UpcaseText(std::string_view text) {
 
 TParsedCommand ParseCommand(std::string_view text) {
   TParsedCommand parsed;
-  for (std::size_t v = 0; v < VerbTable.size(); ++v) {
-    if (UpcaseText(text.substr(0, VerbTable[v].size())) == VerbTable[v]) {
-      parsed.Verb = static_cast<int>(v);
-      break;
-    }
-  }
-  if (parsed.Verb < 0) return parsed;
-
-  std::string_view rest = text.substr(VerbTable[static_cast<std::size_t>(parsed.Verb)].size());
+  parsed.Verb = MatchVerb(text);
+  if (parsed.Verb == nullptr) return parsed;
+  std::string_view rest = text.substr(parsed.Verb->Name.size());
   if (rest.empty()) return parsed;
   rest.remove_prefix(1);  // the separator, whatever character it is
   parsed.Arg1 = TakeWord(rest);
@@ -106,88 +89,34 @@ TParsedCommand ParseCommand(std::string_view text) {
   return parsed;
 }
 
-void ExecuteCommand(std::string_view text) {
+void ExecuteCommand(TSession& session, std::string_view text) {
   // The text may live in a buffer that the action changes (a script line).
   const std::string command(text);
-  WriteMsgLn(std::string(echoPrefix) + command);
+  TReporter& reporter = session.Reporter();
+  reporter.Report(TReportKind::Echo, std::string(echoPrefix) + command);
   const TParsedCommand parsed = ParseCommand(command);
-  if (Session().Batch) {
-    if (const int missing = ArgumentOnlyADialogGives(parsed); missing >= 0) {
-      const std::string verb(VerbTable[static_cast<std::size_t>(parsed.Verb)]);
-      WriteMsgLn(FormatMsg(TextEntry(txNeedsArgument), {verb, std::string(TextEntry(missing))}));
-      return;
+  if (parsed.Verb == nullptr) {
+    reporter.Report(TReportKind::Warning, TextEntry(txUnknownCommand));
+    return;
+  }
+  const TVerb& verb = *parsed.Verb;
+  if (verb.Ready != nullptr && !verb.Ready(session)) return;
+  TCommandArgs args{parsed.Arg1, parsed.Arg2};
+  if (NeedsAsking(verb, session, args)) {
+    switch (session.Prompter().Ask(verb, args)) {
+      case TAnswer::Given: break;
+      case TAnswer::Refused: return;
+      case TAnswer::Cancelled:
+        if (verb.Cancelled) reporter.Report(TReportKind::Progress, TextEntry(*verb.Cancelled));
+        if (!verb.RunsWhenCancelled) return;
+        args.Arg1.clear();
+        break;
     }
   }
-  switch (parsed.Verb) {
-    case vbOpen:
-      if (parsed.Arg1.empty()) {
-        SelectPakFile(false);
-      } else {
-        OpenPak(parsed.Arg1);
-      }
-      break;
-    case vbClose:
-      ClosePak();
-      break;
-    case vbInfo:
-      break;
-    case vbAdd:
-      if (parsed.Arg1.empty()) {
-        DoAdd({}, {});
-      } else {
-        DoAdd(parsed.Arg1, parsed.Arg2);
-      }
-      break;
-    case vbExtract:
-      DoExtract(parsed.Arg1, parsed.Arg2);
-      break;
-    case vbRunScript:
-      RunScript(parsed.Arg1);
-      break;
-    case vbAbout:
-      ShowAbout();
-      break;
-    case vbCreate:
-      if (parsed.Arg1.empty()) {
-        SelectPakFile(true);
-      } else {
-        OpenPak(parsed.Arg1);
-      }
-      break;
-    case vbQuit:
-      DoQuit();
-      break;
-    case vbRec:
-      ToggleRecording(parsed.Arg1);
-      break;
-    default:
-      WriteMsgLn(TextEntry(txUnknownCommand));
-      break;
+  if (verb.Complete != nullptr) verb.Complete(args);
+  if (!verb.JournalAs.empty()) {
+    session.JournalCommand(verb.JournalAs, verb.JournalArgs >= 1 ? args.Arg1 : std::string(),
+                           verb.JournalArgs >= 2 ? args.Arg2 : std::string());
   }
-}
-
-std::string QuoteArgument(std::string_view argument) {
-  // Bare, a name reads back as itself unless it is empty, holds a blank or
-  // begins with a quote.
-  if (!argument.empty() && argument.find(' ') == std::string_view::npos && argument.front() != quote)
-    return std::string(argument);
-  std::string quoted(1, quote);
-  for (const char c : argument) {
-    quoted += c;
-    if (c == quote) quoted += quote;
-  }
-  quoted += quote;
-  return quoted;
-}
-
-void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2) {
-  TJournal* journal = Session().Journal.get();
-  if (journal == nullptr) return;
-  std::string line(verb);
-  // An empty first argument before a second one (a dialog's first field left
-  // empty) is written as "", or the second would be read back as the first.
-  if (!arg1.empty() || !arg2.empty()) (line += ' ') += QuoteArgument(arg1);
-  if (!arg2.empty()) (line += ' ') += QuoteArgument(arg2);
-  if (line.size() > maxJournalLine) line.resize(maxJournalLine);
-  journal->Insert(std::move(line));
+  verb.Action(session, args);
 }

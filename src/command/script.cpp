@@ -5,30 +5,18 @@
 #include <cstdio>
 #include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "command/actions.h"
 #include "command/interpreter.h"
-#include "command/session.h"
-#include "framework/filedialog.h"
-#include "framework/program.h"
-#include "framework/screen.h"
 #include "ops/messages.h"
 #include "runtime/stream.h"
+#include "runtime/termination.h"
 
 namespace {
 
-constexpr std::uint8_t fileHistoryId = 0;
 constexpr std::size_t maxScriptLine = 255;
 // A script that runs itself, directly or through others, stops here.
 constexpr int maxScriptDepth = 16;
-int scriptDepth = 0;
-// The files of the scripts running now, outermost first: a script that ran
-// itself (three lines of RUNSCRIPT three.cmd) would run 3^16 copies of itself
-// before the depth limit stopped it.
-using TFileId = std::pair<dev_t, ino_t>;
-std::vector<TFileId> runningScripts;
 // Editors that save UTF-8 may begin a file with this mark; it is no part of
 // the first command.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -70,63 +58,68 @@ bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber, bool a
   return true;
 }
 
-void WriteIOError(int errorNumber) { WriteMsgLn(FormatMsg(TextEntry(txIOError), {errorNumber})); }
+void ReportIOError(TSession& session, int errorNumber) {
+  session.Reporter().Report(TReportKind::Error, FormatText(txIOError, {errorNumber}));
+}
+
+// "Error : <why> (<script>)"
+void ReportNotRun(TSession& session, TTextId why, const std::string& fileName) {
+  session.Reporter().Report(TReportKind::Error,
+                            FormatText(txErrorInFile, {std::string(TextEntry(why)), fileName}));
+}
 
 bool IsComment(const std::string& line) { return line[0] == '#' || line[0] == ';'; }
 
 }  // namespace
 
-void RunScript(const std::string& name) {
-  if (scriptDepth >= maxScriptDepth) {
-    WriteMsgLn(FormatMsg(TextEntry(txScriptTooDeep), {maxScriptDepth}));
-    return;
-  }
-  std::string fileName = name;
-  if (fileName.empty()) {
-    auto* dialog = new TFileDialog(TextEntry(txCmdWildcard), TextEntry(txOpenCmdTitle),
-                                   TextEntry(txOpenCmdLabel), fdOKButton, fileHistoryId);
-    TFileNameRec record;
-    if (TProgram::Application->ExecuteDialog(dialog, &record) == cmCancel) return;
-    fileName = record.Get();
-  }
+bool ScriptDepthLeft(TSession& session) {
+  if (session.ScriptDepth < maxScriptDepth) return true;
+  session.Reporter().Report(TReportKind::Error, FormatText(txScriptTooDeep, {maxScriptDepth}));
+  return false;
+}
 
+void RunScript(TSession& session, const TCommandArgs& args) {
+  const std::string& fileName = args.Arg1;
   errno = 0;
   // On a screen a pipe or a device would freeze the program as it waits for
   // its next line; a batch run may read a script from a pipe, as a pipeline
   // hands it one, and a signal still ends that run.
-  TFilePtr file(Session().Batch ? std::fopen(fileName.c_str(), "rb") : OpenRegularFile(fileName, false));
+  TFilePtr file(session.ScriptsMayBePipes ? std::fopen(fileName.c_str(), "rb")
+                                          : OpenRegularFile(fileName, false));
   if (!file) {
     if (IsNotAFileError(errno))
-      WriteMsgLn(FormatMsg(TextEntry(txErrorInFile), {std::string(TextEntry(txNotARegularFile)), fileName}));
+      ReportNotRun(session, txNotARegularFile, fileName);
     else
-      WriteIOError(errno);
+      ReportIOError(session, errno);
     return;
   }
+  // A script that ran itself (three lines of RUNSCRIPT three.cmd) would run
+  // 3^16 copies of itself before the depth limit stopped it.
   struct stat info {};
-  const TFileId id = ::fstat(fileno(file.get()), &info) == 0 ? TFileId{info.st_dev, info.st_ino} : TFileId{};
-  if (std::find(runningScripts.begin(), runningScripts.end(), id) != runningScripts.end()) {
-    WriteMsgLn(FormatMsg(TextEntry(txErrorInFile), {std::string(TextEntry(txScriptRunning)), fileName}));
+  const TSession::TFileId id = ::fstat(fileno(file.get()), &info) == 0
+                                   ? TSession::TFileId{info.st_dev, info.st_ino}
+                                   : TSession::TFileId{};
+  std::vector<TSession::TFileId>& running = session.RunningScripts;
+  if (std::find(running.begin(), running.end(), id) != running.end()) {
+    ReportNotRun(session, txScriptRunning, fileName);
     return;
   }
-  // A recording gets the commands the script runs (each journals itself, with
-  // the answers of any dialog), not the RUNSCRIPT line as well: playing both
-  // back would run every one of them twice.
 
-  ++scriptDepth;
-  runningScripts.push_back(id);
+  ++session.ScriptDepth;
+  running.push_back(id);
   std::string line;
   int errorNumber = 0;
   // A request to end the program (SIGTERM, SIGHUP) stops the playback too. A
   // line whose read failed (or was interrupted by that request) may be cut
   // short, so it is not run.
   bool atFileStart = true;
-  while (!TScreen::TerminationRequested() &&
+  while (!TerminationRequested() &&
          ReadScriptLine(file.get(), line, errorNumber, atFileStart)) {
     atFileStart = false;
-    if (errorNumber != 0 || TScreen::TerminationRequested()) break;
-    if (!line.empty() && !IsComment(line)) ExecuteCommand(line);
+    if (errorNumber != 0 || TerminationRequested()) break;
+    if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);
   }
-  runningScripts.pop_back();
-  --scriptDepth;
-  if (errorNumber != 0 && !TScreen::TerminationRequested()) WriteIOError(errorNumber);
+  running.pop_back();
+  --session.ScriptDepth;
+  if (errorNumber != 0 && !TerminationRequested()) ReportIOError(session, errorNumber);
 }

@@ -1,36 +1,113 @@
-// The program state that the command language works on: the current archive
-// window and the recording journal. The application creates the session and
-// ends it; the actions reach it through Session().
+// TSession: the program state the command language works on. It owns every
+// open archive (one TArchive each) and knows the current one, holds the
+// recording journal, and reports through its reporter and asks through its
+// prompter. pakdesk and pakrun each make one; an observer (pakdesk's windows)
+// is told whenever an archive opens, becomes current or closes.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+#include <cstdint>
 
+#include "command/prompter.h"
+#include "ops/archive.h"
+#include "ops/report.h"
 #include "runtime/collection.h"
-
-class TPakWindow;
 
 // The commands recorded since recording started, in the order they ran.
 using TJournal = TCollection<std::string>;
 
-struct TPakSession {
-  // The current archive window, or null. The desktop owns the window; the
-  // reference is dropped when the window is destroyed.
-  TPakWindow* PakWindow = nullptr;
-  // Null while no script is being recorded.
-  std::unique_ptr<TJournal> Journal;
-  // A run without a screen (pakrun): a command that would have to ask for an
-  // argument in a dialog writes an error line naming it instead, and the About
-  // text goes to the console.
-  bool Batch = false;
-  // Set by QUIT when it posts the quit command. A modal view that a later line
-  // of the same script shows may take that event and drop it, so the program
-  // posts it again once the command it started has ended.
-  bool QuitRequested = false;
+class TSessionObserver {
+ public:
+  virtual ~TSessionObserver() = default;
+  // A new archive has been opened; it is already current.
+  virtual void ArchiveOpened(TArchive& archive) = 0;
+  // The archive became current: opened again, turned to, or the one left
+  // after the current one closed.
+  virtual void ArchiveMadeCurrent(TArchive& archive) = 0;
+  // The archive is about to be destroyed: whatever shows it must let go.
+  virtual void ArchiveClosing(TArchive& archive) = 0;
+  // An archive has closed (and is gone); not told while CloseAll runs.
+  virtual void ArchiveClosed() = 0;
+  // Recording started or stopped.
+  virtual void RecordingChanged(bool recording) = 0;
 };
 
-TPakSession& Session();
+class TSession {
+ public:
+  TSession(TReporter& reporter, TPrompter& prompter);
+  // Closes every archive that is still open (CloseAll).
+  ~TSession();
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
 
-// True from the start of a recording until it is stopped; the recording
-// indicator follows it.
-extern bool ScriptRecording;
+  TReporter& Reporter() const { return reporter_; }
+  TPrompter& Prompter() const { return prompter_; }
+  // Told of every change to the archives and the recording; null for none.
+  void SetObserver(TSessionObserver* observer) { observer_ = observer; }
+
+  // The current archive, or null.
+  TArchive* Current() const { return current_; }
+  const TArchiveList& Archives() const { return archives_; }
+  // Opens the archive in fileName and makes it current, or, when one is open
+  // on that file already (under any path), makes that one current. Null after
+  // an error line when the file cannot be opened; the current one stays so.
+  TArchive* Open(const std::string& fileName);
+  // The user turned to the archive (its window): it becomes current. A
+  // recording notes this as OPEN of that archive, which makes it current again
+  // when played back.
+  void TurnTo(TArchive& archive);
+  // Writes the archive back and closes it, reporting "<name> was closed". A
+  // write-back that fails is reported and keeps the archive open, with every
+  // member added since, so that closing can be tried again; false then. When
+  // the current archive closes, the one current before it (if any) takes over.
+  bool Close(TArchive& archive);
+  // Closes every archive, newest first; one whose write-back fails is reported
+  // and closed all the same (the program is ending).
+  void CloseAll();
+
+  // While recording: adds the line verb [arg1] [arg2] (at most 255 characters)
+  // to the journal, each argument written by QuoteArgument (an empty first one
+  // before a second as ""); otherwise does nothing.
+  void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);
+  bool Recording() const { return Journal != nullptr; }
+  void StartRecording();
+  void StopRecording();
+
+  // Null while no script is being recorded.
+  std::unique_ptr<TJournal> Journal;
+  // Set by QUIT: the program ends once the command that asked has ended.
+  bool QuitRequested = false;
+  // How deeply scripts run each other at the moment, and the files (device
+  // and inode) of the scripts running now, outermost first.
+  int ScriptDepth = 0;
+  using TFileId = std::pair<std::uint64_t, std::uint64_t>;
+  std::vector<TFileId> RunningScripts;
+  // A script may be read from a pipe or a device (pakrun, in a pipeline); on a
+  // screen it must be a regular file, which never keeps the program waiting.
+  bool ScriptsMayBePipes = false;
+
+ private:
+  void MakeCurrent(TArchive& archive);
+  // Writes back (forced: closes even when that fails), tells the observer,
+  // reports the closing line and destroys the archive.
+  bool CloseArchive(TArchive& archive, bool forced);
+
+  TReporter& reporter_;
+  TPrompter& prompter_;
+  TSessionObserver* observer_ = nullptr;
+  // Owned archives, in the order they became current, the current one last.
+  std::vector<std::unique_ptr<TArchive>> open_;
+  TArchiveList archives_;
+  TArchive* current_ = nullptr;
+  // While CloseAll runs, no archive takes over from a closing one.
+  bool closingAll_ = false;
+};
+
+// The argument as a command text must hold it to be split off whole and read
+// back as itself: in double quotes, each quote in it doubled, when it is
+// empty, holds a blank or begins with a quote; otherwise as it is.
+std::string QuoteArgument(std::string_view argument);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
   const int end = std::min(maxViewWidth, indent + count);

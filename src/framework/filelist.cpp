@@ -1,6 +1,6 @@
 #include "framework/filelist.h"
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <utf8proc.h>
 #include <sys/stat.h>
@@ -92,7 +92,7 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool MatchesWildcard(std::string_view name, std::string_view wildcard) {
+bool MatchesFileWildcard(std::string_view name, std::string_view wildcard) {
   const std::string text(name);
   std::string pattern(wildcard);
   if (pattern == "*.*") pattern = "*";
@@ -120,7 +120,7 @@ bool ReadDirectory(const std::string& directory, std::string_view wildcard,
     struct stat info {};
     if (::stat(it->path().c_str(), &info) != 0) continue;  // a dangling link, or gone meanwhile
     const bool isDirectory = S_ISDIR(info.st_mode);
-    if (!isDirectory && !MatchesWildcard(name, wildcard)) continue;
+    if (!isDirectory && !MatchesFileWildcard(name, wildcard)) continue;
     entries.push_back({name, isDirectory, static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
   }
   std::sort(entries.begin(), entries.end(), ListsBefore);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 THeadlessScreen::THeadlessScreen(int width, int height)
     : width_(width), height_(height), cells_(static_cast<std::size_t>(width) * height) {}

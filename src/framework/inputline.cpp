@@ -1,6 +1,6 @@
 #include "framework/inputline.h"
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <algorithm>
 #include <cstring>

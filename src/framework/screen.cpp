@@ -1,10 +1,12 @@
 #include "framework/screen.h"
 
+#include "runtime/termination.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -24,7 +26,6 @@ void MarkDirty() {
   g_dirty = true;
   g_dirtySince = std::chrono::steady_clock::now();
 }
-volatile std::sig_atomic_t g_terminate = 0;
 TScreenCell g_scratch;  // target of writes outside the screen
 
 }  // namespace
@@ -96,6 +97,6 @@ void TScreen::Flush(bool force) {
   g_dirty = false;
 }
 
-void TScreen::RequestTermination() { g_terminate = 1; }
-bool TScreen::TerminationRequested() { return g_terminate != 0; }
-void TScreen::ClearTermination() { g_terminate = 0; }
+void TScreen::RequestTermination() { ::RequestTermination(); }
+bool TScreen::TerminationRequested() { return ::TerminationRequested(); }
+void TScreen::ClearTermination() { ::ClearTermination(); }

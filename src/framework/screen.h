@@ -58,9 +58,9 @@ class TScreen {
   // 60 times a second (long work draws often; the terminal need not follow every change).
   static void Flush(bool force);
 
-  // Set from a signal handler (SIGHUP, SIGTERM): the event loop and every modal
-  // loop end (modal ones with cmCancel) so that the program closes in order.
-  // Only writes a flag, so it is safe to call from a handler.
+  // The program's request to end (runtime/termination.h), set from a signal
+  // handler (SIGHUP, SIGTERM): the event loop and every modal loop end (modal
+  // ones with cmCancel) so that the program closes in order.
   static void RequestTermination();
   static bool TerminationRequested();
   static void ClearTermination();

@@ -1,6 +1,6 @@
 #include "framework/statictext.h"
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <algorithm>
 

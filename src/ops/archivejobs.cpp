@@ -22,8 +22,9 @@ std::unique_ptr<TPakFile> OpenForReading(const std::string& file, std::ostream& 
     FailureLine(err, std::strerror(stream->ErrorInfo), file);
     return nullptr;
   }
-  std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream));
-  if (!pak) FailureLine(err, std::string(MsgTable(9 + PakError)), file);
+  std::uint16_t error = pakOk;
+  std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream), &error);
+  if (!pak) FailureLine(err, std::string(ErrorCodeText(error)), file);
   return pak;
 }
 
@@ -31,8 +32,8 @@ std::optional<TPakListing> Listing(const std::string& file, bool hashes, std::os
   std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
   if (!pak) return std::nullopt;
   TPakListing listing;
-  if (!ListPakFile(*pak, hashes, listing)) {
-    FailureLine(err, std::string(MsgTable(9 + PakError)), file);
+  if (const std::uint16_t listed = ListPakFile(*pak, hashes, listing); listed != pakOk) {
+    FailureLine(err, std::string(ErrorCodeText(listed)), file);
     return std::nullopt;
   }
   return listing;
@@ -81,8 +82,8 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
       continue;
     }
     TPakDirectory directory;
-    if (!ReadPakDirectory(stream, directory)) {
-      FailureLine(err, std::string(MsgTable(9 + PakError)), file);
+    if (const std::uint16_t read = ReadPakDirectory(stream, directory); read != pakOk) {
+      FailureLine(err, std::string(ErrorCodeText(read)), file);
       status = 1;
       continue;
     }

@@ -1,28 +1,29 @@
-// The extract operation: every way of extracting ends here. It walks the open
+// The extract operation: every way of extracting ends here. It walks the
 // archive's directory in index order and writes each member whose base name
 // matches the wildcard into the destination directory under that base name
-// (folders are not recreated), showing each member in the progress window.
+// (folders are not recreated), reporting each member and its progress.
 #pragma once
 
 #include <string>
 
+#include "ops/archive.h"
+#include "ops/report.h"
 #include "pak/pakformat.h"
-
-class TPakWindow;
 
 // Control characters are taken out of directory, nothing left means "./", and a
 // '/' is appended unless it ends in one; then every entry is visited, whatever
 // fails on the way, unless the program is told to end (the walk then stops
 // between two members).
-void ExtractFiles(const std::string& wildcard, std::string directory, TPakWindow& window);
+void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,
+                  std::string directory);
 // One step of the walk: reports a member whose base name does not match as
 // skipped, and extracts one that does into directory (which ends in '/').
-void ExtractEntry(const TPakEntry& entry, const std::string& wildcard, const std::string& directory,
-                  TPakWindow& window);
+void ExtractEntry(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+                  const std::string& wildcard, const std::string& directory);
 // Writes the entry's bytes into a new file that replaces destination once it is
-// whole, through a progress stream; a failure leaves what stood there as it
-// was. memberName is the entry's name as the console shows it.
-// A destination longer than a path text may be (255 characters) is reported and
-// skipped rather than cut, and so is the archive's own file.
-void ExtractMember(const TPakEntry& entry, const std::string& memberName,
-                   const std::string& destination, TPakWindow& window);
+// whole, reporting the bytes as they go; a failure leaves what stood there as
+// it was. memberName is the entry's name as the console shows it. A
+// destination longer than a path text may be (255 characters) is reported and
+// skipped rather than cut, and so is the file of an open archive.
+void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+                   const std::string& memberName, const std::string& destination);

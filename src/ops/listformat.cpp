@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "ops/messages.h"
 
 namespace {

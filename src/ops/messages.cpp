@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cstdio>
-#include <iostream>
-#include <utility>
 
-#include "framework/msgbox.h"
+#include "pak/pakerror.h"
 
 namespace {
 
@@ -128,22 +126,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
 };
 static_assert(txUnpackSummary + 1 == textTableSize, "every entry has its name");
 
-// Indexes into the text table: formats 0-7, the progress title, then one text
-// per archive engine error code.
-constexpr std::array<int, msgTableSize> msgTable{
-    txWasClosed,    txAddingFile, txCantOpenFile, txErrorText,  txExtractingFile, txCantCreateFile,
-    txFileToDir,    txWasSkipped, txProgressTitle, txNoError,   txNoMemory,       txInvalidPak,
-    txNotFound,     txReadError,  txWriteError,   txBadMember, txTooLarge,       txInUse,
-    txNameTooLong,  txNameAbsolute, txNameBadComponent,
-    txNameTaken,    txOverlapping};
-
 constexpr std::size_t maxTextLength = 255;
-constexpr std::string_view lineEnd = "\r\n";
-
-TErrorBoxHandler& ErrorBoxHandler() {
-  static TErrorBoxHandler handler;
-  return handler;
-}
+// CR LF, which ends every console line.
+constexpr std::size_t lineEndLength = 2;
 
 }  // namespace
 
@@ -152,33 +137,25 @@ std::string_view TextEntry(int n) {
   return textTable[static_cast<std::size_t>(n)];
 }
 
-std::string_view MsgTable(int n) {
-  if (n < 0 || n >= msgTableSize) return {};
-  return textTable[static_cast<std::size_t>(msgTable[static_cast<std::size_t>(n)])];
+std::string_view ErrorCodeText(std::uint16_t code) {
+  // Codes 0 to 3 have the table's first error texts; the later ones were
+  // added behind the program's own texts.
+  static constexpr std::array<TTextId, pakErrorCount> texts{
+      txNoError,     txNoMemory,     txInvalidPak,       txNotFound,
+      txReadError,   txWriteError,   txBadMember,        txTooLarge,
+      txInUse,       txNameTooLong,  txNameAbsolute,     txNameBadComponent,
+      txNameTaken,   txOverlapping};
+  if (code >= texts.size()) return {};
+  return TextEntry(texts[code]);
 }
 
 std::string FormatMsg(std::string_view format, const TMsgParams& params) {
   return FormatStr(format, params);
 }
 
-void WriteMsg(std::string_view text) {
-  if (text.find(ErrorMarker) != std::string_view::npos) {
-    // The box shows the text; a trailing line end only ends the console line.
-    std::string_view shown = text;
-    while (!shown.empty() && (shown.back() == '\n' || shown.back() == '\r')) {
-      shown.remove_suffix(1);
-    }
-    if (ErrorBoxHandler()) {
-      ErrorBoxHandler()(shown);
-    } else {
-      MessageBox(shown, mfError | mfOKButton);
-    }
-  }
-  std::cout << text;
-  std::cout.flush();
+std::string FormatText(TTextId format, const TMsgParams& params) {
+  return FormatStr(TextEntry(format), params);
 }
-
-void SetErrorBoxHandler(TErrorBoxHandler handler) { ErrorBoxHandler() = std::move(handler); }
 
 std::string EscapeControls(std::string_view text) {
   std::string out;
@@ -261,10 +238,6 @@ std::string EscapeForTerminal(std::string_view text) {
   return out;
 }
 
-void WriteMsgLn(std::string_view text) {
-  // A control byte in a name (a member's, a file's) would otherwise start a
-  // console line of its own, or move the cursor, in the middle of this one.
-  std::string line = EscapeControls(text).substr(0, maxTextLength - lineEnd.size());
-  line += lineEnd;
-  WriteMsg(line);
+std::string ConsoleLine(std::string_view text) {
+  return EscapeControls(text).substr(0, maxTextLength - lineEndLength);
 }

@@ -1,10 +1,9 @@
-// Console output and the program's texts: the text table (every user-visible text,
-// entry 0 naming its language), the message table over it, message formatting,
-// and WriteMsg / WriteMsgLn, which show any text holding the error marker in an
-// error box before writing it to the standard text output.
+// The program's texts: the text table (every user-visible text, entry 0 naming
+// its language, each reached by its name), message formatting, and the form a
+// report takes as one console line.
 #pragma once
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +17,6 @@
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
 // UNPACK).
 constexpr int textTableSize = 101;
-constexpr int msgTableSize = 23;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -45,23 +43,16 @@ enum TTextId : int {
 
 // Entry n of the text table; empty outside it.
 std::string_view TextEntry(int n);
-// Entry n of the message table: formats 0-7, the progress title 8, and at
-// 9 + code the text of an archive engine error code. Empty outside it.
-std::string_view MsgTable(int n);
-
-inline constexpr std::string_view ErrorMarker = "Error :";
+// The text of an archive engine code (pakerror.h), from the text table; empty
+// for a code not listed.
+std::string_view ErrorCodeText(std::uint16_t code);
 
 // The parameters of one message, in the order of the format's placeholders.
 using TMsgParams = std::vector<TFormatArg>;
 std::string FormatMsg(std::string_view format, const TMsgParams& params);
+// The entry's format with the parameters.
+std::string FormatText(TTextId format, const TMsgParams& params);
 
-// Shows text in an error box first when it holds the error marker, then writes
-// it to the standard text output (std::cout) without a line end.
-void WriteMsg(std::string_view text);
-// Where WriteMsg sends the text of an error box instead of showing one (a run
-// without a screen); an empty handler brings the box back.
-using TErrorBoxHandler = std::function<void(std::string_view)>;
-void SetErrorBoxHandler(TErrorBoxHandler handler);
 // The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
 // (U+0080 to U+009F) written as \xNN, one escape per byte.
 std::string EscapeControls(std::string_view text);
@@ -71,6 +62,7 @@ std::string EscapeControls(std::string_view text);
 // and isolates U+202A to U+202E and U+2066 to U+2069, which would show the
 // rest of the line reordered. Each of their bytes is written as \xNN.
 std::string EscapeForTerminal(std::string_view text);
-// WriteMsg of text + CR LF, cut so that the line end always fits in 255
-// characters; control bytes in text are written escaped.
-void WriteMsgLn(std::string_view text);
+// A report as one console line: control bytes written escaped, so that a name
+// holding a line end cannot start a line of its own, and cut so that the line
+// end (CR LF on the console) still fits in 255 characters.
+std::string ConsoleLine(std::string_view text);

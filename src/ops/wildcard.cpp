@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 // Two cursors walk pattern and name; see the header for the rule. A cursor may
 // pass the end of the name (a '?' there), so positions are compared with >=.
-bool MatchWildcard(std::string_view name, std::string_view pattern) {
+bool MatchesMemberWildcard(std::string_view name, std::string_view pattern) {
   std::size_t p = 0;
   std::size_t n = 0;
   while (p < pattern.size()) {

@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
-bool MatchWildcard(std::string_view name, std::string_view pattern);
+// Whether a member's base name matches the extraction wildcard, case for case.
+// (The file dialog lists files by its own rule: MatchesFileWildcard.)
+bool MatchesMemberWildcard(std::string_view name, std::string_view pattern);
 // The part of a member name after its last '/' ('\' is no separator here).
 std::string StripPath(std::string_view memberName);
 // Removes every character below 32, in place.

@@ -183,7 +183,7 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     const TPlacedMember& member = members[next];
     const std::int64_t at = highestGapFrom(member.Extent.End(), member.Extent.Length);
     if (at + member.Extent.Length > int32Max) {
-      PakError = pakTooLarge;
+      error_ = pakTooLarge;
       return false;
     }
     round.Moves.push_back({member.Entry, member.Extent, at, false});
@@ -212,7 +212,7 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     round.DirectoryAt = highestGapFrom(nextGapEnd, directoryLength);
   }
   if (round.DirectoryAt + directoryLength > int32Max) {
-    PakError = pakTooLarge;
+    error_ = pakTooLarge;
     return false;
   }
   return true;
@@ -234,7 +234,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
   // Whatever this round wrote behind the old end, nothing on disk refers to.
   auto giveUp = [&](std::uint16_t error) {
     TakeBackFrom(sizeBefore);
-    PakError = error;
+    error_ = error;
     return false;
   };
   for (const auto& move : round.Moves) {
@@ -296,7 +296,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
     released_.push_back({round.DirectoryAt, directoryLength});
     space_.reset();
     modified_ = true;
-    PakError = pakWriteError;
+    error_ = pakWriteError;
     return false;
   }
   header_ = header;
@@ -321,17 +321,17 @@ bool TPakFile::CutBehindLastInUse(bool last) {
   if (stream_->Status == stOk) return true;
   stream_->Reset();
   if (!last) return true;
-  PakError = pakWriteError;
+  error_ = pakWriteError;
   return false;
 }
 
 std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   // From here on the directory on disk names exactly the members of the index.
   if (!Flush()) return -1;
-  PakError = pakOk;
+  error_ = pakOk;
   const std::int64_t sizeBefore = ArchiveSize();
   if (sizeBefore < 0) {
-    PakError = pakReadError;
+    error_ = pakReadError;
     return -1;
   }
   // Every member must lie inside the file, and no two may share bytes, nor
@@ -340,7 +340,7 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   try {
     extents.reserve(static_cast<std::size_t>(index_.Count()) + 2);
   } catch (const std::bad_alloc&) {
-    PakError = pakNoMemory;
+    error_ = pakNoMemory;
     return -1;
   }
   extents.push_back({0, static_cast<std::int64_t>(pakHeaderSize)});
@@ -355,14 +355,14 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
       extents.push_back({entry.Position, entry.Length});
   });
   if (!inside) {
-    PakError = pakBadMember;
+    error_ = pakBadMember;
     return -1;
   }
   std::sort(extents.begin(), extents.end(),
             [](const TPakExtent& a, const TPakExtent& b) { return a.Position < b.Position; });
   for (std::size_t i = 1; i < extents.size(); ++i) {
     if (Overlap(extents[i - 1], extents[i])) {
-      PakError = pakOverlapping;
+      error_ = pakOverlapping;
       return -1;
     }
   }
@@ -379,7 +379,7 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   try {
     for (std::int64_t rounds = 0;; ++rounds) {
       if (rounds == roundLimit) {
-        PakError = pakInvalid;
+        error_ = pakInvalid;
         return -1;
       }
       if (!PlanRound(round, parked)) return -1;
@@ -388,9 +388,9 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
       if (round.Final) break;
     }
   } catch (const std::bad_alloc&) {
-    PakError = pakNoMemory;
+    error_ = pakNoMemory;
     return -1;
   }
-  PakError = pakOk;
+  error_ = pakOk;
   return sizeBefore - ArchiveSize();
 }

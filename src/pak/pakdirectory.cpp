@@ -27,34 +27,29 @@ bool TPakDirectory::DirectoryInsideFile() const {
          std::int64_t{Header.DirOffset} + Header.DirLength <= FileSize;
 }
 
-bool ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
+std::uint16_t ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
   directory = TPakDirectory{};
   const std::int64_t base = stream.GetPos();
   const std::int64_t size = stream.GetSize();
   if (base < 0 || size < 0) {
-    PakError = pakReadError;
-    return false;
+    return pakReadError;
   }
   directory.FileSize = std::max<std::int64_t>(0, size - base);
   std::array<unsigned char, pakHeaderSize> header{};
   if (directory.FileSize < static_cast<std::int64_t>(pakHeaderSize)) {
-    PakError = pakInvalid;
-    return false;
+    return pakInvalid;
   }
   stream.Read(header.data(), header.size());
   if (stream.Status != stOk) {
-    PakError = pakReadError;
-    return false;
+    return pakReadError;
   }
   directory.Header = DecodeHeader(header.data());
   if (directory.Header.Magic != pakMagic) {
-    PakError = pakInvalid;
-    return false;
+    return pakInvalid;
   }
-  PakError = pakOk;
-  if (!directory.DirectoryInsideFile()) return true;
+  if (!directory.DirectoryInsideFile()) return pakOk;
   const std::int64_t count = directory.AnnouncedCount();
-  if (!TPakFile::CheckMemory(count * static_cast<std::int64_t>(sizeof(TPakEntry)))) return false;
+  if (!TPakFile::CheckMemory(count * static_cast<std::int64_t>(sizeof(TPakEntry)))) return pakNoMemory;
   try {
     directory.Entries.reserve(static_cast<std::size_t>(count));
     std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
@@ -65,8 +60,7 @@ bool ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
       stream.Read(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
       if (stream.Status != stOk) {
         directory.Entries.clear();
-        PakError = pakReadError;
-        return false;
+        return pakReadError;
       }
       for (std::int64_t i = 0; i < n; ++i)
         directory.Entries.push_back(DecodeEntry(chunk.data() + i * pakEntrySize));
@@ -74,10 +68,9 @@ bool ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
     }
   } catch (const std::bad_alloc&) {
     directory.Entries = {};
-    PakError = pakNoMemory;
-    return false;
+    return pakNoMemory;
   }
-  return true;
+  return pakOk;
 }
 
 TPakDirectory PakFileDirectory(TPakFile& pak) {

@@ -23,11 +23,11 @@ struct TPakDirectory {
   std::int64_t AnnouncedCount() const;
 };
 
-// Reads the archive that starts at the stream's position. False, with PakError
-// pakInvalid (no "PACK" header), pakNoMemory or pakReadError, when there is no
-// directory to look at; a header whose directory lies outside the file is read,
-// with no entries. On success PakError is pakOk.
-bool ReadPakDirectory(TStream& stream, TPakDirectory& directory);
+// Reads the archive that starts at the stream's position. Returns pakInvalid
+// (no "PACK" header), pakNoMemory or pakReadError when there is no directory to
+// look at; a header whose directory lies outside the file is read, with no
+// entries. pakOk otherwise.
+std::uint16_t ReadPakDirectory(TStream& stream, TPakDirectory& directory);
 
 class TPakFile;
 // The directory of an open archive as the file holds it once written back: the

@@ -2,8 +2,6 @@
 
 #include <array>
 
-std::uint16_t PakError = pakOk;
-
 std::string_view PakErrorText(int code) {
   static constexpr std::array<std::string_view, pakErrorCount> texts{
       "no error",   "not enough memory", "no valid pak file",   "resource not found",

@@ -1,5 +1,6 @@
-// The archive engine's error codes and their texts. The engine leaves the outcome
-// of its last call in PakError; callers read it right after the call.
+// The archive engine's error codes and their texts. Each call hands its outcome
+// back to its caller, and an archive object keeps the outcome of its last call
+// (TPakFile::PakError), so two archives never share one error slot.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,6 @@ constexpr std::uint16_t pakNameBadComponent = 11; // empty, or an empty, "." or 
 constexpr std::uint16_t pakNameTaken = 12;    // a new name is held by another member
 constexpr std::uint16_t pakOverlapping = 13;  // members share bytes (so they cannot be moved apart)
 constexpr int pakErrorCount = 14;
-
-extern std::uint16_t PakError;
 
 // The text of a code, at most 20 characters; "unknown error" for a code not listed.
 std::string_view PakErrorText(int code);

@@ -27,74 +27,71 @@ TPakFile::TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos)
 
 TPakFile::~TPakFile() { Flush(); }
 
-std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream) {
-  PakError = pakOk;
+std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream, std::uint16_t* error) {
+  std::uint16_t ignored = pakOk;
+  std::uint16_t& outcome = error != nullptr ? *error : ignored;
+  outcome = pakOk;
   if (!stream || stream->Status != stOk) {
-    PakError = pakReadError;
+    outcome = pakReadError;
     return nullptr;
   }
   const std::int64_t basePos = stream->GetPos();
   std::unique_ptr<TPakFile> pak(new (std::nothrow) TPakFile(std::move(stream), basePos));
   if (!pak) {
-    PakError = pakNoMemory;
+    outcome = pakNoMemory;
     return nullptr;
   }
   const std::int64_t size = pak->ArchiveSize();
   if (size < 0) {
-    PakError = pakReadError;
+    outcome = pakReadError;
     return nullptr;
   }
   if (size == 0) {
     pak->modified_ = true;
     return pak;
   }
-  if (!pak->LoadExisting()) return nullptr;
+  outcome = pak->LoadExisting();
+  if (outcome != pakOk) return nullptr;
   return pak;
 }
 
 // Reads and checks the header and loads the directory. Whatever it reads from
 // disk is range-checked against the file's size before anything is allocated.
-bool TPakFile::LoadExisting() {
+std::uint16_t TPakFile::LoadExisting() {
   const std::int64_t size = ArchiveSize();
   if (size < static_cast<std::int64_t>(pakHeaderSize)) {
     // A short file of some other kind: refused, so that its bytes survive.
-    PakError = pakInvalid;
-    return false;
+    return pakInvalid;
   }
   std::array<unsigned char, pakHeaderSize> bytes{};
   stream_->Seek(basePos_);
   stream_->Read(bytes.data(), bytes.size());
   if (stream_->Status != stOk) {
-    PakError = pakReadError;
-    return false;
+    return pakReadError;
   }
   header_ = DecodeHeader(bytes.data());
   if (size == static_cast<std::int64_t>(pakHeaderSize)) {
     // Only the empty archive is that short; it is started anew and rewritten.
     if (!IsEmptyArchive(header_)) {
-      PakError = pakInvalid;
-      return false;
+      return pakInvalid;
     }
     modified_ = true;
-    return true;
+    return pakOk;
   }
   if (header_.Magic != pakMagic || header_.DirOffset < 0 || header_.DirLength < 0) {
-    PakError = pakInvalid;
-    return false;
+    return pakInvalid;
   }
   const std::int64_t count = header_.DirLength / static_cast<std::int64_t>(pakEntrySize);
   const std::int64_t dirEnd = std::int64_t{header_.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
   if (header_.DirOffset > size || dirEnd > size) {
-    PakError = pakInvalid;
-    return false;
+    return pakInvalid;
   }
-  if (!CheckMemory(header_.DirLength)) return false;
+  if (!CheckMemory(header_.DirLength)) return pakNoMemory;
   stream_->Seek(basePos_ + header_.DirOffset);
-  if (!index_.ReadEntries(*stream_, count)) return false;
+  if (const std::uint16_t read = index_.ReadEntries(*stream_, count); read != pakOk) return read;
   diskDirectory_ = {header_.DirOffset, count * static_cast<std::int64_t>(pakEntrySize)};
   index_.ForEach([this](const TPakEntry& entry) { memberBytes_ += std::max(entry.Length, 0); });
-  PakError = pakOk;
-  return true;
+  return pakOk;
 }
 
 std::int64_t TPakFile::ArchiveSize() {
@@ -116,14 +113,7 @@ std::int64_t TPakFile::LargestAllocatableBlock() {
   return largest;
 }
 
-bool TPakFile::CheckMemory(std::int64_t size) {
-  if (size < LargestAllocatableBlock()) {
-    PakError = pakOk;
-    return true;
-  }
-  PakError = pakNoMemory;
-  return false;
-}
+bool TPakFile::CheckMemory(std::int64_t size) { return size < LargestAllocatableBlock(); }
 
 bool TPakFile::Flush() {
   if (!modified_) return true;
@@ -134,7 +124,7 @@ bool TPakFile::Flush() {
   const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, ArchiveSize());
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
   if (directoryPos + directoryLength > int32Max) {
-    PakError = pakTooLarge;
+    error_ = pakTooLarge;
     return false;
   }
   header_.DirOffset = static_cast<std::int32_t>(directoryPos);
@@ -146,7 +136,7 @@ bool TPakFile::Flush() {
     // What part of the directory got written is given back, so that a retry
     // needs no more room than this try did.
     TakeBackFrom(directoryPos);
-    PakError = pakWriteError;
+    error_ = pakWriteError;
     return false;
   }
   std::array<unsigned char, pakHeaderSize> bytes{};
@@ -156,7 +146,7 @@ bool TPakFile::Flush() {
   stream_->Flush();
   if (stream_->Status != stOk) {
     stream_->Reset();
-    PakError = pakWriteError;
+    error_ = pakWriteError;
     return false;
   }
   modified_ = false;
@@ -208,17 +198,17 @@ std::int64_t TPakFile::UnusedBytes() {
 }
 
 void TPakFile::Delete(const TPakName& name) {
-  PakError = pakOk;
+  error_ = pakOk;
   int first = 0;
   const int held = index_.CountOf(name, first);
   if (held == 0) {
-    PakError = pakNotFound;
+    error_ = pakNotFound;
     return;
   }
   try {
     released_.reserve(released_.size() + static_cast<std::size_t>(held));
   } catch (const std::bad_alloc&) {
-    PakError = pakNoMemory;
+    error_ = pakNoMemory;
     return;
   }
   // Every entry of the name goes, as a foreign archive may hold several.
@@ -231,7 +221,7 @@ void TPakFile::Delete(const TPakName& name) {
 }
 
 int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
-  PakError = pakOk;
+  error_ = pakOk;
   std::vector<TPakEntry> removed;
   try {
     removed = index_.RemoveIf(selects);
@@ -241,7 +231,7 @@ int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
       // Room for the released places ran out after the entries left: they come back.
       for (const TPakEntry& entry : removed) index_.Insert(entry);
     }
-    PakError = pakNoMemory;
+    error_ = pakNoMemory;
     return 0;
   }
   for (const TPakEntry& entry : removed) Release(entry);
@@ -253,7 +243,7 @@ int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
 }
 
 void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames) {
-  PakError = pakOk;
+  error_ = pakOk;
   try {
     std::vector<TPakName> oldNames;
     std::vector<TPakName> newNames;
@@ -261,7 +251,7 @@ void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames)
     newNames.reserve(renames.size());
     for (const auto& [oldName, newName] : renames) {
       if (!index_.Find(oldName)) {
-        PakError = pakNotFound;
+        error_ = pakNotFound;
         return;
       }
       oldNames.push_back(oldName);
@@ -270,22 +260,22 @@ void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames)
     std::sort(oldNames.begin(), oldNames.end());
     std::sort(newNames.begin(), newNames.end());
     if (std::adjacent_find(oldNames.begin(), oldNames.end()) != oldNames.end()) {
-      PakError = pakNotFound;  // a member renamed twice is not there for the second
+      error_ = pakNotFound;  // a member renamed twice is not there for the second
       return;
     }
     if (std::adjacent_find(newNames.begin(), newNames.end()) != newNames.end()) {
-      PakError = pakNameTaken;
+      error_ = pakNameTaken;
       return;
     }
     for (const TPakName& name : newNames) {
       if (index_.Find(name) && !std::binary_search(oldNames.begin(), oldNames.end(), name)) {
-        PakError = pakNameTaken;
+        error_ = pakNameTaken;
         return;
       }
     }
     index_.Rename(renames);
   } catch (const std::bad_alloc&) {
-    PakError = pakNoMemory;
+    error_ = pakNoMemory;
     return;
   }
   if (!renames.empty()) modified_ = true;
@@ -313,15 +303,15 @@ void TPakFile::TakeBackFrom(std::int64_t position) {
   stream_->Reset();
 }
 
-void TPakFile::Add(const TPakName& name, TStream* source) {
-  PakError = pakOk;
-  if (!source) return;
+std::uint16_t TPakFile::Add(const TPakName& name, TStream* source) {
+  error_ = pakOk;
+  if (!source) return error_;
   const std::int64_t sourceSize = source->GetSize();
   const std::int64_t sourcePos = source->GetPos();
   const std::int64_t archiveSize = ArchiveSize();
   if (sourceSize < 0 || sourcePos < 0 || archiveSize < 0) {
-    PakError = pakReadError;
-    return;
+    error_ = pakReadError;
+    return error_;
   }
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
   // New data goes into the smallest gap that holds it, or behind everything in
@@ -334,17 +324,17 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
     released_.reserve(released_.size() + static_cast<std::size_t>(held));
     position = Space().Take(length);
   } catch (const std::bad_alloc&) {
-    PakError = pakNoMemory;
-    return;
+    error_ = pakNoMemory;
+    return error_;
   }
   const std::int64_t entries = index_.Count() - held + 1;
   const bool intoGap = position >= 0;
   if (!intoGap) position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
   const std::int64_t end = std::max(archiveSize, position + length);
   if (end + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
-    PakError = pakTooLarge;
+    error_ = pakTooLarge;
     space_.reset();
-    return;
+    return error_;
   }
   WriteEmptyHeaderIfMissing(archiveSize);
   stream_->Seek(basePos_ + position);
@@ -356,8 +346,8 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
     else
       TakeBackFrom(std::max<std::int64_t>(position, static_cast<std::int64_t>(pakHeaderSize)));
     space_.reset();
-    PakError = copied != pakOk ? copied : pakWriteError;
-    return;
+    error_ = copied != pakOk ? copied : pakWriteError;
+    return error_;
   }
   memberBytes_ += length;
   if (held > 0) {
@@ -378,15 +368,16 @@ void TPakFile::Add(const TPakName& name, TStream* source) {
   if (!intoGap) header_.DirOffset = static_cast<std::int32_t>(position + length);
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   modified_ = true;
+  return error_;
 }
 
-void TPakFile::Extract(const TPakName& name, TStream& destination) {
+std::uint16_t TPakFile::Extract(const TPakName& name, TStream& destination) {
   const TPakEntry* entry = index_.Find(name);
   if (!entry) {
-    PakError = pakNotFound;
-    return;
+    error_ = pakNotFound;
+    return error_;
   }
-  Extract(*entry, destination);
+  return Extract(*entry, destination);
 }
 
 std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
@@ -396,23 +387,23 @@ std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   const std::int64_t end = std::int64_t{entry.Position} + entry.Length;
   if (entry.Length > 0 && end > knownSize_) ArchiveSize();
   if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 || end > knownSize_))) {
-    PakError = pakBadMember;
-    return PakError;
+    error_ = pakBadMember;
+    return error_;
   }
   stream_->Seek(basePos_ + entry.Position);
   const std::uint16_t copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry.Length);
   // The archive stays usable for the next member whatever this copy met.
   stream_->Reset();
-  PakError = copied;
-  return PakError;
+  error_ = copied;
+  return error_;
 }
 
 std::uint32_t TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                                   std::uint32_t count) {
-  PakError = pakOk;
+  error_ = pakOk;
   if (offset < 0 || entry.Position < 0 || entry.Length < 0 ||
       std::int64_t{entry.Position} + entry.Length > ArchiveSize()) {
-    PakError = pakBadMember;
+    error_ = pakBadMember;
     return 0;
   }
   if (offset >= entry.Length) return 0;
@@ -422,7 +413,7 @@ std::uint32_t TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset, v
   const bool failed = stream_->Status != stOk;
   stream_->Reset();
   if (failed) {
-    PakError = pakReadError;
+    error_ = pakReadError;
     return 0;
   }
   return n;

@@ -51,22 +51,24 @@ class TPakFile {
   // Opens the archive that starts at the stream's current position, or starts a
   // new empty one when the stream holds nothing there or exactly the 12-byte empty
   // archive. Returns an empty pointer when the stream holds no valid archive
-  // (PakError says why: pakInvalid, pakNoMemory or pakReadError); nothing has been
-  // written then and the stream is closed. On success PakError is pakOk.
-  static std::unique_ptr<TPakFile> Init(std::unique_ptr<TStream> stream);
+  // (error, when given, says why: pakInvalid, pakNoMemory or pakReadError);
+  // nothing has been written then and the stream is closed. On success error
+  // is pakOk.
+  static std::unique_ptr<TPakFile> Init(std::unique_ptr<TStream> stream,
+                                        std::uint16_t* error = nullptr);
   // Writes back (Flush) and closes the stream.
   ~TPakFile();
   TPakFile(const TPakFile&) = delete;
   TPakFile& operator=(const TPakFile&) = delete;
 
-  // Writes directory and header back when they changed. False, with PakError
+  // Writes directory and header back when they changed. False, with PakError()
   // pakWriteError (or pakTooLarge, when the file has grown past what 32-bit
   // offsets reach), when that failed; the file then still holds the archive as
   // it was before, and a later Flush tries again.
   bool Flush();
 
   // Whether a directory of size bytes may be loaded: size must be smaller than the
-  // largest block that can be allocated. Sets PakError to pakOk or pakNoMemory.
+  // largest block that can be allocated (false stands for pakNoMemory).
   static bool CheckMemory(std::int64_t size);
   // The measure CheckMemory uses: physical memory, or a lower address-space or
   // data-size limit of the process.
@@ -75,36 +77,36 @@ class TPakFile {
   // Appends the source's bytes from its position to its end as the member name;
   // a name already held gets the new data, in one entry in place of all the
   // entries that held it. Does nothing for an absent source.
-  // PakError: pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
+  // Returns pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
   // in which case the archive is as it was before the call.
-  void Add(const TPakName& name, TStream* source);
+  std::uint16_t Add(const TPakName& name, TStream* source);
   // Writes the bytes of the first entry of that name at the destination's
-  // position. PakError: pakOk,
+  // position. Returns pakOk,
   // pakNotFound (nothing written), pakBadMember (its bytes lie outside the
   // archive; nothing written), pakReadError or pakWriteError.
-  void Extract(const TPakName& name, TStream& destination);
+  std::uint16_t Extract(const TPakName& name, TStream& destination);
   // Writes the bytes of that entry (of this archive's index, or a copy of one)
   // at the destination's position, whatever its name holds; the walks over the
   // index use this, so that of two entries of one name each gives its own bytes.
-  // Returns PakError: pakOk, pakBadMember (nothing written), pakReadError or
+  // Returns pakOk, pakBadMember (nothing written), pakReadError or
   // pakWriteError.
   std::uint16_t Extract(const TPakEntry& entry, TStream& destination);
   // Reads up to count bytes of the entry's member from offset within it into
   // buffer, so that a viewer can show a member of any size a block at a time.
   // Returns the bytes read: count, or fewer where the member ends (0 at or past
-  // its end). PakError: pakOk, pakBadMember (its bytes lie outside the archive,
+  // its end). PakError(): pakOk, pakBadMember (its bytes lie outside the archive,
   // or offset is negative) or pakReadError; nothing is read then.
   std::uint32_t ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                           std::uint32_t count);
 
-  // Removes the member (every entry of the name). PakError: pakOk, pakNotFound
+  // Removes the member (every entry of the name). PakError(): pakOk, pakNotFound
   // or pakNoMemory (nothing changed then).
   void Delete(const TPakName& name);
-  // Removes every member that selects picks and returns how many; PakError
+  // Removes every member that selects picks and returns how many; PakError()
   // pakOk (also when none was picked) or pakNoMemory (nothing changed).
   int DeleteIf(const std::function<bool(const TPakEntry&)>& selects);
   // Gives each member named first in a pair the second name, all or none.
-  // PakError: pakOk; pakNotFound when a first name is not held; pakNameTaken
+  // PakError(): pakOk; pakNotFound when a first name is not held; pakNameTaken
   // when a second name is given twice or is held by a member that keeps its
   // name; pakNoMemory. On failure nothing changed.
   void Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
@@ -112,7 +114,7 @@ class TPakFile {
   // Writes back, then moves the members together from offset 12, writes the
   // directory behind the last one and cuts the file there; see pakcompact.cpp
   // for how the file stays a valid archive throughout. Returns the bytes the
-  // file shrank by, or -1 with PakError: pakBadMember (a member's bytes lie
+  // file shrank by, or -1 with PakError(): pakBadMember (a member's bytes lie
   // outside the file; nothing changed), pakOverlapping (members share bytes;
   // nothing changed), pakWriteError, pakReadError,
   // pakTooLarge or pakNoMemory (the file then holds every member, in their old
@@ -137,6 +139,10 @@ class TPakFile {
   static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
                                   std::int64_t count);
 
+  // The outcome of the last call on this archive that reports one (pakOk, or
+  // the code its comment names); each archive keeps its own.
+  std::uint16_t PakError() const { return error_; }
+
   const TPakIndex& Index() const { return index_; }
   const TPakHeader& Header() const { return header_; }
   // Header and directory in memory differ from the file.
@@ -147,7 +153,8 @@ class TPakFile {
 
  private:
   TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
-  bool LoadExisting();
+  // pakOk, or why the stream holds no valid archive.
+  std::uint16_t LoadExisting();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.
@@ -175,6 +182,9 @@ class TPakFile {
   // The archive's size when it was last learned, or less: the file is at least
   // this long, since this program only shortens it where it lowers this too.
   std::int64_t knownSize_ = -1;
+  // The outcome of the last call (PakError); a plan that finds the archive
+  // cannot be compacted says so from a const method.
+  mutable std::uint16_t error_ = pakOk;
   std::int64_t memberBytes_ = 0;
   // Where the header on disk says the directory is.
   TPakExtent diskDirectory_{static_cast<std::int64_t>(pakHeaderSize), 0};

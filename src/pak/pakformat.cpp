@@ -53,7 +53,7 @@ TPakName DosToPakName(std::string_view text) {
   return name;
 }
 
-std::string PakToDosName(const TPakName& name, bool /*dosStyle*/) {
+std::string PakToDosName(const TPakName& name) {
   const auto end = std::find(name.begin(), name.end(), '\0');
   return std::string(name.begin(), end);
 }

@@ -48,6 +48,6 @@ TPakEntry DecodeEntry(const unsigned char* bytes);
 
 // The name field for a text: its first 56 characters, each '\' stored as '/'.
 TPakName DosToPakName(std::string_view text);
-// The text of a name field, up to its first NUL. The host's separator is '/', so
-// host style (dosStyle true) keeps the stored bytes too; a stored '\' stays.
-std::string PakToDosName(const TPakName& name, bool dosStyle);
+// The text of a name field, up to its first NUL: the stored bytes, since the
+// host's separator is '/' too; a stored '\' stays.
+std::string PakToDosName(const TPakName& name);

@@ -26,8 +26,8 @@ int TPakIndex::Compare(const TPakEntry& a, const TPakEntry& b) const {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
-  if (count <= 0) return true;
+std::uint16_t TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
+  if (count <= 0) return pakOk;
   try {
     // The whole directory in one read, straight into the entries' own memory
     // (an entry is held as its 64 stored bytes), each then decoded in place:
@@ -40,8 +40,7 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
       stream.Read(bytes + done * pakEntrySize, static_cast<std::uint32_t>(n * pakEntrySize));
       if (stream.Status != stOk) {
         FreeAll();
-        PakError = pakReadError;
-        return false;
+        return pakReadError;
       }
       done += n;
     }
@@ -60,10 +59,9 @@ bool TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
   } catch (const std::bad_alloc&) {
     FreeAll();
     items_.shrink_to_fit();
-    PakError = pakNoMemory;
-    return false;
+    return pakNoMemory;
   }
-  return true;
+  return pakOk;
 }
 
 void TPakIndex::WriteEntries(TStream& stream) const {

@@ -22,9 +22,10 @@ class TPakIndex : public TSortedCollection<TPakEntry> {
   int Compare(const TPakEntry& a, const TPakEntry& b) const override;
 
   // Reads count entries from the stream's position and inserts them, each of
-  // equal names behind those read before it. Sets PakError and returns false when
-  // the read fails or memory runs out (the index is then left empty).
-  bool ReadEntries(TStream& stream, std::int64_t count);
+  // equal names behind those read before it. Returns pakOk, or pakReadError or
+  // pakNoMemory when the read fails or memory runs out (the index is then left
+  // empty).
+  std::uint16_t ReadEntries(TStream& stream, std::int64_t count);
   // Writes every entry in index order at the stream's position.
   void WriteEntries(TStream& stream) const;
 

@@ -25,11 +25,12 @@ struct TPakListing {
 };
 
 // Builds the listing of an open archive, reading every member's bytes once
-// when hashes are asked for. False with PakError pakReadError (the listing is
+// when hashes are asked for. Returns pakOk, or pakReadError (the listing is
 // then incomplete) or pakNoMemory; a member outside the file just has no hash.
-bool ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing);
+std::uint16_t ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing);
 
-// The SHA-256 of a member's bytes as 64 lower-case hex digits. PakError:
-// pakOk, pakBadMember (bytes outside the file: no digest), pakReadError or
-// pakNoMemory.
-std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry);
+// The SHA-256 of a member's bytes as 64 lower-case hex digits. error, when
+// given, gets pakOk, pakBadMember (bytes outside the file: no digest),
+// pakReadError or pakNoMemory.
+std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry,
+                                        std::uint16_t* error = nullptr);

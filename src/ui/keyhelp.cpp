@@ -5,7 +5,7 @@
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/statictext.h"

@@ -7,8 +7,8 @@ std::span<const std::uint8_t> TMemberBlocks::BlockAt(std::int64_t offset) {
   if (start != blockStart_) {
     block_.resize(BlockSize);
     const std::uint32_t n = archive_.ReadRange(entry_, start, block_.data(), BlockSize);
-    if (PakError != pakOk) {
-      error_ = PakError;
+    if (archive_.PakError() != pakOk) {
+      error_ = archive_.PakError();
       block_.clear();
       blockStart_ = -1;
       return {};

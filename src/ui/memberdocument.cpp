@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/cp437.h"
-#include "framework/displaytext.h"
+#include "runtime/cp437.h"
+#include "runtime/displaytext.h"
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
 

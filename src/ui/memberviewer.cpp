@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/desktop.h"
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "framework/frame.h"
 #include "framework/program.h"
 #include "media/colour.h"
@@ -28,12 +28,11 @@ std::uint8_t HalfBlockAttr(const HalfBlockCell& cell, std::uint8_t background) {
 }
 
 std::optional<TFoundPalette> PaletteOf(TPakWindow& window) {
-  if (!window.PakFile) return std::nullopt;
   for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
-    const TPakEntry* entry = window.PakFile->Index().Find(DosToPakName(name));
+    const TPakEntry* entry = window.Archive().Index().Find(DosToPakName(name));
     if (entry == nullptr || entry->Length <= 0 || entry->Length > TMemberDocument::MaxPictureBytes)
       continue;
-    TMemberBlocks blocks(*window.PakFile, *entry);
+    TMemberBlocks blocks(window.Archive().File(), *entry);
     const std::vector<std::uint8_t> bytes = blocks.Read(0, static_cast<std::size_t>(entry->Length));
     const std::optional<Palette> palette = std::string_view(name).ends_with(".lmp")
                                                ? PaletteFromLmp(bytes)
@@ -166,9 +165,9 @@ void TMemberView::HandleEvent(TEvent& event) {
 TMemberViewerWindow::TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow,
                                          const TPakEntry& entry)
     : TWindow(bounds, "", wnNoNumber), archiveWindow_(archiveWindow) {
-  auto blocks = std::make_unique<TMemberBlocks>(*archiveWindow.PakFile, entry);
+  auto blocks = std::make_unique<TMemberBlocks>(archiveWindow.Archive().File(), entry);
   auto document = std::make_unique<TMemberDocument>(
-      std::move(blocks), PakToDosName(entry.Name, false),
+      std::move(blocks), PakToDosName(entry.Name),
       [&archiveWindow] { return FindArchivePalette(archiveWindow); });
   TRect interior = GetExtent();
   interior.Grow(-1, -1);
@@ -193,7 +192,7 @@ void TMemberViewerWindow::UpdateTitle() {
 }
 
 TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry) {
-  if (!archiveWindow.PakFile || TProgram::DeskTop == nullptr) return nullptr;
+  if (TProgram::DeskTop == nullptr) return nullptr;
   TRect bounds = TProgram::DeskTop->GetExtent();
   bounds.Grow(-3, -1);
   auto* window = new TMemberViewerWindow(bounds, archiveWindow, entry);

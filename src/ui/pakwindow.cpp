@@ -1,22 +1,17 @@
 #include "ui/pakwindow.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-
-#include "framework/desktop.h"
-#include "framework/displaytext.h"
+#include "command/session.h"
+#include "runtime/displaytext.h"
 #include "framework/msgbox.h"
-#include "framework/program.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
+#include "ops/listing.h"
 #include "ops/messages.h"
-#include "ops/pakreport.h"
-#include "pak/pakerror.h"
 #include "ui/listtexts.h"
 #include "ui/memberblocks.h"
 #include "ui/memberviewer.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
+#include "ui/archivewindows.h"
 
 namespace {
 
@@ -42,9 +37,6 @@ constexpr int sizeColumn = 70;
 
 }  // namespace
 
-std::function<void(TPakWindow*)> TPakWindow::Destroyed;
-std::function<void(TPakWindow*)> TPakWindow::Selected;
-
 std::string OverlayText(std::string field, std::string_view text, int column) {
   if (column < 0) return field;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -60,20 +52,6 @@ std::string PakColumnHeader() {
   header = OverlayText(header, TextEntry(txFilenameHeading), filenameColumn);
   header = OverlayText(header, TextEntry(txStartposHeading), startposColumn);
   return OverlayText(header, TextEntry(txSizeHeading), sizeColumn);
-}
-
-// Bytes, and cells on the screen, of the name column of a list line.
-constexpr std::size_t kListNameWidth = 56;
-
-std::string PakListLine(const TPakEntry& entry) {
-  std::string line = FormatMsg(TextEntry(txListLine), {PakToDosName(entry.Name, false), entry.Position, entry.Length});
-  // The format pads the name to 56 bytes; a name whose characters take more
-  // than a byte each gets the blanks that make its column 56 cells wide too.
-  if (line.size() >= kListNameWidth) {
-    const int cells = TextWidth(std::string_view(line).substr(0, kListNameWidth));
-    line.insert(kListNameWidth, static_cast<std::size_t>(static_cast<int>(kListNameWidth) - cells), ' ');
-  }
-  return line;
 }
 
 TPakListBox::TPakListBox(const TRect& bounds, int numCols, TScrollBar* vScrollBar)
@@ -127,8 +105,8 @@ std::string EntryKey(const TPakEntry& entry) {
 
 void TPakListBox::UpdateDiskRanks() {
   auto* window = dynamic_cast<TPakWindow*>(Owner);
-  if (index_ == nullptr || window == nullptr || !window->PakFile) return;
-  TPakFile& pak = *window->PakFile;
+  if (index_ == nullptr || window == nullptr) return;
+  TPakFile& pak = window->Archive().File();
   // The directory the file holds is the one the header names until the
   // archive changes; read after that it might not be written yet.
   if (!diskRanksRead_ && !pak.Modified()) {
@@ -292,43 +270,8 @@ void TPakListBox::NewList(const TPakIndex* list) {
   DrawView();
 }
 
-TPakWindow* TPakWindow::Create(const TRect& bounds, const std::string& fileName) {
-  auto stream = std::make_unique<TDosStream>(fileName, stOpen);
-  bool readOnly = false;
-  if (stream->Status != stOk) {
-    // The fallback must never empty an existing file (it may be read-only).
-    stream = std::make_unique<TDosStream>(fileName, stCreateNew);
-    // An existing archive that may only be read still lists and extracts; an
-    // add to it fails with a write error that names it, and nothing changes.
-    if (stream->Status != stOk && stream->ErrorInfo == EEXIST) {
-      stream = std::make_unique<TDosStream>(fileName, stOpenRead);
-      readOnly = true;
-    }
-    if (stream->Status != stOk) {
-      WriteMsgLn(FormatMsg(TextEntry(txCantCreateFile), {fileName}));
-      return nullptr;
-    }
-  }
-  // Two programs writing one archive would each leave the other's new members
-  // out of the directory they write back: the second one is refused. Readers
-  // need no lock, as the header is written only once the directory is whole.
-  if (!readOnly && !stream->Lock()) {
-    ReportPakError(pakInUse, fileName);
-    return nullptr;
-  }
-  std::unique_ptr<TPakFile> pakFile = TPakFile::Init(std::move(stream));
-  if (!pakFile) {
-    ReportPakError(PakError, fileName);
-    return nullptr;
-  }
-  auto* window = new TPakWindow(bounds, fileName);
-  window->PakFile = std::move(pakFile);
-  window->ListBox->NewList(&window->PakFile->Index());
-  return window;
-}
-
-TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
-    : TWindow(bounds, fileName, wnNoNumber), FileName(fileName) {
+TPakWindow::TPakWindow(const TRect& bounds, TArchive& archive, TSession& session)
+    : TWindow(bounds, archive.FileName(), wnNoNumber), archive_(archive), session_(session) {
   TScrollBar* scrollBar = StandardScrollBar(sbVertical | sbHandleKeyboard);
   // Header and list keep to the interior beside the scroll bar whenever the
   // window or the terminal is resized: their right (and the list's bottom)
@@ -345,21 +288,14 @@ TPakWindow::TPakWindow(const TRect& bounds, const std::string& fileName)
   ListBox->GrowMode = gfGrowHiX | gfGrowHiY;
   SetState(sfShadow, false);
   SelectNext(false);
+  ListBox->NewList(&archive_.Index());
+  archive_.AddObserver(this);
 }
 
 TPakWindow::~TPakWindow() {
-  DisableCommands(ArchiveCommands);
-  // Its viewers read the archive: they go first.
+  // Its viewers read the archive, which goes once the window has gone.
   CloseMemberViewers(*this);
-  // The list shows the archive's index: take it away before the archive goes.
-  delete ListBox;
-  ListBox = nullptr;
-  // A failed write-back is part of closing: its line comes before the one
-  // that says the archive was closed.
-  if (PakFile && !PakFile->Flush()) ReportPakError(PakError, FileName);
-  WriteMsgLn(FormatMsg(TextEntry(txWasClosed), {Title}));
-  PakFile.reset();
-  if (Destroyed) Destroyed(this);
+  archive_.RemoveObserver(this);
 }
 
 const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
@@ -407,31 +343,12 @@ void TPakWindow::HandleEvent(TEvent& event) {
 
 void TPakWindow::SetState(std::uint16_t state, bool enable) {
   TWindow::SetState(state, enable);
-  if ((state & sfSelected) != 0 && enable && Selected) Selected(this);
+  if ((state & sfSelected) != 0 && enable) session_.TurnTo(archive_);
 }
 
 void TPakWindow::Close() {
   if (!Valid(cmClose)) return;
-  // A write-back that fails keeps the window, and with it the members added
-  // since the last one, so that closing can be tried again once there is room.
-  if (PakFile && !PakFile->Flush()) {
-    ReportPakError(PakError, FileName);
-    return;
-  }
-  delete this;
-  EnableCommands(OpeningCommands);
+  session_.Close(archive_);
 }
 
-TPakWindow* WindowHolding(const std::string& fileName) {
-  struct stat file {};
-  if (TProgram::DeskTop == nullptr || ::stat(fileName.c_str(), &file) != 0) return nullptr;
-  TPakWindow* holding = nullptr;
-  TProgram::DeskTop->ForEach([&](TView* view) {
-    auto* window = dynamic_cast<TPakWindow*>(view);
-    struct stat archive {};
-    if (holding == nullptr && window != nullptr && ::stat(window->FileName.c_str(), &archive) == 0 &&
-        archive.st_dev == file.st_dev && archive.st_ino == file.st_ino)
-      holding = window;
-  });
-  return holding;
-}
+void TPakWindow::DirectoryChanged(const TArchive& archive) { ListBox->NewList(&archive.Index()); }

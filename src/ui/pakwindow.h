@@ -1,7 +1,7 @@
-// TPakWindow: the window that stands for an open archive. It opens or creates
-// the archive's file, owns the archive object for as long as it is open, and
-// shows the directory as a list under a fixed column header. Destroying the
-// window writes the archive back and closes its file.
+// TPakWindow: the window that shows an open archive of the session: its
+// directory as a list under a fixed column header, drawn anew whenever the
+// archive says its directory changed. The session owns the archive; closing
+// the window closes the archive, and selecting it makes it current.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,9 @@
 
 #include "framework/listviewer.h"
 #include "framework/window.h"
-#include "pak/pakfile.h"
+#include "ops/archive.h"
+#include "ops/listing.h"
+#include "pak/pakindex.h"
 #include "ui/memberlist.h"
 
 // The directory list: one line per row of its member list (the index's
@@ -64,9 +66,6 @@ class TPakListBox : public TListBox {
   bool diskRanksRead_ = false;
 };
 
-// The list line of one directory entry: name, position and length, 74 cells.
-std::string PakListLine(const TPakEntry& entry);
-
 // field with its characters from column on replaced by text; the field keeps its
 // length, and what of text falls beyond its end is dropped.
 std::string OverlayText(std::string field, std::string_view text, int column);
@@ -74,13 +73,12 @@ std::string OverlayText(std::string field, std::string_view text, int column);
 // The 77-character column header: "Filename", "Startpos" and "Size" over their columns.
 std::string PakColumnHeader();
 
-class TPakWindow : public TWindow {
+class TSession;
+
+class TPakWindow : public TWindow, public TArchiveObserver {
  public:
-  // The window on the archive in fileName (opened for reading and writing, or
-  // created when that fails), or null when the file can be neither, or holds no
-  // valid archive (then an "Error : " line has been written). Not yet inserted.
-  static TPakWindow* Create(const TRect& bounds, const std::string& fileName);
-  // Disables Add and Extract, writes "<title> was closed", writes the archive back.
+  // The window on the session's archive, laid over bounds; not yet inserted.
+  TPakWindow(const TRect& bounds, TArchive& archive, TSession& session);
   ~TPakWindow() override;
 
   const TPalette* GetPalette() const override;
@@ -88,29 +86,18 @@ class TPakWindow : public TWindow {
   std::string GetTitle(int maxSize) const override;
   // A click on a column heading sorts by it; the List menu's commands.
   void HandleEvent(TEvent& event) override;
-  // Writes the archive back and closes the window (destroying it), enabling
-  // New and Open again; a write-back that fails leaves the window open.
+  // Closes the archive (the session then destroys the window); a write-back
+  // that fails leaves both open.
   void Close() override;
+  // Selected (by a click, by F6, or as the window in front of it closes): its
+  // archive becomes the session's current one.
   void SetState(std::uint16_t state, bool enable) override;
+  void DirectoryChanged(const TArchive& archive) override;
 
-  // Told about every archive window as it is being destroyed, whichever way it
-  // was closed, so that a reference to it can be dropped.
-  static std::function<void(TPakWindow*)> Destroyed;
-  // Told whenever an archive window becomes the selected window: by a click,
-  // by F6, or as the window in front of it closes.
-  static std::function<void(TPakWindow*)> Selected;
-
-  std::unique_ptr<TPakFile> PakFile;
+  TArchive& Archive() const { return archive_; }
   TPakListBox* ListBox = nullptr;
-  // The archive's path as given (the title keeps at most 80 characters of it).
-  std::string FileName;
 
  private:
-  TPakWindow(const TRect& bounds, const std::string& fileName);
+  TArchive& archive_;
+  TSession& session_;
 };
-
-// The archive window on the desktop whose file is fileName (under any path or
-// link to it), or null. A second archive object on that file, or anything
-// written over it, would cost the archive its members. Only a file that exists
-// is compared with the windows' files.
-TPakWindow* WindowHolding(const std::string& fileName);

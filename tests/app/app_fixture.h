@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "app/pakapp.h"
+#include "command/session.h"
+#include "ui/archivewindows.h"
 #include "framework/headless.h"
 #include "framework/history.h"
 #include "framework/filedialog.h"
@@ -72,6 +74,11 @@ class AppTest : public ::testing::Test {
     app_ = std::make_unique<TPakApp>(parameter);
     return *app_;
   }
+  // The running program's session, and a command run in it as typed at the prompt.
+  TSession& Session() const { return app_->Session(); }
+  void ExecuteCommand(std::string_view text) { app_->Execute(text); }
+  // The window of the current archive, or null.
+  TPakWindow* CurrentWindow() { return TArchiveWindows::WindowOf(Session().Current()); }
   // Runs the event loop over the queued input until it ends or runs dry.
   void Run() { app_->Run(); }
   void Quit() { app_.reset(); }

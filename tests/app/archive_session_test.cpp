@@ -6,7 +6,8 @@
 #include "command/interpreter.h"
 #include "framework/desktop.h"
 #include "command/session.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
+#include "ui/archivewindows.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(ArchiveSessionTest, F3AndF2OpenTheFileDialogAndCancellingSaysSo) {
     Run();
     EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>" + c.verb, c.cancelled}));
     EXPECT_TRUE(DryScreenShows(c.title)) << c.title;
-    EXPECT_EQ(Session().PakWindow, nullptr);
+    EXPECT_EQ(CurrentWindow(), nullptr);
     Quit();
   }
 }
@@ -40,10 +41,10 @@ TEST_F(ArchiveSessionTest, NameTypedIntoTheOpenDialogGetsTheExtensionAndOpens) {
   Screen().PushText("GAME");
   Screen().PushKey(kbEnter);
   Run();
-  ASSERT_NE(Session().PakWindow, nullptr);
+  ASSERT_NE(CurrentWindow(), nullptr);
   const std::string path = (Folder() / "GAME.PAK").string();
   EXPECT_EQ(CommandLines().at(1), "Opening PAK file " + path);
-  EXPECT_EQ(Session().PakWindow->Title, path);
+  EXPECT_EQ(CurrentWindow()->Title, path);
 }
 
 TEST_F(ArchiveSessionTest, WindowRowsShowTheHeaderAndOneLinePerMemberInNameOrder) {
@@ -80,7 +81,7 @@ TEST_F(ArchiveSessionTest, OpeningAndClosingSwitchTheCommandGroups) {
   EXPECT_FALSE(TView::CommandEnabled(cmNewPak));
   EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
   ExecuteCommand("CLOSE");
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
   EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
   EXPECT_TRUE(TView::CommandEnabled(cmNewPak));
@@ -96,7 +97,7 @@ TEST_F(ArchiveSessionTest, ClosingTheWindowByItsOwnCloseCommandDropsTheReference
   Start("GAME.PAK");
   Screen().PushKey(kbAltF3);
   Run();
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_EQ(CommandLines().back(), "GAME.PAK was closed");
   EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
@@ -106,16 +107,16 @@ TEST_F(ArchiveSessionTest, SecondTypedOpenMakesANewCurrentWindowAndLeavesTheFirs
   WriteFile("A.PAK", PakBytes({{"ONE", "1"}}));
   WriteFile("B.PAK", PakBytes({{"TWO", "22"}}));
   Start("A.PAK");
-  TPakWindow* first = Session().PakWindow;
+  TPakWindow* first = CurrentWindow();
   ExecuteCommand("open B.PAK");
-  TPakWindow* second = Session().PakWindow;
+  TPakWindow* second = CurrentWindow();
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(app_->DeskTop->Contains(first));
   // Closing the older window enables New and Open again; the newer one stays
   // current, and Add and Extract still work on it.
   first->Close();
-  EXPECT_EQ(Session().PakWindow, second);
+  EXPECT_EQ(CurrentWindow(), second);
   EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
   EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
@@ -250,10 +251,10 @@ class OpenAgainTest : public AppTest {
 TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfASecondOne) {
   WriteTwoArchivesAndTwoFiles();
   Start("A.PAK");
-  TPakWindow* first = Session().PakWindow;
+  TPakWindow* first = CurrentWindow();
   ExecuteCommand("OPEN B.PAK");
   ExecuteCommand("OPEN ./A.PAK");
-  EXPECT_EQ(Session().PakWindow, first);
+  EXPECT_EQ(CurrentWindow(), first);
   EXPECT_TRUE(first->GetState(sfSelected));
   ExecuteCommand("ADD X.TXT");
   ExecuteCommand("OPEN A.PAK");
@@ -266,15 +267,15 @@ TEST_F(OpenAgainTest, OpeningAnArchiveThatIsOpenMakesItsWindowCurrentInsteadOfAS
 TEST_F(OpenAgainTest, TheWindowTheUserTurnsToHoldsTheArchiveThatAddWorksOn) {
   WriteTwoArchivesAndTwoFiles();
   Start("A.PAK");
-  TPakWindow* first = Session().PakWindow;
+  TPakWindow* first = CurrentWindow();
   ExecuteCommand("OPEN B.PAK");
-  TPakWindow* second = Session().PakWindow;
+  TPakWindow* second = CurrentWindow();
   first->Select();  // as a click on it does
-  EXPECT_EQ(Session().PakWindow, first);
+  EXPECT_EQ(CurrentWindow(), first);
   ExecuteCommand("ADD X.TXT");
   // Closing the window in front turns to the one behind it.
   first->Close();
-  EXPECT_EQ(Session().PakWindow, second);
+  EXPECT_EQ(CurrentWindow(), second);
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
   ExecuteCommand("ADD Y.TXT");
   Quit();
@@ -286,9 +287,9 @@ TEST_F(OpenAgainTest, AFailedOpenLeavesTheCurrentWindowCurrent) {
   WriteFile("A.PAK", PakBytes({}));
   WriteFile("BAD.PAK", "not an archive");
   Start("A.PAK");
-  TPakWindow* current = Session().PakWindow;
+  TPakWindow* current = CurrentWindow();
   ExecuteCommand("OPEN BAD.PAK");
-  EXPECT_EQ(Session().PakWindow, current);
+  EXPECT_EQ(CurrentWindow(), current);
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
 }
 

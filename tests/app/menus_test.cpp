@@ -3,7 +3,8 @@
 
 #include "app/app_fixture.h"
 #include "command/session.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
+#include "ui/archivewindows.h"
 
 namespace {
 

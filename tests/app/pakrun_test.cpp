@@ -12,7 +12,8 @@
 #include <thread>
 
 #include "app/app_fixture.h"
-#include "app/batchoutput.h"
+#include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -187,6 +188,56 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
     }
     std::filesystem::remove("t.pak");
+  }
+}
+
+TEST_F(PakrunTest, AMemberNamedWithTheErrorMarkerFailsNothing) {
+  // The exit status follows the kind of each line, never its text.
+  WriteFile("a.txt", "a\n");
+  const std::string add = "ADD a.txt \"Error :A.TXT\"";
+  struct TCase {
+    std::vector<std::string> Commands;
+    std::string LastLine;
+  };
+  const std::vector<TCase> cases{
+      {{"OPEN t.pak", add}, "Adding file a.txt as Error :A.TXT"},
+      {{"OPEN t.pak", add, "EXTRACT *.TXT"}, "Extracting file Error :A.TXT into ./Error :A.TXT"},
+      {{"OPEN t.pak", add, "EXTRACT *.BIN"}, "Error :A.TXT was skipped"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Commands.back());
+    const TRun run = Pakrun(Commands(c.Commands));
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_EQ(run.Err, "");
+    const std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.LastLine);
+    EXPECT_EQ(lines.back(), "t.pak was closed");
+    std::filesystem::remove("t.pak");
+  }
+  EXPECT_EQ(ReadFile("Error :A.TXT"), "a\n");
+}
+
+// The symbols of a built program, demangled, one a line.
+std::string Symbols(const std::string& program) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> nm(
+      ::popen(("nm -C " + program + " 2>/dev/null").c_str(), "r"), ::pclose);
+  std::string symbols;
+  char buffer[4096];
+  for (std::size_t n; nm && (n = std::fread(buffer, 1, sizeof buffer, nm.get())) > 0;)
+    symbols.append(buffer, n);
+  return symbols;
+}
+
+TEST_F(PakrunTest, PakrunHoldsNoMenuBarDesktopWindowOrDialogCode) {
+  const std::string pakdesk = Symbols(PAKDESK_BINARY_DIR "/pakdesk");
+  const std::string pakrun = Symbols(pakrunPath);
+  ASSERT_NE(pakrun.find("ExecuteCommand"), std::string::npos) << "nm listed no symbols";
+  for (const std::string name : {"TMenuBar::", "TDeskTop::", "TWindow::", "TDialog::", "TProgram::",
+                                 "TView::", "TScreen::"}) {
+    // pakdesk has each, so the search would find it.
+    EXPECT_NE(pakdesk.find(name), std::string::npos) << name;
+    EXPECT_EQ(pakrun.find(name), std::string::npos) << name;
   }
 }
 

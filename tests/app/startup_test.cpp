@@ -9,7 +9,8 @@
 #include "app/run.h"
 #include "ops/unscramble.h"
 #include "command/session.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
+#include "ui/archivewindows.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(StartupTest, NoParameterLeavesAnEmptyDesktopWithTheConsoleHiddenHoldingTh
   EXPECT_EQ(ConsoleLines(), StartupLines());
   ASSERT_NE(app.Console, nullptr);
   EXPECT_FALSE(app.Console->GetState(sfVisible));
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
   EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
   EXPECT_TRUE(TView::CommandEnabled(cmNewPak));
@@ -78,16 +79,16 @@ TEST_F(StartupTest, ArchiveOnTheCommandLineIsOpenedOnTheWholeDesktop) {
   expected.push_back("Command>OPEN GAME.PAK");
   expected.push_back("Opening PAK file GAME.PAK");
   EXPECT_EQ(ConsoleLines(), expected);
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23));
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->GetBounds(), TRect(0, 0, 80, 23));
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
   EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
 }
 
 TEST_F(StartupTest, MissingArchiveOnTheCommandLineIsCreated) {
   Start("NEW.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->ListBox->Range, 0);
   Quit();
   EXPECT_EQ(ReadFile("NEW.PAK"), PakBytes({}));
 }
@@ -98,7 +99,7 @@ TEST_F(StartupTest, ArchiveWithALongPathOnTheCommandLineIsTheOneOpened) {
   std::filesystem::create_directories(folder);
   const std::string path = folder + "game.pak";
   Start(path);
-  ASSERT_NE(Session().PakWindow, nullptr);
+  ASSERT_NE(CurrentWindow(), nullptr);
   Quit();
   EXPECT_EQ(ReadFile(path), PakBytes({}));
   // Cut at 255 characters, the name is folder/.../fol: a new empty archive.
@@ -107,8 +108,8 @@ TEST_F(StartupTest, ArchiveWithALongPathOnTheCommandLineIsTheOneOpened) {
 
 TEST_F(StartupTest, ArchiveNamedWithABlankOnTheCommandLineIsTheOneOpened) {
   Start("my game.pak");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->Title, "my game.pak");
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->Title, "my game.pak");
   Quit();
   EXPECT_EQ(ReadFile("my game.pak"), PakBytes({}));
   EXPECT_FALSE(std::filesystem::exists("my"));
@@ -123,7 +124,7 @@ TEST_F(StartupTest, FileThatIsNoArchiveGivesAnErrorBoxAndLineAndNoWindow) {
   ASSERT_EQ(DryCount(), 1);
   EXPECT_TRUE(DryScreenShows("Error : no valid pak file"));
   EXPECT_TRUE(DryScreenShows("Error"));
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
   Quit();
   EXPECT_EQ(ReadFile("TEXT.PAK"), "this is no archive at all");
@@ -170,10 +171,25 @@ TEST_F(LargeScreenTest, OnALargerScreenTheWindowsKeepTheirPlacesOnTheDesktop) {
   TScreen::Install(std::make_unique<THeadlessScreen>(100, 30));
   WriteFile("G.PAK", PakBytes({}));
   TPakApp& app = Start("G.PAK");
-  EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 100, 28));
+  EXPECT_EQ(CurrentWindow()->GetBounds(), TRect(0, 0, 100, 28));
   EXPECT_EQ(app.Console->GetBounds(), TRect(0, 17, 100, 28));
   EXPECT_EQ(app.FreeMemView->GetBounds(), TRect(90, 29, 99, 30));
+  // The recording indicator ends at the right end of the menu bar row, as the
+  // free memory amount does on the status line row.
+  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(77, 0, 99, 1));
+}
+
+TEST_F(LargeScreenTest, TheRecordingIndicatorFollowsTheRightEdgeWhenTheTerminalResizes) {
+  TPakApp& app = Start();
   EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1));
+  ExecuteCommand("REC");
+  for (const TPoint size : {TPoint{120, 25}, TPoint{60, 25}, TPoint{80, 25}}) {
+    Screen().Resize(size.X, size.Y);
+    Run();
+    EXPECT_EQ(app.RecordingView->GetBounds(), TRect(size.X - 23, 0, size.X - 1, 1)) << size.X;
+    Row(0);  // brings the screen up to date
+    EXPECT_EQ(Screen().RowText(0, size.X - 23, 22), "Script recording is on") << size.X;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
+#include "command/verbs.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -12,48 +13,49 @@ namespace {
 TEST(ParseCommandTest, VerbsAndArguments) {
   struct Case {
     std::string text;
-    int verb;
+    std::string verb;  // empty for none
     std::string arg1;
     std::string arg2;
   };
   const std::vector<Case> cases{
-      {"open game.pak", vbOpen, "game.pak", ""},
-      {" OPEN X", -1, "", ""},
-      {"", -1, "", ""},
-      {"OPENX.PAK", vbOpen, ".PAK", ""},
-      {"OPEN,X.PAK", vbOpen, "X.PAK", ""},
-      {"INFORMATION", vbInfo, "MATION", ""},
-      {"QUITE", vbQuit, "", ""},
-      {"RECORD", vbRec, "RD", ""},
-      {"ADD A B C", vbAdd, "A", "B"},
-      {"ADD  B", vbAdd, "", "B"},
-      {"EXTRACT  B", vbExtract, "", "B"},
-      {"ADD A ", vbAdd, "A", ""},
-      {"CREATE", vbCreate, "", ""},
-      {"RunScript job.cmd", vbRunScript, "job.cmd", ""},
-      {"CLOSE", vbClose, "", ""},
-      {"ABOUT now", vbAbout, "now", ""},
-      {"ADD Mixed.Case Member/Name", vbAdd, "Mixed.Case", "Member/Name"},
+      {"open game.pak", "OPEN", "game.pak", ""},
+      {" OPEN X", "", "", ""},
+      {"", "", "", ""},
+      {"OPENX.PAK", "OPEN", ".PAK", ""},
+      {"OPEN,X.PAK", "OPEN", "X.PAK", ""},
+      {"INFORMATION", "INFO", "MATION", ""},
+      {"QUITE", "QUIT", "", ""},
+      {"RECORD", "REC", "RD", ""},
+      {"ADD A B C", "ADD", "A", "B"},
+      {"ADD  B", "ADD", "", "B"},
+      {"EXTRACT  B", "EXTRACT", "", "B"},
+      {"ADD A ", "ADD", "A", ""},
+      {"CREATE", "CREATE", "", ""},
+      {"RunScript job.cmd", "RUNSCRIPT", "job.cmd", ""},
+      {"CLOSE", "CLOSE", "", ""},
+      {"ABOUT now", "ABOUT", "now", ""},
+      {"ADD Mixed.Case Member/Name", "ADD", "Mixed.Case", "Member/Name"},
       // An argument in double quotes may hold blanks; a quote that does not
       // close before a blank or the end is an ordinary character.
-      {"ADD \"my file.txt\" \"docs/a b.txt\"", vbAdd, "my file.txt", "docs/a b.txt"},
-      {"EXTRACT *.* \"my out/\" rest", vbExtract, "*.*", "my out/"},
-      {"OPEN \"x.pak\"", vbOpen, "x.pak", ""},
-      {"ADD \"\" B", vbAdd, "", "B"},
-      {"ADD \"a b\"c d", vbAdd, "\"a", "b\"c"},
-      {"ADD \"unclosed name", vbAdd, "\"unclosed", "name"},
-      {"ADD a\"b\" c", vbAdd, "a\"b\"", "c"},
+      {"ADD \"my file.txt\" \"docs/a b.txt\"", "ADD", "my file.txt", "docs/a b.txt"},
+      {"EXTRACT *.* \"my out/\" rest", "EXTRACT", "*.*", "my out/"},
+      {"OPEN \"x.pak\"", "OPEN", "x.pak", ""},
+      {"ADD \"\" B", "ADD", "", "B"},
+      {"ADD \"a b\"c d", "ADD", "\"a", "b\"c"},
+      {"ADD \"unclosed name", "ADD", "\"unclosed", "name"},
+      {"ADD a\"b\" c", "ADD", "a\"b\"", "c"},
       // Inside quotes a doubled quote stands for one.
-      {"ADD \"x \"\"y.txt\" \"m \"\"n.txt\"", vbAdd, "x \"y.txt", "m \"n.txt"},
-      {"ADD \"\"\"\" b", vbAdd, "\"", "b"},
-      {"ADD \"a\"\"\" b", vbAdd, "a\"", "b"},
-      {"ADD \"a\"\"b c", vbAdd, "\"a\"\"b", "c"},
-      {"OPE", -1, "", ""},
-      {"HELP", -1, "", ""},
+      {"ADD \"x \"\"y.txt\" \"m \"\"n.txt\"", "ADD", "x \"y.txt", "m \"n.txt"},
+      {"ADD \"\"\"\" b", "ADD", "\"", "b"},
+      {"ADD \"a\"\"\" b", "ADD", "a\"", "b"},
+      {"ADD \"a\"\"b c", "ADD", "\"a\"\"b", "c"},
+      {"OPE", "", "", ""},
+      {"HELP", "", "", ""},
   };
   for (const Case& c : cases) {
     const TParsedCommand parsed = ParseCommand(c.text);
-    EXPECT_EQ(parsed.Verb, c.verb) << '"' << c.text << '"';
+    EXPECT_EQ(parsed.Verb == nullptr ? "" : std::string(parsed.Verb->Name), c.verb)
+        << '"' << c.text << '"';
     EXPECT_EQ(parsed.Arg1, c.arg1) << '"' << c.text << '"';
     EXPECT_EQ(parsed.Arg2, c.arg2) << '"' << c.text << '"';
   }
@@ -87,6 +89,40 @@ TEST(QuoteArgumentTest, AnyNameReadsBackAsItself) {
       EXPECT_EQ(parsed.Arg2, other) << c.name;
     }
   }
+}
+
+TEST(VerbTableTest, NoVerbBeginsWithAnother) {
+  // Verbs match by their beginning: one that began with another would never run.
+  for (const TVerb& verb : Verbs()) {
+    for (const TVerb& other : Verbs()) {
+      if (&verb == &other) continue;
+      EXPECT_FALSE(verb.Name.starts_with(other.Name)) << verb.Name << " begins with " << other.Name;
+    }
+  }
+}
+
+TEST(VerbTableTest, EveryRowIsWhole) {
+  for (const TVerb& verb : Verbs()) {
+    EXPECT_NE(verb.Action, nullptr) << verb.Name;
+    EXPECT_TRUE(verb.Usage.starts_with(verb.Name)) << verb.Name;
+    EXPECT_EQ(FindVerb(verb.Name), &verb);
+    if (verb.MenuCommand != 0) {
+      EXPECT_EQ(VerbForMenuCommand(verb.MenuCommand), &verb);
+    }
+    // A verb that asks says what pakrun names as missing.
+    if (verb.AskWhen != TAskWhen::Never) {
+      EXPECT_NE(verb.Question, TQuestion::None) << verb.Name;
+      EXPECT_TRUE(verb.Missing.has_value()) << verb.Name;
+    }
+    EXPECT_GE(verb.JournalArgs, 0);
+    EXPECT_LE(verb.JournalArgs, 2);
+  }
+}
+
+TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
+  EXPECT_EQ(VerbUsageText(72),
+            "Commands: OPEN name, CREATE name, CLOSE, INFO, ADD file [member],\n"
+            "EXTRACT wildcard [directory], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
 }
 
 TEST(UpcaseTextTest, UmlautsAndLettersOnly) {
@@ -135,8 +171,8 @@ TEST_F(InterpreterTest, TypedCommandsRunWhileTheirMenuItemsAreDisabled) {
   Start("A.PAK");
   ASSERT_FALSE(TView::CommandEnabled(31));
   ExecuteCommand("CREATE B.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->Title, "B.PAK");
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->Title, "B.PAK");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(RecordingTest, RecordedSessionIsSavedInTheOrderTheCommandsRan) {
   ExecuteCommand("CLOSE");
   ExecuteCommand("REC S.CMD");
   EXPECT_EQ(ReadFile("S.CMD"), "OPEN A.PAK\r\nADD X.TXT X.TXT\r\nEXTRACT *.* OUT\r\n");
-  EXPECT_FALSE(ScriptRecording);
+  EXPECT_FALSE(Session().Recording());
   EXPECT_EQ(Session().Journal, nullptr);
 }
 
@@ -38,7 +38,7 @@ TEST_F(RecordingTest, DuplicatesAndScriptsAreKeptLineByLine) {
   WriteFile("JOB.CMD", "ABOUT\r\nINFO\r\n");
   Start();
   ExecuteCommand("REC X");  // the name is ignored when starting
-  EXPECT_TRUE(ScriptRecording);
+  EXPECT_TRUE(Session().Recording());
   ExecuteCommand("ABOUT");
   ExecuteCommand("RUNSCRIPT JOB.CMD");
   ExecuteCommand("ABOUT");
@@ -56,11 +56,11 @@ TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
   Screen().PushKey(kbAltC);
   Screen().PushKey(GetCharCode('r'));
   Run();
-  EXPECT_TRUE(ScriptRecording);
+  EXPECT_TRUE(Session().Recording());
   EXPECT_EQ(RecordKeyText(), "√");
   // Typed, it stops; the save dialog runs dry and is cancelled.
   ExecuteCommand("REC");
-  EXPECT_FALSE(ScriptRecording);
+  EXPECT_FALSE(Session().Recording());
   EXPECT_EQ(RecordKeyText(), " ");
   ExecuteCommand("REC");
   EXPECT_EQ(RecordKeyText(), "√");
@@ -83,7 +83,7 @@ TEST_F(RecordingTest, CancelledSaveDiscardsTheJournal) {
   Screen().DryScreens.clear();
   ExecuteCommand("REC");
   EXPECT_TRUE(DryScreenShows("Filename for CMD file"));
-  EXPECT_FALSE(ScriptRecording);
+  EXPECT_FALSE(Session().Recording());
   EXPECT_EQ(Session().Journal, nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(Folder()));
 }
@@ -94,7 +94,7 @@ TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
   ExecuteCommand("ABOUT");
   ExecuteCommand("REC NODIR/S.CMD");
   EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/S.CMD");
-  EXPECT_TRUE(ScriptRecording);
+  EXPECT_TRUE(Session().Recording());
   EXPECT_EQ(RecordKeyText(), "√");
   ExecuteCommand("ABOUT");
   ExecuteCommand("REC S.CMD");
@@ -116,7 +116,7 @@ TEST_F(RecordingTest, ARecordingIsSavedOnlyIntoARegularFile) {
     for (const std::string name : {"PIPE.CMD", "DIR.CMD", "/dev/null"}) {
       ExecuteCommand("REC " + name);
       refused = refused && CommandLines().back() == "Error : not a regular file (" + name + ")" &&
-                ScriptRecording;
+                Session().Recording();
     }
     ExecuteCommand("REC S.CMD");
     return refused && ReadFile("S.CMD") == "ABOUT\r\n";
@@ -137,7 +137,7 @@ TEST_F(RecordingTest, RecordingIsNeverSavedOverAnOpenArchive) {
   for (const std::string name : {"A.PAK", "LINK.PAK"}) {
     ExecuteCommand("REC " + name);
     EXPECT_EQ(CommandLines().back(), "Error : can't create file " + name);
-    EXPECT_TRUE(ScriptRecording);
+    EXPECT_TRUE(Session().Recording());
     EXPECT_EQ(ReadFile("A.PAK"), archive);
   }
   ExecuteCommand("CLOSE");
@@ -167,7 +167,7 @@ TEST_F(RecordingTest, QuitWithTheSaveDialogCancelledStillEnds) {
   Run();  // the save dialog waits in vain and is cancelled
   EXPECT_TRUE(DryScreenShows("Filename for CMD file"));
   EXPECT_EQ(CommandLines().back(), "Command>QUIT");
-  EXPECT_FALSE(ScriptRecording);
+  EXPECT_FALSE(Session().Recording());
   EXPECT_TRUE(std::filesystem::is_empty(Folder()));
   EXPECT_EQ(app_->EndState, cmQuit);
 }
@@ -184,7 +184,7 @@ TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
   Screen().PushKey(kbF9);     // read: the program still runs
   Run();
   EXPECT_EQ(CommandLines().back(), "Error : can't create file /proc/S.CMD");
-  EXPECT_TRUE(ScriptRecording);
+  EXPECT_TRUE(Session().Recording());
   EXPECT_TRUE(Screen().QueueEmpty());
   EXPECT_TRUE(DryScreenShows("Please enter a command to execute"));
   ExecuteCommand("REC S.CMD");
@@ -281,7 +281,7 @@ TEST_F(PlaybackTest, TurningToAnotherArchiveWindowPlaysBackAsItsOpen) {
   Start();
   ExecuteCommand("REC");
   ExecuteCommand("OPEN a.pak");
-  TPakWindow* first = Session().PakWindow;
+  TPakWindow* first = CurrentWindow();
   ExecuteCommand("OPEN b.pak");
   first->Select();
   ExecuteCommand("ADD a.txt");

@@ -43,8 +43,8 @@ TEST_F(ScriptTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfItsCommand) {
   const std::string name(250, 'n');
   WriteFile("LONG.CMD", "\xEF\xBB\xBFOPEN " + name + "\r\n");
   ExecuteCommand("RUNSCRIPT LONG.CMD");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->FileName, name);
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(Session().Current()->FileName(), name);
 }
 
 TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
@@ -52,8 +52,8 @@ TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
   WriteFile("JOB.CMD", "INFO a\r\nOPEN last.pak\r");
   Start();
   ExecuteCommand("RUNSCRIPT JOB.CMD");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->Title, "last.pak");
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->Title, "last.pak");
   Quit();
   EXPECT_TRUE(std::filesystem::exists("last.pak"));
   EXPECT_FALSE(std::filesystem::exists("last.pak\r"));

@@ -9,7 +9,7 @@
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
-#include "ops/progress.h"
+#include "ui/progressdialog.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -21,7 +21,7 @@ class TransferScenarioTest : public AppTest {
   void StartOn(const std::vector<TMember>& members) {
     WriteFile("TEST.PAK", PakBytes(members));
     Start("TEST.PAK");
-    ASSERT_NE(Session().PakWindow, nullptr);
+    ASSERT_NE(CurrentWindow(), nullptr);
     Session().Journal = std::make_unique<TJournal>();
   }
   // The console lines after the command line's OPEN and its report.
@@ -38,7 +38,7 @@ class TransferScenarioTest : public AppTest {
   }
   std::vector<std::string> Listed() {
     std::vector<std::string> names;
-    TPakListBox& list = *Session().PakWindow->ListBox;
+    TPakListBox& list = *CurrentWindow()->ListBox;
     for (int i = 0; i < list.Range; ++i) {
       const std::string line = list.GetText(i, 56);
       names.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
@@ -125,7 +125,7 @@ TEST_F(TransferScenarioTest, MenuExtractWithTheDialogDefaultsExtractsIntoTheCurr
   EXPECT_EQ(ProgressDialog, nullptr);
   EXPECT_EQ(DryCount(), 1);  // only the main loop, at the end of the input
   // The archive window has the focus back: the next key reaches it.
-  EXPECT_TRUE(Session().PakWindow->GetState(sfSelected));
+  EXPECT_TRUE(CurrentWindow()->GetState(sfSelected));
 }
 
 TEST_F(TransferScenarioTest, PakMenuExtractShowsTheDialogWithItsDefaults) {
@@ -180,11 +180,11 @@ TEST_F(TransferScenarioTest, ExtractionNeverCreatesAnotherOpenArchive) {
   const std::string other = PakBytes({{"KEEP.TXT", "kept"}});
   WriteFile("OTHER.PAK", other);
   StartOn({{"OTHER.PAK", "not an archive"}, {"A.TXT", "a"}});
-  TPakWindow* extracting = Session().PakWindow;
+  TPakWindow* extracting = CurrentWindow();
   ExecuteCommand("OPEN OTHER.PAK");
-  ASSERT_NE(Session().PakWindow, extracting);
+  ASSERT_NE(CurrentWindow(), extracting);
   ExecuteCommand("OPEN TEST.PAK");
-  ASSERT_EQ(Session().PakWindow, extracting);
+  ASSERT_EQ(CurrentWindow(), extracting);
   ExecuteCommand("EXTRACT *.* ./");
   const std::vector<std::string> lines = CommandLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK"), lines.end());
@@ -219,8 +219,31 @@ TEST_F(TransferScenarioTest, ScriptOnTheCommandLineAddsAndExtracts) {
   WriteFile("JOB.CMD", "CREATE NEW.PAK\r\nADD data.txt DIR/DATA.TXT\r\nEXTRACT DATA.TXT OUT\r\n");
   Start("/F=JOB.CMD");
   EXPECT_EQ(ReadFile("OUT/DATA.TXT"), "scripted");
-  ASSERT_NE(Session().PakWindow, nullptr);
+  ASSERT_NE(CurrentWindow(), nullptr);
   EXPECT_EQ(Listed(), (std::vector<std::string>{"DIR/DATA.TXT"}));
+}
+
+TEST_F(TransferScenarioTest, AMemberNamedWithTheErrorMarkerRaisesNoBox) {
+  // Added, extracted and skipped: the kind of each line decides, never its text.
+  StartOn({});
+  WriteFile("a.txt", "a");
+  fs::create_directory("OUT");
+  const int boxes = DryCount();
+  ExecuteCommand("ADD a.txt \"Error :A.TXT\"");
+  ExecuteCommand("EXTRACT *.TXT OUT");
+  ExecuteCommand("EXTRACT *.BIN OUT");
+  EXPECT_EQ(DryCount(), boxes);
+  EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{
+                                  "Command>ADD a.txt \"Error :A.TXT\"",
+                                  "Adding file a.txt as Error :A.TXT",
+                                  "Command>EXTRACT *.TXT OUT",
+                                  "Extracting file *.TXT into OUT/",
+                                  "Extracting file Error :A.TXT into OUT/Error :A.TXT",
+                                  "Command>EXTRACT *.BIN OUT",
+                                  "Extracting file *.BIN into OUT/",
+                                  "Error :A.TXT was skipped",
+                              }));
+  EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <gtest/gtest.h>
 

@@ -392,7 +392,7 @@ TEST(WildcardTest, MatchesLikeDos) {
       {"É.PAK", "é.pak", true},   {"\x82.pak", "?.pak", true}, {"straße.txt", "stra?e.*", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MatchesWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;
+    EXPECT_EQ(MatchesFileWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "framework/scrollbar.h"
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <gtest/gtest.h>
 

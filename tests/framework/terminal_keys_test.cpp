@@ -2,7 +2,7 @@
 // 437 glyphs the terminal shows: tables of cases.
 #include <gtest/gtest.h>
 
-#include "framework/cp437.h"
+#include "runtime/cp437.h"
 #include "framework/terminal/keydecoder.h"
 
 // curses last, for its key constants only.

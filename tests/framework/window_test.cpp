@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "support/headless_fixture.h"
 #include "framework/scrollbar.h"
 

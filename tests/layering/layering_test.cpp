@@ -26,17 +26,13 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"media", {"media", "runtime"}},
     {"framework", {"framework", "runtime"}},
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
-    {"ops", {"ops", "pak", "framework", "runtime"}},
-    {"ui", {"ui", "ops", "pak", "media", "framework", "runtime"}},
-    {"command", {"command", "ui", "ops", "pak", "framework", "runtime"}},
-    {"app", {"app", "command", "ui", "ops", "pak", "framework", "framework/terminal", "runtime"}},
-};
-
-// Includes that still run upward, each until the change that removes it.
-const std::set<std::string> knownExceptions{
-    // The operations take the archive window; they are to take the archive.
-    "src/ops/addfile.cpp: ui/pakwindow.h",
-    "src/ops/extract.cpp: ui/pakwindow.h",
+    {"ops", {"ops", "pak", "runtime"}},
+    {"command", {"command", "ops", "pak", "runtime"}},
+    {"ui", {"ui", "command", "ops", "pak", "media", "framework", "runtime"}},
+    {"app", {"app", "ui", "command", "ops", "pak", "media", "framework", "framework/terminal",
+             "runtime"}},
+    // pakrun: no framework, so no menu bar, desktop, window or dialog.
+    {"batch", {"batch", "command", "ops", "pak", "runtime"}},
 };
 
 struct TInclude {
@@ -87,23 +83,11 @@ TEST(Layering, EveryIncludeOfTheProgramRunsDownward) {
     ASSERT_TRUE(allowed.contains(layer)) << include.File << " lies in no known layer";
     const std::string folder = FolderOf(include.Target);
     if (allowed.at(layer).contains(folder)) continue;
-    if (knownExceptions.contains(include.File + ": " + include.Target)) continue;
     upward.push_back(include.File + ":" + std::to_string(include.Line) + " includes " +
                      include.Target);
   }
   EXPECT_GT(checked, 100) << "the walk found the sources";
   EXPECT_EQ(upward, std::vector<std::string>{});
-}
-
-TEST(Layering, TheExceptionsStillExist) {
-  // An exception whose include has gone is dropped from the list, so that the
-  // include cannot come back unnoticed.
-  const std::regex quoted(R"(^\s*#\s*include\s+"([^"]+)\")");
-  std::set<std::string> present;
-  for (const TInclude& include : IncludesUnder("src", quoted))
-    present.insert(include.File + ": " + include.Target);
-  for (const std::string& exception : knownExceptions)
-    EXPECT_TRUE(present.contains(exception)) << exception;
 }
 
 TEST(Layering, OnlyTheTerminalDriverIncludesCurses) {

@@ -1,5 +1,5 @@
-// The add operation as the user sees it: its console lines, error boxes, the
-// list shown anew, and the archive's directory.
+// The add operation on its own: its reports and their kinds, the observers
+// told to show the directory anew, and the archive's directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,65 +8,68 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "command/interpreter.h"
 #include "ops/addfile.h"
+#include "ops/extract.h"
 #include "ops/messages.h"
+#include "ops/ops_fixture.h"
 #include "pak/membername.h"
-#include "transfer_fixture.h"
 
 namespace {
 
-using AddFileTest = TransferTest;
+using AddFileTest = OpsTest;
 
 std::string ListLine(const std::string& name, int position, int length) {
   return FormatMsg("%-56s %8d %8d", {name, position, length});
 }
 
 TEST_F(AddFileTest, AddedMemberTakesItsSortedPlaceInTheList) {
-  TPakWindow& window = OpenArchive({{"B.TXT", "bb"}});
+  TArchive& archive = OpenArchive({{"B.TXT", "bb"}});
   WriteFile("new.txt", "hello");
-  AddFile("new.txt", "A.TXT", window);
+  AddFile(archive, Reporter(), "new.txt", "A.TXT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new.txt as A.TXT"}));
   // New data goes behind the whole file, the old directory (64 bytes) included.
-  EXPECT_EQ(Listed(window),
+  EXPECT_EQ(Listed(archive),
             (std::vector<std::string>{ListLine("A.TXT", 78, 5), ListLine("B.TXT", 12, 2)}));
-  EXPECT_EQ(window.ListBox->Focused, 0);
+  EXPECT_EQ(Changes(), 1);
   EXPECT_TRUE(NewBoxes().empty());
-  Quit();
+  CloseArchive();
   EXPECT_EQ(ReadFile("TEST.PAK").substr(78, 5), "hello");
 }
 
 TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
-  TPakWindow& window = OpenArchive({{"B.TXT", "bb"}});
+  TArchive& archive = OpenArchive({{"B.TXT", "bb"}});
   // A named pipe with no writer would hold the program forever.
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   for (const std::string name : {"missing.txt", "", ".", "pipe"}) {
     Mark();
-    AddFile(name, "M", window);
+    AddFile(archive, Reporter(), name, "M");
     EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as M",
                                                     "Error  : can't open file " + name}))
         << name;
+    // A warning: it fails a batch run, but shows no box.
     EXPECT_TRUE(NewBoxes().empty()) << name;
+    EXPECT_EQ(NewOfKind(TReportKind::Warning).size(), 1u) << name;
   }
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("B.TXT", 12, 2)}));
-  EXPECT_FALSE(window.PakFile->Modified());
+  EXPECT_EQ(Changes(), 0);
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("B.TXT", 12, 2)}));
+  EXPECT_FALSE(archive.File().Modified());
 }
 
 TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
-  TPakWindow& window = OpenArchive({});
+  TArchive& archive = OpenArchive({});
   WriteFile("empty", "");
   WriteFile("data", "12345");
-  AddFile("empty", "DOC\\SUB\\EMPTY.TXT", window);
+  AddFile(archive, Reporter(), "empty", "DOC\\SUB\\EMPTY.TXT");
   const std::string name56(std::string(56, 'x'));
-  AddFile("data", "./" + name56, window);
+  AddFile(archive, Reporter(), "data", "./" + name56);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC/SUB/EMPTY.TXT",
                                                   "Adding file data as " + name56}));
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
                                                       ListLine(name56, 12, 5)}));
 }
 
 TEST_F(AddFileTest, NamesThatBreakTheRulesAreRefusedWithALineAndAddNothing) {
-  TPakWindow& window = OpenArchive({{"maps/" + std::string(51, 'a') + "1", "first"}});
+  TArchive& archive = OpenArchive({{"maps/" + std::string(51, 'a') + "1", "first"}});
   WriteFile("data", "12345");
   // Two names that share their first 56 bytes: cut, the second would replace
   // the member above.
@@ -82,62 +85,76 @@ TEST_F(AddFileTest, NamesThatBreakTheRulesAreRefusedWithALineAndAddNothing) {
   };
   for (const auto& [typed, error] : cases) {
     Mark();
-    AddFile("data", typed, window);
+    AddFile(archive, Reporter(), "data", typed);
     const std::string shown = CleanMemberName(typed).Name;
     EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file data as " + shown, error}))
         << typed;
     EXPECT_EQ(NewBoxes().size(), 1u) << typed;
   }
-  EXPECT_FALSE(window.PakFile->Modified());
-  EXPECT_EQ(Listed(window).size(), 1u);
+  EXPECT_FALSE(archive.File().Modified());
+  EXPECT_EQ(Listed(archive).size(), 1u);
 }
 
 TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "old"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "old"}});
   WriteFile("new", "newer");
-  AddFile("new", "A.TXT", window);
+  AddFile(archive, Reporter(), "new", "A.TXT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new as A.TXT"}));
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
-  Quit();
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
   // Reopened, the archive holds one member with the new data.
-  Start("TEST.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Listed(*Session().PakWindow), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
+  TArchive& reopened = ReopenArchive();
+  EXPECT_EQ(Listed(reopened), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
   std::filesystem::create_directory("OUT");
-  ExecuteCommand("EXTRACT A.TXT OUT");
+  ExtractFiles(reopened, Reporter(), "A.TXT", "OUT");
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "newer");
 }
 
 TEST_F(AddFileTest, AnAddTheArchiveCannotHoldNamesTheArchiveAndLeavesItAsItWas) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}});
   // A sparse file of 2 GiB: the archive's 32-bit offsets cannot hold it.
   {
     std::ofstream big("big", std::ios::binary);
     big.seekp(std::streamoff{0x7FFFFFF0});
     big << 'x';
   }
-  AddFile("big", "BIG", window);
+  AddFile(archive, Reporter(), "big", "BIG");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
                                                   "Error : archive too large (TEST.PAK)"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : archive too large (TEST.PAK)"}));
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+  // Told all the same: the list is shown anew whether or not the add went through.
+  EXPECT_EQ(Changes(), 1);
 }
 
 // The write that fails is the archive's: the line names the archive, not the
 // file being added, which is fine.
 TEST_F(AddFileTest, AddThatCannotBeWrittenNamesTheArchive) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}});
   WriteFile("big", std::string(10000, 'b'));
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const rlimit limit{5000, saved.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  AddFile("big", "BIG", window);
+  AddFile(archive, Reporter(), "big", "BIG");
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
                                                   "Error : write error (TEST.PAK)"}));
-  EXPECT_EQ(Listed(window), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
   EXPECT_EQ(std::filesystem::file_size("TEST.PAK"), 77U);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AddFileTest, MemberNamedWithTheErrorMarkerIsAddedWithoutAnError) {
+  TArchive& archive = OpenArchive({});
+  WriteFile("a.txt", "a");
+  AddFile(archive, Reporter(), "a.txt", "Error :A.TXT");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file a.txt as Error :A.TXT"}));
+  EXPECT_EQ(NewOfKind(TReportKind::Progress).size(), 1u);
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("Error :A.TXT", 12, 1)}));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/app_fixture.h"
+#include "ops/ops_fixture.h"
 
 namespace {
 
-class ArchiveJobsTest : public AppTest {
+class ArchiveJobsTest : public OpsTest {
  protected:
   std::ostringstream out;
   std::ostringstream err;

@@ -1,5 +1,5 @@
-// The extraction walk as the user sees it: console lines, the progress window's
-// status texts and bar, error boxes, and the files it leaves on disk.
+// The extraction walk on its own: its reports and their kinds, the progress
+// it reports, and the files it leaves on disk.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -8,75 +8,54 @@
 #include <filesystem>
 
 #include "ops/extract.h"
-#include "ops/progress.h"
-#include "transfer_fixture.h"
+#include "ops/ops_fixture.h"
+#include "runtime/termination.h"
 
 namespace {
 
-using ExtractTest = TransferTest;
+using ExtractTest = OpsTest;
 namespace fs = std::filesystem;
 
-// Inserted into the progress window, it logs every status text it is handed and
-// the bar on every redraw, after the console lines written before each.
-class TProgressLog : public TView {
- public:
-  TProgressLog(TTerminal& console, std::vector<std::string>& log)
-      : TView(TRect(0, 0, 0, 0)), console_(console), log_(log), seenLines_(console.LineCount()) {
-    EventMask |= evBroadcast;
-  }
-  ~TProgressLog() override { CatchUp(); }
-  void SetData(const void*) override {
-    CatchUp();
-    // The text line formats "\x03%s": the mark centres the text.
-    log_.push_back("status: " + ProgressDialog->TextLine()->GetText().substr(1));
-  }
-  void HandleEvent(TEvent& event) override {
-    if (event.What == evBroadcast && event.Message.Command == cmProgressRedraw) {
-      CatchUp();
-      const TProgressBar& bar = *ProgressDialog->Bar();
-      log_.push_back("bar: " + std::to_string(bar.Value) + "/" + std::to_string(bar.Total));
-    }
-  }
-
- private:
-  void CatchUp() {
-    for (; seenLines_ < console_.LineCount(); ++seenLines_)
-      log_.push_back("console: " + console_.Line(seenLines_));
-  }
-  TTerminal& console_;
-  std::vector<std::string>& log_;
-  int seenLines_;
-};
-
-TEST_F(ExtractTest, WalkReportsEachMemberInOrderOnConsoleAndProgressWindow) {
-  TPakWindow& window =
+TEST_F(ExtractTest, WalkReportsEachMemberInOrderWithItsProgress) {
+  TArchive& archive =
       OpenArchive({{"DOC/A.TXT", "alpha"}, {"DOC/B.BIN", "bin"}, {"README.TXT", "read me"}});
   fs::create_directory("OUT");
-  std::vector<std::string> log;
-  OpenProgress("Extracting");
-  ASSERT_NE(ProgressDialog, nullptr);
-  ProgressDialog->Insert(new TProgressLog(*app_->Console->Terminal, log));
-  ExtractFiles("*.TXT", "OUT", window);
-  EXPECT_EQ(ProgressDialog, nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "console: Extracting file *.TXT into OUT/",
-                     "status: File DOC/A.TXT to OUT/A.TXT",
-                     "bar: 0/5",  // the member's length is the total
-                     "console: Extracting file DOC/A.TXT into OUT/A.TXT",
-                     "bar: 0/5",  // the one write, reported before it
-                     "bar: 0/0",
-                     "console: DOC/B.BIN was skipped",
-                     "status: DOC/B.BIN was skipped",
-                     "status: File README.TXT to OUT/README.TXT",
-                     "bar: 0/7",
-                     "console: Extracting file README.TXT into OUT/README.TXT",
-                     "bar: 0/7",
-                     "bar: 0/0",
-                 }));
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
+  EXPECT_EQ(Reporter().Log, (std::vector<std::string>{
+                                "begin: Extracting",
+                                "line: Extracting file *.TXT into OUT/",
+                                "status: File DOC/A.TXT to OUT/A.TXT",
+                                "total: 5",  // the member's length
+                                "line: Extracting file DOC/A.TXT into OUT/A.TXT",
+                                "value: 0",  // the one write, reported before it
+                                "total: 0",
+                                "line: DOC/B.BIN was skipped",
+                                "status: DOC/B.BIN was skipped",
+                                "status: File README.TXT to OUT/README.TXT",
+                                "total: 7",
+                                "line: Extracting file README.TXT into OUT/README.TXT",
+                                "value: 0",
+                                "total: 0",
+                                "end",
+                            }));
+  EXPECT_EQ(NewOfKind(TReportKind::Skip), (std::vector<std::string>{"DOC/B.BIN was skipped"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "alpha");
   EXPECT_EQ(ReadFile("OUT/README.TXT"), "read me");
   EXPECT_FALSE(fs::exists("OUT/B.BIN"));
   EXPECT_TRUE(NewBoxes().empty());
+}
+
+TEST_F(ExtractTest, ProgressIsReportedBeforeEachBlock) {
+  const std::string data(2 * pakCopyBlockSize, 'd');
+  TArchive& archive = OpenArchive({{"member.bin", data}});
+  fs::create_directory("OUT");
+  ExtractFiles(archive, Reporter(), "*.*", "OUT");
+  std::vector<std::string> values;
+  for (const std::string& entry : Reporter().Log)
+    if (entry.starts_with("value: ")) values.push_back(entry);
+  // Nothing before the first block, half before the second; never the whole.
+  EXPECT_EQ(values, (std::vector<std::string>{"value: 0", "value: " + std::to_string(pakCopyBlockSize)}));
+  EXPECT_EQ(ReadFile("OUT/member.bin"), data);
 }
 
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
@@ -84,11 +63,11 @@ TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
       {"OUT", "OUT/"}, {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
       {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
   };
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}});
   for (const auto& [typed, used] : cases) {
     Mark();
     // A wildcard that matches nothing, so no file is written anywhere.
-    ExtractFiles("NONE", typed, window);
+    ExtractFiles(archive, Reporter(), "NONE", typed);
     EXPECT_EQ(NewLines(),
               (std::vector<std::string>{"Extracting file NONE into " + used, "A.TXT was skipped"}))
         << typed;
@@ -97,10 +76,10 @@ TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
 
 TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlier) {
   const std::string longName = "DIR/" + std::string(52, 'L');
-  TPakWindow& window = OpenArchive(
+  TArchive& archive = OpenArchive(
       {{"DOC/A.TXT", "first"}, {"DOC2/A.TXT", "second"}, {longName, "long"}, {"TOP.TXT", ""}});
   fs::create_directory("OUT");
-  ExtractFiles("*.*", "OUT/", window);
+  ExtractFiles(archive, Reporter(), "*.*", "OUT/");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{
                             "Extracting file *.* into OUT/",
                             "Extracting file " + longName + " into OUT/" + std::string(52, 'L'),
@@ -117,8 +96,8 @@ TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlier) {
 
 TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
   // "DIR/" has an empty base name: its destination is the directory itself.
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"DIR/", "d"}, {"Z.TXT", "z"}});
-  ExtractFiles("*.*", "MISSING", window);
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}, {"DIR/", "d"}, {"Z.TXT", "z"}});
+  ExtractFiles(archive, Reporter(), "*.*", "MISSING");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{
                             "Extracting file *.* into MISSING/",
                             "Extracting file A.TXT into MISSING/A.TXT",
@@ -135,66 +114,76 @@ TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
 
   Mark();
   fs::create_directory("OUT");
-  ExtractFiles("*.*", "OUT", window);
+  ExtractFiles(archive, Reporter(), "*.*", "OUT");
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_EQ(ReadFile("OUT/Z.TXT"), "z");
 }
 
 TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
-  TPakWindow& window =
+  TArchive& archive =
       OpenArchive({{"A.TXT", "a"}, {"OLD/TEST.PAK", "nested"}, {"X/LINK.PAK", "linked"}});
   fs::create_symlink("TEST.PAK", "LINK.PAK");
   const std::string before = ReadFile("TEST.PAK");
-  ExtractFiles("*.*", "./", window);
+  ExtractFiles(archive, Reporter(), "*.*", "./");
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK",
                                                   "Error : can't create file ./LINK.PAK"}));
   EXPECT_EQ(ReadFile("TEST.PAK"), before);
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
 
+TEST_F(ExtractTest, AnotherOpenArchiveIsNeverADestination) {
+  TArchive& archive = OpenArchive({{"OTHER.PAK", "x"}, {"A.TXT", "a"}});
+  WriteFile("OTHER.PAK", PakBytes({}));
+  std::unique_ptr<TArchive> other = TArchive::Open("OTHER.PAK", Reporter());
+  ASSERT_NE(other, nullptr);
+  TArchiveList list;
+  list.Insert(&archive);
+  list.Insert(other.get());
+  archive.JoinList(&list);
+  Mark();
+  ExtractFiles(archive, Reporter(), "*.*", "./");
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./OTHER.PAK"}));
+  EXPECT_EQ(ReadFile("OTHER.PAK"), PakBytes({}));
+  EXPECT_EQ(ReadFile("A.TXT"), "a");
+  archive.JoinList(nullptr);
+}
+
 TEST_F(ExtractTest, SymbolicLinkInTheDestinationIsNeverWrittenThrough) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
   fs::create_directory("OUT");
   WriteFile("OUTSIDE", "kept");
   fs::create_symlink("../OUTSIDE", "OUT/A.TXT");
-  ExtractFiles("*.TXT", "OUT", window);
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/A.TXT"}));
   EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
   EXPECT_TRUE(fs::is_symlink("OUT/A.TXT"));
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "b");
 }
 
-// Asks the program to end (as a signal does) when the progress window is handed a text.
-class TEndOnText : public TView {
- public:
-  TEndOnText() : TView(TRect(0, 0, 0, 0)) {}
-  void SetData(const void*) override { TScreen::RequestTermination(); }
-};
-
 TEST_F(ExtractTest, WalkStopsBetweenMembersWhenTheProgramIsToldToEnd) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "a"}, {"B.TXT", "b"}});
   fs::create_directory("OUT");
-  OpenProgress("Extracting");
-  ProgressDialog->Insert(new TEndOnText);
-  ExtractFiles("*.*", "OUT", window);
-  TScreen::ClearTermination();
+  // As a signal would, while the first member is under way.
+  Reporter().OnProgressText = [] { RequestTermination(); };
+  ExtractFiles(archive, Reporter(), "*.*", "OUT");
+  ClearTermination();
   // The member at hand is finished; the next is not begun.
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/",
                                                  "Extracting file A.TXT into OUT/A.TXT"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_FALSE(fs::exists("OUT/B.TXT"));
-  EXPECT_EQ(ProgressDialog, nullptr);
+  EXPECT_EQ(Reporter().Log.back(), "end");
 }
 
 TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
   // A stored backslash, a name that reads as another's, bytes behind the NUL:
   // a lookup by the shown name would give the wrong bytes or none.
-  TPakWindow& window = OpenArchive({{"A\\B.TXT", "backslash"},
+  TArchive& archive = OpenArchive({{"A\\B.TXT", "backslash"},
                                     {"A/B.TXT", "slash"},
                                     {std::string("C.TXT\0tail", 10), "behind the nul"}});
   fs::create_directories("OUT/A");
-  ExtractFiles("*.TXT", "OUT", window);
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
                                                   "Extracting file A/B.TXT into OUT/B.TXT",
                                                   "Extracting file A\\B.TXT into OUT/A\\B.TXT",
@@ -205,21 +194,19 @@ TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
   EXPECT_EQ(ReadFile("OUT/C.TXT"), "behind the nul");
 }
 
-TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndClosesTheWindow) {
-  TPakWindow& window = OpenArchive({});
-  ExtractFiles("*.*", "OUT", window);
+TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndEndsItsProgress) {
+  TArchive& archive = OpenArchive({});
+  ExtractFiles(archive, Reporter(), "*.*", "OUT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/"}));
-  EXPECT_EQ(ProgressDialog, nullptr);
-  for (int y = 0; y < 25; ++y) EXPECT_EQ(Row(y).find("Scaning PAK"), std::string::npos) << y;
-  // The archive window has the focus again.
-  EXPECT_TRUE(window.GetState(sfSelected));
+  EXPECT_EQ(Reporter().Log, (std::vector<std::string>{
+                                "begin: Extracting", "line: Extracting file *.* into OUT/", "end"}));
 }
 
 TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
-  TPakWindow& window = OpenArchive({{"DOC/A.TXT", "a"}, {"B\t.TXT", "b"}});
+  TArchive& archive = OpenArchive({{"DOC/A.TXT", "a"}, {"B\t.TXT", "b"}});
   for (const std::string wildcard : {"DOC/A.TXT", "", "a.txt", "B.TXT"}) {
     Mark();
-    ExtractFiles(wildcard, "OUT", window);
+    ExtractFiles(archive, Reporter(), wildcard, "OUT");
     EXPECT_EQ(NewLines(),
               (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
                                         "B\\x09.TXT was skipped", "DOC/A.TXT was skipped"}))
@@ -228,18 +215,22 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
   // Control characters are taken out of the directory only, never the wildcard.
   Mark();
   fs::create_directory("OUT");
-  ExtractFiles("B\t.TXT", "OUT", window);
+  ExtractFiles(archive, Reporter(), "B\t.TXT", "OUT");
   EXPECT_EQ(ReadFile("OUT/B\t.TXT"), "b");
 }
 
-TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerRaisesABoxForItsLines) {
-  TPakWindow& window = OpenArchive({{"Error :A.TXT", "a"}});
+TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerIsExtractedAndSkippedWithoutAnError) {
+  TArchive& archive = OpenArchive({{"Error :A.TXT", "a"}});
   fs::create_directory("OUT");
-  ExtractFiles("*.BIN", "OUT", window);
-  ExtractFiles("*.TXT", "OUT", window);
-  EXPECT_EQ(NewBoxes(),
-            (std::vector<std::string>{"Error :A.TXT was skipped",
+  ExtractFiles(archive, Reporter(), "*.BIN", "OUT");
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
+  // Its lines are a skip and progress like any other member's: no box.
+  EXPECT_EQ(NewOfKind(TReportKind::Skip), (std::vector<std::string>{"Error :A.TXT was skipped"}));
+  EXPECT_EQ(NewOfKind(TReportKind::Progress),
+            (std::vector<std::string>{"Extracting file *.BIN into OUT/",
+                                      "Extracting file *.TXT into OUT/",
                                       "Extracting file Error :A.TXT into OUT/Error :A.TXT"}));
+  EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
 }
 
@@ -249,11 +240,9 @@ TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
   const std::size_t lengthAt = bytes.size() - 2 * 64 + 60;
   bytes.replace(lengthAt, 4, Int32(100000));
   WriteFile("TEST.PAK", bytes);
-  Start("TEST.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  Mark();
+  TArchive& archive = ReopenArchive();
   fs::create_directory("OUT");
-  ExtractFiles("*.TXT", "OUT", *Session().PakWindow);
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_EQ(NewLines(),
             (std::vector<std::string>{
                 "Extracting file *.TXT into OUT/", "Extracting file A.TXT into OUT/A.TXT",
@@ -271,12 +260,12 @@ std::vector<std::string> Listing(const std::string& folder) {
 }
 
 TEST_F(ExtractTest, AFileAtTheDestinationIsReplacedAndOneLinkedToItKeepsItsBytes) {
-  TPakWindow& window = OpenArchive({{"A.TXT", "new a"}, {"B.TXT", "new b"}});
+  TArchive& archive = OpenArchive({{"A.TXT", "new a"}, {"B.TXT", "new b"}});
   fs::create_directory("OUT");
   WriteFile("OUTSIDE", "kept");
   fs::create_hard_link("OUTSIDE", "OUT/A.TXT");
   WriteFile("OUT/B.TXT", "an old and longer b");
-  ExtractFiles("*.TXT", "OUT", window);
+  ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "new a");
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "new b");
@@ -303,12 +292,12 @@ class TFileSizeLimit {
 
 TEST_F(ExtractTest, AFailedWriteLeavesTheOldFileAsItWasAndNoNewOne) {
   const std::string big(100000, 'x');
-  TPakWindow& window = OpenArchive({{"A.TXT", big}, {"B.TXT", big}, {"C.TXT", "c"}});
+  TArchive& archive = OpenArchive({{"A.TXT", big}, {"B.TXT", big}, {"C.TXT", "c"}});
   fs::create_directory("OUT");
   WriteFile("OUT/A.TXT", "old a");
   {
     TFileSizeLimit limit(50000);
-    ExtractFiles("*.TXT", "OUT", window);
+    ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   }
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (OUT/A.TXT)",
                                                   "Error : write error (OUT/B.TXT)"}));
@@ -319,8 +308,8 @@ TEST_F(ExtractTest, AFailedWriteLeavesTheOldFileAsItWasAndNoNewOne) {
 
 TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  TPakWindow& window = OpenArchive({{"full", "cannot go anywhere"}});
-  ExtractFiles("full", "/dev", window);
+  TArchive& archive = OpenArchive({{"full", "cannot go anywhere"}});
+  ExtractFiles(archive, Reporter(), "full", "/dev");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
                                                   "Extracting file full into /dev/full",
                                                   "Error : can't create file /dev/full"}));
@@ -328,11 +317,11 @@ TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
 }
 
 TEST_F(ExtractTest, DestinationThatWouldBeCutIsReportedAndSkipped) {
-  TPakWindow& window = OpenArchive({{"LONGNAME.TXT", "x"}, {"OK.TXT", "ok"}});
+  TArchive& archive = OpenArchive({{"LONGNAME.TXT", "x"}, {"OK.TXT", "ok"}});
   // 245 + 1 + 12 = 258 characters for LONGNAME.TXT; 252 for OK.TXT.
   const std::string directory = std::string(245, 'd');
   fs::create_directory(directory);
-  ExtractFiles("*.TXT", directory, window);
+  ExtractFiles(archive, Reporter(), "*.TXT", directory);
   const std::string longPath = directory + "/LONGNAME.TXT";
   const std::vector<std::string> lines = NewLines();
   ASSERT_EQ(lines.size(), 4U);

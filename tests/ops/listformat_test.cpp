@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 namespace {
 

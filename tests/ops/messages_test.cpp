@@ -1,12 +1,11 @@
-// The text table, the message table, and the two console routines with their
-// error box and line end.
+// The text table reached by name, message formatting, and the form of a
+// console line.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/app_fixture.h"
 #include "ops/messages.h"
 #include "pak/pakerror.h"
 
@@ -31,53 +30,35 @@ TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
 
 TEST(TextTableTest, NewErrorTextsCarryTheMarker) {
   for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txRecordingNotSaved})
-    EXPECT_NE(TextEntry(entry).find(ErrorMarker), std::string::npos) << entry;
+    EXPECT_NE(TextEntry(entry).find(TextEntry(txErrorMarker)), std::string::npos) << entry;
 }
 
-TEST(MsgTableTest, FormatsAndTheTextOfEveryEngineErrorCode) {
-  EXPECT_EQ(MsgTable(0), "%s was closed");
-  EXPECT_EQ(MsgTable(2), "Error  : can't open file %s");
-  EXPECT_EQ(MsgTable(7), "%s was skipped");
-  EXPECT_EQ(MsgTable(8), "Extracting");
+TEST(TextTableTest, FormatsByNameAndTheTextOfEveryEngineErrorCode) {
+  EXPECT_EQ(TextEntry(txWasClosed), "%s was closed");
+  EXPECT_EQ(TextEntry(txCantOpenFile), "Error  : can't open file %s");
+  EXPECT_EQ(TextEntry(txWasSkipped), "%s was skipped");
+  EXPECT_EQ(TextEntry(txProgressTitle), "Extracting");
   for (int code = 0; code < pakErrorCount; ++code) {
-    EXPECT_EQ(MsgTable(9 + code), PakErrorText(code)) << code;
+    EXPECT_EQ(ErrorCodeText(static_cast<std::uint16_t>(code)), PakErrorText(code)) << code;
   }
-  EXPECT_EQ(MsgTable(9 + pakErrorCount), "");
+  EXPECT_EQ(ErrorCodeText(pakErrorCount), "");
 }
 
 TEST(FormatMsgTest, PlaceholdersInOrder) {
-  EXPECT_EQ(FormatMsg(MsgTable(4), {std::string("A.TXT"), std::string("OUT/")}),
+  EXPECT_EQ(FormatText(txExtractingFile, {std::string("A.TXT"), std::string("OUT/")}),
             "Extracting file A.TXT into OUT/");
-  EXPECT_EQ(FormatMsg(TextEntry(txIOError), {2}), "IOError : 2");
+  EXPECT_EQ(FormatText(txIOError, {2}), "IOError : 2");
+  EXPECT_EQ(FormatMsg("%s", {std::string("as typed")}), "as typed");
 }
 
-using WriteMsgTest = AppTest;
-
-// What the routines hand to the standard text output; atDry, when given, gets
-// what had been handed over when a modal view waited for input.
-std::string Captured(const std::function<void()>& write, TRecordingScreen* screen = nullptr,
-                     std::string* atDry = nullptr) {
-  std::ostringstream out;
-  std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
-  if (screen != nullptr) screen->OnDry = [&] { *atDry = out.str(); };
-  write();
-  if (screen != nullptr) screen->OnDry = nullptr;
-  std::cout.rdbuf(previous);
-  return out.str();
-}
-
-TEST_F(WriteMsgTest, LineEndAlwaysFits) {
-  Start();
+TEST(ConsoleLineTest, LineEndAlwaysFits) {
   struct Case {
     std::size_t length;
     std::size_t kept;
   };
   for (const Case& c : {Case{0, 0}, Case{253, 253}, Case{254, 253}, Case{255, 253}, Case{400, 253}}) {
-    const std::string text(c.length, 'x');
-    EXPECT_EQ(Captured([&] { WriteMsgLn(text); }), std::string(c.kept, 'x') + "\r\n") << c.length;
+    EXPECT_EQ(ConsoleLine(std::string(c.length, 'x')), std::string(c.kept, 'x')) << c.length;
   }
-  EXPECT_EQ(Captured([] { WriteMsg(""); }), "");
-  EXPECT_EQ(DryCount(), 0);
 }
 
 TEST(EscapeControlsTest, EscapesC0DelAndUtf8C1AndNothingElse) {
@@ -115,37 +96,10 @@ TEST(EscapeForTerminalTest, AlsoEscapesLoneC1BytesAndBidiControls) {
   for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeForTerminal(text), escaped) << escaped;
 }
 
-TEST_F(WriteMsgTest, ControlBytesInALineAreWrittenEscapedSoTheLineStaysOne) {
-  Start();
-  const std::string line = FormatMsg(MsgTable(4), {std::string("A\r\nB"), std::string("./A\r\nB")});
-  EXPECT_EQ(Captured([&] { WriteMsgLn(line); }),
-            "Extracting file A\\x0d\\x0aB into ./A\\x0d\\x0aB\r\n");
-}
-
-TEST_F(WriteMsgTest, TextWithTheMarkerIsShownInAnErrorBoxFirst) {
-  Start();
-  struct Case {
-    std::string text;
-    bool box;
-  };
-  const std::vector<Case> cases{
-      {FormatMsg(MsgTable(2), {std::string("X.TXT")}), false},
-      {FormatMsg(MsgTable(5), {std::string("OUT/X.TXT")}), true},
-      {FormatMsg(TextEntry(txIOError), {2}), true},
-      {"Extracting file Error :X into ./", true},
-      {"error : lower case", false},
-  };
-  for (const Case& c : cases) {
-    Screen().DryScreens.clear();
-    std::string writtenAtBox = "none";
-    EXPECT_EQ(Captured([&] { WriteMsgLn(c.text); }, &Screen(), &writtenAtBox), c.text + "\r\n");
-    EXPECT_EQ(DryCount(), c.box ? 1 : 0) << c.text;
-    if (c.box) {
-      EXPECT_TRUE(DryScreenShows(c.text.substr(0, 30))) << c.text;
-      // The line reaches the console only once the box has been closed.
-      EXPECT_EQ(writtenAtBox, "") << c.text;
-    }
-  }
+TEST(ConsoleLineTest, ControlBytesInALineAreWrittenEscapedSoTheLineStaysOne) {
+  const std::string line =
+      FormatText(txExtractingFile, {std::string("A\r\nB"), std::string("./A\r\nB")});
+  EXPECT_EQ(ConsoleLine(line), "Extracting file A\\x0d\\x0aB into ./A\\x0d\\x0aB");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(MatchWildcard, TwoCursorRule) {
+TEST(MatchesMemberWildcard, TwoCursorRule) {
   struct Case {
     const char* name;
     const char* pattern;
@@ -29,7 +29,7 @@ TEST(MatchWildcard, TwoCursorRule) {
       {"中.TXT", "??.TXT", false},   {"\x82.TXT", "?.TXT", true},   {"é.TXT", "É.TXT", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    EXPECT_EQ(MatchesMemberWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST(StripPath, KeepsThePartAfterTheLastSlash) {

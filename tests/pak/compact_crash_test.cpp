@@ -105,7 +105,7 @@ TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishe
       auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
       ASSERT_TRUE(pak);
       EXPECT_GE(pak->Compact(), 0);
-      EXPECT_EQ(PakError, pakOk);
+      EXPECT_EQ(pak->PakError(), pakOk);
       pak.reset();
       ExpectCompact(path, members);
     }
@@ -139,7 +139,7 @@ TEST(CompactCrashTest, SucceedsWithLessFreeSpaceThanTheArchive) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
   ASSERT_TRUE(pak);
   EXPECT_EQ(pak->Compact(), 12 * (128 << 10));
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   pak.reset();
   ExpectCompact(path, MembersOf(pieces));
 }

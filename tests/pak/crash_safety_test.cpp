@@ -62,7 +62,7 @@ class TSourceStream : public TDosStream {
   if (!pak) _exit(1);
   TSourceStream source(member, notifyFd, point == KillPoint::DuringCopy);
   pak->Add(DosToPakName("BIG.BIN"), &source);
-  if (PakError != pakOk) _exit(2);
+  if (pak->PakError() != pakOk) _exit(2);
   if (point == KillPoint::BeforeWriteBack) SignalAndWait(notifyFd);
   pak.reset();
   _exit(0);
@@ -110,7 +110,7 @@ TEST_P(CrashSafetyTest, KilledSessionLeavesTheEarlierArchive) {
   for (const TMember& m : members) {
     TMemoryStream out;
     pak->Extract(DosToPakName(m.name), out);
-    EXPECT_EQ(PakError, pakOk) << m.name;
+    EXPECT_EQ(pak->PakError(), pakOk) << m.name;
     EXPECT_TRUE(out.data == m.data) << m.name;
   }
 }
@@ -127,7 +127,7 @@ TEST(CrashSafety, NewArchiveIsAValidEmptyArchiveWhileItsFirstMemberIsCopied) {
   ASSERT_TRUE(pak);
   TMemoryStream source(std::string(1000, 'x'));
   pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(PakError, pakOk);
+  ASSERT_EQ(pak->PakError(), pakOk);
   // Before write-back the file already starts with the empty archive's header.
   EXPECT_EQ(ReadFileBytes(archive).substr(0, 12), HeaderBytes("PACK", 12, 0));
 }

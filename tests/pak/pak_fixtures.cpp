@@ -93,19 +93,19 @@ TMembers MembersOf(const std::vector<TPiece>& pieces) {
 }
 
 std::string ArchiveProblem(const std::string& bytes, const TMembers& members) {
-  auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(bytes));
-  if (!pak) return "does not open: " + std::string(PakErrorText(PakError));
+  std::uint16_t error = pakOk;
+  auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(bytes), &error);
+  if (!pak) return "does not open: " + std::string(PakErrorText(error));
   if (pak->Index().Count() != static_cast<int>(members.size()))
     return "holds " + std::to_string(pak->Index().Count()) + " members";
   for (const auto& [name, data] : members) {
     TMemoryStream out;
-    pak->Extract(DosToPakName(name), out);
-    if (PakError != pakOk || out.data != data) return name + " differs";
+    if (pak->Extract(DosToPakName(name), out) != pakOk || out.data != data) return name + " differs";
   }
   return {};
 }
 
-std::string NameText(const TPakName& name) { return PakToDosName(name, false); }
+std::string NameText(const TPakName& name) { return PakToDosName(name); }
 
 void TMemoryStream::Read(void* buffer, std::uint32_t count) {
   reads.push_back(count);

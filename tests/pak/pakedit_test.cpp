@@ -64,7 +64,7 @@ void ExpectCompacts(const std::string& bytes, const TMembers& members, const std
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
   const std::int64_t reclaimed = pak->Compact();
-  ASSERT_EQ(PakError, pakOk);
+  ASSERT_EQ(pak->PakError(), pakOk);
   const std::int64_t live = LiveBytes(members);
   const auto directory = static_cast<std::int64_t>(members.size()) * 64;
   EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), 12 + live + directory);
@@ -142,7 +142,7 @@ TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
     auto pak = TPakFile::Init(std::move(stream));
     ASSERT_TRUE(pak) << c.what;
     EXPECT_EQ(pak->Compact(), -1) << c.what;
-    EXPECT_EQ(PakError, c.error) << c.what;
+    EXPECT_EQ(pak->PakError(), c.error) << c.what;
     EXPECT_EQ(file->data, c.bytes) << c.what;
   }
 }
@@ -171,12 +171,12 @@ TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
   EXPECT_EQ(pak->Compact(), -1);
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   EXPECT_EQ(file->firstProblem, "");
   EXPECT_EQ(file->data.size(), bytes.size());
   file->capacity = SIZE_MAX;
   EXPECT_GT(pak->Compact(), 0);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(file->data.size(), 12 + 180000 + 128u);
   EXPECT_EQ(file->firstProblem, "");
 }
@@ -222,7 +222,7 @@ class PakEditTest : public ::testing::Test {
   void Add(const std::string& name, const std::string& data) {
     TMemoryStream source(data);
     pak->Add(DosToPakName(name), &source);
-    ASSERT_EQ(PakError, pakOk);
+    ASSERT_EQ(pak->PakError(), pakOk);
   }
   std::int32_t PositionOf(const std::string& name) const {
     return pak->Index().Find(DosToPakName(name))->Position;
@@ -239,7 +239,7 @@ TEST_F(PakEditTest, DeletedMembersLeaveTheDirectoryAndTheirBytesAreUnused) {
   EXPECT_EQ(pak->MemberBytes(), 18);
   EXPECT_EQ(pak->UnusedBytes(), 0);
   pak->Delete(DosToPakName("maps/e1m2.bsp"));
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(pak->MemberBytes(), 13);
   // Until write-back the old directory still is the one on disk; the new one
   // will go behind the end, so the old one counts as unused already.
@@ -251,7 +251,7 @@ TEST_F(PakEditTest, DeletedMembersLeaveTheDirectoryAndTheirBytesAreUnused) {
   EXPECT_EQ(file->data.size(), 12 + 18 + 256 + 128u);
 
   pak->Delete(DosToPakName("nothing"));
-  EXPECT_EQ(PakError, pakNotFound);
+  EXPECT_EQ(pak->PakError(), pakNotFound);
   EXPECT_EQ(pak->DeleteIf([](const TPakEntry&) { return false; }), 0);
   EXPECT_FALSE(pak->Modified());
 }
@@ -260,7 +260,7 @@ TEST_F(PakEditTest, DeletingANameAForeignArchiveHoldsTwiceRemovesBoth) {
   Open(LayOut({{"b", "first"}, {"a", "1"}, {"b", "second"}}));
   ASSERT_EQ(pak->Index().Count(), 3);
   pak->Delete(DosToPakName("b"));
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(pak->MemberBytes(), 1);
   Reopen();
@@ -293,7 +293,7 @@ TEST_F(PakEditTest, RenamesAreAllOrNone) {
     std::vector<std::pair<TPakName, TPakName>> renames;
     for (const auto& [from, to] : c.renames) renames.push_back({DosToPakName(from), DosToPakName(to)});
     pak->Rename(renames);
-    EXPECT_EQ(PakError, c.error) << c.what;
+    EXPECT_EQ(pak->PakError(), c.error) << c.what;
     EXPECT_EQ(Names(), c.names) << c.what;
     EXPECT_EQ(pak->Modified(), c.error == pakOk) << c.what;
     Reopen();

@@ -14,8 +14,8 @@
 
 namespace {
 
-std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
-  return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+std::unique_ptr<TPakFile> OpenArchive(const std::string& path, std::uint16_t* error = nullptr) {
+  return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), error);
 }
 
 const std::string archiveAB =
@@ -48,9 +48,9 @@ TEST_F(PakErrorsTest, InvalidArchivesAreRefusedAndLeftUntouched) {
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, c.bytes);
-    PakError = pakOk;
-    EXPECT_FALSE(OpenArchive(path)) << c.what;
-    EXPECT_EQ(PakError, c.error) << c.what;
+    std::uint16_t error = pakOk;
+    EXPECT_FALSE(OpenArchive(path, &error)) << c.what;
+    EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.what;
   }
 }
@@ -59,8 +59,9 @@ TEST_F(PakErrorsTest, EveryTruncationOfAValidArchiveIsRefused) {
   const std::string bytes = BuildArchive({{"A/B.TXT", "hello"}, {"C", "world!"}});
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
     WriteFileBytes(path, bytes.substr(0, cut));
-    EXPECT_FALSE(OpenArchive(path)) << "cut at " << cut;
-    EXPECT_EQ(PakError, pakInvalid) << "cut at " << cut;
+    std::uint16_t error = pakOk;
+    EXPECT_FALSE(OpenArchive(path, &error)) << "cut at " << cut;
+    EXPECT_EQ(error, pakInvalid) << "cut at " << cut;
     EXPECT_EQ(ReadFileBytes(path).size(), cut);
   }
 }
@@ -77,19 +78,18 @@ TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
   // A member of no bytes has none outside the file: it extracts empty, as engines read it.
   for (const char* name : {"EMPTYPAST", "EMPTYNEG"}) {
     TMemoryStream destination;
-    pak->Extract(DosToPakName(name), destination);
-    EXPECT_EQ(PakError, pakOk) << name;
+    EXPECT_EQ(pak->Extract(DosToPakName(name), destination), pakOk) << name;
     EXPECT_TRUE(destination.data.empty()) << name;
   }
   for (const char* name : {"NEGPOS", "NEGLEN", "PASTEND", "WRAPS"}) {
     TMemoryStream destination;
     pak->Extract(DosToPakName(name), destination);
-    EXPECT_EQ(PakError, pakBadMember) << name;
+    EXPECT_EQ(pak->PakError(), pakBadMember) << name;
     EXPECT_TRUE(destination.writes.empty()) << name;
   }
   TMemoryStream good;
   pak->Extract(DosToPakName("GOOD"), good);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(good.data, "hello");
   // A member that ends exactly at the end of the file is inside it.
   TMemoryStream directoryAsMember;
@@ -98,7 +98,7 @@ TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
   pak = OpenArchive(path);
   ASSERT_TRUE(pak);
   pak->Extract(DosToPakName("ALL"), directoryAsMember);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(directoryAsMember.data.size(), 77u);
 }
 
@@ -109,10 +109,10 @@ TEST_F(PakErrorsTest, FailedWriteToTheDestinationIsReported) {
   TDosStream full("/dev/full", stOpenWrite);
   ASSERT_EQ(full.Status, stOk);
   pak->Extract(DosToPakName("A/B.TXT"), full);
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   TMemoryStream next;
   pak->Extract(DosToPakName("A/B.TXT"), next);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(next.data, "hello");
 }
 
@@ -124,7 +124,7 @@ TEST_F(PakErrorsTest, FailedReadOfTheArchiveIsReportedAndTheArchiveStaysUsable) 
   raw->readableBytes = 2;
   TMemoryStream destination;
   pak->Extract(DosToPakName("A/B.TXT"), destination);
-  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(pak->PakError(), pakReadError);
   EXPECT_EQ(raw->Status, stOk);
 }
 
@@ -136,13 +136,13 @@ TEST_F(PakErrorsTest, AddThatRunsOutOfDiskIsTakenBackOut) {
   {
     TMemoryStream first("abc");
     pak->Add(DosToPakName("FIRST"), &first);
-    ASSERT_EQ(PakError, pakOk);
+    ASSERT_EQ(pak->PakError(), pakOk);
   }
   raw->capacity = raw->data.size() + 70000;
   const TPakHeader before = pak->Header();
   TMemoryStream big(std::string(100000, 'b'));
   pak->Add(DosToPakName("BIG"), &big);
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   EXPECT_EQ(pak->Index().Count(), 2);
   EXPECT_FALSE(pak->Index().Find(DosToPakName("BIG")));
   EXPECT_EQ(pak->Header().DirOffset, before.DirOffset);
@@ -150,7 +150,7 @@ TEST_F(PakErrorsTest, AddThatRunsOutOfDiskIsTakenBackOut) {
   // Replacing a held name that fails keeps the old member.
   TMemoryStream replacement(std::string(100000, 'r'));
   pak->Add(DosToPakName("A/B.TXT"), &replacement);
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Position, 12);
   EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Length, 5);
 
@@ -166,10 +166,10 @@ TEST_F(PakErrorsTest, FailedWriteBackLeavesTheOldHeaderAndIsTriedAgain) {
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
   pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(PakError, pakOk);
+  ASSERT_EQ(pak->PakError(), pakOk);
   raw->capacity = raw->data.size() + 100;  // room for the data, not for 128 directory bytes
   EXPECT_FALSE(pak->Flush());
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   EXPECT_EQ(raw->data.substr(0, 12), archiveAB.substr(0, 12));
   EXPECT_TRUE(pak->Modified());
   raw->capacity = SIZE_MAX;
@@ -185,7 +185,7 @@ TEST_F(PakErrorsTest, FailedWriteBackGivesBackWhatItWroteOfTheDirectory) {
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
   pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(PakError, pakOk);
+  ASSERT_EQ(pak->PakError(), pakOk);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const rlimit limit{84 + 100, saved.rlim_max};
@@ -193,7 +193,7 @@ TEST_F(PakErrorsTest, FailedWriteBackGivesBackWhatItWroteOfTheDirectory) {
   const bool flushed = pak->Flush();
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_FALSE(flushed);
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   EXPECT_EQ(ReadFileBytes(path), archiveAB + "abc");
   EXPECT_TRUE(pak->Flush());
   pak.reset();
@@ -213,7 +213,7 @@ TEST_F(PakErrorsTest, FailedWriteBackOfANewArchiveLeavesItsFileAsItWas) {
   auto pak = TPakFile::Init(std::move(archive));
   ASSERT_TRUE(pak);
   EXPECT_FALSE(pak->Flush());
-  EXPECT_EQ(PakError, pakWriteError);
+  EXPECT_EQ(pak->PakError(), pakWriteError);
   // Not lengthened to 12 zero bytes, which no later session could open.
   EXPECT_EQ(raw->data, "");
 }
@@ -225,7 +225,7 @@ TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {
   TMemoryStream source(std::string(200000, 's'));
   source.readableBytes = 100000;
   pak->Add(DosToPakName("SHRANK"), &source);
-  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(pak->PakError(), pakReadError);
   EXPECT_EQ(pak->Index().Count(), 1);
   EXPECT_FALSE(pak->Modified());
   pak.reset();
@@ -241,7 +241,7 @@ TEST_F(PakErrorsTest, LargeAddThatFailsGivesBackItsReservedSpace) {
   TMemoryStream source(std::string(8 << 20, 's'));
   source.readableBytes = 1 << 20;
   pak->Add(DosToPakName("SHRANK"), &source);
-  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(pak->PakError(), pakReadError);
   EXPECT_LT(AllocatedBytes(path), 1 << 20);
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path), archiveAB);
@@ -268,7 +268,7 @@ TEST_F(PakErrorsTest, LargeExtractIntoANewFileHoldsNoMoreSpaceThanItWrote) {
     {
       TDosStream destination(out, stCreate);
       pak->Extract(DosToPakName("BIG"), destination);
-      EXPECT_EQ(PakError, c.error);
+      EXPECT_EQ(pak->PakError(), c.error);
     }
     const std::string bytes = ReadFileBytes(out);
     EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), c.written);
@@ -289,7 +289,7 @@ TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
   ASSERT_TRUE(pak);
   THugeStream huge;
   pak->Add(DosToPakName("HUGE"), &huge);
-  EXPECT_EQ(PakError, pakTooLarge);
+  EXPECT_EQ(pak->PakError(), pakTooLarge);
   EXPECT_TRUE(huge.reads.empty());
   EXPECT_EQ(pak->Index().Count(), 1);
   pak.reset();
@@ -297,10 +297,12 @@ TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
 }
 
 TEST_F(PakErrorsTest, StreamThatFailedToOpenIsRefused) {
-  PakError = pakOk;
-  EXPECT_FALSE(TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen)));
-  EXPECT_EQ(PakError, pakReadError);
-  EXPECT_FALSE(TPakFile::Init(nullptr));
+  std::uint16_t error = pakOk;
+  EXPECT_FALSE(TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen), &error));
+  EXPECT_EQ(error, pakReadError);
+  error = pakOk;
+  EXPECT_FALSE(TPakFile::Init(nullptr, &error));
+  EXPECT_EQ(error, pakReadError);
 }
 
 }  // namespace

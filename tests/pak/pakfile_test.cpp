@@ -11,7 +11,11 @@
 namespace {
 
 std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
-  return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+  std::uint16_t error = pakNotFound;
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error);
+  // A successful open says so; a failed one has its reason.
+  EXPECT_EQ(error == pakOk, pak != nullptr);
+  return pak;
 }
 
 void AddBytes(TPakFile& pak, const std::string& name, const std::string& bytes) {
@@ -45,7 +49,7 @@ TEST_F(PakFileTest, EmptyFileBecomesTheTwelveByteEmptyArchive) {
   WriteFileBytes(path, "");
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_TRUE(pak->Modified());
   EXPECT_EQ(pak->Index().Count(), 0);
   pak.reset();
@@ -66,7 +70,7 @@ TEST_F(PakFileTest, OneMemberGivesThe81ByteLayout) {
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
   AddBytes(*pak, "A/B.TXT", "hello");
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path), archiveAB);
   EXPECT_EQ(archiveAB.size(), 81u);
@@ -162,7 +166,7 @@ TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
   EXPECT_EQ(pak->Header().DirLength, 128);
   TMemoryStream destination;
   pak->Extract(DosToPakName("EMPTY"), destination);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_TRUE(destination.writes.empty());
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path).size(), 14u + 128u);
@@ -193,12 +197,12 @@ TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 251);
     TMemoryStream source(data);
     pak->Add(DosToPakName("BIG"), &source);
-    EXPECT_EQ(PakError, pakOk);
+    EXPECT_EQ(pak->PakError(), pakOk);
     EXPECT_EQ(source.reads, c.added) << c.size;
     TMemoryStream destination(std::string(static_cast<std::size_t>(c.extractAt), 'x'));
     destination.pos = c.extractAt;
     pak->Extract(DosToPakName("BIG"), destination);
-    EXPECT_EQ(PakError, pakOk);
+    EXPECT_EQ(pak->PakError(), pakOk);
     EXPECT_EQ(destination.writes, c.extracted) << c.size;
     EXPECT_TRUE(destination.data.substr(static_cast<std::size_t>(c.extractAt)) == data) << c.size;
   }
@@ -213,7 +217,7 @@ TEST_F(PakFileTest, SourceContributesOnlyTheBytesFromItsPosition) {
   pak->Add(DosToPakName("TAIL"), &source);
   EXPECT_EQ(ExtractBytes(*pak, "TAIL"), "456789");
   pak->Add(DosToPakName("NONE"), nullptr);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(pak->Index().Count(), 1);
 }
 
@@ -239,7 +243,7 @@ TEST_F(PakFileTest, ReaderRulesForHeaderAndDirectory) {
     WriteFileBytes(path, c.bytes);
     auto pak = OpenArchive(path);
     ASSERT_TRUE(pak) << c.what;
-    EXPECT_EQ(PakError, pakOk) << c.what;
+    EXPECT_EQ(pak->PakError(), pakOk) << c.what;
     EXPECT_FALSE(pak->Modified()) << c.what;
     EXPECT_EQ(IndexNames(*pak), c.names) << c.what;
   }
@@ -318,12 +322,12 @@ TEST_F(PakFileTest, ExtractFindsOnlyTheExactName) {
   for (const char* name : {"dir\\x", "DIR\\X", "DIR/X"}) {
     // DosToPakName turns '\' into '/', so no typed text reaches a stored '\'.
     pak->Extract(DosToPakName(name), destination);
-    EXPECT_EQ(PakError, pakNotFound) << name;
+    EXPECT_EQ(pak->PakError(), pakNotFound) << name;
   }
   TPakName raw{};
   raw[0] = 'D', raw[1] = 'I', raw[2] = 'R', raw[3] = '\\', raw[4] = 'X';
   pak->Extract(raw, destination);
-  EXPECT_EQ(PakError, pakOk);
+  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_EQ(destination.data, "x");
 }
 
@@ -341,20 +345,17 @@ TEST_F(PakFileTest, AddingAHeldNameReplacesItsPositionAndLength) {
 
 TEST_F(PakFileTest, SuccessfulInitClearsAnEarlierError) {
   WriteFileBytes(path, archiveAB);
-  PakError = pakNotFound;
-  EXPECT_TRUE(OpenArchive(path));
-  EXPECT_EQ(PakError, pakOk);
+  std::uint16_t error = pakNotFound;
+  EXPECT_TRUE(TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error));
+  EXPECT_EQ(error, pakOk);
 }
 
 TEST(PakCheckMemory, DirectoryMustBeSmallerThanTheLargestBlock) {
   const std::int64_t largest = TPakFile::LargestAllocatableBlock();
   ASSERT_GT(largest, 0);
   EXPECT_TRUE(TPakFile::CheckMemory(largest - 1));
-  EXPECT_EQ(PakError, pakOk);
   EXPECT_FALSE(TPakFile::CheckMemory(largest));
-  EXPECT_EQ(PakError, pakNoMemory);
   EXPECT_TRUE(TPakFile::CheckMemory(0));
-  EXPECT_EQ(PakError, pakOk);
 }
 
 TEST(PakErrorTexts, EveryCodeHasAShortText) {
@@ -398,7 +399,7 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.offset));
     char buffer[16] = {};
     const std::uint32_t n = pak->ReadRange(entry(c.name), c.offset, buffer, c.count);
-    EXPECT_EQ(PakError, c.error);
+    EXPECT_EQ(pak->PakError(), c.error);
     EXPECT_EQ(std::string(buffer, n), c.expected);
   }
   // The archive reads on after a failed range.

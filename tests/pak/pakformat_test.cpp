@@ -58,24 +58,21 @@ TEST(PakFormat, PakToDosNameReadsUpToTheFirstNulOrAll56Bytes) {
   TPakName full;
   full.fill('/');
   full[0] = 'X';
-  EXPECT_EQ(PakToDosName(full, false), "X" + std::string(55, '/'));
-  // On the host '/' is the separator, so host style keeps it.
-  EXPECT_EQ(PakToDosName(full, true), "X" + std::string(55, '/'));
+  EXPECT_EQ(PakToDosName(full), "X" + std::string(55, '/'));
 
   TPakName stored{};
   const std::string text = "DIR\\A.TXT";
   std::copy(text.begin(), text.end(), stored.begin());
   stored[20] = 'Z';  // behind the NUL: not part of the name
-  EXPECT_EQ(PakToDosName(stored, false), "DIR\\A.TXT");
-  EXPECT_EQ(PakToDosName(stored, true), "DIR\\A.TXT");
+  EXPECT_EQ(PakToDosName(stored), "DIR\\A.TXT");
 
-  EXPECT_EQ(PakToDosName(TPakName{}, false), "");
+  EXPECT_EQ(PakToDosName(TPakName{}), "");
 }
 
 TEST(PakFormat, NameRoundTripCutsTo56Characters) {
   const std::string long_name = std::string(50, 'a') + "/bcdefghij";
-  EXPECT_EQ(PakToDosName(DosToPakName(long_name), true), long_name.substr(0, 56));
-  EXPECT_EQ(PakToDosName(DosToPakName("x\\y.txt"), true), "x/y.txt");
+  EXPECT_EQ(PakToDosName(DosToPakName(long_name)), long_name.substr(0, 56));
+  EXPECT_EQ(PakToDosName(DosToPakName("x\\y.txt")), "x/y.txt");
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ TEST(PakIndex, ComparesAll56BytesUnsigned) {
 TEST(PakIndex, ReadEntriesSortsAndKeepsEqualNamesInReadOrderAcrossReads) {
   TPakIndex index;
   TMemoryStream first(EntryBytes("m", 1, 1) + EntryBytes("x", 2, 2));
-  ASSERT_TRUE(index.ReadEntries(first, 2));
+  ASSERT_EQ(index.ReadEntries(first, 2), pakOk);
   // A second read into a filled index: out of order against it, with a name it holds.
   TMemoryStream second(EntryBytes("c", 3, 3) + EntryBytes("x", 4, 4) + EntryBytes("z", 6, 6));
-  ASSERT_TRUE(index.ReadEntries(second, 3));
+  ASSERT_EQ(index.ReadEntries(second, 3), pakOk);
   EXPECT_EQ(Names(index), (std::vector<std::string>{"c", "m", "x", "x", "z"}));
   EXPECT_EQ(index.Find(DosToPakName("x"))->Position, 2);
   int at = -1;
@@ -58,12 +58,11 @@ TEST(PakIndex, ReadEntriesSortsAndKeepsEqualNamesInReadOrderAcrossReads) {
 TEST(PakIndex, ReadPastTheEndFailsAndLeavesTheIndexEmpty) {
   TPakIndex index;
   TMemoryStream shortDirectory(EntryBytes("a", 1, 1) + "partial");
-  EXPECT_FALSE(index.ReadEntries(shortDirectory, 2));
-  EXPECT_EQ(PakError, pakReadError);
+  EXPECT_EQ(index.ReadEntries(shortDirectory, 2), pakReadError);
   EXPECT_EQ(index.Count(), 0);
   TMemoryStream none;
-  EXPECT_TRUE(index.ReadEntries(none, 0));
-  EXPECT_TRUE(index.ReadEntries(none, -3));
+  EXPECT_EQ(index.ReadEntries(none, 0), pakOk);
+  EXPECT_EQ(index.ReadEntries(none, -3), pakOk);
   index.WriteEntries(none);
   EXPECT_TRUE(none.writes.empty());
 }

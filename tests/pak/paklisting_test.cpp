@@ -27,7 +27,7 @@ TEST(PakListingTest, HashesTotalsAndUnusedBytes) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
   ASSERT_TRUE(pak);
   TPakListing listing;
-  ASSERT_TRUE(ListPakFile(*pak, true, listing));
+  ASSERT_EQ(ListPakFile(*pak, true, listing), pakOk);
   ASSERT_EQ(listing.Members.size(), 3u);
   EXPECT_EQ(listing.Members[0].Sha256, helloSha256);
   EXPECT_EQ(listing.Members[1].Sha256, emptySha256);
@@ -40,7 +40,7 @@ TEST(PakListingTest, HashesTotalsAndUnusedBytes) {
   pak.reset();
   WriteFileBytes(path, HeaderBytes("PACK", 20, 64) + "hello" + "xyz" + EntryBytes("a", 12, 5));
   pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
-  ASSERT_TRUE(ListPakFile(*pak, false, listing));
+  ASSERT_EQ(ListPakFile(*pak, false, listing), pakOk);
   EXPECT_EQ(listing.Members[0].Sha256, std::nullopt);
   EXPECT_EQ(listing.UnusedBytes, 3);
 }
@@ -52,8 +52,7 @@ TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
-  pak->Add(DosToPakName("b"), &source);
-  ASSERT_EQ(PakError, pakOk);
+  ASSERT_EQ(pak->Add(DosToPakName("b"), &source), pakOk);
   const TPakDirectory directory = PakFileDirectory(*pak);
   ASSERT_EQ(directory.Entries.size(), 2u);
   EXPECT_EQ(directory.Header.DirLength, 128);
@@ -67,7 +66,7 @@ TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
   // Write-back leaves the file as foreseen.
   TMemoryStream written(ReadFileBytes(path));
   TPakDirectory onDisk;
-  ASSERT_TRUE(ReadPakDirectory(written, onDisk));
+  ASSERT_EQ(ReadPakDirectory(written, onDisk), pakOk);
   EXPECT_EQ(onDisk.FileSize, directory.FileSize);
   EXPECT_EQ(onDisk.Header.DirOffset, directory.Header.DirOffset);
 }

@@ -255,18 +255,16 @@ TEST(PakDirectoryTest, ReadsEveryEntryInFileOrderWithoutChangingTheFile) {
                             EntryBytes("a", 13, 1) + EntryBytes("b", 12, 2);
   TMemoryStream stream(bytes);
   TPakDirectory directory;
-  ASSERT_TRUE(ReadPakDirectory(stream, directory));
-  EXPECT_EQ(PakError, pakOk);
+  ASSERT_EQ(ReadPakDirectory(stream, directory), pakOk);
   ASSERT_EQ(directory.Entries.size(), 3u);
   EXPECT_EQ(NameText(directory.Entries[0].Name), "b");
   EXPECT_EQ(directory.Entries[2].Length, 2);
   EXPECT_EQ(directory.FileSize, static_cast<std::int64_t>(bytes.size()));
   EXPECT_TRUE(stream.writes.empty());
   TMemoryStream notPak(HeaderBytes("pack", 12, 0));
-  EXPECT_FALSE(ReadPakDirectory(notPak, directory));
-  EXPECT_EQ(PakError, pakInvalid);
+  EXPECT_EQ(ReadPakDirectory(notPak, directory), pakInvalid);
   TMemoryStream pointsOutside(HeaderBytes("PACK", 12, 64));
-  ASSERT_TRUE(ReadPakDirectory(pointsOutside, directory));
+  ASSERT_EQ(ReadPakDirectory(pointsOutside, directory), pakOk);
   EXPECT_TRUE(directory.Entries.empty());
   EXPECT_FALSE(directory.DirectoryInsideFile());
 }
@@ -276,8 +274,8 @@ TEST(PakDirectoryTest, EveryTruncationReadsCleanlyAndVerifies) {
   for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
     TMemoryStream stream(bytes.substr(0, cut));
     TPakDirectory directory;
-    if (!ReadPakDirectory(stream, directory)) {
-      EXPECT_EQ(PakError, pakInvalid) << cut;
+    if (const std::uint16_t read = ReadPakDirectory(stream, directory); read != pakOk) {
+      EXPECT_EQ(read, pakInvalid) << cut;
       continue;
     }
     const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "framework/screen.h"
 
 

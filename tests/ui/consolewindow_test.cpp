@@ -9,7 +9,6 @@
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
 #include "ops/unscramble.h"
-#include "ops/messages.h"
 #include "ui/consolewindow.h"
 
 namespace {
@@ -69,7 +68,8 @@ TEST_F(ConsoleWindowTest, KeepsItsPlaceAlongTheBottomAndItsNewestLinesAcrossTerm
   TPakApp& app = Start();
   TConsoleWindow* console = app.Console;
   console->Show();
-  for (int i = 0; i < 30; ++i) WriteMsgLn("line " + std::to_string(i));
+  for (int i = 0; i < 30; ++i) std::cout << "line " << i << "\r\n";
+  std::cout.flush();
   for (const TPoint size : {TPoint{60, 20}, TPoint{100, 30}, TPoint{80, 25}}) {
     Screen().Resize(size.X, size.Y);
     Run();

@@ -82,7 +82,7 @@ TEST_F(MemberViewerTest, HTogglesTheHexDump) {
   Screen().PushKey(kbEsc);
   Run();
   EXPECT_EQ(Viewer(), nullptr);
-  EXPECT_EQ(TProgram::DeskTop->Current, Session().PakWindow);
+  EXPECT_EQ(TProgram::DeskTop->Current, CurrentWindow());
 }
 
 TEST_F(MemberViewerTest, Utf8AndCodePage437TextsShowTheirCharacters) {
@@ -168,7 +168,7 @@ TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) 
   TMemberViewerWindow* viewer = Viewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->View().Document().Name(), "b.txt");
-  Session().PakWindow->Close();
+  CurrentWindow()->Close();
   int viewers = 0;
   TProgram::DeskTop->ForEach([&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
   EXPECT_EQ(viewers, 0);

@@ -21,7 +21,7 @@ class PakListTest : public AppTest {
                                  {"readme.txt", std::string(20, 'r')}}));
     Start("G.PAK");
   }
-  TPakListBox& List() { return *Session().PakWindow->ListBox; }
+  TPakListBox& List() { return *CurrentWindow()->ListBox; }
   // The name column of list row n (screen row 3 + n).
   std::string Name(int n) { return RowText(3 + n, 2, 20); }
   std::string RowText(int y, int x, int width) {

@@ -14,7 +14,8 @@
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
-#include "ui/pakcommands.h"
+#include "command/pakcommands.h"
+#include "ui/archivewindows.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -62,11 +63,11 @@ using PakWindowTest = AppTest;
 TEST_F(PakWindowTest, ListShowsTheIndexWithTheFirstEntryFocused) {
   WriteFile("G.PAK", PakBytes({{"B", "bb"}, {"A", "a"}}));
   Start("G.PAK");
-  TPakWindow* window = Session().PakWindow;
+  TPakWindow* window = CurrentWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->ListBox->Range, 2);
   EXPECT_EQ(window->ListBox->Focused, 0);
-  EXPECT_EQ(window->ListBox->GetText(0, 74), PakListLine(window->PakFile->Index().At(0)));
+  EXPECT_EQ(window->ListBox->GetText(0, 74), PakListLine(window->Archive().Index().At(0)));
   EXPECT_EQ(window->ListBox->GetText(0, 5), "A    ");
   EXPECT_EQ(window->ListBox->GetText(1, 3), "B  ");
   EXPECT_TRUE(window->ListBox->GetState(sfFocused));
@@ -82,8 +83,8 @@ TEST_F(PakWindowTest, ListShowsTheIndexWithTheFirstEntryFocused) {
 TEST_F(PakWindowTest, TheTwelveByteEmptyArchiveOpensEmpty) {
   WriteFile("E.PAK", PakBytes({}));
   Start("E.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->ListBox->Range, 0);
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->ListBox->Range, 0);
   EXPECT_EQ(RowText(3, 1, 77), std::string(77, ' '));
 }
 
@@ -92,7 +93,7 @@ TEST_F(PakWindowTest, ManyMembersScrollAndAreFormattedOnlyWhenShown) {
   for (int i = 0; i < 500; ++i) members.push_back({"M" + std::to_string(1000 + i), "x"});
   WriteFile("M.PAK", PakBytes(members));
   Start("M.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
+  ASSERT_NE(CurrentWindow(), nullptr);
   Screen().PushKey(kbEnd);
   Run();
   // The window's interior ends on row 22; the last member stands there.
@@ -102,7 +103,7 @@ TEST_F(PakWindowTest, ManyMembersScrollAndAreFormattedOnlyWhenShown) {
 TEST_F(PakWindowTest, ClosingWritesTheLineAndSwitchesTheCommands) {
   WriteFile("G.PAK", PakBytes({}));
   Start("G.PAK");
-  Session().PakWindow->Close();
+  CurrentWindow()->Close();
   EXPECT_EQ(CommandLines().back(), "G.PAK was closed");
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
   EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
@@ -110,19 +111,20 @@ TEST_F(PakWindowTest, ClosingWritesTheLineAndSwitchesTheCommands) {
   EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
 }
 
-TEST_F(PakWindowTest, DestroyedWithTheProgramDisablesTheArchiveCommandsOnly) {
+TEST_F(PakWindowTest, ClosedWithTheProgramDisablesTheArchiveCommandsOnly) {
   WriteFile("G.PAK", PakBytes({}));
   Start("G.PAK");
   std::vector<std::string> lines;
   // The console takes the archive's last line before it goes itself.
   Screen().OnDry = nullptr;
   TTerminal* terminal = app_->Console->Terminal;
-  delete Session().PakWindow;
+  // As the program does as it ends.
+  Session().CloseAll();
   for (int i = 0; i < terminal->LineCount(); ++i) lines.push_back(terminal->Line(i));
   EXPECT_EQ(lines.back(), "G.PAK was closed");
   EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
   EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
 }
 
 TEST_F(PakWindowTest, FilesThatAreNoArchiveAreLeftAsTheyWere) {
@@ -133,7 +135,7 @@ TEST_F(PakWindowTest, FilesThatAreNoArchiveAreLeftAsTheyWere) {
     WriteFile("BAD.PAK", bytes);
     Screen().DryScreens.clear();
     ExecuteCommand("OPEN BAD.PAK");
-    EXPECT_EQ(Session().PakWindow, nullptr);
+    EXPECT_EQ(CurrentWindow(), nullptr);
     EXPECT_EQ(CommandLines().back().substr(0, 8), "Error : ");
     EXPECT_EQ(DryCount(), 1);
     EXPECT_EQ(ReadFile("BAD.PAK"), bytes);
@@ -143,7 +145,7 @@ TEST_F(PakWindowTest, FilesThatAreNoArchiveAreLeftAsTheyWere) {
 TEST_F(PakWindowTest, ArchiveThatCanBeNeitherOpenedNorCreatedIsReported) {
   Start();
   ExecuteCommand("OPEN NODIR/A.PAK");
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/A.PAK");
   EXPECT_EQ(DryCount(), 1);
   EXPECT_FALSE(std::filesystem::exists("NODIR"));
@@ -180,8 +182,8 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
   const auto session = [&]() -> std::string {
     if (!RunAsAUserWhoMayOnlyRead()) return "could not give up root";
     Start("RO.PAK");
-    if (Session().PakWindow == nullptr) return "the archive did not open";
-    if (Session().PakWindow->ListBox->Range != 1) return "the list does not show the member";
+    if (CurrentWindow() == nullptr) return "the archive did not open";
+    if (CurrentWindow()->ListBox->Range != 1) return "the list does not show the member";
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("EXTRACT *.* OUT");
     const std::vector<std::string> lines = CommandLines();
@@ -201,7 +203,7 @@ TEST_F(PakWindowTest, AnArchiveThatAnotherProgramWritesIsRefusedUnchanged) {
   TDosStream otherProgram("G.PAK", stOpen);
   ASSERT_TRUE(otherProgram.Lock());
   Start("G.PAK");
-  EXPECT_EQ(Session().PakWindow, nullptr);
+  EXPECT_EQ(CurrentWindow(), nullptr);
   EXPECT_EQ(CommandLines().back(), "Error : archive in use (G.PAK)");
   Quit();
   EXPECT_EQ(ReadFile("G.PAK"), archive);
@@ -221,19 +223,19 @@ TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndKeepsTheWindowToTryAgain
     ExecuteCommand("CLOSE");
     const std::vector<std::string> lines = CommandLines();
     if (lines.back() != "Error : write error (G.PAK)") return "no error line naming the archive";
-    if (Session().PakWindow == nullptr) return "the window closed, and the new member with it";
+    if (CurrentWindow() == nullptr) return "the window closed, and the new member with it";
     if (ReadFile("G.PAK").substr(0, archive.size()) != archive) return "the old archive changed";
     limit.rlim_cur = RLIM_INFINITY;
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "the limit stayed";
     ExecuteCommand("CLOSE");
-    if (Session().PakWindow != nullptr) return "the second close failed";
+    if (CurrentWindow() != nullptr) return "the second close failed";
     if (CommandLines().back() != "G.PAK was closed") return "no closing line";
     return {};
   };
   ExpectInAChild(session);
   Start("G.PAK");
-  ASSERT_NE(Session().PakWindow, nullptr);
-  EXPECT_EQ(Session().PakWindow->PakFile->Index().Count(), 2);
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(Session().Current()->File().Index().Count(), 2);
 }
 
 TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
@@ -253,12 +255,12 @@ TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndList
     const TPoint last = wayDown.back();
     Screen().Resize(80, 25);
     Run();
-    EXPECT_EQ(Session().PakWindow->GetBounds(), TRect(0, 0, 80, 23)) << last.X << "x" << last.Y;
+    EXPECT_EQ(CurrentWindow()->GetBounds(), TRect(0, 0, 80, 23)) << last.X << "x" << last.Y;
     EXPECT_EQ(Row(2), header) << last.X << "x" << last.Y;
     EXPECT_EQ(Row(3), line) << last.X << "x" << last.Y;
   }
   // Made narrow by the user, the window keeps its scroll bar in view.
-  Session().PakWindow->GrowTo(33, 10);
+  CurrentWindow()->GrowTo(33, 10);
   EXPECT_EQ(RowText(2, 0, 33), "║ Filename" + std::string(22, ' ') + "▲");
   EXPECT_EQ(RowText(3, 0, 33), "║ A" + std::string(29, ' ') + "▓");
 }

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/cp437.h"
-#include "framework/displaytext.h"
+#include "runtime/cp437.h"
+#include "runtime/displaytext.h"
 #include "framework/terminal/colordepth.h"
 #include "framework/terminal/keydecoder.h"
 

@@ -1,8 +1,8 @@
-#include "app/batchsignals.h"
+#include "batch/batchsignals.h"
 
 #include <array>
 
-#include "framework/screen.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ volatile std::sig_atomic_t g_caught = 0;
 
 void OnEndSignal(int sig) {
   g_caught = sig;
-  TScreen::RequestTermination();
+  RequestTermination();
 }
 
 }  // namespace

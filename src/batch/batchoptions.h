@@ -19,5 +19,6 @@ struct TBatchOptions {
 
 TBatchOptions ParseBatchOptions(const std::vector<std::string>& args);
 
-extern const std::string_view BatchUsageText;
+// The --help text; its list of commands comes from the verb table.
+std::string BatchUsageText();
 extern const std::string_view BatchVersionText;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/batchoptions.h"
-#include "app/batchrun.h"
-#include "app/batchsignals.h"
+#include "batch/batchoptions.h"
+#include "batch/batchrun.h"
+#include "batch/batchsignals.h"
 #include "ops/messages.h"
 
 namespace {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.Mode) {
     case TBatchOptions::TMode::Help:
-      std::cout << BatchUsageText;
+      std::cout << BatchUsageText();
       return 0;
     case TBatchOptions::TMode::Version:
       std::cout << BatchVersionText;

@@ -1,8 +1,8 @@
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 
 #include <utf8proc.h>
 
-#include "framework/cp437.h"
+#include "runtime/cp437.h"
 
 namespace {
 

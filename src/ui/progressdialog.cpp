@@ -1,4 +1,4 @@
-#include "ops/progress.h"
+#include "ui/progressdialog.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,7 +7,6 @@
 #include "framework/frame.h"
 #include "framework/program.h"
 #include "ops/messages.h"
-#include "pak/pakfile.h"
 
 namespace {
 
@@ -132,17 +131,12 @@ void SetProgressText(const std::string& text) {
   ProgressDialog->SetData(&record);
 }
 
-void TProgressStream::Write(const void* buffer, std::uint32_t count) {
-  // Before each block of the run: the bytes written so far, so a copy never
-  // shows a full bar. The stream counts them itself (the file is written from
-  // its start, so its position is its size); asking the file would cost a
-  // system call per block.
-  const std::int64_t written = GetPos();
-  if (written >= 0) {
-    for (std::uint32_t block = 0; block < count; block += pakCopyBlockSize) {
-      Message(ProgressDialog, evBroadcast, cmProgressValue, ClampToInt32(written + block));
-      Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
-    }
-  }
-  TDosStream::Write(buffer, count);
+void SetProgressTotal(std::int64_t bytes) {
+  Message(ProgressDialog, evBroadcast, cmProgressTotal, ClampToInt32(bytes));
+  Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
+}
+
+void SetProgressValue(std::int64_t bytes) {
+  Message(ProgressDialog, evBroadcast, cmProgressValue, ClampToInt32(bytes));
+  Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
 }

@@ -1,10 +1,10 @@
-// The program's command numbers. All lie below 256, so each can be enabled and
-// disabled, which greys its menu item and silences its keys.
+// The program's command numbers: the menu items and keys that run a verb (each
+// verb's row names its own), and the ones the application handles itself. All
+// lie below 256, so each can be enabled and disabled, which greys its menu item
+// and silences its keys.
 #pragma once
 
 #include <cstdint>
-
-#include "framework/commands.h"
 
 constexpr std::uint16_t cmNewPak = 30;
 constexpr std::uint16_t cmOpenPak = 31;
@@ -30,11 +30,3 @@ constexpr std::uint16_t cmSortByPosition = 147;
 constexpr std::uint16_t cmFolderView = 148;
 constexpr std::uint16_t cmKeysHelp = 149;
 constexpr std::uint16_t cmSortByDisk = 150;
-
-// Available while an archive is open.
-inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmViewMember,
-                                         cmMarkMember,  cmMarkPattern,  cmClearMarks,
-                                         cmFilterList,  cmSortByName,   cmSortBySize,
-                                         cmSortByPosition, cmSortByDisk, cmFolderView};
-// Available while none is.
-inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};

@@ -1,7 +1,7 @@
 // The progress window of an extraction: a text line and a bar that fills as
 // the current member's bytes are written. It is driven only by broadcasts sent
-// straight to it, and TProgressStream reports each block it writes, so the
-// copying code knows nothing of the display.
+// straight to it (the console reporter sends them as the operation reports its
+// progress), so the copying code knows nothing of the display.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "framework/dialog.h"
-#include "runtime/stream.h"
 #include "framework/statictext.h"
 #include "framework/view.h"
 
@@ -70,12 +69,8 @@ void CloseProgress();
 // Makes text the progress window's status text and shows it at once (nothing
 // without a window).
 void SetProgressText(const std::string& text);
-
-// A file stream that, before each block of pakCopyBlockSize bytes it writes,
-// tells the progress window how many bytes the file holds so far, however many
-// blocks one write holds. Without a window it is a plain file stream.
-class TProgressStream : public TDosStream {
- public:
-  using TDosStream::TDosStream;
-  void Write(const void* buffer, std::uint32_t count) override;
-};
+// Starts the bar again from empty for a step that moves bytes, and redraws the
+// window (nothing without one).
+void SetProgressTotal(std::int64_t bytes);
+// The bytes the step has moved so far; redraws the window (nothing without one).
+void SetProgressValue(std::int64_t bytes);

@@ -1,4 +1,4 @@
-#include "framework/cp437.h"
+#include "runtime/cp437.h"
 
 #include <algorithm>
 #include <utility>

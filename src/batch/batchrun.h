@@ -1,6 +1,6 @@
 // The batch runner's two jobs: running command texts with pakdesk's own
-// application, interpreter and actions on a headless screen, and listing an
-// archive's directory.
+// interpreter, verbs and operations, in a session with the batch reporter and
+// prompter (no screen), and listing an archive's directory.
 #pragma once
 
 #include <ostream>
@@ -10,7 +10,7 @@
 // Runs the commands in order, as typed at the prompt, in a session without
 // dialogs; console lines go to out, error texts to err. A QUIT ends the run
 // after the command it came in; so does a request to end the program
-// (TScreen::RequestTermination). Every archive is written back before this
+// (RequestTermination). Every archive is written back before this
 // returns. Returns 0, or 1 when a line reported a failure or out could not be
 // written.
 int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::ostream& err);

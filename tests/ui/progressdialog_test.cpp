@@ -1,5 +1,5 @@
-// The progress window as the extraction drives it: broadcasts in, the bar's
-// cells and the status text on the screen out.
+// The progress window as the extraction drives it through the console
+// reporter: broadcasts in, the bar's cells and the status text on the screen out.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include "support/headless_fixture.h"
-#include "framework/displaytext.h"
+#include "runtime/displaytext.h"
 #include "framework/palette.h"
 #include "framework/screen.h"
-#include "ops/progress.h"
+#include "ops/progressstream.h"
 #include "pak/pakfile.h"
+#include "ui/consolereporter.h"
+#include "ui/progressdialog.h"
 
 namespace {
 
@@ -186,21 +188,21 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
     auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stCreate));
     ASSERT_NE(archive, nullptr);
     TDosStream source((folder / "member.bin").string(), stOpenRead);
-    archive->Add(DosToPakName("member.bin"), &source);
-    ASSERT_EQ(PakError, pakOk);
+    ASSERT_EQ(archive->Add(DosToPakName("member.bin"), &source), pakOk);
   }
   auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stOpenRead));
   ASSERT_NE(archive, nullptr);
 
-  OpenProgress("Extracting");
+  TConsoleReporter reporter;
+  reporter.BeginProgress("Extracting");
+  ASSERT_NE(ProgressDialog, nullptr);
   std::vector<int> seen;
   ProgressDialog->Insert(new TBarProbe(seen));
   Send(cmProgressTotal, static_cast<std::int32_t>(data.size()));
   const std::string outName = (folder / "out.bin").string();
   {
-    TProgressStream out(outName, stCreate);
-    archive->Extract(DosToPakName("member.bin"), out);
-    EXPECT_EQ(PakError, pakOk);
+    TProgressStream out(outName, stCreate, reporter);
+    EXPECT_EQ(archive->Extract(DosToPakName("member.bin"), out), pakOk);
   }
   // The bar moves before every block, 5 % of its 55 cells each time, however
   // the blocks are grouped into writes; it is never full.
@@ -209,11 +211,11 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
   EXPECT_EQ(ProgressDialog->Bar()->Value, (blocks - 1) * pakCopyBlockSize);
 
   // Without a window the stream is a plain file stream.
-  CloseProgress();
+  reporter.EndProgress();
+  EXPECT_EQ(ProgressDialog, nullptr);
   {
-    TProgressStream out(outName, stCreate);
-    archive->Extract(DosToPakName("member.bin"), out);
-    EXPECT_EQ(PakError, pakOk);
+    TProgressStream out(outName, stCreate, reporter);
+    EXPECT_EQ(archive->Extract(DosToPakName("member.bin"), out), pakOk);
   }
   std::ifstream in(outName, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), data);

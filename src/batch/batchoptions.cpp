@@ -1,9 +1,17 @@
-#include "app/batchoptions.h"
+#include "batch/batchoptions.h"
 
-#include "command/interpreter.h"
+#include "command/verbs.h"
+
+namespace {
+
+// The width the usage text keeps to.
+constexpr std::size_t usageWidth = 72;
+
+}  // namespace
 
 const std::string_view BatchVersionText = "pakrun 1.0.0\n";
-const std::string_view BatchUsageText =
+std::string BatchUsageText() {
+  return std::string(
     "Usage: pakrun SCRIPT.CMD... | -c COMMAND...   (in any order, run as given)\n"
     "       pakrun --list ARCHIVE\n"
     "       pakrun --help | --version\n"
@@ -15,14 +23,13 @@ const std::string_view BatchUsageText =
     "  --              what follows is a script name, even if it begins with -\n"
     "  --help          print this text and exit\n"
     "  --version       print the version and exit\n"
-    "\n"
-    "Commands: OPEN name, CREATE name, CLOSE, INFO, ADD file [member],\n"
-    "EXTRACT wildcard [directory], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n"
+    "\n") + VerbUsageText(usageWidth) +
     "Console lines go to standard output, error texts to standard error.\n"
     "Exit status: 0 when no line reported an error, 1 when one did or when\n"
     "standard output could not be written, 2 for a usage error. Archives are\n"
     "written back on every exit, also on SIGINT, SIGHUP and SIGTERM.\n"
     "See pakrun(1).\n";
+}
 
 namespace {
 
@@ -65,7 +72,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       // A command's arguments end at a blank, so RUNSCRIPT could not name it.
       return Problem("a script name must be neither empty nor hold a blank: '" + arg + "'");
     } else {
-      options.Commands.push_back(std::string(VerbTable[vbRunScript]) + ' ' + arg);
+      options.Commands.push_back("RUNSCRIPT " + arg);
     }
   }
   if (options.Commands.empty()) return Problem("nothing to run: give a script, -c COMMAND or --list");

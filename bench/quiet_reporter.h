@@ -1,0 +1,13 @@
+// A reporter for the benchmarks: the operations' lines are counted by kind,
+// not shown, so that a run measures the work and not a terminal.
+#pragma once
+
+#include "ops/report.h"
+
+class TQuietReporter : public TReporter {
+ public:
+  void Report(TReportKind kind, std::string_view) override {
+    if (IsFailure(kind)) ++Failures;
+  }
+  int Failures = 0;
+};

@@ -1,0 +1,15 @@
+#include "batch/batchprompter.h"
+
+#include "command/verbs.h"
+#include "ops/messages.h"
+
+TAnswer TBatchPrompter::Ask(const TVerb& verb, TCommandArgs& /*args*/) {
+  const std::string missing(verb.Missing ? TextEntry(*verb.Missing) : std::string_view{});
+  reporter_.Report(TReportKind::Error,
+                   FormatText(txNeedsArgument, {std::string(verb.Name), missing}));
+  return TAnswer::Refused;
+}
+
+void TBatchPrompter::Inform(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) reporter_.Report(TReportKind::Progress, line);
+}

@@ -1,0 +1,29 @@
+#include "command/actions.h"
+#include "ops/addfile.h"
+#include "ops/extract.h"
+#include "ops/messages.h"
+
+void OpenArchive(TSession& session, const TCommandArgs& args) {
+  session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
+  session.Open(args.Arg1);
+}
+
+void CloseArchive(TSession& session, const TCommandArgs& /*args*/) {
+  if (TArchive* archive = session.Current()) session.Close(*archive);
+}
+
+void DoNothing(TSession& /*session*/, const TCommandArgs& /*args*/) {}
+
+void AddToArchive(TSession& session, const TCommandArgs& args) {
+  AddFile(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+}
+
+void ExtractFromArchive(TSession& session, const TCommandArgs& args) {
+  ExtractFiles(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+}
+
+bool ArchiveIsOpen(TSession& session) {
+  if (session.Current() != nullptr) return true;
+  session.Reporter().Report(TReportKind::Error, TextEntry(txNoPakOpen));
+  return false;
+}

@@ -1,0 +1,42 @@
+// TPrompter: how a command gets what its text left out. Each verb's row names
+// the question a dialog answers; pakdesk asks it in that dialog, pakrun cannot
+// ask and refuses the command with an error line naming what is missing.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct TVerb;
+
+// The two arguments of a command, either of which may be empty.
+struct TCommandArgs {
+  std::string Arg1;
+  std::string Arg2;
+};
+
+// What a verb asks for when its text leaves it out.
+enum class TQuestion {
+  None,
+  OpenArchive,    // the archive to open: file dialog, into Arg1
+  CreateArchive,  // the archive to create: file dialog, into Arg1
+  AddFile,        // the DOS file and its member name: the Add dialog, into Arg1 and Arg2
+  ExtractFiles,   // the wildcard and the directory: the Extract dialog, into Arg1 and Arg2
+  RunScript,      // the script to run: file dialog, into Arg1
+  SaveRecording,  // the script to save the recording as: file dialog, into Arg1
+};
+
+enum class TAnswer {
+  Given,      // args hold the answer
+  Cancelled,  // the user cancelled the dialog
+  Refused,    // nobody can be asked; the refusal has been reported
+};
+
+class TPrompter {
+ public:
+  virtual ~TPrompter() = default;
+  // Asks the verb's question; the answer goes into args.
+  virtual TAnswer Ask(const TVerb& verb, TCommandArgs& args) = 0;
+  // Shows lines of information (About): a box in pakdesk, console lines in pakrun.
+  virtual void Inform(const std::vector<std::string>& lines) = 0;
+};

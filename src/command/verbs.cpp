@@ -1,0 +1,107 @@
+#include "command/verbs.h"
+
+#include <array>
+
+#include "command/actions.h"
+#include "command/interpreter.h"
+#include "command/pakcommands.h"
+#include "command/session.h"
+#include "pak/membername.h"
+
+namespace {
+
+constexpr std::string_view defaultDirectory = "./";
+
+// By default the member is named after the DOS file, path included; the add
+// cleans it and refuses it as it would a typed name.
+void NameMemberAfterFile(TCommandArgs& args) {
+  if (args.Arg2.empty()) args.Arg2 = CleanMemberName(args.Arg1).Name;
+}
+
+void ExtractHereByDefault(TCommandArgs& args) {
+  if (args.Arg2.empty()) args.Arg2 = defaultDirectory;
+}
+
+// The verbs, each one row. Matching is by beginning, so the order is free as
+// long as no verb begins with another; it is the order --help lists them in.
+const std::array verbs{
+    TVerb{.Name = "OPEN", .Action = OpenArchive, .Usage = "OPEN name", .MenuCommand = cmOpenPak,
+          .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::OpenArchive,
+          .Missing = txArchiveNameNeeded, .Cancelled = txOpeningCanceled,
+          .JournalAs = "OPEN", .JournalArgs = 1},
+    // A new archive is opened the same way; played back, OPEN creates it too.
+    TVerb{.Name = "CREATE", .Action = OpenArchive, .Usage = "CREATE name", .MenuCommand = cmNewPak,
+          .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::CreateArchive,
+          .Missing = txArchiveNameNeeded, .Cancelled = txCreatingCanceled,
+          .JournalAs = "OPEN", .JournalArgs = 1},
+    TVerb{.Name = "CLOSE", .Action = CloseArchive, .Usage = "CLOSE"},
+    TVerb{.Name = "INFO", .Action = DoNothing, .Usage = "INFO"},
+    TVerb{.Name = "ADD", .Action = AddToArchive, .Usage = "ADD file [member]",
+          .MenuCommand = cmAddFile, .Ready = ArchiveIsOpen, .AskWhen = TAskWhen::NoFirstArgument,
+          .Question = TQuestion::AddFile, .Missing = txDosFileNeeded,
+          .Complete = NameMemberAfterFile, .JournalAs = "ADD", .JournalArgs = 2},
+    TVerb{.Name = "EXTRACT", .Action = ExtractFromArchive, .Usage = "EXTRACT wildcard [directory]",
+          .MenuCommand = cmExtractFiles, .Ready = ArchiveIsOpen,
+          .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::ExtractFiles,
+          .Missing = txWildcardNeeded, .Complete = ExtractHereByDefault, .JournalAs = "EXTRACT",
+          .JournalArgs = 2},
+    // The commands a script runs journal themselves; the RUNSCRIPT line as
+    // well would run each of them twice when played back.
+    TVerb{.Name = "RUNSCRIPT", .Action = RunScript, .Usage = "RUNSCRIPT name",
+          .MenuCommand = cmRunScript, .Ready = ScriptDepthLeft,
+          .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::RunScript,
+          .Missing = txScriptNameNeeded},
+    TVerb{.Name = "ABOUT", .Action = ShowAbout, .Usage = "ABOUT", .MenuCommand = cmAbout,
+          .JournalAs = "ABOUT"},
+    // Stopping without a name (its dialog cancelled) ends the recording unsaved.
+    TVerb{.Name = "REC", .Action = ToggleRecording, .Usage = "REC [name]",
+          .MenuCommand = cmRecordScript, .AskWhen = TAskWhen::RecordingWithoutArgument,
+          .Question = TQuestion::SaveRecording, .Missing = txRecordingNameNeeded,
+          .RunsWhenCancelled = true},
+    // QUIT saves a running recording first and takes no name: in pakdesk it
+    // asks for one, pakrun needs REC and a name before it.
+    TVerb{.Name = "QUIT", .Action = Quit, .Usage = "QUIT", .MenuCommand = cmExitApp,
+          .AskWhen = TAskWhen::Recording, .Question = TQuestion::SaveRecording,
+          .Missing = txQuitRecordingNeeded, .RunsWhenCancelled = true, .JournalAs = "QUIT"},
+};
+
+}  // namespace
+
+std::span<const TVerb> Verbs() { return verbs; }
+
+const TVerb* MatchVerb(std::string_view text) {
+  for (const TVerb& verb : verbs) {
+    if (UpcaseText(text.substr(0, verb.Name.size())) == verb.Name) return &verb;
+  }
+  return nullptr;
+}
+
+const TVerb* VerbForMenuCommand(std::uint16_t command) {
+  if (command == 0) return nullptr;
+  for (const TVerb& verb : verbs)
+    if (verb.MenuCommand == command) return &verb;
+  return nullptr;
+}
+
+const TVerb* FindVerb(std::string_view name) {
+  for (const TVerb& verb : verbs)
+    if (verb.Name == name) return &verb;
+  return nullptr;
+}
+
+std::string VerbUsageText(std::size_t width) {
+  std::string text = "Commands:";
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < verbs.size(); ++i) {
+    std::string item(verbs[i].Usage);
+    item += i + 1 == verbs.size() ? '.' : ',';
+    if (text.size() - lineStart + 1 + item.size() > width) {
+      text += '\n';
+      lineStart = text.size();
+    } else {
+      text += ' ';
+    }
+    text += item;
+  }
+  return text + '\n';
+}

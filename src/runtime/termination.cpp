@@ -1,0 +1,13 @@
+#include "runtime/termination.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t g_terminate = 0;
+
+}  // namespace
+
+void RequestTermination() { g_terminate = 1; }
+bool TerminationRequested() { return g_terminate != 0; }
+void ClearTermination() { g_terminate = 0; }

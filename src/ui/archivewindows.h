@@ -1,0 +1,42 @@
+// TArchiveWindows: pakdesk's view of the session. Each archive the session
+// opens gets a window laid over the desktop; the current archive's window is
+// in front, Add and Extract are enabled while there is one, and New and Open
+// are greyed once an archive is current until one closes. The Record item's
+// check mark shows whether a recording runs.
+#pragma once
+
+#include "command/pakcommands.h"
+#include "command/session.h"
+#include "framework/commands.h"
+#include "ui/pakwindow.h"
+
+// Available while an archive is current.
+inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmViewMember,
+                                         cmMarkMember,  cmMarkPattern,  cmClearMarks,
+                                         cmFilterList,  cmSortByName,   cmSortBySize,
+                                         cmSortByPosition, cmSortByDisk, cmFolderView};
+// Available while none is, and again once an archive closes.
+inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};
+
+class TArchiveWindows : public TSessionObserver {
+ public:
+  explicit TArchiveWindows(TSession& session);
+  ~TArchiveWindows() override;
+  TArchiveWindows(const TArchiveWindows&) = delete;
+  TArchiveWindows& operator=(const TArchiveWindows&) = delete;
+
+  void ArchiveOpened(TArchive& archive) override;
+  void ArchiveMadeCurrent(TArchive& archive) override;
+  void ArchiveClosing(TArchive& archive) override;
+  void ArchiveClosed() override;
+  void RecordingChanged(bool recording) override;
+
+  // The window showing the archive, or null.
+  static TPakWindow* WindowOf(const TArchive* archive);
+
+ private:
+  TSession& session_;
+};
+
+// Flips the check mark in the key text of the menu item carrying command.
+void ToggleMenuCheck(std::uint16_t command);

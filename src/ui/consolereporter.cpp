@@ -1,0 +1,31 @@
+#include "ui/consolereporter.h"
+
+#include <iostream>
+#include <string>
+
+#include "framework/msgbox.h"
+#include "ops/messages.h"
+#include "ui/progressdialog.h"
+
+namespace {
+
+constexpr std::string_view lineEnd = "\r\n";
+
+}  // namespace
+
+void TConsoleReporter::Report(TReportKind kind, std::string_view text) {
+  const std::string line = ConsoleLine(text);
+  if (kind == TReportKind::Error) MessageBox(line, mfError | mfOKButton);
+  std::cout << line << lineEnd;
+  std::cout.flush();
+}
+
+void TConsoleReporter::BeginProgress(std::string_view title) { OpenProgress(title); }
+
+void TConsoleReporter::EndProgress() { CloseProgress(); }
+
+void TConsoleReporter::ProgressText(std::string_view text) { SetProgressText(std::string(text)); }
+
+void TConsoleReporter::ProgressTotal(std::int64_t bytes) { SetProgressTotal(bytes); }
+
+void TConsoleReporter::ProgressValue(std::int64_t bytes) { SetProgressValue(bytes); }

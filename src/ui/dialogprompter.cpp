@@ -1,0 +1,71 @@
+#include "ui/dialogprompter.h"
+
+#include "command/verbs.h"
+#include "framework/filedialog.h"
+#include "framework/msgbox.h"
+#include "framework/program.h"
+#include "ops/messages.h"
+#include "ui/adddialog.h"
+#include "ui/extractdialog.h"
+
+namespace {
+
+// Archives and scripts share one history list in their file dialogs.
+constexpr std::uint8_t fileHistoryId = 0;
+constexpr std::string_view defaultWildcard = "*.*";
+
+// In a message box, character 3 centres a line and character 13 starts the next.
+constexpr char centreLine = '\x03';
+constexpr char newLine = '\x0D';
+
+struct TFileQuestion {
+  TTextId Wildcard;
+  TTextId Title;
+  TTextId Label;
+};
+
+TAnswer AskFile(const TFileQuestion& question, TCommandArgs& args) {
+  auto* dialog = new TFileDialog(TextEntry(question.Wildcard), TextEntry(question.Title),
+                                 TextEntry(question.Label), fdOKButton, fileHistoryId);
+  TFileNameRec name;
+  if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
+  args.Arg1 = name.Get();
+  return TAnswer::Given;
+}
+
+// The Add and Extract dialogs open on their own defaults, whatever the text held.
+TAnswer AskTransfer(TTransferDialog* dialog, std::string_view first, TCommandArgs& args) {
+  TTransferRecord record(first, {});
+  if (TProgram::Application->ExecuteDialog(dialog, &record) == cmCancel) return TAnswer::Cancelled;
+  args.Arg1 = record.First();
+  args.Arg2 = record.Second();
+  return TAnswer::Given;
+}
+
+}  // namespace
+
+TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
+  switch (verb.Question) {
+    case TQuestion::OpenArchive:
+      return AskFile({txPakWildcard, txOpenPakTitle, txPakFileLabel}, args);
+    case TQuestion::CreateArchive:
+      return AskFile({txPakWildcard, txCreatePakTitle, txPakFileLabel}, args);
+    case TQuestion::RunScript:
+      return AskFile({txCmdWildcard, txOpenCmdTitle, txOpenCmdLabel}, args);
+    case TQuestion::SaveRecording:
+      return AskFile({txCmdWildcard, txSaveCmdTitle, txSaveCmdLabel}, args);
+    case TQuestion::AddFile: return AskTransfer(new TAddDialog, {}, args);
+    case TQuestion::ExtractFiles: return AskTransfer(new TExtractDialog, defaultWildcard, args);
+    case TQuestion::None: break;
+  }
+  return TAnswer::Given;
+}
+
+void TDialogPrompter::Inform(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (!text.empty()) text += newLine;
+    (text += centreLine) += line;
+  }
+  MessageBox(text, mfInformation | mfOKButton);
+}
