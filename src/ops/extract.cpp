@@ -61,10 +61,11 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
   }
   // The member goes into a new file that replaces the destination only once
   // it is whole: a file there, or one linked to it, is never written into and
-  // keeps its bytes when the extraction fails. An open archive's file is not
-  // replaced under its window.
+  // keeps its bytes when the extraction fails. What stands at the destination
+  // is looked at only then, if anything does: neither what is not a file nor
+  // an open archive's file (replaced under its window) is replaced.
   TProgressStream output(destination, stReplace, reporter);
-  if (output.Status != stOk || (output.ReplacesFile() && archive.IsOpenArchiveFile(destination))) {
+  if (output.Status != stOk) {
     reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination}));
     return;
   }
@@ -76,5 +77,10 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
     ReportPakError(reporter, outcome, outcome == pakWriteError ? destination : memberName);
     return;
   }
-  if (!output.Commit()) ReportPakError(reporter, pakWriteError, destination);
+  if (output.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) return;
+  if (output.Status == stInitError) {
+    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination}));
+  } else {
+    ReportPakError(reporter, pakWriteError, destination);
+  }
 }

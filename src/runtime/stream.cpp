@@ -114,20 +114,11 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
 }
 
 void TDosStream::OpenReplacement(const std::string& path) {
-  struct stat info {};
-  if (::lstat(path.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) {
-      Error(stInitError, NotAFileError(info.st_mode));
-      return;
-    }
-    replacesFile_ = true;
-  } else if (errno != ENOENT) {
-    Error(stInitError, errno);
-    return;
-  }
   target_ = path;
   // A file without a name leaves nothing behind if the program dies while
   // writing it; where the file system cannot make one, a temporary name does.
+  // What stands at the path is looked at only at Commit, and only when the
+  // name is taken: a new name costs no look.
   handle_ = ::open(FolderOf(path).c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
   if (handle_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     for (unsigned attempt = 0; handle_ < 0 && attempt < temporaryAttempts; ++attempt) {
@@ -140,32 +131,69 @@ void TDosStream::OpenReplacement(const std::string& path) {
   if (handle_ < 0) Error(stInitError, errno);
 }
 
-bool TDosStream::Commit() {
+bool TDosStream::LinkUnder(const std::string& name) {
+  // Linking the descriptor itself is one lookup less than through its /proc
+  // name; kernels that allow it only with CAP_DAC_READ_SEARCH refuse it with
+  // ENOENT, and are then asked through /proc from the first success on.
+  static bool descriptorLinks = true;
+  if (descriptorLinks) {
+    if (::linkat(handle_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT) return false;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(handle_);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  descriptorLinks = false;
+  return true;
+}
+
+bool TDosStream::PlaceUnderNewName() {
+  if (temporary_.empty()) return LinkUnder(target_);
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+    temporary_.clear();
+    return true;
+  }
+  // A file system that cannot rename without replacing has the path looked at.
+  if (errno == EINVAL) errno = EEXIST;
+  return false;
+}
+
+bool TDosStream::Commit(const std::function<bool()>& mayReplace) {
   if (Status != stOk) return false;
   if (target_.empty() || committed_) return true;
+  if (PlaceUnderNewName()) {
+    committed_ = true;
+    return true;
+  }
+  if (errno != EEXIST) {
+    Error(stWriteError, errno);
+    return false;
+  }
+  // The name is taken: only a regular file there is replaced, by a rename, and
+  // only when the caller agrees; a link cannot replace, so the file gets a
+  // temporary name first.
+  struct stat info {};
+  if (::lstat(target_.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      Error(stInitError, NotAFileError(info.st_mode));
+      return false;
+    }
+    if (mayReplace && !mayReplace()) {
+      Error(stInitError, EBUSY);
+      return false;
+    }
+  } else if (errno != ENOENT) {
+    Error(stWriteError, errno);
+    return false;
+  }
+  for (unsigned attempt = 0; temporary_.empty() && attempt < temporaryAttempts; ++attempt) {
+    temporary_ = TemporaryName(target_, attempt);
+    if (LinkUnder(temporary_)) break;
+    temporary_.clear();
+    if (errno != EEXIST) break;
+  }
   if (temporary_.empty()) {
-    // Linked under its name when none was there; else under a temporary name
-    // first, as a link cannot replace, and renamed over the file.
-    const std::string self = "/proc/self/fd/" + std::to_string(handle_);
-    if (!replacesFile_ &&
-        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      committed_ = true;
-      return true;
-    }
-    if (!replacesFile_ && errno != EEXIST) {
-      Error(stWriteError, errno);
-      return false;
-    }
-    for (unsigned attempt = 0; temporary_.empty() && attempt < temporaryAttempts; ++attempt) {
-      temporary_ = TemporaryName(target_, attempt);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
-      temporary_.clear();
-      if (errno != EEXIST) break;
-    }
-    if (temporary_.empty()) {
-      Error(stWriteError, errno);
-      return false;
-    }
+    Error(stWriteError, errno);
+    return false;
   }
   if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Error(stWriteError, errno);

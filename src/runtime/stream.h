@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -94,26 +95,32 @@ class TDosStream : public TStream {
   // Holding it, the stream gives back space allocated behind the end of the
   // file: what a writer that was killed had reserved and never filled.
   bool Lock();
-  // For stReplace: puts the new file in the path's place (a file already there
-  // is replaced by rename). False, with a write error, when that fails or the
-  // stream already holds an error; a stream closed without it leaves no file.
-  // For other modes only reports whether the stream is without error.
-  bool Commit();
-  // For stReplace: a file stood at the path when the stream opened.
-  bool ReplacesFile() const { return replacesFile_; }
+  // For stReplace: puts the new file in the path's place. A regular file that
+  // stands there is replaced by rename, unless mayReplace (when given) says
+  // no; anything else there is refused. False when that fails or the stream
+  // already holds an error: Status is then stInitError when the path may not
+  // be replaced (ErrorInfo EISDIR, ELOOP, ESPIPE or ENODEV for what stands
+  // there, EBUSY for mayReplace's no), a write error otherwise. A stream
+  // closed without Commit leaves no file. For other modes only reports
+  // whether the stream is without error.
+  bool Commit(const std::function<bool()>& mayReplace = {});
 
  private:
   // With write-behind on, starts writing to disk the run of bytes just written
   // once it is a few MiB long.
   void SendWritten(std::int64_t writeStart);
   void OpenReplacement(const std::string& path);
+  // For stReplace: links the file without a name under name; false with errno
+  // set when that fails (EEXIST: the name is taken).
+  bool LinkUnder(const std::string& name);
+  // For stReplace: gives the new file the path's name when nothing has it;
+  // false with errno set otherwise (EEXIST: something may stand there).
+  bool PlaceUnderNewName();
   void GiveBackSpaceBehindTheEnd();
 
-  // For stReplace: the path the file replaces at Commit, whether a file stood
-  // there when the stream opened, and the temporary name it was written under
-  // (empty for a file without a name, made with O_TMPFILE).
+  // For stReplace: the path the file takes at Commit, and the temporary name
+  // it was written under (empty for a file without a name, made with O_TMPFILE).
   std::string target_;
-  bool replacesFile_ = false;
   std::string temporary_;
   bool committed_ = false;
 

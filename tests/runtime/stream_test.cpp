@@ -227,7 +227,6 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   std::filesystem::create_hard_link(path, linked);
   {
     TDosStream s(path, stReplace);
-    EXPECT_TRUE(s.ReplacesFile());
     s.Write("new", 3);
     EXPECT_EQ(Get(), "the old bytes") << "nothing is written into the file at the path";
   }
@@ -235,7 +234,17 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   {
     TDosStream s(path, stReplace);
     s.Write("new", 3);
-    EXPECT_TRUE(s.Commit());
+    EXPECT_FALSE(s.Commit([] { return false; }));
+    EXPECT_EQ(s.Status, stInitError);
+    EXPECT_EQ(s.ErrorInfo, EBUSY);
+    EXPECT_EQ(Get(), "the old bytes") << "a file the caller keeps is not replaced";
+  }
+  {
+    TDosStream s(path, stReplace);
+    s.Write("new", 3);
+    bool asked = false;
+    EXPECT_TRUE(s.Commit([&] { return asked = true; }));
+    EXPECT_TRUE(asked);
     EXPECT_EQ(Get(), "new");
   }
   std::ifstream in(linked);
@@ -244,9 +253,8 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   const std::string fresh = (root / "fresh.bin").string();
   {
     TDosStream s(fresh, stReplace);
-    EXPECT_FALSE(s.ReplacesFile());
     s.Write("x", 1);
-    EXPECT_TRUE(s.Commit());
+    EXPECT_TRUE(s.Commit([] { return false; })) << "a new name asks nobody";
   }
   EXPECT_EQ(std::filesystem::file_size(fresh), 1U);
   std::filesystem::remove(linked);
@@ -254,21 +262,30 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 1) << "no file left on the way";
 }
 
+// What stands at the path is refused at the latest at Commit, before anything
+// is put there: the new file is written beside it and dropped.
 TEST_F(StreamTest, AReplacementNeedsAFileOrNothingAtThePath) {
+  Put("kept");
   const std::string link = (root / "link").string();
   std::filesystem::create_symlink(path, link);
+  const std::string pipe = (root / "pipe").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const struct {
     std::string path;
     int error;
-  } cases[] = {{link, ELOOP}, {root.string(), EISDIR}, {"/dev/null", ENODEV},
+  } cases[] = {{link, ELOOP}, {root.string(), EISDIR}, {pipe, ESPIPE},
                {(root / "missing/x").string(), ENOENT}};
   for (const auto& c : cases) {
     TDosStream s(c.path, stReplace);
+    s.Write("x", 1);
+    EXPECT_FALSE(s.Commit()) << c.path;
     EXPECT_EQ(s.Status, stInitError) << c.path;
     EXPECT_EQ(s.ErrorInfo, c.error) << c.path;
-    EXPECT_FALSE(s.Commit()) << c.path;
   }
   EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(Get(), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 3) << "no file left on the way";
 }
 
 // A reservation that nobody gave back (its writer was killed) is given back
