@@ -131,6 +131,21 @@ TEST_F(MemberViewerTest, PicturesAreDrawnInUpperHalfBlocksWithTheArchivePalette)
   EXPECT_EQ(Screen().AttrAt(65, 9), 0x00);
 }
 
+TEST_F(MemberViewerTest, ZoomingShowsThePictureLarger) {
+  const std::string pixels = std::string(4, '\1') + std::string(4, '\2') + std::string(4, '\0');
+  TMemberViewerWindow* viewer =
+      OpenMember({{"gfx/palette.lmp", PaletteLump()}, {"gfx/pic.lmp", Lmp(4, 3, pixels)}}, 1);
+  ASSERT_NE(viewer, nullptr);
+  const std::uint8_t red = static_cast<std::uint8_t>(NearestBasic16({255, 0, 0}) * 0x11);
+  EXPECT_NE(Screen().AttrAt(13, 3), red);  // left of the picture
+  viewer->Zoom();
+  Run();
+  // The whole desktop: 78 x 21 cells hold 56 x 42 pixels from column 12 on.
+  EXPECT_EQ(Screen().AttrAt(12, 2), red);
+  EXPECT_EQ(Screen().AttrAt(67, 2), red);
+  EXPECT_NE(Screen().AttrAt(68, 2), red);
+}
+
 TEST_F(MemberViewerTest, WithoutAPaletteAGreyRampIsUsedAndSaidInTheFrame) {
   const std::string pixels = std::string(2, '\xFF') + std::string(2, '\0');  // white over black
   TMemberViewerWindow* viewer = OpenMember({{"pic.lmp", Lmp(2, 2, pixels)}}, 0);
