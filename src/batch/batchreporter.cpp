@@ -4,15 +4,42 @@
 
 #include "ops/messages.h"
 
-TBatchReporter::TBatchReporter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+namespace {
+
+// Held lines are written once they fill this much.
+constexpr std::size_t heldLimit = 64 * 1024;
+
+}  // namespace
+
+TBatchReporter::TBatchReporter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {
+  held_.reserve(heldLimit + 512);
+}
+
+TBatchReporter::~TBatchReporter() { Flush(); }
 
 void TBatchReporter::Report(TReportKind kind, std::string_view text) {
   // The console line, then escaped for a terminal of the host as well.
   const std::string line = EscapeForTerminal(ConsoleLine(text));
   // An error reaches standard error first, as pakdesk shows its box before the
   // console line; a warning, which has no box, after its line.
+  if (IsFailure(kind)) Flush();
   if (kind == TReportKind::Error) err_ << line << '\n' << std::flush;
-  out_ << line << '\n' << std::flush;
-  if (kind == TReportKind::Warning) err_ << line << '\n' << std::flush;
-  if (IsFailure(kind)) ++failures_;
+  held_ += line;
+  held_ += '\n';
+  if (kind == TReportKind::Warning) {
+    Flush();
+    err_ << line << '\n' << std::flush;
+  }
+  if (IsFailure(kind)) {
+    ++failures_;
+    Flush();
+  } else if (held_.size() >= heldLimit) {
+    Flush();
+  }
+}
+
+void TBatchReporter::Flush() {
+  if (!held_.empty()) out_.write(held_.data(), static_cast<std::streamsize>(held_.size()));
+  held_.clear();
+  out_.flush();
 }

@@ -26,7 +26,7 @@ int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::o
       reporter.Report(TReportKind::Error, TextEntry(txRecordingNotSaved));
     // Leaving the session closes every archive, each with its line.
   }
-  out.flush();
+  reporter.Flush();
   // Lines that never reached standard output (a full disk) fail the run too.
   return reporter.FailureCount() == 0 && out.good() ? 0 : 1;
 }

@@ -105,6 +105,9 @@ void RunScript(TSession& session, const TCommandArgs& args) {
     return;
   }
 
+  // Reading a pipe or a terminal may wait for its writer, who may wait for
+  // the lines of the commands before.
+  const bool mayWait = !S_ISREG(info.st_mode);
   ++session.ScriptDepth;
   running.push_back(id);
   std::string line;
@@ -113,8 +116,9 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   // line whose read failed (or was interrupted by that request) may be cut
   // short, so it is not run.
   bool atFileStart = true;
-  while (!TerminationRequested() &&
-         ReadScriptLine(file.get(), line, errorNumber, atFileStart)) {
+  for (;;) {
+    if (mayWait) session.Reporter().Flush();
+    if (TerminationRequested() || !ReadScriptLine(file.get(), line, errorNumber, atFileStart)) break;
     atFileStart = false;
     if (errorNumber != 0 || TerminationRequested()) break;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);

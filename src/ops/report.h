@@ -30,6 +30,10 @@ class TReporter {
   // One line, without its line end. Control characters in it are the
   // reporter's to escape.
   virtual void Report(TReportKind kind, std::string_view text) = 0;
+  // Sends on at once whatever lines the reporter holds back, as it must
+  // before the program waits for something (the next line of a script read
+  // from a pipe, whose writer may be waiting for these lines).
+  virtual void Flush() {}
 
   // The progress window of a long operation, with this title.
   virtual void BeginProgress(std::string_view /*title*/) {}
