@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::int64_t reclaimed = pak->Compact();
   if (reclaimed < 0) {
-    Require(PakError == (outside ? pakBadMember : pakOverlapping));
+    Require(pak->PakError() == (outside ? pakBadMember : pakOverlapping));
     Require(FileSize(file.Path()) == sizeBefore);
     return 0;
   }
