@@ -75,7 +75,7 @@ int List(const std::string& archive) {
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   std::ios::sync_with_stdio(false);
-  pak->Index().ForEach([](const TPakEntry& e) { std::cout << PakListLine(e) << '\n'; });
+  WriteListing(pak->Index(), std::cout);
   return 0;
 }
 

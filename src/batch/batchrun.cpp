@@ -41,8 +41,7 @@ int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& er
   std::uint16_t error = pakOk;
   const std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream), &error);
   if (!pak) return fail(ErrorCodeText(error));
-  const TPakIndex& index = pak->Index();
-  for (int i = 0; i < index.Count(); ++i) out << EscapeForTerminal(PakListLine(index.At(i))) << '\n';
+  WriteListing(pak->Index(), out);
   out.flush();
   return out.good() ? 0 : 1;
 }
