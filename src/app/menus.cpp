@@ -60,7 +60,9 @@ void TPakApp::InitMenuBar() {
       listItem(ltSortPositionItem, "Ctrl-F6", cmSortByPosition,
       listItem(ltSortDiskItem, "Ctrl-F7", cmSortByDisk,
       NewLine(
-      listItem(ltFolderViewItem, "Ctrl-T", cmFolderView)))))))))))));
+      listItem(ltFolderViewItem, "Ctrl-T", cmFolderView,
+      NewLine(
+      listItem(ltHexDumpItem, "H", cmHexDump)))))))))))))));
   cmdMenu->Next = listMenu;
   TMenuItem* systemMenu = Menu(systemMenuTitle,
       Item(txAboutItem, "", kbNoKey, cmAbout,

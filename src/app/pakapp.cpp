@@ -32,6 +32,7 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   WriteStartupLines();
   if (Console != nullptr) Console->Hide();
   DisableCommands(ArchiveCommands);
+  DisableCommand(cmHexDump);  // while a viewer is selected
   session_ = std::make_unique<TSession>(reporter_, prompter_);
   windows_ = std::make_unique<TArchiveWindows>(*session_);
   PlaceGadgets();

@@ -30,3 +30,5 @@ constexpr std::uint16_t cmSortByPosition = 147;
 constexpr std::uint16_t cmFolderView = 148;
 constexpr std::uint16_t cmKeysHelp = 149;
 constexpr std::uint16_t cmSortByDisk = 150;
+// The viewer's: to and from the hex dump.
+constexpr std::uint16_t cmHexDump = 151;

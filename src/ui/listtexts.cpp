@@ -16,6 +16,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Sort by p~o~sition",
     "Sort in ~d~isk order",
     "Folde~r~ view",
+    "He~x~ dump (viewer)",
     "~K~eys",
     "Mark by pattern",
     "~P~attern",
@@ -30,7 +31,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Keys",
     // The archive window.
     "Enter view member or open folder\n"
-    "Ins, Space mark or unmark\n"
+    "Ins, Space, right click mark or unmark\n"
     "+  mark by pattern   -  clear marks\n"
     "Ctrl-F filter   letters find a name\n"
     "Ctrl-F3 / F4 / F6 / F7 sort by name / size / position / disk order\n"

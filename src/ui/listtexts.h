@@ -6,7 +6,7 @@
 
 enum TListText : int {
   ltListMenu, ltViewItem, ltMarkItem, ltMarkPatternItem, ltClearMarksItem, ltFilterItem,
-  ltSortNameItem, ltSortSizeItem, ltSortPositionItem, ltSortDiskItem, ltFolderViewItem, ltKeysItem,
+  ltSortNameItem, ltSortSizeItem, ltSortPositionItem, ltSortDiskItem, ltFolderViewItem, ltHexDumpItem, ltKeysItem,
   ltMarkPatternTitle, ltPatternLabel, ltFilterTitle, ltFilterLabel,
   ltMarkedStatus, ltFilterStatus, ltFolderStatus, ltSortedBySize, ltSortedByPosition, ltSortedByDisk,
   ltKeysTitle, ltListKeys, ltViewerKeys, ltDesktopKeys,

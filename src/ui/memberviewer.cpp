@@ -7,6 +7,7 @@
 #include "runtime/displaytext.h"
 #include "framework/frame.h"
 #include "framework/program.h"
+#include "command/pakcommands.h"
 #include "media/colour.h"
 #include "media/halfblock.h"
 #include "media/quakeimage.h"
@@ -123,8 +124,20 @@ void TMemberView::ScrollTo(int line, int column) {
   LeftColumn = std::clamp(column, 0, 4 * static_cast<int>(TMemberDocument::MaxLineBytes));
 }
 
+void TMemberView::ToggleHex() {
+  document_->ToggleHex();
+  TopLine = LeftColumn = 0;
+  if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->UpdateTitle();
+  DrawView();
+}
+
 void TMemberView::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
+  if (event.What == evCommand && event.Message.Command == cmHexDump) {
+    ToggleHex();
+    ClearEvent(event);
+    return;
+  }
   if (event.What == evMouseWheel) {
     ScrollTo(TopLine + event.Mouse.Wheel * kWheelLines, LeftColumn);
     DrawView();
@@ -149,10 +162,7 @@ void TMemberView::HandleEvent(TEvent& event) {
     case kbRight: column += 8; break;
     default:
       if (event.KeyDown.CharCode() == 'h' || event.KeyDown.CharCode() == 'H') {
-        document_->ToggleHex();
-        TopLine = LeftColumn = 0;
-        if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->UpdateTitle();
-        DrawView();
+        ToggleHex();
         ClearEvent(event);
       }
       return;
@@ -182,6 +192,21 @@ void TMemberViewerWindow::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown && event.KeyDown.KeyCode == kbEsc) {
     ClearEvent(event);
     Close();
+  }
+}
+
+TMemberViewerWindow::~TMemberViewerWindow() {
+  // The window in front next enables it again if it is a viewer.
+  if (GetState(sfSelected)) DisableCommand(cmHexDump);
+}
+
+void TMemberViewerWindow::SetState(std::uint16_t state, bool enable) {
+  TWindow::SetState(state, enable);
+  if ((state & sfSelected) != 0) {
+    if (enable)
+      EnableCommand(cmHexDump);
+    else
+      DisableCommand(cmHexDump);
   }
 }
 

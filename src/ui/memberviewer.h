@@ -24,6 +24,8 @@ class TMemberView : public TView {
   void ChangeBounds(const TRect& bounds) override;
 
   TMemberDocument& Document() { return *document_; }
+  // To and from the hex dump (H, or the List menu's Hex dump).
+  void ToggleHex();
   int TopLine = 0;
   int LeftColumn = 0;
 
@@ -39,8 +41,11 @@ class TMemberViewerWindow : public TWindow {
   // The window on entry of the archive in archiveWindow, inside bounds.
   TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow, const TPakEntry& entry);
 
+  ~TMemberViewerWindow() override;
   // Esc closes the viewer, as Alt-F3 does.
   void HandleEvent(TEvent& event) override;
+  // Hex dump (cmHexDump) is enabled while a viewer is selected.
+  void SetState(std::uint16_t state, bool enable) override;
 
   TPakWindow& ArchiveWindow() const { return archiveWindow_; }
   TMemberView& View() { return *view_; }

@@ -238,6 +238,18 @@ void TPakListBox::HandleEvent(TEvent& event) {
     }
     typed_.clear();
   }
+  // A right click marks or unmarks the member under the mouse.
+  if (event.What == evMouseDown && (event.Mouse.Buttons & mbRightButton) != 0) {
+    const TPoint where = MakeLocal(event.Mouse.Where);
+    const int row = TopItem + where.Y;
+    if (where.Y >= 0 && where.Y < Size.Y && row < members_.Count()) {
+      members_.ToggleMark(row);
+      FocusItemNum(row);
+      MarksChanged();
+    }
+    ClearEvent(event);
+    return;
+  }
   if (event.What == evCommand && RunListCommand(event.Message.Command)) {
     ClearEvent(event);
     return;

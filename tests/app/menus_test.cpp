@@ -29,7 +29,7 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
       {kbAltL, {{"View member", "Enter"}, {"Mark or unmark", "Ins"}, {"Mark by pattern", "+"},
                 {"Clear marks", "-"}, {"Filter", "Ctrl-F"}, {"Sort by name", "Ctrl-F3"},
                 {"Sort by size", "Ctrl-F4"}, {"Sort by position", "Ctrl-F6"}, {"Sort in disk order", "Ctrl-F7"},
-                {"Folder view", "Ctrl-T"}}},
+                {"Folder view", "Ctrl-T"}, {"Hex dump (viewer)", "H"}}},
   };
   Start();
   for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST_F(MenusTest, F1AndTheSystemMenusKeysItemShowTheKeysOfTheFocusedWindow) {
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
   Run();
-  EXPECT_TRUE(DryScreenShows("Ins, Space mark or unmark")) << "the archive window's keys";
+  EXPECT_TRUE(DryScreenShows("Ins, Space, right click mark or unmark")) << "the archive window's keys";
   Screen().PushKey(kbEsc);
   Screen().PushKey(kbEnter);
   Screen().PushKey(kbF1);

@@ -7,6 +7,7 @@
 #include "app/app_fixture.h"
 #include "command/session.h"
 #include "framework/desktop.h"
+#include "command/pakcommands.h"
 #include "media/colour.h"
 #include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
@@ -75,13 +76,17 @@ TEST_F(MemberViewerTest, HTogglesTheHexDump) {
   EXPECT_NE(Row(2).find(" note.txt (hex) "), std::string::npos) << Row(2);
   EXPECT_EQ(ViewerRow(1).substr(0, 70),
             "00000000  48 69 20 74 68 65 72 65  0a" + std::string(23, ' ') + "Hi there. ");
-  Screen().PushText("H");
+  // The List menu's Hex dump: back to the text.
+  EXPECT_TRUE(TView::CommandEnabled(cmHexDump));
+  Screen().PushKey(kbAltL);
+  Screen().PushText("x");
   Run();
   EXPECT_EQ(viewer->View().Document().Mode(), TViewMode::text);
   EXPECT_EQ(ViewerRow(1).substr(0, 9), "Hi there ");
   Screen().PushKey(kbEsc);
   Run();
   EXPECT_EQ(Viewer(), nullptr);
+  EXPECT_FALSE(TView::CommandEnabled(cmHexDump));
   EXPECT_EQ(TProgram::DeskTop->Current, CurrentWindow());
 }
 

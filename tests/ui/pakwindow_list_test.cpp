@@ -55,6 +55,17 @@ TEST_F(PakListTest, InsAndSpaceMarkAndMoveOnInTheirOwnColour) {
   EXPECT_NE(Frame().find(" G.PAK: 1 marked, 50 bytes "), std::string::npos) << Frame();
 }
 
+TEST_F(PakListTest, ARightClickMarksTheMemberUnderTheMouse) {
+  Screen().PushClick({5, 5}, mbRightButton);
+  Run();
+  EXPECT_EQ(List().Members().MarkedCount(), 1);
+  EXPECT_EQ(List().Focused, 2);
+  EXPECT_TRUE(List().Members().Marked(2));
+  Screen().PushClick({5, 5}, mbRightButton);
+  Run();
+  EXPECT_EQ(List().Members().MarkedCount(), 0);
+}
+
 TEST_F(PakListTest, PlusMarksByPatternAndMinusClears) {
   Screen().PushText("+");
   Screen().PushText("**/*.wav");
