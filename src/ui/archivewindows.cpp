@@ -46,8 +46,14 @@ void TArchiveWindows::ArchiveClosing(TArchive& archive) {
 }
 
 void TArchiveWindows::ArchiveClosed() {
-  if (session_.Current() != nullptr) TView::EnableCommands(ArchiveCommands);
-  TView::EnableCommands(OpeningCommands);
+  // The groups follow the open archives: New and Open while none is open,
+  // Add and Extract while any is (another archive takes over as current).
+  if (session_.Archives().Items().empty()) {
+    TView::EnableCommands(OpeningCommands);
+  } else {
+    TView::EnableCommands(ArchiveCommands);
+    TView::DisableCommands(OpeningCommands);
+  }
 }
 
 void TArchiveWindows::RecordingChanged(bool /*recording*/) { ToggleMenuCheck(cmRecordScript); }

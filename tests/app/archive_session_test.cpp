@@ -113,16 +113,42 @@ TEST_F(ArchiveSessionTest, SecondTypedOpenMakesANewCurrentWindowAndLeavesTheFirs
   ASSERT_NE(second, nullptr);
   EXPECT_NE(second, first);
   EXPECT_TRUE(app_->DeskTop->Contains(first));
-  // Closing the older window enables New and Open again; the newer one stays
-  // current, and Add and Extract still work on it.
+  // Closing the older window leaves the newer one current: Add and Extract
+  // still work on it, and New and Open stay greyed while an archive is open.
   first->Close();
   EXPECT_EQ(CurrentWindow(), second);
-  EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
+  EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
+  EXPECT_FALSE(TView::CommandEnabled(cmNewPak));
   EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
   EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
   Quit();
   EXPECT_EQ(ReadFile("A.PAK"), PakBytes({{"ONE", "1"}}));
   EXPECT_EQ(ReadFile("B.PAK"), PakBytes({{"TWO", "22"}}));
+}
+
+// The menu groups follow the open archives, whichever closes: here the
+// current one, so that the one opened before takes over.
+TEST_F(ArchiveSessionTest, ClosingTheCurrentOfTwoArchivesKeepsTheMenusOfAnOpenOne) {
+  WriteFile("c1.pak", PakBytes({}));
+  WriteFile("c2.pak", PakBytes({}));
+  Start();
+  ExecuteCommand("OPEN c1.pak");
+  ExecuteCommand("OPEN c2.pak");
+  ExecuteCommand("CLOSE");
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(CurrentWindow()->Archive().FileName(), "c1.pak");
+  EXPECT_FALSE(TView::CommandEnabled(cmNewPak));
+  EXPECT_FALSE(TView::CommandEnabled(cmOpenPak));
+  EXPECT_TRUE(TView::CommandEnabled(cmAddFile));
+  EXPECT_TRUE(TView::CommandEnabled(cmExtractFiles));
+  Screen().PushKey(kbF3);  // greyed: no file dialog
+  Run();
+  EXPECT_FALSE(DryScreenShows("Select a pak file to open"));
+  ExecuteCommand("CLOSE");
+  EXPECT_TRUE(TView::CommandEnabled(cmNewPak));
+  EXPECT_TRUE(TView::CommandEnabled(cmOpenPak));
+  EXPECT_FALSE(TView::CommandEnabled(cmAddFile));
+  EXPECT_FALSE(TView::CommandEnabled(cmExtractFiles));
 }
 
 TEST_F(ArchiveSessionTest, AltOShowsTheConsoleInFrontAndHidesItAgain) {
