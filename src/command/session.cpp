@@ -62,6 +62,12 @@ void TSession::CloseAll() {
   closingAll_ = false;
 }
 
+bool TSession::WriteBackAll() {
+  bool written = true;
+  for (const std::unique_ptr<TArchive>& archive : open_) written = archive->WriteBack(reporter_) && written;
+  return written;
+}
+
 bool TSession::CloseArchive(TArchive& archive, bool forced) {
   // A write-back that fails keeps the archive, unless the program is ending.
   // Either way its line comes before the one that says the archive was closed.

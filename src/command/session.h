@@ -68,6 +68,9 @@ class TSession {
   // Closes every archive, newest first; one whose write-back fails is reported
   // and closed all the same (the program is ending).
   void CloseAll();
+  // Writes every archive back and keeps it open; each that fails is reported.
+  // True when all were written.
+  bool WriteBackAll();
 
   // While recording: adds the line verb [arg1] [arg2] (at most 255 characters)
   // to the journal, each argument written by QuoteArgument (an empty first one

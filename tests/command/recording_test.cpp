@@ -187,8 +187,11 @@ TEST_F(RecordingTest, QuitThatCannotSaveTheRecordingKeepsTheProgramRunning) {
   EXPECT_TRUE(Session().Recording());
   EXPECT_TRUE(Screen().QueueEmpty());
   EXPECT_TRUE(DryScreenShows("Please enter a command to execute"));
+  // The QUIT that did not end the program is not in the script, or its
+  // playback would end there.
+  ExecuteCommand("ABOUT");
   ExecuteCommand("REC S.CMD");
-  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nQUIT\r\n");
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\n");
 }
 
 }  // namespace

@@ -238,6 +238,40 @@ TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndKeepsTheWindowToTryAgain
   EXPECT_EQ(Session().Current()->File().Index().Count(), 2);
 }
 
+// Quitting while the archive cannot be written back (a full disk) keeps the
+// program, the window and what was added; the QUIT that did not end the
+// program stays out of the recording. Once there is room, QUIT ends it.
+TEST_F(PakWindowTest, AQuitWhoseWriteBackFailsKeepsTheProgramRunningUntilThereIsRoom) {
+  const std::string archive = PakBytes({{"A", "a"}});
+  WriteFile("G.PAK", archive);
+  WriteFile("X.TXT", std::string(100, 'x'));
+  const auto session = [&]() -> std::string {
+    rlimit limit{archive.size() + 150, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "no file-size limit";
+    Start("G.PAK");
+    ExecuteCommand("REC");
+    ExecuteCommand("ADD X.TXT");
+    ExecuteCommand("QUIT");  // the save dialog waits in vain and is cancelled
+    if (CommandLines().back() != "Error : write error (G.PAK)") return "no error line naming the archive";
+    if (Session().QuitRequested) return "the program is ending although the archive was not written";
+    if (CurrentWindow() == nullptr || Session().Current()->File().Index().Count() != 2)
+      return "the window or the new member is gone";
+    if (!Session().Recording()) return "the recording stopped";
+    limit.rlim_cur = RLIM_INFINITY;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return "the limit stayed";
+    ExecuteCommand("REC S.CMD");
+    if (ReadFile("S.CMD") != "ADD X.TXT X.TXT\r\n") return "the failed QUIT was journalled";
+    ExecuteCommand("QUIT");
+    if (!Session().QuitRequested) return "the second QUIT did not end the program";
+    Quit();
+    return {};
+  };
+  ExpectInAChild(session);
+  Start("G.PAK");
+  ASSERT_NE(CurrentWindow(), nullptr);
+  EXPECT_EQ(Session().Current()->File().Index().Count(), 2);
+}
+
 TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndListAgain) {
   WriteFile("G.PAK", PakBytes({{"A", "a"}}));
   Start("G.PAK");
