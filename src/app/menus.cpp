@@ -33,8 +33,10 @@ void TPakApp::InitMenuBar() {
   TMenuItem* pakMenu = Menu(TextEntry(txPakMenu),
       Item(txAddItem, "F4", kbF4, cmAddFile,
       Item(txExtractItem, "F5", kbF5, cmExtractFiles,
+      Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
+      Item(txUnpackItem, "", kbNoKey, cmUnpack,
       NewLine(
-      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole)))),
+      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole)))))),
       cmdMenu);
   TMenuItem* fileMenu = Menu(TextEntry(txFileMenu),
       Item(txNewItem, "F2", kbF2, cmNewPak,

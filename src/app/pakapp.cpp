@@ -108,6 +108,17 @@ void TPakApp::Execute(std::string_view command) {
   if (session_->QuitRequested) PutEvent(TEvent::Command(cmQuit));
 }
 
+void TPakApp::RunAskedCommand(std::uint16_t command) {
+  TCommandArgs args;
+  if (command == cmAddFolder) {
+    if (prompter_.AskFolderToAdd(args) == TAnswer::Given) Execute(CommandWithName("ADD", args.Arg1));
+    return;
+  }
+  // Both texts written out, an empty one as "", so that the command reads them back.
+  if (prompter_.AskUnpack(args) == TAnswer::Given)
+    Execute("UNPACK " + QuoteArgument(args.Arg1) + " " + QuoteArgument(args.Arg2));
+}
+
 void TPakApp::ToggleConsole() {
   if (Console == nullptr) return;
   if (Console->GetState(sfVisible)) {
@@ -127,6 +138,11 @@ void TPakApp::PromptCommand() {
 void TPakApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
   if (event.What != evCommand) return;
+  if (event.Message.Command == cmAddFolder || event.Message.Command == cmUnpack) {
+    ClearEvent(event);
+    RunAskedCommand(event.Message.Command);
+    return;
+  }
   if (const TVerb* verb = VerbForMenuCommand(event.Message.Command)) {
     ClearEvent(event);
     Execute(verb->Name);

@@ -49,6 +49,9 @@ class TPakApp : public TApplication {
   void ToggleConsole();
   // The command prompt (F9): runs a typed command.
   void PromptCommand();
+  // Add folder... and Unpack...: asks in the item's dialog, then runs the
+  // command made of the answer (echoed and journalled as if typed).
+  void RunAskedCommand(std::uint16_t command);
 
   TConsoleReporter reporter_;
   TDialogPrompter prompter_;

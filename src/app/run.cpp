@@ -19,7 +19,13 @@ constexpr std::string_view usageText =
     "  --version    print the version and exit\n"
     "\n"
     "Keys: F2 new, F3 open, F4 add, F5 extract, Alt-O console, F8 run a script,\n"
-    "F9 type a command, F10 menu, Alt-X quit. See pakdesk(1).\n";
+    "F9 type a command, F10 menu, Alt-X quit.\n"
+    "\n"
+    "A modder's three jobs, as commands (F9, a script, or pakrun -c):\n"
+    "  OPEN mymod.pak, then ADD mymod .        pack a mod folder at the root\n"
+    "  OPEN pak0.pak, then UNPACK ** pak0/     unpack a pak keeping folders\n"
+    "  ADD e1m1.bsp maps/e1m1.bsp              replace a file\n"
+    "Pak > Add folder... and Pak > Unpack... do the first two. See pakdesk(1).\n";
 
 }  // namespace
 

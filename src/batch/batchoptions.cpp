@@ -24,6 +24,10 @@ std::string BatchUsageText() {
     "  --help          print this text and exit\n"
     "  --version       print the version and exit\n"
     "\n") + VerbUsageText(usageWidth) +
+    "A modder's three jobs:\n"
+    "  pakrun -c 'OPEN mymod.pak' -c 'ADD mymod .'     pack a mod folder at the root\n"
+    "  pakrun -c 'OPEN pak0.pak' -c 'UNPACK ** pak0/'  unpack a pak keeping folders\n"
+    "  pakrun -c 'OPEN mymod.pak' -c 'ADD e1m1.bsp maps/e1m1.bsp'   replace a file\n"
     "Console lines go to standard output, error texts to standard error.\n"
     "Exit status: 0 when no line reported an error, 1 when one did or when\n"
     "standard output could not be written, 2 for a usage error. Archives are\n"

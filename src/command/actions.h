@@ -14,10 +14,14 @@ void OpenArchive(TSession& session, const TCommandArgs& args);
 void CloseArchive(TSession& session, const TCommandArgs& args);
 // INFO.
 void DoNothing(TSession& session, const TCommandArgs& args);
-// ADD: adds the DOS file Arg1 as the member Arg2 to the current archive.
+// ADD: adds the DOS file Arg1 as the member Arg2 to the current archive, or,
+// when Arg1 is a folder, every file below it behind the prefix Arg2.
 void AddToArchive(TSession& session, const TCommandArgs& args);
 // EXTRACT: extracts the members matching the wildcard Arg1 into the directory Arg2.
 void ExtractFromArchive(TSession& session, const TCommandArgs& args);
+// UNPACK: writes the members whose whole name matches the pattern Arg1 into the
+// folder Arg2 under their whole names.
+void UnpackFromArchive(TSession& session, const TCommandArgs& args);
 // RUNSCRIPT: runs every command line of the script Arg1.
 void RunScript(TSession& session, const TCommandArgs& args);
 // ABOUT: the program's name, what it is and where to read more.

@@ -1,7 +1,13 @@
 #include "command/actions.h"
+
+#include <filesystem>
+#include <system_error>
+
 #include "ops/addfile.h"
+#include "ops/addtree.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
+#include "ops/unpack.h"
 
 void OpenArchive(TSession& session, const TCommandArgs& args) {
   session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
@@ -15,7 +21,16 @@ void CloseArchive(TSession& session, const TCommandArgs& /*args*/) {
 void DoNothing(TSession& /*session*/, const TCommandArgs& /*args*/) {}
 
 void AddToArchive(TSession& session, const TCommandArgs& args) {
-  AddFile(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  std::error_code error;
+  if (std::filesystem::is_directory(args.Arg1, error)) {
+    AddTree(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  } else {
+    AddFile(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  }
+}
+
+void UnpackFromArchive(TSession& session, const TCommandArgs& args) {
+  UnpackMembers(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
 }
 
 void ExtractFromArchive(TSession& session, const TCommandArgs& args) {

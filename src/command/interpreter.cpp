@@ -85,7 +85,10 @@ TParsedCommand ParseCommand(std::string_view text) {
   if (rest.empty()) return parsed;
   rest.remove_prefix(1);  // the separator, whatever character it is
   parsed.Arg1 = TakeWord(rest);
-  if (!rest.empty()) parsed.Arg2 = TakeWord(rest);
+  if (!rest.empty()) {
+    parsed.Arg2 = TakeWord(rest);
+    parsed.Arg2Given = true;
+  }
   return parsed;
 }
 
@@ -101,7 +104,7 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   }
   const TVerb& verb = *parsed.Verb;
   if (verb.Ready != nullptr && !verb.Ready(session)) return;
-  TCommandArgs args{parsed.Arg1, parsed.Arg2};
+  TCommandArgs args{parsed.Arg1, parsed.Arg2, parsed.Arg2Given};
   if (NeedsAsking(verb, session, args)) {
     switch (session.Prompter().Ask(verb, args)) {
       case TAnswer::Given: break;

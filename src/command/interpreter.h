@@ -14,6 +14,8 @@ struct TParsedCommand {
   const TVerb* Verb = nullptr;
   std::string Arg1;
   std::string Arg2;
+  // A second argument stands in the text, if only as "".
+  bool Arg2Given = false;
 };
 
 // Finds the verb by its beginning (MatchVerb) and splits the arguments: the

@@ -16,6 +16,10 @@ constexpr std::uint16_t cmRunScript = 112;
 constexpr std::uint16_t cmEnterCommand = 113;
 constexpr std::uint16_t cmRecordScript = 114;
 constexpr std::uint16_t cmExitApp = 115;
+// Pak menu items that ask in a dialog first and then run the command made of
+// the answer (ADD of a folder, UNPACK).
+constexpr std::uint16_t cmAddFolder = 116;
+constexpr std::uint16_t cmUnpack = 117;
 
 // The archive list's own commands (the List menu), handled by the archive
 // window that holds the current archive, and the keys of the focused window.

@@ -13,6 +13,8 @@ struct TVerb;
 struct TCommandArgs {
   std::string Arg1;
   std::string Arg2;
+  // The text wrote a second argument, if only as "" (ADD mymod "": at the root).
+  bool Arg2Given = false;
 };
 
 // What a verb asks for when its text leaves it out.

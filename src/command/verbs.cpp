@@ -1,21 +1,40 @@
 #include "command/verbs.h"
 
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "command/actions.h"
 #include "command/interpreter.h"
 #include "command/pakcommands.h"
 #include "command/session.h"
+#include "ops/treewalk.h"
 #include "pak/membername.h"
 
 namespace {
 
 constexpr std::string_view defaultDirectory = "./";
 
-// By default the member is named after the DOS file, path included; the add
-// cleans it and refuses it as it would a typed name.
-void NameMemberAfterFile(TCommandArgs& args) {
-  if (args.Arg2.empty()) args.Arg2 = CleanMemberName(args.Arg1).Name;
+constexpr std::string_view everyMember = "**";
+constexpr std::string_view rootPrefix = ".";
+
+// By default a member is named after the DOS file, path included; the add
+// cleans it and refuses it as it would a typed name. A folder's files get the
+// folder as typed for their prefix; an empty prefix written out ("") puts them
+// at the root, journalled as "." so that the journal reads back the same.
+void NameMembersAfterFiles(TCommandArgs& args) {
+  if (!args.Arg2.empty()) return;
+  std::error_code error;
+  if (std::filesystem::is_directory(args.Arg1, error)) {
+    args.Arg2 = args.Arg2Given ? std::string(rootPrefix) : DefaultTreePrefix(args.Arg1);
+  } else {
+    args.Arg2 = CleanMemberName(args.Arg1).Name;
+  }
+}
+
+void UnpackAllHereByDefault(TCommandArgs& args) {
+  if (args.Arg1.empty()) args.Arg1 = everyMember;
+  if (args.Arg2.empty()) args.Arg2 = defaultDirectory;
 }
 
 void ExtractHereByDefault(TCommandArgs& args) {
@@ -36,14 +55,19 @@ const std::array verbs{
           .JournalAs = "OPEN", .JournalArgs = 1},
     TVerb{.Name = "CLOSE", .Action = CloseArchive, .Usage = "CLOSE"},
     TVerb{.Name = "INFO", .Action = DoNothing, .Usage = "INFO"},
-    TVerb{.Name = "ADD", .Action = AddToArchive, .Usage = "ADD file [member]",
+    TVerb{.Name = "ADD", .Action = AddToArchive, .Usage = "ADD file|folder [member|prefix]",
           .MenuCommand = cmAddFile, .Ready = ArchiveIsOpen, .AskWhen = TAskWhen::NoFirstArgument,
           .Question = TQuestion::AddFile, .Missing = txDosFileNeeded,
-          .Complete = NameMemberAfterFile, .JournalAs = "ADD", .JournalArgs = 2},
+          .Complete = NameMembersAfterFiles, .JournalAs = "ADD", .JournalArgs = 2},
     TVerb{.Name = "EXTRACT", .Action = ExtractFromArchive, .Usage = "EXTRACT wildcard [directory]",
           .MenuCommand = cmExtractFiles, .Ready = ArchiveIsOpen,
           .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::ExtractFiles,
           .Missing = txWildcardNeeded, .Complete = ExtractHereByDefault, .JournalAs = "EXTRACT",
+          .JournalArgs = 2},
+    // Run without a pattern it takes every member, typed or in a script; the
+    // Pak menu's Unpack item asks first (the application composes the command).
+    TVerb{.Name = "UNPACK", .Action = UnpackFromArchive, .Usage = "UNPACK [pattern [folder]]",
+          .Ready = ArchiveIsOpen, .Complete = UnpackAllHereByDefault, .JournalAs = "UNPACK",
           .JournalArgs = 2},
     // The commands a script runs journal themselves; the RUNSCRIPT line as
     // well would run each of them twice when played back.

@@ -7,11 +7,17 @@
 #include "ops/messages.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
+#include "ui/unpackdialog.h"
 
 namespace {
 
-// Archives and scripts share one history list in their file dialogs.
+// Archives and scripts share one history list in their file dialogs; folders
+// to add have one of their own.
 constexpr std::uint8_t fileHistoryId = 0;
+constexpr std::uint8_t folderHistoryId = 22;
+// What the folder dialog's name line holds: the folder shown.
+constexpr std::string_view shownFolder = ".";
+constexpr std::string_view everyMember = "**";
 constexpr std::string_view defaultWildcard = "*.*";
 
 // In a message box, character 3 centres a line and character 13 starts the next.
@@ -59,6 +65,19 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
     case TQuestion::None: break;
   }
   return TAnswer::Given;
+}
+
+TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
+  auto* dialog = new TFileDialog(shownFolder, TextEntry(txAddFolderTitle), TextEntry(txAddFolderLabel),
+                                 fdOKButton | fdChooseFolder, folderHistoryId);
+  TFileNameRec name;
+  if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
+  args.Arg1 = name.Get();
+  return TAnswer::Given;
+}
+
+TAnswer TDialogPrompter::AskUnpack(TCommandArgs& args) {
+  return AskTransfer(new TUnpackDialog, everyMember, args);
 }
 
 void TDialogPrompter::Inform(const std::vector<std::string>& lines) {

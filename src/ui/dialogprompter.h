@@ -11,6 +11,11 @@
 class TDialogPrompter : public TPrompter {
  public:
   TAnswer Ask(const TVerb& verb, TCommandArgs& args) override;
+  // The Pak menu's own questions, asked before the command is made: a folder
+  // to add (the file dialog choosing a folder), into Arg1; the pattern and
+  // the folder of UNPACK (the Unpack dialog), into Arg1 and Arg2.
+  TAnswer AskFolderToAdd(TCommandArgs& args);
+  TAnswer AskUnpack(TCommandArgs& args);
   // One box, each line centred.
   void Inform(const std::vector<std::string>& lines) override;
 };

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "app/app_fixture.h"
@@ -445,6 +447,133 @@ TEST_F(PakrunTest, SigtermWritesTheArchiveBackAndEndsTheRunByTheSignal) {
   EXPECT_NE(run.Out.find("t.pak was closed"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << "the interrupted read is no error";
   EXPECT_NE(run.Err.find("pakrun: stopped by signal 15"), std::string::npos) << run.Err;
+}
+
+// A mod folder of nearly 300 files: folders three deep, one base name in many
+// folders, empty files, and member names of exactly 56 bytes ("mod/" and 52).
+void MakeModTree(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 5; ++b) {
+      const fs::path folder = root / ("lvl" + std::to_string(a)) / ("sub" + std::to_string(b));
+      fs::create_directories(folder / "deep");
+      for (int i = 0; i < 8; ++i) {
+        std::string bytes(static_cast<std::size_t>(a * 3000 + b * 200 + i * 37), '\0');
+        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 131 + i) & 0xFF);
+        std::ofstream((folder / ("f" + std::to_string(i) + ".bin")).string(), std::ios::binary) << bytes;
+        std::ofstream((folder / "deep" / ("m" + std::to_string(i) + ".mdl")).string())
+            << "same name " << a << b << i << "\n";
+      }
+      std::ofstream((folder / "empty.txt").string());
+      std::ofstream((folder / "deep" / "empty.txt").string());
+      // "mod/lvlA/subB/deep/" is 19 bytes: 37 more make 56.
+      std::ofstream((folder / "deep" / (std::string(35, 'n') + std::to_string(a) + std::to_string(b))).string())
+          << "fifty-six\n";
+    }
+  }
+  std::ofstream((root / std::string(52, 'L')).string()) << "at the top\n";
+}
+
+// Every regular file below root, by its path below it, with its bytes.
+std::map<std::string, std::string> TreeFiles(const std::filesystem::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[std::filesystem::relative(entry.path(), root).string()] =
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun) {
+  MakeModTree("mod");
+  const auto tree = TreeFiles("mod");
+  ASSERT_GE(tree.size(), 250u);
+
+  // pakdesk: Pak > Add folder..., the folder typed; Pak > Unpack..., every member into deskout.
+  Start("desk.pak");
+  Session().Journal = std::make_unique<TJournal>();
+  Screen().PushKey(kbAltP);
+  Screen().PushKey(GetCharCode('f'));
+  Screen().PushText("mod");
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbAltP);
+  Screen().PushKey(GetCharCode('u'));
+  Screen().PushKey(kbTab);
+  Screen().PushText("deskout");
+  Screen().PushKey(kbEnter);
+  Run();
+  std::vector<std::string> journal;
+  Session().Journal->ForEach([&](const std::string& line) { journal.push_back(line); });
+  const std::vector<std::string> lines = CommandLines();
+  Quit();
+  EXPECT_EQ(journal, (std::vector<std::string>{"ADD " + (Folder() / "mod").string() + " mod",
+                                               "UNPACK ** deskout"}));
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      std::to_string(tree.size()) + " members unpacked (" +
+                          std::to_string(std::filesystem::file_size("desk.pak") - 12 - 64 * tree.size()) +
+                          " bytes), 0 refused"),
+            lines.end());
+  EXPECT_EQ(TreeFiles("deskout/mod"), tree);
+
+  // pakrun: one command in, one out; the same archive.
+  const TRun run = Pakrun(Commands({"OPEN run.pak", "ADD mod", "UNPACK ** runout"}));
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadFile("run.pak"), ReadFile("desk.pak"));
+  EXPECT_EQ(TreeFiles("runout/mod"), tree);
+}
+
+TEST_F(PakrunTest, AnEmptyPrefixPutsAFolderAtTheRootAndPlaysBackTheSame) {
+  MakeModTree("mod");
+  const TRun run = Pakrun(Commands({"REC", "OPEN a.pak", "ADD mod \"\"", "REC rec.cmd", "OPEN b.pak",
+                                    "ADD ./mod/ .", "UNPACK lvl1/** out"}));
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadFile("a.pak"), ReadFile("b.pak"));
+  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN a.pak\r\nADD mod .\r\n");
+  EXPECT_TRUE(std::filesystem::exists("out/lvl1/sub0/deep/m0.mdl"));
+  EXPECT_FALSE(std::filesystem::exists("out/lvl0"));
+  std::filesystem::create_directory("again");
+  std::filesystem::rename("mod", "again/mod");
+  std::filesystem::copy_file("rec.cmd", "again/rec.cmd");
+  std::filesystem::current_path("again");
+  EXPECT_EQ(Pakrun({"rec.cmd"}).Status, 0);
+  std::filesystem::current_path("..");
+  EXPECT_EQ(ReadFile("again/a.pak"), ReadFile("a.pak"));
+}
+
+TEST_F(PakrunTest, RefusedNamesFailTheRunAndAddNothingOfThem) {
+  std::filesystem::create_directories("mod");
+  WriteFile("mod/ok.txt", "ok");
+  WriteFile("mod/" + std::string(60, 'x'), "long");
+  WriteFile("a.txt", "a");
+  const std::string long60 = "maps/" + std::string(55, 'm');
+  struct TCase {
+    std::string Command;
+    std::string Error;
+  };
+  const std::vector<TCase> cases{
+      {"ADD a.txt " + long60, "Error : name over 56 bytes (" + long60 + ")"},
+      {"ADD a.txt /abs.txt", "Error : name begins with / (/abs.txt)"},
+      {"ADD a.txt ../evil.txt", "Error : bad name component (../evil.txt)"},
+      {"ADD a.txt a/../../b", "Error : bad name component (a/../../b)"},
+      {"ADD a.txt a//b", "Error : bad name component (a//b)"},
+      {"ADD ../x/a.txt", "Error : bad name component (../x/a.txt)"},
+      {"ADD mod", "Error : name over 56 bytes (mod/" + std::string(60, 'x') + ")"},
+      {"ADD mod ../up", "Error : bad name component (../up)"},
+  };
+  for (const TCase& c : cases) {
+    std::filesystem::remove("t.pak");
+    const TRun run = Pakrun(Commands({"OPEN t.pak", c.Command}));
+    EXPECT_EQ(run.Status, 1) << c.Command;
+    EXPECT_NE(run.Err.find(c.Error), std::string::npos) << c.Command << "\n" << run.Err;
+  }
+  // The folder's other file went in; nothing of the refused names did.
+  const TRun list = Pakrun({"--list", "t.pak"});
+  EXPECT_EQ(list.Out, "");
+  std::filesystem::remove("t.pak");
+  Pakrun(Commands({"OPEN t.pak", "ADD mod"}));
+  EXPECT_EQ(Lines(Pakrun({"--list", "t.pak"}).Out).size(), 1u);
 }
 
 }  // namespace

@@ -121,8 +121,9 @@ TEST(VerbTableTest, EveryRowIsWhole) {
 
 TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
   EXPECT_EQ(VerbUsageText(72),
-            "Commands: OPEN name, CREATE name, CLOSE, INFO, ADD file [member],\n"
-            "EXTRACT wildcard [directory], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
+            "Commands: OPEN name, CREATE name, CLOSE, INFO,\n"
+            "ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
+            "UNPACK [pattern [folder]], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
 }
 
 TEST(UpcaseTextTest, UmlautsAndLettersOnly) {

@@ -1,0 +1,20 @@
+// UNPACK: writes each member whose whole name matches a pattern into a folder
+// under its whole name, making the folder and its subfolders as needed. Every
+// write stays inside the folder whatever the archive holds: a name that is
+// absolute, holds an empty, "." or ".." component, or would pass through a link
+// that stands in the folder's tree is refused with an error line. A stored '\'
+// separates folders here, as its producer meant. A file that stands at a
+// member's place is replaced by a new file renamed over it, never written into.
+#pragma once
+
+#include <string>
+
+#include "ops/archive.h"
+#include "ops/report.h"
+
+// Control characters are taken out of folder, and nothing left means "./".
+// The walk visits the entries in index order, each one itself (of two entries
+// of one name, the later one stays on disk), and stops between two members when
+// the program is told to end. One summary line ends it.
+void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pattern,
+                   std::string folder);
