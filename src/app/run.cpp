@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/pakapp.h"
+#include "command/actions.h"
 #include "ops/unscramble.h"
 
 namespace {
@@ -43,11 +44,15 @@ std::optional<int> AnswerInfoOption(std::string_view firstParameter, std::ostrea
 
 int RunPakDesk(std::unique_ptr<TScreenDriver> screen, std::string_view firstParameter) {
   TScreen::Install(std::move(screen));
+  std::string recordingNote;
   {
     TPakApp app(firstParameter);
     app.Run();
+    // Ended by a signal: what was being recorded is saved, not thrown away.
+    if (TScreen::TerminationRequested()) recordingNote = SaveRecordingAsTheProgramEnds(app.Session(), "pakdesk");
   }
   TScreen::Uninstall();
+  if (!recordingNote.empty()) std::cerr << recordingNote << '\n';
   std::cout << BannerText() << "\r\n";
   std::cout.flush();
   return 0;

@@ -5,6 +5,7 @@
 
 #include "batch/batchprompter.h"
 #include "batch/batchreporter.h"
+#include "command/actions.h"
 #include "command/interpreter.h"
 #include "command/session.h"
 #include "ops/listing.h"
@@ -15,6 +16,7 @@
 int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::ostream& err) {
   TBatchReporter reporter(out, err);
   TBatchPrompter prompter(reporter);
+  std::string recordingNote;
   {
     TSession session(reporter, prompter);
     session.ScriptsMayBePipes = true;
@@ -22,11 +24,16 @@ int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::o
       if (TerminationRequested() || session.QuitRequested) break;
       ExecuteCommand(session, command);
     }
-    if (session.Recording())
+    // Ended by a signal, the run saves what was being recorded; a run that
+    // ended by itself was told to save it (REC and a name) and did not.
+    if (TerminationRequested())
+      recordingNote = SaveRecordingAsTheProgramEnds(session, "pakrun");
+    else if (session.Recording())
       reporter.Report(TReportKind::Error, TextEntry(txRecordingNotSaved));
     // Leaving the session closes every archive, each with its line.
   }
   reporter.Flush();
+  if (!recordingNote.empty()) err << EscapeForTerminal(recordingNote) << '\n' << std::flush;
   // Lines that never reached standard output (a full disk) fail the run too.
   return reporter.FailureCount() == 0 && out.good() ? 0 : 1;
 }

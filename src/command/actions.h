@@ -29,8 +29,15 @@ void ShowAbout(TSession& session, const TCommandArgs& args);
 // REC: starts recording, or stops it and saves the journal as the script Arg1
 // (unsaved without a name; kept going when the script cannot be written).
 void ToggleRecording(TSession& session, const TCommandArgs& args);
-// QUIT: saves a running recording as Arg1 (see REC), then asks the program to
-// end, unless the recording could not be saved.
+// For a program ended by a signal while recording: saves the journal to the
+// name REC was given as it started, else to a new file in the current folder,
+// <program>-recording.cmd (numbered when that is taken; never over a file),
+// and ends the recording. The line that says where (or that it failed), for
+// standard error; empty when nothing was recorded.
+std::string SaveRecordingAsTheProgramEnds(TSession& session, std::string_view program);
+// QUIT: writes every archive back, saves a running recording as Arg1 (see
+// REC), then asks the program to end; unless an archive or the recording could
+// not be written, which keeps the program running and QUIT out of the journal.
 void Quit(TSession& session, const TCommandArgs& args);
 
 // There is a current archive; otherwise "Error : no pak file is open". Menus

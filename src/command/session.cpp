@@ -101,7 +101,8 @@ void TSession::JournalCommand(std::string_view verb, std::string_view arg1, std:
   Journal->Insert(std::move(line));
 }
 
-void TSession::StartRecording() {
+void TSession::StartRecording(const std::string& name) {
+  RecordingName = name;
   Journal = std::make_unique<TJournal>();
   Journal->Reserve(initialJournalRoom);
   if (observer_ != nullptr) observer_->RecordingChanged(true);
@@ -109,6 +110,7 @@ void TSession::StartRecording() {
 
 void TSession::StopRecording() {
   Journal.reset();
+  RecordingName.clear();
   if (observer_ != nullptr) observer_->RecordingChanged(false);
 }
 

@@ -77,11 +77,15 @@ class TSession {
   // before a second as ""); otherwise does nothing.
   void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);
   bool Recording() const { return Journal != nullptr; }
-  void StartRecording();
+  // name is the one REC was given as it started, if any: where the journal
+  // goes when the program is ended by a signal before the recording is saved.
+  void StartRecording(const std::string& name = {});
   void StopRecording();
 
   // Null while no script is being recorded.
   std::unique_ptr<TJournal> Journal;
+  // The name REC was given as the recording started; empty for none.
+  std::string RecordingName;
   // Set by QUIT: the program ends once the command that asked has ended.
   bool QuitRequested = false;
   // How deeply scripts run each other at the moment, and the files (device

@@ -418,17 +418,20 @@ TEST_F(PakrunTest, AScriptGivesTheSameBytesInPakrunAsInPakdesk) {
 }
 
 // SIGTERM while a script waits for its next line (read from a pipe): the run
-// ends in order, with what was added written back, and then dies by the signal
-// as an unhandled one would, so a calling shell sees it. Console lines are on
-// standard output as they are written, not at the end.
+// ends in order, with what was added written back and what was recorded
+// saved, and then dies by the signal as an unhandled one would, so a calling
+// shell sees it. Console lines are on standard output as they are written,
+// not at the end.
 TEST_F(PakrunTest, SigtermWritesTheArchiveBackAndEndsTheRunByTheSignal) {
   WriteFile("k.txt", "kept\n");
   ASSERT_EQ(::mkfifo("feed.cmd", 0600), 0);
   // Opened for both directions, so that neither side waits for the other to open it.
   const int feed = ::open("feed.cmd", O_RDWR);
   ASSERT_GE(feed, 0);
+  // A recording runs: the signal saves it beside an older one of that name.
+  WriteFile("pakrun-recording.cmd", "older\n");
   const pid_t pid = Spawn({"feed.cmd"});
-  const std::string lines = "OPEN t.pak\nADD k.txt\n";
+  const std::string lines = "REC\nOPEN t.pak\nADD k.txt\n";
   ASSERT_EQ(::write(feed, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -447,6 +450,10 @@ TEST_F(PakrunTest, SigtermWritesTheArchiveBackAndEndsTheRunByTheSignal) {
   EXPECT_NE(run.Out.find("t.pak was closed"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << "the interrupted read is no error";
   EXPECT_NE(run.Err.find("pakrun: stopped by signal 15"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("pakrun: the recording was saved to ./pakrun-recording-1.cmd"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(ReadFile("pakrun-recording-1.cmd"), "OPEN t.pak\r\nADD k.txt k.txt\r\n");
+  EXPECT_EQ(ReadFile("pakrun-recording.cmd"), "older\n");
 }
 
 // A mod folder of nearly 300 files: folders three deep, one base name in many
