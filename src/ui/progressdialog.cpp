@@ -101,17 +101,6 @@ TProgressDialog::~TProgressDialog() {
   if (ProgressDialog == this) ProgressDialog = nullptr;
 }
 
-void TProgressDialog::HandleEvent(TEvent& event) {
-  TDialog::HandleEvent(event);
-  if (event.What != evBroadcast || event.Message.Command != cmProgressRedraw) return;
-  // Everything inside the frame. The frame itself cannot change during a walk
-  // (no event loop runs to move or activate the window, and a box closing over
-  // it redraws what lay beneath), and drawing it several times per member would
-  // cost more than the member's own bytes.
-  for (TView* view : Subviews())
-    if (view != static_cast<TView*>(Frame)) view->DrawView();
-}
-
 void OpenProgress(std::string_view title) {
   if (ProgressDialog != nullptr || TProgram::Application == nullptr) return;
   auto* dialog = new TProgressDialog(title);
@@ -131,12 +120,14 @@ void SetProgressText(const std::string& text) {
   ProgressDialog->SetData(&record);
 }
 
+// The bar draws itself when its cells change, and the text line when its text
+// does: an extraction sets both several times for each member, mostly without
+// changing what is on the screen, and redrawing the window each time cost
+// more than a small member's own file work.
 void SetProgressTotal(std::int64_t bytes) {
   Message(ProgressDialog, evBroadcast, cmProgressTotal, ClampToInt32(bytes));
-  Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
 }
 
 void SetProgressValue(std::int64_t bytes) {
   Message(ProgressDialog, evBroadcast, cmProgressValue, ClampToInt32(bytes));
-  Message(ProgressDialog, evBroadcast, cmProgressRedraw, std::int32_t{0});
 }

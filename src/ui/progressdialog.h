@@ -16,9 +16,6 @@
 constexpr std::uint16_t cmProgressValue = 12000;    // the bar's Value becomes the count
 constexpr std::uint16_t cmProgressTotal = 12001;    // the bar's Total becomes the count, Value 0
 constexpr std::uint16_t cmProgressAdvance = 12002;  // the count is added to the bar's Value
-// Redraws the whole window. The number is also the command prompt's, which
-// travels only as a command event to the application, so the two never meet.
-constexpr std::uint16_t cmProgressRedraw = 113;
 
 // A one-row bar: light shade cells, the first Percentage() % of them dark.
 class TProgressBar : public TView {
@@ -47,7 +44,6 @@ class TProgressDialog : public TDialog {
   explicit TProgressDialog(std::string_view title);
   // Drops ProgressDialog when it refers to this window.
   ~TProgressDialog() override;
-  void HandleEvent(TEvent& event) override;
 
   // The subviews: the centred status text and the bar.
   TParamText* TextLine() const { return text_; }

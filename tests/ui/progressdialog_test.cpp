@@ -97,7 +97,7 @@ TEST_F(ProgressTest, BroadcastsSetTotalValueAndAdvance) {
   EXPECT_EQ(bar.Value, 0);
   EXPECT_EQ(BarCells(), Shades(0));
   // Broadcasts it does not know leave it alone.
-  Send(cmProgressRedraw, 999);
+  Send(cmProgressAdvance + 100, 999);
   EXPECT_EQ(bar.Total, 400);
   EXPECT_EQ(bar.Value, 0);
 }
@@ -136,17 +136,6 @@ TEST_F(ProgressTest, OpeningTwiceKeepsTheFirstWindowAndClosingTwiceIsHarmless) {
   Send(cmProgressValue, 5);
 }
 
-TEST_F(ProgressTest, RedrawBroadcastRepaintsTheTextLineAndTheBar) {
-  OpenProgress("Extracting");
-  const TPoint text = ProgressDialog->TextLine()->MakeGlobal({0, 0});
-  const TPoint bar = ProgressDialog->Bar()->MakeGlobal({0, 0});
-  TScreen::At(text.X + 27, text.Y).Char = 'Z';
-  TScreen::At(bar.X, bar.Y).Char = 'Z';
-  Send(cmProgressRedraw, 0);
-  EXPECT_EQ(TScreen::At(text.X + 27, text.Y).Char, 'n');  // "Scaning PAK" from column 22
-  EXPECT_EQ(TScreen::At(bar.X, bar.Y).Char, U'░');
-}
-
 TEST_F(ProgressTest, LongTextShowsItsFirstWrappedPieceCentred) {
   OpenProgress("Extracting");
   SetProgressText(
@@ -156,22 +145,19 @@ TEST_F(ProgressTest, LongTextShowsItsFirstWrappedPieceCentred) {
   EXPECT_EQ(StatusText(), std::string(55, 'x'));
 }
 
-// Notes the bar's dark cells each time the window is told to redraw.
-class TBarProbe : public TView {
+// The console reporter, noting the bar's dark cells on the screen each time
+// it has shown the progress of a block.
+class TBarSampler : public TConsoleReporter {
  public:
-  explicit TBarProbe(std::vector<int>& seen) : TView(TRect(0, 0, 0, 0)), seen_(seen) {
-    EventMask |= evBroadcast;
-  }
-  void HandleEvent(TEvent& event) override {
-    if (event.What != evBroadcast || event.Message.Command != cmProgressRedraw) return;
+  void ProgressValue(std::int64_t bytes) override {
+    TConsoleReporter::ProgressValue(bytes);
+    if (ProgressDialog == nullptr) return;
     const TPoint at = ProgressDialog->Bar()->MakeGlobal({0, 0});
     int dark = 0;
     for (int x = 0; x < barWidth; ++x) dark += TScreen::At(at.X + x, at.Y).Char == U'▓';
-    seen_.push_back(dark);
+    Seen.push_back(dark);
   }
-
- private:
-  std::vector<int>& seen_;
+  std::vector<int> Seen;
 };
 
 TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
@@ -193,12 +179,10 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
   auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stOpenRead));
   ASSERT_NE(archive, nullptr);
 
-  TConsoleReporter reporter;
+  TBarSampler reporter;
   reporter.BeginProgress("Extracting");
   ASSERT_NE(ProgressDialog, nullptr);
-  std::vector<int> seen;
-  ProgressDialog->Insert(new TBarProbe(seen));
-  Send(cmProgressTotal, static_cast<std::int32_t>(data.size()));
+  reporter.ProgressTotal(static_cast<std::int64_t>(data.size()));
   const std::string outName = (folder / "out.bin").string();
   {
     TProgressStream out(outName, stCreate, reporter);
@@ -206,8 +190,8 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
   }
   // The bar moves before every block, 5 % of its 55 cells each time, however
   // the blocks are grouped into writes; it is never full.
-  EXPECT_EQ(seen, (std::vector<int>{0, 2, 5, 8, 11, 13, 16, 19, 22, 24, 27, 30, 33, 35, 38, 41, 44,
-                                    46, 49, 52}));
+  EXPECT_EQ(reporter.Seen, (std::vector<int>{0, 2, 5, 8, 11, 13, 16, 19, 22, 24, 27, 30, 33, 35, 38, 41, 44,
+                                             46, 49, 52}));
   EXPECT_EQ(ProgressDialog->Bar()->Value, (blocks - 1) * pakCopyBlockSize);
 
   // Without a window the stream is a plain file stream.
