@@ -9,6 +9,7 @@
 #include "ops/unscramble.h"
 #include "ui/consolewindow.h"
 #include "ui/keyhelp.h"
+#include "ui/listtexts.h"
 
 namespace {
 
@@ -119,6 +120,18 @@ void TPakApp::RunAskedCommand(std::uint16_t command) {
     Execute("UNPACK " + QuoteArgument(args.Arg1) + " " + QuoteArgument(args.Arg2));
 }
 
+bool TPakApp::UnpackMarked() {
+  TPakWindow* window = TArchiveWindows::WindowOf(Session().Current());
+  if (window == nullptr || window->MarkedCount() == 0) return false;
+  // Members taken one by one keep their folders, as UNPACK writes them: an
+  // EXTRACT by base name could take other members of the same base name.
+  std::string folder;
+  if (InputBox(FormatMsg(ListText(ltMarkedFolderTitle), {window->MarkedCount()}),
+               ListText(ltMarkedFolderLabel), folder, promptLimit) == cmOK)
+    window->RunOnMarked("UNPACK", folder);
+  return true;
+}
+
 void TPakApp::ToggleConsole() {
   if (Console == nullptr) return;
   if (Console->GetState(sfVisible)) {
@@ -138,6 +151,11 @@ void TPakApp::PromptCommand() {
 void TPakApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
   if (event.What != evCommand) return;
+  if ((event.Message.Command == cmUnpack || event.Message.Command == cmExtractFiles) &&
+      UnpackMarked()) {
+    ClearEvent(event);
+    return;
+  }
   if (event.Message.Command == cmAddFolder || event.Message.Command == cmUnpack) {
     ClearEvent(event);
     RunAskedCommand(event.Message.Command);

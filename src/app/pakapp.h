@@ -46,6 +46,9 @@ class TPakApp : public TApplication {
  private:
   void WriteStartupLines();
   void PlaceGadgets();
+  // Unpack and Extract while members are marked: asks for a folder and
+  // unpacks each marked member; false when none is marked.
+  bool UnpackMarked();
   void ToggleConsole();
   // The command prompt (F9): runs a typed command.
   void PromptCommand();

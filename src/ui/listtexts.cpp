@@ -46,6 +46,9 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "F2 new   F3 open   F4 add   F5 extract\n"
     "F6 next window   Alt-F3 close   Alt-O console\n"
     "F8 run script   F9 command   Alt-X exit",
+    "Unpack %d marked members",
+    "Into ~f~older (empty: here)",
+    "Error : %s names other members too; it was skipped",
 };
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "framework/statictext.h"
 #include "ops/listing.h"
 #include "ops/messages.h"
+#include "command/interpreter.h"
+#include "pak/membername.h"
+#include "pak/memberpattern.h"
 #include "ui/listtexts.h"
 #include "ui/memberblocks.h"
 #include "ui/memberviewer.h"
@@ -311,6 +314,33 @@ TPakWindow::~TPakWindow() {
 }
 
 const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
+
+int TPakWindow::MarkedCount() const { return ListBox != nullptr ? ListBox->Members().MarkedCount() : 0; }
+
+void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
+  if (ListBox == nullptr) return;
+  // The names first: a command may change the index the places point into.
+  const TPakIndex& index = archive_.Index();
+  std::vector<std::string> names;
+  for (const int place : ListBox->Members().MarkedPlaces())
+    names.push_back(StoredNamePath(index.At(place).Name));
+  ListBox->ClearMarks();
+  for (const std::string& name : names) {
+    bool alone = true;
+    if (name.find_first_of("*?") != std::string::npos)
+      for (int place = 0; place < index.Count() && alone; ++place) {
+        const std::string other = StoredNamePath(index.At(place).Name);
+        alone = other == name || !MatchMemberPattern(other, name);
+      }
+    if (!alone) {
+      session_.Reporter().Report(TReportKind::Error, FormatMsg(ListText(ltNotAlone), {name}));
+      continue;
+    }
+    std::string command = std::string(verb) + " " + QuoteArgument(name);
+    if (!second.empty()) command += " " + QuoteArgument(second);
+    ExecuteCommand(session_, command);
+  }
+}
 
 std::string TPakWindow::GetTitle(int maxSize) const {
   std::string title = Title;

@@ -94,6 +94,15 @@ class TPakWindow : public TWindow, public TArchiveObserver {
   void SetState(std::uint16_t state, bool enable) override;
   void DirectoryChanged(const TArchive& archive) override;
 
+  // Runs verb once for each marked member, its whole name as the pattern and
+  // second (when not empty) as the second argument: "UNPACK maps/e1m1.bsp out".
+  // Each is echoed and journalled as typed, so that a recording plays back the
+  // same. A name that as a pattern would take other members too ('*' or '?'
+  // in it) is skipped with an error line. The marks are cleared afterwards.
+  void RunOnMarked(std::string_view verb, const std::string& second);
+  // The number of marked members of the window's list.
+  int MarkedCount() const;
+
   TArchive& Archive() const { return archive_; }
   TPakListBox* ListBox = nullptr;
 

@@ -2,6 +2,7 @@
 // type-ahead find, by keys and by mouse, as the screen shows them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -191,6 +192,67 @@ TEST_F(PakListTest, TheListMenuReachesTheListWhileTheConsoleIsInFront) {
   Screen().PushText("s");  // Sort by size
   Run();
   EXPECT_EQ(List().Members().Sort(), TSortKey::size);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> JournalLines(TSession& session) {
+  std::vector<std::string> lines;
+  session.Journal->ForEach([&](const std::string& line) { lines.push_back(line); });
+  return lines;
+}
+
+// Extract (F5) and Unpack while members are marked: one UNPACK per marked
+// member, each echoed and journalled, which played back writes the same files.
+TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpackEach) {
+  Session().Journal = std::make_unique<TJournal>();
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbIns);  // maps/e1m2.bsp
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbIns);  // sound/hit.wav
+  Screen().PushKey(kbF5);   // the window takes F5 as zoom; the Pak menu extracts
+  Screen().PushKey(kbAltP);
+  Screen().PushText("x");
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(ReadFile("out/maps/e1m2.bsp"), std::string(70, 'n'));
+  EXPECT_EQ(ReadFile("out/sound/hit.wav"), std::string(10, 'h'));
+  EXPECT_FALSE(std::filesystem::exists("out/maps/e1m1.bsp"));
+  const std::vector<std::string> journal = JournalLines(Session());
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[journal.size() - 2], "UNPACK maps/e1m2.bsp out");
+  EXPECT_EQ(journal.back(), "UNPACK sound/hit.wav out");
+  EXPECT_EQ(List().Members().MarkedCount(), 0);
+
+  // Played back, the two lines write the same two files and no other.
+  std::filesystem::remove_all("out");
+  for (const std::string& line : {journal[journal.size() - 2], journal.back()}) ExecuteCommand(line);
+  EXPECT_EQ(ReadFile("out/maps/e1m2.bsp"), std::string(70, 'n'));
+  EXPECT_EQ(ReadFile("out/sound/hit.wav"), std::string(10, 'h'));
+  EXPECT_FALSE(std::filesystem::exists("out/readme.txt"));
+}
+
+TEST_F(PakListTest, AMarkedNameThatWouldTakeOthersIsSkippedWithAnErrorLine) {
+  WriteFile("S.PAK", PakBytes({{"a*.txt", "star"}, {"ab.txt", "ab"}}));
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("OPEN S.PAK");
+  Screen().PushKey(kbIns);  // "a*.txt", which as a pattern takes ab.txt too
+  Screen().PushKey(kbIns);  // ab.txt
+  Screen().PushKey(kbAltP);
+  Screen().PushText("x");
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Run();
+  const std::vector<std::string> lines = ConsoleLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : a*.txt names other members too; it was skipped"),
+            lines.end());
+  EXPECT_TRUE(DryScreenShows("a*.txt names other")) << "in an error box too";
+  EXPECT_FALSE(std::filesystem::exists("out/a*.txt"));
+  EXPECT_EQ(ReadFile("out/ab.txt"), "ab");
 }
 
 }  // namespace
