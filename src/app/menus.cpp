@@ -35,8 +35,9 @@ void TPakApp::InitMenuBar() {
       Item(txExtractItem, "F5", kbF5, cmExtractFiles,
       Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
       Item(txUnpackItem, "", kbNoKey, cmUnpack,
+      Item(txVerifyItem, "", kbNoKey, cmVerifyPak,
       NewLine(
-      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole)))))),
+      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole))))))),
       cmdMenu);
   TMenuItem* fileMenu = Menu(TextEntry(txFileMenu),
       Item(txNewItem, "F2", kbF2, cmNewPak,

@@ -103,6 +103,11 @@ std::string TPakApp::CommandLineCommand(std::string_view parameter) {
 
 void TPakApp::Execute(std::string_view command) {
   ExecuteCommand(*session_, command);
+  const TVerb* verb = MatchVerb(command);
+  if (verb != nullptr && verb->ShowsConsole && Console != nullptr && !Console->GetState(sfVisible)) {
+    Console->Show();
+    Console->Focus();
+  }
   // The quit command is posted once the command that asked for it has ended:
   // a modal view shown by a later line of the same script would take the event
   // and drop it.

@@ -1,18 +1,29 @@
 // The batch runner's command line: scripts and -c commands (run in the order
-// given), --list ARCHIVE, --help and --version.
+// given, --existing making OPEN refuse a missing archive), the reading jobs
+// --list, --verify, --diff and --which, --help and --version.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ops/listformat.h"
+#include "pak/pakverify.h"
+
 struct TBatchOptions {
-  enum class TMode { Run, List, Help, Version, UsageError };
+  enum class TMode { Run, List, Verify, Diff, Which, Help, Version, UsageError };
   TMode Mode = TMode::UsageError;
   // Run: the command texts, a script given as RUNSCRIPT and its name.
   std::vector<std::string> Commands;
-  // List: the archive.
-  std::string Archive;
+  // Run: OPEN refuses an archive that does not exist instead of creating it.
+  bool ExistingOnly = false;
+  // List, Verify, Diff: the archives; Which: the search list of paks.
+  std::vector<std::string> Archives;
+  // Which: the member name looked for.
+  std::string Name;
+  TListFormat Format = TListFormat::Text;
+  const TEngineProfile* Profile = &EngineProfiles().front();
+  bool Strict = false;
   // UsageError: what is wrong.
   std::string Problem;
 };

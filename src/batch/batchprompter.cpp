@@ -4,6 +4,8 @@
 #include "ops/messages.h"
 
 TAnswer TBatchPrompter::Ask(const TVerb& verb, TCommandArgs& /*args*/) {
+  // A verb that names nothing as missing has its defaults for what was left out.
+  if (!verb.Missing) return TAnswer::Given;
   const std::string missing(verb.Missing ? TextEntry(*verb.Missing) : std::string_view{});
   reporter_.Report(TReportKind::Error,
                    FormatText(txNeedsArgument, {std::string(verb.Name), missing}));

@@ -1,6 +1,7 @@
 // TBatchPrompter: pakrun's prompter. Nobody can be asked, so a command that
 // leaves out what a dialog would ask for is refused with an error line naming
-// it ("Error : ADD needs a file to add"); information goes out as lines.
+// it ("Error : ADD needs a file to add"), unless the verb has defaults for it
+// (VERIFY takes the last profile used); information goes out as lines.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
-// The batch runner's two jobs: running command texts with pakdesk's own
+// The batch runner's main job: running command texts with pakdesk's own
 // interpreter, verbs and operations, in a session with the batch reporter and
-// prompter (no screen), and listing an archive's directory.
+// prompter (no screen). Its jobs that only read archives are in
+// ops/archivejobs.h.
 #pragma once
 
 #include <ostream>
@@ -11,11 +12,7 @@
 // dialogs; console lines go to out, error texts to err. A QUIT ends the run
 // after the command it came in; so does a request to end the program
 // (RequestTermination). Every archive is written back before this
-// returns. Returns 0, or 1 when a line reported a failure or out could not be
-// written.
-int RunBatch(const std::vector<std::string>& commands, std::ostream& out, std::ostream& err);
-
-// Writes the archive's directory to out, one line a member as the directory
-// window shows it, without opening the file for writing. Returns 0, or 1 after
-// an error line on err or when out could not be written.
-int ListArchive(const std::string& fileName, std::ostream& out, std::ostream& err);
+// returns. With existingOnly, OPEN refuses an archive that does not exist.
+// Returns 0, or 1 when a line reported a failure or out could not be written.
+int RunBatch(const std::vector<std::string>& commands, bool existingOnly, std::ostream& out,
+             std::ostream& err);

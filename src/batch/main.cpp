@@ -8,6 +8,7 @@
 #include "batch/batchoptions.h"
 #include "batch/batchrun.h"
 #include "batch/batchsignals.h"
+#include "ops/archivejobs.h"
 #include "ops/messages.h"
 
 namespace {
@@ -29,12 +30,18 @@ int main(int argc, char** argv) {
       std::cerr << "pakrun: " << EscapeForTerminal(options.Problem) << "\nTry 'pakrun --help'.\n";
       return usageStatus;
     case TBatchOptions::TMode::List:
-      return ListArchive(options.Archive, std::cout, std::cerr);
+      return ListArchives(options.Archives, options.Format, std::cout, std::cerr);
+    case TBatchOptions::TMode::Verify:
+      return VerifyArchives(options.Archives, *options.Profile, options.Strict, std::cout, std::cerr);
+    case TBatchOptions::TMode::Diff:
+      return DiffArchives(options.Archives[0], options.Archives[1], std::cout, std::cerr);
+    case TBatchOptions::TMode::Which:
+      return WhichArchive(options.Name, options.Archives, *options.Profile, std::cout, std::cerr);
     case TBatchOptions::TMode::Run:
       break;
   }
   TBatchSignals signals;
-  const int status = RunBatch(options.Commands, std::cout, std::cerr);
+  const int status = RunBatch(options.Commands, options.ExistingOnly, std::cout, std::cerr);
   if (TBatchSignals::Caught() != 0) {
     const int sig = TBatchSignals::Caught();
     std::cerr << "pakrun: stopped by signal " << sig << " (" << strsignal(sig)

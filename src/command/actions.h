@@ -7,9 +7,12 @@
 #include "command/prompter.h"
 #include "command/session.h"
 
-// OPEN and CREATE: writes "Opening PAK file <name>" and opens the archive (or
-// turns to it when it is open already), which becomes current.
+// OPEN: writes "Opening PAK file <name>" and opens the archive (or turns to it
+// when it is open already), which becomes current; a missing one is created
+// unless the session opens existing archives only.
 void OpenArchive(TSession& session, const TCommandArgs& args);
+// CREATE: as OPEN, always creating a missing archive.
+void CreateArchive(TSession& session, const TCommandArgs& args);
 // CLOSE: closes the current archive, if there is one.
 void CloseArchive(TSession& session, const TCommandArgs& args);
 // INFO.
@@ -22,6 +25,9 @@ void ExtractFromArchive(TSession& session, const TCommandArgs& args);
 // UNPACK: writes the members whose whole name matches the pattern Arg1 into the
 // folder Arg2 under their whole names.
 void UnpackFromArchive(TSession& session, const TCommandArgs& args);
+// VERIFY: checks the current archive for the engine profile Arg1 (any case;
+// the last one used when empty), or writes an error line naming the profiles.
+void VerifyCurrentArchive(TSession& session, const TCommandArgs& args);
 // RUNSCRIPT: runs every command line of the script Arg1.
 void RunScript(TSession& session, const TCommandArgs& args);
 // ABOUT: the program's name, what it is and where to read more.

@@ -1,5 +1,6 @@
 #include "command/actions.h"
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -8,8 +9,14 @@
 #include "ops/extract.h"
 #include "ops/messages.h"
 #include "ops/unpack.h"
+#include "ops/verify.h"
 
 void OpenArchive(TSession& session, const TCommandArgs& args) {
+  session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
+  session.Open(args.Arg1, !session.OpenExistingOnly);
+}
+
+void CreateArchive(TSession& session, const TCommandArgs& args) {
   session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
   session.Open(args.Arg1);
 }
@@ -35,6 +42,18 @@ void UnpackFromArchive(TSession& session, const TCommandArgs& args) {
 
 void ExtractFromArchive(TSession& session, const TCommandArgs& args) {
   ExtractFiles(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+}
+
+void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {
+  std::string name = args.Arg1;
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const TEngineProfile* profile = name.empty() ? &LastVerifyProfile() : FindEngineProfile(name);
+  if (profile == nullptr) {
+    session.Reporter().Report(TReportKind::Error, FormatText(txUnknownProfile, {args.Arg1, EngineProfileNames()}));
+    return;
+  }
+  session.JournalCommand("VERIFY", profile->Name, {});
+  VerifyArchive(*session.Current(), session.Reporter(), *profile);
 }
 
 bool ArchiveIsOpen(TSession& session) {

@@ -20,6 +20,7 @@ constexpr std::uint16_t cmExitApp = 115;
 // the answer (ADD of a folder, UNPACK).
 constexpr std::uint16_t cmAddFolder = 116;
 constexpr std::uint16_t cmUnpack = 117;
+constexpr std::uint16_t cmVerifyPak = 118;
 
 // The archive list's own commands (the List menu), handled by the archive
 // window that holds the current archive, and the keys of the focused window.

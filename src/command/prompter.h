@@ -26,6 +26,7 @@ enum class TQuestion {
   ExtractFiles,   // the wildcard and the directory: the Extract dialog, into Arg1 and Arg2
   RunScript,      // the script to run: file dialog, into Arg1
   SaveRecording,  // the script to save the recording as: file dialog, into Arg1
+  VerifyProfile,  // the engine profile to verify for: an input box, into Arg1
 };
 
 enum class TAnswer {
@@ -37,7 +38,8 @@ enum class TAnswer {
 class TPrompter {
  public:
   virtual ~TPrompter() = default;
-  // Asks the verb's question; the answer goes into args.
+  // Asks the verb's question; the answer goes into args. Where nobody can be
+  // asked, a verb with nothing named Missing runs on its defaults.
   virtual TAnswer Ask(const TVerb& verb, TCommandArgs& args) = 0;
   // Shows lines of information (About): a box in pakdesk, console lines in pakrun.
   virtual void Inform(const std::vector<std::string>& lines) = 0;

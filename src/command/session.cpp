@@ -21,12 +21,12 @@ TSession::TSession(TReporter& reporter, TPrompter& prompter)
 
 TSession::~TSession() { CloseAll(); }
 
-TArchive* TSession::Open(const std::string& fileName) {
+TArchive* TSession::Open(const std::string& fileName, bool mayCreate) {
   if (TArchive* open = archives_.Holding(fileName)) {
     MakeCurrent(*open);
     return open;
   }
-  std::unique_ptr<TArchive> archive = TArchive::Open(fileName, reporter_);
+  std::unique_ptr<TArchive> archive = TArchive::Open(fileName, reporter_, mayCreate);
   if (!archive) return nullptr;
   TArchive* opened = archive.get();
   opened->JoinList(&archives_);

@@ -55,7 +55,9 @@ class TSession {
   // Opens the archive in fileName and makes it current, or, when one is open
   // on that file already (under any path), makes that one current. Null after
   // an error line when the file cannot be opened; the current one stays so.
-  TArchive* Open(const std::string& fileName);
+  // A file that does not exist is created, unless mayCreate is false (then it
+  // is an error line).
+  TArchive* Open(const std::string& fileName, bool mayCreate = true);
   // The user turned to the archive (its window): it becomes current. A
   // recording notes this as OPEN of that archive, which makes it current again
   // when played back.
@@ -96,6 +98,9 @@ class TSession {
   // A script may be read from a pipe or a device (pakrun, in a pipeline); on a
   // screen it must be a regular file, which never keeps the program waiting.
   bool ScriptsMayBePipes = false;
+  // OPEN refuses an archive that does not exist instead of creating it
+  // (pakrun --existing); CREATE still creates.
+  bool OpenExistingOnly = false;
 
  private:
   void MakeCurrent(TArchive& archive);

@@ -49,7 +49,7 @@ const std::array verbs{
           .Missing = txArchiveNameNeeded, .Cancelled = txOpeningCanceled,
           .JournalAs = "OPEN", .JournalArgs = 1},
     // A new archive is opened the same way; played back, OPEN creates it too.
-    TVerb{.Name = "CREATE", .Action = OpenArchive, .Usage = "CREATE name", .MenuCommand = cmNewPak,
+    TVerb{.Name = "CREATE", .Action = CreateArchive, .Usage = "CREATE name", .MenuCommand = cmNewPak,
           .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::CreateArchive,
           .Missing = txArchiveNameNeeded, .Cancelled = txCreatingCanceled,
           .JournalAs = "OPEN", .JournalArgs = 1},
@@ -69,6 +69,11 @@ const std::array verbs{
     TVerb{.Name = "UNPACK", .Action = UnpackFromArchive, .Usage = "UNPACK [pattern [folder]]",
           .Ready = ArchiveIsOpen, .Complete = UnpackAllHereByDefault, .JournalAs = "UNPACK",
           .JournalArgs = 2},
+    // Without a profile, pakdesk asks (offering the last one used) and pakrun
+    // takes the last one used; the action journals the profile it took.
+    TVerb{.Name = "VERIFY", .Action = VerifyCurrentArchive, .Usage = "VERIFY [profile]",
+          .MenuCommand = cmVerifyPak, .Ready = ArchiveIsOpen, .AskWhen = TAskWhen::NoFirstArgument,
+          .Question = TQuestion::VerifyProfile, .ShowsConsole = true},
     // The commands a script runs journal themselves; the RUNSCRIPT line as
     // well would run each of them twice when played back.
     TVerb{.Name = "RUNSCRIPT", .Action = RunScript, .Usage = "RUNSCRIPT name",

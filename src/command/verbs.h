@@ -58,6 +58,8 @@ struct TVerb {
   // runs journal themselves).
   std::string_view JournalAs{};
   int JournalArgs = 0;
+  // pakdesk shows the console once the verb has run: its lines are the answer.
+  bool ShowsConsole = false;
 };
 
 // Every verb, in the order --help lists them.

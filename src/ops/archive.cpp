@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "ops/messages.h"
 #include "ops/pakreport.h"
@@ -32,9 +33,13 @@ void TArchiveList::Insert(TArchive* archive) { items_.push_back(archive); }
 
 void TArchiveList::Remove(TArchive* archive) { std::erase(items_, archive); }
 
-std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter& reporter) {
+std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter& reporter, bool mayCreate) {
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
   bool readOnly = false;
+  if (stream->Status != stOk && !mayCreate && stream->ErrorInfo == ENOENT) {
+    reporter.Report(TReportKind::Error, FormatText(txErrorInFile, {std::strerror(ENOENT), fileName}));
+    return nullptr;
+  }
   if (stream->Status != stOk) {
     // The fallback must never empty an existing file (it may be read-only).
     stream = std::make_unique<TDosStream>(fileName, stCreateNew);

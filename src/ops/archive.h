@@ -41,8 +41,10 @@ class TArchive {
   // The archive in fileName, opened for reading and writing and locked, or
   // created when it does not exist, or opened for reading only when it may
   // only be read. Null, after an error line on reporter, when the file can be
-  // neither, holds no valid archive or is locked by another program.
-  static std::unique_ptr<TArchive> Open(const std::string& fileName, TReporter& reporter);
+  // neither, holds no valid archive or is locked by another program, or does
+  // not exist and may not be created.
+  static std::unique_ptr<TArchive> Open(const std::string& fileName, TReporter& reporter,
+                                        bool mayCreate = true);
   // Writes back what it can without reporting, and closes the file.
   ~TArchive();
   TArchive(const TArchive&) = delete;

@@ -123,8 +123,12 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Unpacking %s into %s",
     "Error : a link stands in the way (%s)",
     "%d members unpacked (%s bytes), %d refused",
+    "~V~erify...",
+    "Verify for an engine",
+    "Profile (%s)",
+    "Error : unknown profile %s (%s)",
 };
-static_assert(txUnpackSummary + 1 == textTableSize, "every entry has its name");
+static_assert(txUnknownProfile + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

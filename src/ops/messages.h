@@ -15,8 +15,8 @@
 // what a batch run (no dialogs) says a command left out; 76 names code 8 and
 // 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run; 82 and 83
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
-// UNPACK).
-constexpr int textTableSize = 101;
+// UNPACK); from 101, the texts of VERIFY.
+constexpr int textTableSize = 105;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -38,7 +38,7 @@ enum TTextId : int {
   txAddFolderItem, txUnpackItem, txAddFolderTitle, txAddFolderLabel, txUnpackTitle,
   txUnpackPatternLabel, txUnpackFolderLabel, txUnpackButton, txAddingTitle, txUnpackingTitle,
   txFileOfFiles, txFolderLinkSkipped, txNotAFileSkipped, txAddFolderSummary, txUnpackingFile,
-  txLinkInTheWay, txUnpackSummary,
+  txLinkInTheWay, txUnpackSummary, txVerifyItem, txVerifyTitle, txProfileLabel, txUnknownProfile,
 };
 
 // Entry n of the text table; empty outside it.

@@ -11,7 +11,7 @@
 #include "ui/pakwindow.h"
 
 // Available while an archive is current.
-inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmAddFolder, cmUnpack, cmViewMember,
+inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmAddFolder, cmUnpack, cmVerifyPak, cmViewMember,
                                          cmMarkMember,  cmMarkPattern,  cmClearMarks,
                                          cmFilterList,  cmSortByName,   cmSortBySize,
                                          cmSortByPosition, cmSortByDisk, cmFolderView};

@@ -5,6 +5,7 @@
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "ops/messages.h"
+#include "ops/verify.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
 #include "ui/unpackdialog.h"
@@ -19,6 +20,7 @@ constexpr std::uint8_t folderHistoryId = 22;
 constexpr std::string_view shownFolder = ".";
 constexpr std::string_view everyMember = "**";
 constexpr std::string_view defaultWildcard = "*.*";
+constexpr int profileLimit = 20;
 
 // In a message box, character 3 centres a line and character 13 starts the next.
 constexpr char centreLine = '\x03';
@@ -48,6 +50,16 @@ TAnswer AskTransfer(TTransferDialog* dialog, std::string_view first, TCommandArg
   return TAnswer::Given;
 }
 
+// The input box offers the profile used last.
+TAnswer AskProfile(TCommandArgs& args) {
+  std::string profile(LastVerifyProfile().Name);
+  if (InputBox(TextEntry(txVerifyTitle), FormatText(txProfileLabel, {EngineProfileNames()}), profile,
+               profileLimit) != cmOK)
+    return TAnswer::Cancelled;
+  args.Arg1 = profile;
+  return TAnswer::Given;
+}
+
 }  // namespace
 
 TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
@@ -62,6 +74,7 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
       return AskFile({txCmdWildcard, txSaveCmdTitle, txSaveCmdLabel}, args);
     case TQuestion::AddFile: return AskTransfer(new TAddDialog, {}, args);
     case TQuestion::ExtractFiles: return AskTransfer(new TExtractDialog, defaultWildcard, args);
+    case TQuestion::VerifyProfile: return AskProfile(args);
     case TQuestion::None: break;
   }
   return TAnswer::Given;

@@ -24,7 +24,7 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
   };
   const std::vector<Case> cases{
       {kbAltF, {{"New", "F2"}, {"Open", "F3"}, {"Close", ""}, {"Exit", "Alt-X"}}},
-      {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Console", "Alt-O"}}},
+      {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Verify...", ""}, {"Console", "Alt-O"}}},
       {kbAltC, {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
       {kbAltL, {{"View member", "Enter"}, {"Mark or unmark", "Ins"}, {"Mark by pattern", "+"},
                 {"Clear marks", "-"}, {"Filter", "Ctrl-F"}, {"Sort by name", "Ctrl-F3"},

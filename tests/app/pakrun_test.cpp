@@ -174,9 +174,17 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       {{}, 2, "pakrun: nothing to run"},
       {{"-x"}, 2, "pakrun: unknown option -x"},
       {{"-c"}, 2, "pakrun: -c needs a command"},
-      {{"--list"}, 2, "pakrun: --list takes one archive"},
-      {{"--list", "t.pak", "-c", "INFO"}, 2, "pakrun: --list takes one archive"},
-      {{"-c", "INFO", "--list", "t.pak"}, 2, "pakrun: --list takes one archive"},
+      {{"--list"}, 2, "pakrun: --list needs an archive"},
+      {{"--list", "t.pak", "-c", "INFO"}, 2, "pakrun: -c does not go with --list"},
+      {{"-c", "INFO", "--list", "t.pak"}, 2, "pakrun: --list comes first"},
+      {{"--list", "--format", "xml", "t.pak"}, 2, "pakrun: unknown format xml (text, tsv, json)"},
+      {{"--list", "--strict", "t.pak"}, 2, "pakrun: --strict does not go with --list"},
+      {{"--verify", "--profile"}, 2, "pakrun: --profile needs a value"},
+      {{"--verify", "--profile", "quake3", "t.pak"}, 2,
+       "pakrun: unknown profile quake3 (quake, quake2, darkplaces)"},
+      {{"--diff", "t.pak"}, 2, "pakrun: --diff takes two archives"},
+      {{"--which", "maps/e1m1.bsp"}, 2, "pakrun: --which takes a member name and one or more paks"},
+      {{"--existing", "-c", "OPEN t.pak"}, 1, "Error : No such file or directory (t.pak)"},
       {{"my job.cmd"}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
       {{""}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
   };
@@ -247,7 +255,9 @@ TEST_F(PakrunTest, HelpAndVersionAnswerOnStandardOutput) {
   const TRun help = Pakrun({"-c", "OPEN t.pak", "--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Out.rfind("Usage: pakrun", 0), 0u) << help.Out;
-  EXPECT_NE(help.Out.find("--list ARCHIVE"), std::string::npos);
+  for (const char* option : {"--list [--format text|tsv|json] ARCHIVE...", "--verify", "--profile", "--strict",
+                             "--diff", "--which", "--existing", "VERIFY [profile]"})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.Err, "");
   EXPECT_FALSE(std::filesystem::exists("t.pak")) << "--help ran the commands";
   const TRun version = Pakrun({"--version"});
@@ -264,7 +274,8 @@ TEST_F(PakrunTest, ListPrintsTheDirectoryWindowsLinesAndWritesNothing) {
   // In name order, as the window lists them.
   EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
                                 "HELLO.TXT" + std::string(47, ' ') + "       22        6",
-                                "maps/e1m1.bsp" + std::string(43, ' ') + "       12       10"}));
+                                "maps/e1m1.bsp" + std::string(43, ' ') + "       12       10",
+                                "2 members, 16 bytes, 0 unused bytes"}));
   EXPECT_EQ(ReadFile("game.pak"), bytes);
 }
 

@@ -109,10 +109,11 @@ TEST(VerbTableTest, EveryRowIsWhole) {
     if (verb.MenuCommand != 0) {
       EXPECT_EQ(VerbForMenuCommand(verb.MenuCommand), &verb);
     }
-    // A verb that asks says what pakrun names as missing.
+    // A verb that asks says what pakrun names as missing, but VERIFY, which
+    // pakrun runs with the profile used last.
     if (verb.AskWhen != TAskWhen::Never) {
       EXPECT_NE(verb.Question, TQuestion::None) << verb.Name;
-      EXPECT_TRUE(verb.Missing.has_value()) << verb.Name;
+      EXPECT_EQ(verb.Missing.has_value(), verb.Name != "VERIFY") << verb.Name;
     }
     EXPECT_GE(verb.JournalArgs, 0);
     EXPECT_LE(verb.JournalArgs, 2);
@@ -123,7 +124,8 @@ TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
   EXPECT_EQ(VerbUsageText(72),
             "Commands: OPEN name, CREATE name, CLOSE, INFO,\n"
             "ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
-            "UNPACK [pattern [folder]], RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
+            "UNPACK [pattern [folder]], VERIFY [profile], RUNSCRIPT name, ABOUT,\n"
+            "REC [name], QUIT.\n");
 }
 
 TEST(UpcaseTextTest, UmlautsAndLettersOnly) {

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 deb="$(ls "$work"/out/pakdesk_*.deb 2>/dev/null | head -1)"
 [ -n "$deb" ] || fail "cpack made no pakdesk_*.deb"
 depends="$(dpkg-deb --field "$deb" Depends)"
-for library in libc6 libncursesw6; do
+for library in libc6 libncursesw6 libssl3; do
   case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
 done
 
