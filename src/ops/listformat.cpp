@@ -59,17 +59,25 @@ std::optional<TListFormat> ListFormatNamed(std::string_view name) {
 bool ListFormatHashes(TListFormat format) { return format != TListFormat::Text; }
 
 std::string ListingText(const TPakListing& listing) {
-  std::vector<std::string> names;
+  // A name of printable ASCII, the usual one, is one cell a byte and needs no
+  // escapes; only the others take the general way.
+  std::vector<std::string> shown(listing.Members.size());
+  std::vector<std::size_t> widths(listing.Members.size());
   std::size_t width = nameColumn;
-  for (const TListedMember& member : listing.Members) {
-    names.push_back(EscapeForTerminal(StoredName(member.Entry)));
-    width = std::max(width, Columns(names.back()));
+  for (std::size_t i = 0; i < listing.Members.size(); ++i) {
+    std::string name = StoredName(listing.Members[i].Entry);
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    shown[i] = plain ? std::move(name) : EscapeForTerminal(name);
+    widths[i] = plain ? shown[i].size() : Columns(shown[i]);
+    width = std::max(width, widths[i]);
   }
   std::string text;
-  for (std::size_t i = 0; i < names.size(); ++i) {
+  text.reserve(listing.Members.size() * (width + 20) + 64);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
     const TPakEntry& entry = listing.Members[i].Entry;
-    text += names[i] + std::string(width - Columns(names[i]), ' ') + ' ' + Number(entry.Position, 8) + ' ' +
-            Number(entry.Length, 8) + '\n';
+    text += shown[i];
+    text.append(width - widths[i], ' ');
+    text += ' ' + Number(entry.Position, 8) + ' ' + Number(entry.Length, 8) + '\n';
   }
   return text + Totals(listing) + '\n';
 }
