@@ -588,10 +588,10 @@ TEST_F(PakrunTest, RefusedNamesFailTheRunAndAddNothingOfThem) {
   }
   // The folder's other file went in; nothing of the refused names did.
   const TRun list = Pakrun({"--list", "t.pak"});
-  EXPECT_EQ(list.Out, "");
+  EXPECT_EQ(list.Out, "0 members, 0 bytes, 0 unused bytes\n");
   std::filesystem::remove("t.pak");
   Pakrun(Commands({"OPEN t.pak", "ADD mod"}));
-  EXPECT_EQ(Lines(Pakrun({"--list", "t.pak"}).Out).size(), 1u);
+  EXPECT_EQ(Lines(Pakrun({"--list", "t.pak"}).Out).size(), 2u);  // the member and the totals
 }
 
 }  // namespace
