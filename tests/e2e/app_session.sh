@@ -63,13 +63,7 @@ e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD k.txt"
 e2e_keys Enter
 e2e_wait_for "k.txt"
-shell_pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
-program_pid=""
-for stat in /proc/[0-9]*/stat; do
-  # Fields: pid (comm) state ppid ...
-  read -r pid comm _ ppid _ <"$stat" 2>/dev/null || continue
-  [ "$ppid" = "$shell_pid" ] && [ "$comm" = "(pakdesk)" ] && program_pid="$pid"
-done
+program_pid="$(e2e_child_pid pakdesk)"
 [ -n "$program_pid" ] || e2e_fail "pakdesk's process was not found"
 kill -TERM "$program_pid"
 e2e_wait_for "EXIT-0"

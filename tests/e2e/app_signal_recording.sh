@@ -11,15 +11,12 @@ work="$(mktemp -d)"
 trap 'e2e_kill; rm -rf "$work"' EXIT
 printf 'kept\n' >"$work/k.txt"
 
-# The pid of the pakdesk that the pane's shell runs.
+# The pid of pakdesk, run by the pane's shell.
 program_pid() {
-  local shell_pid pid comm ppid stat
-  shell_pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
-  for stat in /proc/[0-9]*/stat; do
-    read -r pid comm _ ppid _ <"$stat" 2>/dev/null || continue
-    [ "$ppid" = "$shell_pid" ] && [ "$comm" = "(pakdesk)" ] && echo "$pid" && return 0
-  done
-  e2e_fail "pakdesk's process was not found"
+  local pid
+  pid="$(e2e_child_pid pakdesk)"
+  [ -n "$pid" ] || e2e_fail "pakdesk's process was not found"
+  echo "$pid"
 }
 
 # Records OPEN and ADD after the given REC command, then sends the signal.

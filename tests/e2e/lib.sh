@@ -14,6 +14,7 @@
 #   PAKDESK=$(e2e_program pakdesk) || exit 1   # the absolute path of a built program
 #   e2e_game_pak > FILE        # the tests' one-member archive GAME.PAK
 #   e2e_command "OPEN x.pak"   # pakdesk: types a command at the F9 prompt
+#   e2e_child_pid pakdesk      # the pid of the program the pane's shell runs
 
 E2E_SOCKET="pakdesk-e2e-$$"
 E2E_TARGET="e2e:0.0"
@@ -123,4 +124,16 @@ e2e_command() {
   e2e_tmux send-keys -t "$E2E_TARGET" -l "$1"
   e2e_keys Enter
   e2e_wait_gone "Please enter a command to execute"
+}
+
+# The pid of the process named name that the pane's shell runs; nothing when
+# there is none.
+e2e_child_pid() {
+  local shell_pid pid comm ppid stat
+  shell_pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
+  for stat in /proc/[0-9]*/stat; do
+    # Fields: pid (comm) state ppid ...
+    read -r pid comm _ ppid _ <"$stat" 2>/dev/null || continue
+    [ "$ppid" = "$shell_pid" ] && [ "$comm" = "($1)" ] && { echo "$pid"; return 0; }
+  done
 }

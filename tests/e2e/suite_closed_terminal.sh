@@ -21,16 +21,6 @@ expected_archive() {
   printf '\014\000\000\000\005\000\000\000'
 }
 
-# The process id of the program the pane's shell runs.
-program_pid() {
-  local shell_pid pid comm ppid
-  shell_pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
-  for stat in /proc/[0-9]*/stat; do
-    read -r pid comm _ ppid _ <"$stat" 2>/dev/null || continue
-    [ "$ppid" = "$shell_pid" ] && [ "$comm" = "($1)" ] && { echo "$pid"; return; }
-  done
-}
-
 # Kills the tmux server, whose terminal then hangs up, and waits for pid to end.
 close_terminal_and_wait() {
   local pid="$1" waited=0
@@ -50,7 +40,7 @@ e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD k.txt"
 e2e_keys Enter
 e2e_wait_for "k.txt"
-pid="$(program_pid pakdesk)"
+pid="$(e2e_child_pid pakdesk)"
 [ -n "$pid" ] || e2e_fail "pakdesk's process was not found"
 close_terminal_and_wait "$pid" pakdesk
 cmp -s "$work/NEW.PAK" <(expected_archive) || { echo "FAIL: NEW.PAK after the hang-up: $(od -c "$work/NEW.PAK" | head)" >&2; exit 1; }
@@ -62,7 +52,7 @@ e2e_start
 e2e_run "cd '$work' && '$BIN/pakrun' feed.cmd"
 printf 'OPEN RUN.PAK\nADD k.txt\n' >&3
 e2e_wait_for "Adding file k.txt as k.txt"
-pid="$(program_pid pakrun)"
+pid="$(e2e_child_pid pakrun)"
 [ -n "$pid" ] || e2e_fail "pakrun's process was not found"
 close_terminal_and_wait "$pid" pakrun
 exec 3>&-
