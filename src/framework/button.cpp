@@ -173,8 +173,6 @@ void TButton::MakeDefault(bool enable) {
 }
 
 void TButton::Press() {
-  // Input lines with a history keep what they hold, unless the dialog is being cancelled.
-  if (Command != cmCancel) Message(Owner, evBroadcast, cmRecordHistory, nullptr);
   if (Flags & bfBroadcast) {
     Message(Owner, evBroadcast, Command, this);
   } else {

@@ -30,7 +30,6 @@ constexpr std::uint16_t cmScrollBarChanged = 53;
 constexpr std::uint16_t cmScrollBarClicked = 54;
 constexpr std::uint16_t cmSelectWindowNum = 55;
 constexpr std::uint16_t cmListItemSelected = 56;
-constexpr std::uint16_t cmRecordHistory = 60;
 constexpr std::uint16_t cmGrabDefault = 61;
 constexpr std::uint16_t cmReleaseDefault = 62;
 

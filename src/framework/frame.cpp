@@ -1,3 +1,4 @@
+#include "framework/palette.h"
 #include "framework/frame.h"
 
 #include "runtime/displaytext.h"
@@ -55,14 +56,14 @@ void TFrame::Draw() {
   std::uint16_t cFrame = 0;
   std::uint16_t cTitle = 0;
   if (state & sfDragging) {
-    cFrame = GetColor(0x0505);
-    cTitle = GetColor(0x0005);
+    cFrame = GetColor(ColorPair(frameIcons, frameIcons));
+    cTitle = GetColor(frameIcons);
   } else if (!active) {
-    cFrame = GetColor(0x0101);
-    cTitle = GetColor(0x0002);
+    cFrame = GetColor(ColorPair(framePassive, framePassive));
+    cTitle = GetColor(framePassiveTitle);
   } else {
-    cFrame = GetColor(0x0503);
-    cTitle = GetColor(0x0004);
+    cFrame = GetColor(ColorPair(frameActive, frameIcons));
+    cTitle = GetColor(frameActiveTitle);
   }
   const auto frameAttr = static_cast<std::uint8_t>(cFrame & 0xFF);
   const auto titleAttr = static_cast<std::uint8_t>(cTitle & 0xFF);

@@ -13,7 +13,7 @@ std::uint64_t g_modalChanges = 0;
 }  // namespace
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
-  Options |= ofSelectable | ofBuffered;
+  Options |= ofSelectable;
   EventMask = 0xFFFF;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/group.h"
+#include "framework/program.h"
 #include "runtime/displaytext.h"
 
 THeadlessScreen::THeadlessScreen(int width, int height)
@@ -15,10 +17,22 @@ void THeadlessScreen::Show(const std::vector<TScreenCell>& cells, TPoint cursor,
   cursorVisible_ = cursorVisible;
 }
 
-bool THeadlessScreen::GetEvent(TEvent& event, int) {
-  if (queue_.empty()) return false;
-  event = queue_.front();
-  queue_.pop_front();
+bool THeadlessScreen::GetEvent(TEvent& event, int timeoutMs) {
+  if (!queue_.empty()) {
+    event = queue_.front();
+    queue_.pop_front();
+    escGivenTo_ = noLoop;
+    return true;
+  }
+  if (timeoutMs == 0) return false;
+  NoteRanDry();
+  event = TEvent{};
+  if (TGroup::ModalView() != nullptr && escGivenTo_ != TGroup::ModalChanges()) {
+    escGivenTo_ = TGroup::ModalChanges();
+    event = TEvent::Key(kbEsc);  // ends the modal loop as the user's Esc would
+  } else {
+    TProgram::EndInnermostLoop(cmCancel);
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 // queued in, and the screen is read back as rows of text and colours.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -15,9 +16,14 @@ class THeadlessScreen : public TScreenDriver {
 
   TPoint Size() const override;
   void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) override;
+  // The next queued event. A wait (timeoutMs not 0) on an empty queue never
+  // blocks: it ends the loop that waits as a user would who has nothing more
+  // to type. A modal loop gets Esc (and, should it run dry again, is ended
+  // with cmCancel); the top-level loop ends. Each such wait is noted with
+  // NoteRanDry.
   bool GetEvent(TEvent& event, int timeoutMs) override;
-  bool Headless() const override { return true; }
-  void NoteRanDry() override { ++ranDry_; }
+  // Called whenever a loop found the queue empty (the screen is up to date then).
+  virtual void NoteRanDry() { ++ranDry_; }
 
   // Input.
   void PushEvent(const TEvent& event);
@@ -50,5 +56,9 @@ class THeadlessScreen : public TScreenDriver {
   TPoint cursor_;
   bool cursorVisible_ = false;
   int ranDry_ = 0;
+  // The modal loop (by TGroup::ModalChanges) last given Esc for an empty
+  // queue; a second empty wait in the same loop ends it.
+  static constexpr std::uint64_t noLoop = ~std::uint64_t{0};
+  std::uint64_t escGivenTo_ = noLoop;
   bool resized_ = false;
 };

@@ -1,3 +1,4 @@
+#include "framework/palette.h"
 #include "framework/history.h"
 
 #include "runtime/displaytext.h"
@@ -115,10 +116,18 @@ THistory::THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId
   Options |= ofPostProcess;
 }
 
+namespace {
+
+// The history button's palette: the half blocks, then the arrow between them.
+constexpr std::uint8_t historySides = 1;
+constexpr std::uint8_t historyArrow = 2;
+
+}  // namespace
+
 void THistory::Draw() {
   TDrawBuffer buffer;
   // The arrow between two half blocks: "▐↓▌".
-  buffer.MoveCStr(0, "▐~↓~▌", GetColor(0x0102));
+  buffer.MoveCStr(0, "▐~↓~▌", GetColor(ColorPair(historySides, historyArrow)));
   WriteLine(0, 0, Size.X, Size.Y, buffer);
 }
 

@@ -1,3 +1,4 @@
+#include "framework/palette.h"
 #include "framework/menu.h"
 
 #include <algorithm>
@@ -118,8 +119,10 @@ bool TMenuView::UpdateMenu(TMenu* menu) {
 
 std::uint16_t TMenuView::ItemColor(const TMenuItem* item) const {
   const bool selected = item == Current;
-  if (item->Disabled) return GetColor(selected ? 0x0505 : 0x0202);
-  return GetColor(selected ? 0x0604 : 0x0301);
+  if (item->Disabled) return GetColor(selected ? ColorPair(menuSelectedDisabled, menuSelectedDisabled)
+                                 : ColorPair(menuDisabled, menuDisabled));
+  return GetColor(selected ? ColorPair(menuSelected, menuSelectedShortcut)
+                           : ColorPair(menuNormal, menuShortcut));
 }
 
 TRect TMenuView::GetItemRect(TMenuItem*) { return TRect(); }
@@ -389,7 +392,7 @@ TMenuBar::~TMenuBar() { delete Menu; }
 
 void TMenuBar::Draw() {
   TDrawBuffer b;
-  b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(0x0301)), Size.X);
+  b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(ColorPair(menuNormal, menuShortcut))), Size.X);
   int x = 1;
   for (TMenuItem* p = Menu ? Menu->Items : nullptr; p; p = p->Next) {
     if (p->Name.empty()) continue;
@@ -453,7 +456,7 @@ TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parentMenu)
 }
 
 void TMenuBox::Draw() {
-  const std::uint16_t normal = GetColor(0x0301);
+  const std::uint16_t normal = GetColor(ColorPair(menuNormal, menuShortcut));
   const auto frameColor = static_cast<std::uint8_t>(normal);
   TDrawBuffer b;
   const auto frameLine = [&](char32_t left, char32_t fill, char32_t right) {

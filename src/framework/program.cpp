@@ -21,20 +21,6 @@ namespace {
 // status gadgets follow what changes meanwhile).
 constexpr int kIdleIntervalMs = 100;
 
-// The modal loop (by TGroup::ModalChanges) that was last given Esc because the
-// headless queue was empty; a second empty read in the same loop ends it.
-constexpr std::uint64_t kNoLoop = ~std::uint64_t{0};
-std::uint64_t g_escGivenTo = kNoLoop;
-
-// Ends the innermost running loop: a modal view's, or else the program's.
-void EndInnermostLoop(std::uint16_t modalCommand) {
-  if (TView* modal = TGroup::ModalView()) {
-    if (auto* group = dynamic_cast<TGroup*>(modal)) group->ForceEnd(modalCommand);
-    // A modal view that is no group (a menu) ends by itself on evNothing.
-  } else if (TProgram::Application) {
-    TProgram::Application->ForceEnd(cmQuit);
-  }
-}
 
 // The program's bounds on the terminal. They keep at least one desktop cell:
 // windows that follow the desktop proportionally cannot scale back from an
@@ -47,6 +33,15 @@ TRect LayoutBounds() {
 
 }  // namespace
 
+void TProgram::EndInnermostLoop(std::uint16_t modalCommand) {
+  if (TView* modal = TGroup::ModalView()) {
+    if (auto* group = dynamic_cast<TGroup*>(modal)) group->ForceEnd(modalCommand);
+    // A modal view that is no group (a menu) ends by itself on evNothing.
+  } else if (Application) {
+    Application->ForceEnd(cmQuit);
+  }
+}
+
 TProgram::TProgram() : TGroup(LayoutBounds()) {
   Application = this;
   State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
@@ -54,7 +49,6 @@ TProgram::TProgram() : TGroup(LayoutBounds()) {
   SetCommands(InitialCommands());
   CommandSetChanged = false;
   Pending = TEvent{};
-  g_escGivenTo = kNoLoop;
 }
 
 TProgram::~TProgram() {
@@ -133,20 +127,8 @@ void TProgram::ReadInput(TEvent& event, TProgram* idler) {
       idler->ResetCursor();
     }
     TScreen::Flush(true);  // always up to date before waiting
-    if (driver->Headless()) {
-      driver->NoteRanDry();
-      event = TEvent{};
-      if (TGroup::ModalView() && g_escGivenTo != TGroup::ModalChanges()) {
-        g_escGivenTo = TGroup::ModalChanges();
-        event = TEvent::Key(kbEsc);  // ends the modal loop as the user's Esc would
-      } else {
-        EndInnermostLoop(cmCancel);
-      }
-      return;
-    }
     if (driver->GetEvent(event, kIdleIntervalMs)) break;
   }
-  g_escGivenTo = kNoLoop;
 }
 
 void TProgram::GetEvent(TEvent& event) {

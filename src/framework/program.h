@@ -42,12 +42,13 @@ class TProgram : public TGroup {
   void Redraw();  // redraws the whole screen (after a resize)
 
   // Reads the next input event from the screen driver, flushing the screen first;
-  // idler (when given) gets Idle while none is waiting. On a headless driver whose
-  // queue is empty: a modal loop gets Esc (and, should it run dry again, is ended
-  // with cmCancel), the top-level loop ends; both are noted with NoteRanDry. After
+  // idler (when given) gets Idle while none is waiting. After
   // TScreen::RequestTermination every loop ends: modal ones with cmCancel, the
   // top-level one with cmQuit. event is evNothing when a loop was ended.
   static void ReadInput(TEvent& event, TProgram* idler);
+  // Ends the innermost running loop: a modal view's with modalCommand, or else
+  // the program's with cmQuit.
+  static void EndInnermostLoop(std::uint16_t modalCommand);
 
   static TProgram* Application;
   static TDeskTop* DeskTop;

@@ -24,17 +24,10 @@ class TScreenDriver {
   virtual void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) = 0;
   // Waits at most timeoutMs (negative: forever) for an event; false when none came.
   virtual bool GetEvent(TEvent& event, int timeoutMs) = 0;
-  // True for the headless driver: a modal loop whose input runs dry ends as Esc would.
-  virtual bool Headless() const { return false; }
-  // Called by a modal loop that found no input at all on a headless driver.
-  virtual void NoteRanDry() {}
   // True once after the terminal changed its size (the screen then re-reads Size()).
   virtual bool TakeResize() { return false; }
   // False on terminals without colours: the program then uses the monochrome palette.
   virtual bool HasColor() const { return true; }
-  // Leaves the terminal in its normal mode (before the program ends or is suspended).
-  virtual void Suspend() {}
-  virtual void Resume() {}
 };
 
 // The one screen of the process.

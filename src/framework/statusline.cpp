@@ -1,3 +1,4 @@
+#include "framework/palette.h"
 #include "framework/statusline.h"
 
 #include "framework/group.h"
@@ -71,10 +72,10 @@ void TStatusLine::FindItems() {
 void TStatusLine::Draw() { DrawSelected(nullptr); }
 
 void TStatusLine::DrawSelected(const TStatusItem* selected) {
-  const std::uint16_t normal = GetColor(0x0301);
-  const std::uint16_t select = GetColor(0x0604);
-  const std::uint16_t normalDisabled = GetColor(0x0202);
-  const std::uint16_t selectDisabled = GetColor(0x0505);
+  const std::uint16_t normal = GetColor(ColorPair(menuNormal, menuShortcut));
+  const std::uint16_t select = GetColor(ColorPair(menuSelected, menuSelectedShortcut));
+  const std::uint16_t normalDisabled = GetColor(ColorPair(menuDisabled, menuDisabled));
+  const std::uint16_t selectDisabled = GetColor(ColorPair(menuSelectedDisabled, menuSelectedDisabled));
   TDrawBuffer b;
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), Size.X);
   int x = 0;

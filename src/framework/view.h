@@ -38,7 +38,6 @@ constexpr std::uint16_t ofFirstClick = 0x004;
 constexpr std::uint16_t ofFramed = 0x008;
 constexpr std::uint16_t ofPreProcess = 0x010;
 constexpr std::uint16_t ofPostProcess = 0x020;
-constexpr std::uint16_t ofBuffered = 0x040;
 constexpr std::uint16_t ofTileable = 0x080;
 constexpr std::uint16_t ofCenterX = 0x100;
 constexpr std::uint16_t ofCenterY = 0x200;
@@ -64,6 +63,12 @@ constexpr std::uint8_t dmLimitAll = 0xF0;
 
 // Help contexts.
 constexpr std::uint16_t hcNoContext = 0;
+
+// The argument of GetColor: the palette entry of the normal text in the low
+// byte and that of the highlighted text (a shortcut letter, a title) in the high.
+constexpr std::uint16_t ColorPair(std::uint8_t normal, std::uint8_t highlight) {
+  return static_cast<std::uint16_t>(highlight << 8 | normal);
+}
 
 class TView {
  public:

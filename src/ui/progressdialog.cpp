@@ -88,8 +88,7 @@ void TProgressBar::AddValue(std::int32_t delta) {
 
 TProgressDialog::TProgressDialog(std::string_view title) : TDialog(progressBounds, title) {
   Options |= ofCentered;
-  // Draws straight through to the screen; it can be neither moved nor closed.
-  Options &= static_cast<std::uint16_t>(~ofBuffered);
+  // It can be neither moved nor closed.
   Flags = 0;
   text_ = new TParamText(textLineBounds, textLineFormat, 1);
   Insert(text_);

@@ -163,27 +163,8 @@ class TTerminalScreen : public TScreenDriver {
     return resized;
   }
 
-  void Suspend() override {
-    if (suspended_) return;
-    suspended_ = true;
-    def_prog_mode();
-    std::fputs(kResetSequence, out_);
-    std::fflush(out_);
-    endwin();
-  }
-
-  void Resume() override {
-    if (!suspended_) return;
-    suspended_ = false;
-    reset_prog_mode();
-    std::fputs(kMouseDragOn, out_);
-    std::fflush(out_);
-    shown_.clear();  // everything is drawn anew
-    clearok(curscr, TRUE);
-  }
-
   void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) override {
-    if (restored_ || suspended_) return;
+    if (restored_) return;
     const TPoint size = Size();
     if (cells.size() != static_cast<std::size_t>(size.X) * size.Y) return;  // a resize is on its way
     if (shown_.size() != cells.size()) {
@@ -483,7 +464,6 @@ class TTerminalScreen : public TScreenDriver {
   std::deque<TEvent> pending_;  // mouse reports of one burst not yet delivered
   bool resized_ = false;
   bool restored_ = false;
-  bool suspended_ = false;
   int deadReads_ = 0;
 };
 
