@@ -594,4 +594,25 @@ TEST_F(PakrunTest, RefusedNamesFailTheRunAndAddNothingOfThem) {
   EXPECT_EQ(Lines(Pakrun({"--list", "t.pak"}).Out).size(), 2u);  // the member and the totals
 }
 
+TEST_F(PakrunTest, ReadingJobsRunFromTheCommandLine) {
+  WriteFile("a.pak", PakBytes({{"a.cfg", "1"}, {"a.cfg", "2"}}));
+  WriteFile("b.pak", PakBytes({{"Maps/X.bsp", "x"}}));
+  const TRun verify = Pakrun({"--verify", "a.pak", "b.pak"});
+  EXPECT_EQ(verify.Status, 1);
+  EXPECT_EQ(Lines(verify.Out).size(), 4u);  // a's error and summary, b's warning and summary
+  EXPECT_EQ(Pakrun({"--verify", "b.pak"}).Status, 0);
+  EXPECT_EQ(Pakrun({"--verify", "--strict", "b.pak"}).Status, 1);
+  EXPECT_EQ(Pakrun({"--verify", "--profile", "quake2", "--strict", "b.pak"}).Status, 0);
+  const TRun json = Pakrun({"--list", "--format", "json", "b.pak"});
+  EXPECT_EQ(json.Status, 0);
+  EXPECT_NE(json.Out.find("\"name\":\"Maps/X.bsp\""), std::string::npos) << json.Out;
+  EXPECT_EQ(Pakrun({"--diff", "a.pak", "b.pak"}).Status, 1);
+  EXPECT_EQ(Pakrun({"--which", "maps/x.bsp", "a.pak", "b.pak"}).Status, 1);
+  const TRun which = Pakrun({"--which", "--profile", "darkplaces", "maps/x.bsp", "a.pak", "b.pak"});
+  EXPECT_EQ(which.Out, "maps/x.bsp: provided by b.pak\n");
+  // VERIFY in a script: an error fails the run, a warning does not.
+  EXPECT_EQ(Pakrun(Commands({"OPEN b.pak", "VERIFY"})).Status, 0);
+  EXPECT_EQ(Pakrun(Commands({"OPEN a.pak", "VERIFY quake2"})).Status, 1);
+}
+
 }  // namespace
