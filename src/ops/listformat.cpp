@@ -14,10 +14,7 @@ namespace {
 
 constexpr std::size_t nameColumn = 56;
 
-std::string StoredName(const TPakEntry& entry) {
-  const auto end = std::find(entry.Name.begin(), entry.Name.end(), '\0');
-  return std::string(entry.Name.begin(), end);
-}
+std::string StoredName(const TPakEntry& entry) { return PakToDosName(entry.Name); }
 
 std::size_t Columns(std::string_view text) { return static_cast<std::size_t>(TextWidth(text)); }
 

@@ -5,23 +5,10 @@
 
 namespace {
 
-std::string StoredName(const TPakEntry& entry) {
-  const auto end = std::find(entry.Name.begin(), entry.Name.end(), '\0');
-  return std::string(entry.Name.begin(), end);
-}
-
-std::string Folded(std::string_view text, bool ignoreCase) {
-  std::string folded(text);
-  if (ignoreCase)
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return folded;
-}
-
 // Each name's first member.
 std::map<std::string, const TListedMember*> ByName(const TPakListing& listing) {
   std::map<std::string, const TListedMember*> members;
-  for (const TListedMember& member : listing.Members) members.emplace(StoredName(member.Entry), &member);
+  for (const TListedMember& member : listing.Members) members.emplace(PakToDosName(member.Entry.Name), &member);
   return members;
 }
 
@@ -46,12 +33,12 @@ TListingDiff DiffListings(const TPakListing& first, const TPakListing& second) {
 
 TWhichResult WhichProvides(std::string_view name, const std::vector<TPakListing>& searchList,
                            const TEngineProfile& profile) {
-  const std::string wanted = Folded(name, profile.IgnoresCase);
+  const std::string wanted = ComparedName(name, profile);
   TWhichResult result;
   for (int i = static_cast<int>(searchList.size()) - 1; i >= 0; --i) {
     const auto& members = searchList[static_cast<std::size_t>(i)].Members;
     const bool holds = std::any_of(members.begin(), members.end(), [&](const TListedMember& member) {
-      return Folded(NameAsRead(member.Entry, profile), profile.IgnoresCase) == wanted;
+      return ComparedName(NameAsRead(member.Entry, profile), profile) == wanted;
     });
     if (!holds) continue;
     if (result.Provider < 0) {

@@ -25,17 +25,8 @@ constexpr std::size_t runOnBuffer = 64;
 // An archive this large is near what signed 32-bit positions reach.
 constexpr std::int64_t nearSizeLimit = (std::int64_t{1} << 31) - (std::int64_t{1} << 28);
 
-std::string Lowered(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The name up to its first NUL.
-std::string StoredName(const TPakEntry& entry) {
-  const auto end = std::find(entry.Name.begin(), entry.Name.end(), '\0');
-  return std::string(entry.Name.begin(), end);
-}
+std::string StoredName(const TPakEntry& entry) { return PakToDosName(entry.Name); }
 
 bool HasNul(const TPakEntry& entry) {
   return std::find(entry.Name.begin(), entry.Name.end(), '\0') != entry.Name.end();
@@ -119,8 +110,7 @@ void CheckSameNames(const TPakDirectory& directory, const TEngineProfile& profil
   const std::size_t count = directory.Entries.size();
   std::vector<std::string> keys(count);
   for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = NameAsRead(directory.Entries[i], profile);
-    if (profile.IgnoresCase) keys[i] = Lowered(std::move(keys[i]));
+    keys[i] = ComparedName(NameAsRead(directory.Entries[i], profile), profile);
   }
   // The order a sorting reader keeps: equal names in the order read.
   std::vector<int> sorted(count);
@@ -179,6 +169,14 @@ std::string EngineProfileNames() {
     names += profile.Name;
   }
   return names;
+}
+
+std::string ComparedName(std::string_view name, const TEngineProfile& profile) {
+  std::string compared(name);
+  if (profile.IgnoresCase)
+    for (char& c : compared)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return compared;
 }
 
 std::string NameAsRead(const TPakEntry& entry, const TEngineProfile& profile) {

@@ -105,6 +105,10 @@ TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfi
 // folding): cut at the first NUL, or run on or cut as the profile says.
 std::string NameAsRead(const TPakEntry& entry, const TEngineProfile& profile);
 
+// The name as the profile's reader compares it: ASCII letters in lower case
+// where it ignores case (as strcasecmp and Q_stricmp do), else as it is.
+std::string ComparedName(std::string_view name, const TEngineProfile& profile);
+
 // The console line of a finding: "Error : ..." or "Warning : ...". Member names
 // are given as stored; the output escapes what a terminal must not see raw.
 std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
