@@ -30,7 +30,6 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item, 
   const TPakName name = DosToPakName(item.Member);
   int first = 0;
   const bool held = archive.Index().CountOf(name, first) > 0;
-  const std::int64_t size = source.GetSize();
   const std::uint16_t outcome = archive.File().Add(name, &source);
   if (outcome != pakOk) {
     const bool archivesFault = outcome == pakWriteError || outcome == pakTooLarge;
@@ -38,7 +37,9 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item, 
     return false;
   }
   ++(held ? counts.Replaced : counts.Added);
-  counts.Bytes += size;
+  // The bytes the archive took, which the file held when it was read.
+  archive.Index().CountOf(name, first);
+  counts.Bytes += archive.Index().At(first).Length;
   return true;
 }
 
