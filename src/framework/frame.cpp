@@ -106,6 +106,18 @@ void TFrame::Draw() {
 
   if (Size.Y > 1) {
     FrameLine(b, width, chars.BottomLeft, chars.Horizontal, chars.BottomRight, frameAttr);
+    if (window) {
+      // From the third column, with a blank either side, short of the corner.
+      constexpr int statusColumn = 3;
+      const int room = width - statusColumn - 4;
+      const std::string status = room > 0 ? window->GetStatus(room) : std::string();
+      if (!status.empty()) {
+        const std::string_view shown = std::string_view(status).substr(0, FittingPrefix(status, room));
+        b.PutChar(statusColumn - 1, ' ');
+        b.MoveStr(statusColumn, shown, frameAttr);
+        b.PutChar(statusColumn + TextWidth(shown), ' ');
+      }
+    }
     if (active && (flags & wfGrow)) b.MoveCStr(width - 2, kGrowIcon, cFrame);
     WriteLine(0, Size.Y - 1, width, 1, b);
   }

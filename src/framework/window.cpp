@@ -34,6 +34,8 @@ void TWindow::Close() {
   if (Valid(cmClose)) delete this;
 }
 
+std::string TWindow::GetStatus(int /*maxSize*/) const { return {}; }
+
 std::string TWindow::GetTitle(int maxSize) const {
   if (maxSize < 0) return {};
   return Title.substr(0, FittingPrefix(Title, maxSize));

@@ -40,6 +40,9 @@ class TWindow : public TGroup {
   // Asks Valid(cmClose) and then destroys the window (the object is gone afterwards).
   virtual void Close();
   virtual std::string GetTitle(int maxSize) const;
+  // A short status the frame shows in its bottom row, left of the resize
+  // corner, cut to maxSize columns; none by default.
+  virtual std::string GetStatus(int maxSize) const;
   const TPalette* GetPalette() const override;
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t state, bool enable) override;

@@ -127,8 +127,23 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Verify for an engine",
     "Profile (%s)",
     "Error : unknown profile %s (%s)",
+    "~D~elete",
+    "~R~ename",
+    "Co~m~pact",
+    "Deleting member %s",
+    "Renaming member %s as %s",
+    "Error : no member matches %s",
+    "Compacting",
+    "Member %s of %s in place",
+    "%s compacted: %s bytes given back",
+    "%s members, %s bytes, %s bytes unused",
+    "Delete member %s?",
+    "Rename member",
+    "~N~ew name",
+    "a member name or pattern",
+    "a member and its new name",
 };
-static_assert(txUnknownProfile + 1 == textTableSize, "every entry has its name");
+static_assert(txNewNameNeeded + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -15,8 +15,9 @@
 // what a batch run (no dialogs) says a command left out; 76 names code 8 and
 // 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run; 82 and 83
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
-// UNPACK); from 101, the texts of VERIFY.
-constexpr int textTableSize = 105;
+// UNPACK); from 101, the texts of VERIFY; from 105, those of editing (DELETE,
+// RENAME, COMPACT).
+constexpr int textTableSize = 120;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -39,6 +40,10 @@ enum TTextId : int {
   txUnpackPatternLabel, txUnpackFolderLabel, txUnpackButton, txAddingTitle, txUnpackingTitle,
   txFileOfFiles, txFolderLinkSkipped, txNotAFileSkipped, txAddFolderSummary, txUnpackingFile,
   txLinkInTheWay, txUnpackSummary, txVerifyItem, txVerifyTitle, txProfileLabel, txUnknownProfile,
+  txDeleteItem, txRenameItem, txCompactItem, txDeletingMember,
+  txRenamingMember, txNoMemberMatches, txCompactingTitle, txCompactingMembers, txCompacted,
+  txArchiveTotals, txConfirmDelete, txRenameTitle, txRenameLabel, txPatternNeeded,
+  txNewNameNeeded,
 };
 
 // Entry n of the text table; empty outside it.

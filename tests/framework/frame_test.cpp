@@ -73,6 +73,26 @@ TEST_F(FrameTest, TitleIsCutToFitBetweenTheIcons) {
   EXPECT_EQ(Text(left + 7, top, 16), std::string(14, 'x').insert(0, " ") + " ");
 }
 
+// A window with a status: "12 members, 345 bytes" and whatever its owner says.
+class TStatusWindow : public TWindow {
+ public:
+  TStatusWindow(const TRect& bounds, std::string status)
+      : TWindow(bounds, "S", wnNoNumber), status_(std::move(status)) {}
+  std::string GetStatus(int maxSize) const override { return status_.substr(0, static_cast<std::size_t>(maxSize)); }
+
+ private:
+  std::string status_;
+};
+
+TEST_F(FrameTest, BottomRowShowsTheStatusFromItsThirdColumnShortOfTheCorner) {
+  TProgram::DeskTop->Insert(new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), "3 members, 18 bytes"));
+  EXPECT_EQ(Text(left, bottom, width), "╚═ 3 members, 18 bytes " + Repeated("═", 5) + "─┘");
+  EXPECT_EQ(Attr(left + 3, bottom), AppColor(blueActiveFrame));
+  // Cut to 23 columns: a frame line stays between it and the corner.
+  TProgram::DeskTop->Insert(new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), std::string(40, 's')));
+  EXPECT_EQ(Text(left, bottom, width), "╚═ " + std::string(23, 's') + " ═─┘");
+}
+
 TEST_F(FrameTest, DraggingShowsSingleLinesInTheIconColour) {
   TWindow* window = Open("Moving");
   window->SetState(sfDragging, true);

@@ -29,7 +29,7 @@ TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
 }
 
 TEST(TextTableTest, NewErrorTextsCarryTheMarker) {
-  for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txRecordingNotSaved})
+  for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txRecordingNotSaved, txNoMemberMatches})
     EXPECT_NE(TextEntry(entry).find(TextEntry(txErrorMarker)), std::string::npos) << entry;
 }
 

@@ -1,0 +1,130 @@
+#include "ops/edit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ops/messages.h"
+#include "ops/pakreport.h"
+#include "pak/membername.h"
+#include "pak/memberpattern.h"
+#include "pak/pakerror.h"
+
+namespace {
+
+std::string Count(std::int64_t n) { return std::to_string(n); }
+
+// Compaction in the progress window: members in its text, bytes in its bar.
+class TCompactDisplay : public TPakCompactProgress {
+ public:
+  explicit TCompactDisplay(TReporter& reporter) : reporter_(reporter) {}
+  void Start(int members, std::int64_t bytes) override {
+    members_ = members;
+    Show(0);
+    reporter_.ProgressTotal(bytes);
+  }
+  void Moved(int members, std::int64_t bytes) override {
+    if (members != shown_) Show(members);
+    reporter_.ProgressValue(bytes);
+  }
+
+ private:
+  void Show(int members) {
+    shown_ = members;
+    reporter_.ProgressText(FormatText(txCompactingMembers, {Count(members), Count(members_)}));
+  }
+
+  TReporter& reporter_;
+  int members_ = 0;
+  int shown_ = -1;
+};
+
+}  // namespace
+
+void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pattern) {
+  auto matches = [&pattern](const TPakEntry& entry) {
+    return MatchMemberPattern(StoredNamePath(entry.Name), pattern);
+  };
+  std::vector<std::string> names;
+  archive.Index().ForEach([&](const TPakEntry& entry) {
+    if (matches(entry)) names.push_back(StoredNamePath(entry.Name));
+  });
+  if (names.empty()) {
+    reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {pattern}));
+    return;
+  }
+  archive.File().DeleteIf(matches);
+  if (const std::uint16_t outcome = archive.File().PakError(); outcome != pakOk) {
+    ReportPakError(reporter, outcome, archive.FileName());
+    return;
+  }
+  for (const std::string& name : names) reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
+  archive.DirectoryChanged();
+}
+
+void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& from,
+                   const std::string& to) {
+  const bool folder = !from.empty() && from.back() == '/';
+  std::string target = to;
+  if (folder && !target.empty() && target.back() != '/') target += '/';
+  std::vector<std::pair<std::string, std::string>> lines;
+  std::vector<std::pair<TPakName, TPakName>> renames;
+  for (int i = 0; i < archive.Index().Count(); ++i) {
+    const TPakEntry& entry = archive.Index().At(i);
+    const std::string name = StoredNamePath(entry.Name);
+    if (folder ? !name.starts_with(from) : name != from) continue;
+    // Entries a foreign archive holds under one name go together.
+    if (!renames.empty() && renames.back().first == entry.Name) continue;
+    // Stored, a '\\' is a '/': the rules see the name as it will be stored.
+    std::string renamed = folder ? target + name.substr(from.size()) : target;
+    std::replace(renamed.begin(), renamed.end(), '\\', '/');
+    if (const std::uint16_t status = CheckMemberName(renamed); status != pakOk) {
+      ReportPakError(reporter, status, renamed);
+      return;
+    }
+    lines.push_back({name, renamed});
+    renames.push_back({entry.Name, DosToPakName(renamed)});
+  }
+  if (renames.empty()) {
+    reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {from}));
+    return;
+  }
+  archive.File().Rename(renames);
+  const std::uint16_t outcome = archive.File().PakError();
+  if (outcome == pakNameTaken) {
+    // The name that another member keeps.
+    for (const auto& [old, renamed] : lines) {
+      const TPakName field = DosToPakName(renamed);
+      const bool renamedAway = std::any_of(renames.begin(), renames.end(),
+                                           [&field](const auto& pair) { return pair.first == field; });
+      if (archive.Index().Find(field) && !renamedAway) {
+        ReportPakError(reporter, pakNameTaken, renamed);
+        return;
+      }
+    }
+  }
+  if (outcome != pakOk) {
+    ReportPakError(reporter, outcome, archive.FileName());
+    return;
+  }
+  for (const auto& [old, renamed] : lines)
+    reporter.Report(TReportKind::Progress, FormatText(txRenamingMember, {old, renamed}));
+  archive.DirectoryChanged();
+}
+
+void CompactArchive(TArchive& archive, TReporter& reporter) {
+  reporter.BeginProgress(TextEntry(txCompactingTitle));
+  TCompactDisplay display(reporter);
+  const std::int64_t given = archive.File().Compact(&display);
+  const std::uint16_t outcome = archive.File().PakError();
+  reporter.EndProgress();
+  // Members may have moved even when a later round failed.
+  archive.DirectoryChanged();
+  if (given < 0) {
+    ReportPakError(reporter, outcome, archive.FileName());
+    return;
+  }
+  reporter.Report(TReportKind::Progress, FormatText(txCompacted, {archive.FileName(), Count(given)}));
+}

@@ -1,0 +1,26 @@
+// The editing operations on an open archive: deleting members by a whole-name
+// pattern, renaming a member or a folder of them, and compacting the file.
+// Each reports one line per member it changes and tells the archive's
+// observers to show the directory anew. The changes reach the file at
+// write-back, as additions do; compaction writes back first.
+#pragma once
+
+#include <string>
+
+#include "ops/archive.h"
+#include "ops/report.h"
+
+// Deletes every member whose whole name matches pattern ('*', '?', "**"),
+// reporting "Deleting member <name>" for each. A pattern that matches no
+// member is an error, and nothing changes.
+void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pattern);
+// Renames the member from to to, or, when from ends in '/', every member under
+// that folder to the same place under to (a '/' is added to to if it lacks
+// one), reporting "Renaming member <old> as <new>" for each. All or none: a new
+// name that breaks the member-name rules or is taken by a member that keeps
+// its name, or no member to rename, is an error, and nothing changes.
+void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& from,
+                   const std::string& to);
+// Moves the members together and cuts the file behind their directory, showing
+// members and bytes in the progress window, then reports the bytes given back.
+void CompactArchive(TArchive& archive, TReporter& reporter);

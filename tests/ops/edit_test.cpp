@@ -1,0 +1,116 @@
+// The editing operations on their own: DELETE by whole-name pattern, RENAME of
+// a member or a folder and its refusals, COMPACT with its progress; their
+// lines and kinds, the directory after write-back, and the observers told.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ops/edit.h"
+#include "ops/ops_fixture.h"
+
+namespace {
+
+class EditTest : public OpsTest {
+ protected:
+  TArchive& Open() {
+    return OpenArchive({{"maps/e1m1.bsp", "aaa"}, {"maps/e1m2.bsp", "bbbbb"}, {"readme.txt", "cccc"},
+                        {"sound/a.wav", "dddddd"}});
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const std::string& line : Listed(*archive_)) names.push_back(line.substr(0, line.find(' ')));
+    return names;
+  }
+  TArchive* archive_ = nullptr;
+};
+
+TEST_F(EditTest, DeleteRemovesEveryMemberTheWholeNameMatchesOneLineEach) {
+  archive_ = &Open();
+  DeleteMembers(*archive_, Reporter(), "maps/*.bsp");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Deleting member maps/e1m1.bsp", "Deleting member maps/e1m2.bsp"}));
+  EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_EQ(Changes(), 1);
+  archive_ = &ReopenArchive();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"readme.txt", "sound/a.wav"}));
+  // The deleted bytes and the old directory are unused until compaction.
+  EXPECT_EQ(archive_->File().UnusedBytes(), 8 + 256);
+
+  // A pattern that matches nothing (whole names: "*.wav" is not "sound/a.wav").
+  Mark();
+  DeleteMembers(*archive_, Reporter(), "*.wav");
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : no member matches *.wav"}));
+  EXPECT_FALSE(archive_->File().Modified());
+  DeleteMembers(*archive_, Reporter(), "**");
+  EXPECT_TRUE(Names().empty());
+}
+
+TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
+  struct Case {
+    const char* what;
+    std::string from, to;
+    std::vector<std::string> lines;  // reported
+    std::vector<std::string> names;  // after write-back
+  };
+  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt", "sound/a.wav"};
+  const std::string long57(57, 'x');
+  const Case cases[] = {
+      {"a member", "readme.txt", "docs/readme.txt", {"Renaming member readme.txt as docs/readme.txt"},
+       {"docs/readme.txt", "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
+      {"a folder", "maps/", "levels/",
+       {"Renaming member maps/e1m1.bsp as levels/e1m1.bsp", "Renaming member maps/e1m2.bsp as levels/e1m2.bsp"},
+       {"levels/e1m1.bsp", "levels/e1m2.bsp", "readme.txt", "sound/a.wav"}},
+      {"a folder named without its slash", "sound/", "fx", {"Renaming member sound/a.wav as fx/a.wav"},
+       {"fx/a.wav", "maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt"}},
+      {"a name another member keeps", "readme.txt", "sound/a.wav",
+       {"Error : name already in use (sound/a.wav)"}, unchanged},
+      {"over 56 bytes", "readme.txt", long57, {"Error : name over 56 bytes (" + long57 + ")"}, unchanged},
+      {"a name beginning with /", "readme.txt", "/etc/passwd", {"Error : name begins with / (/etc/passwd)"},
+       unchanged},
+      {"a '..' component", "maps/", "../", {"Error : bad name component (../e1m1.bsp)"}, unchanged},
+      {"no such member", "nothing", "x", {"Error : no member matches nothing"}, unchanged},
+      {"no such folder", "music/", "x/", {"Error : no member matches music/"}, unchanged},
+  };
+  for (const Case& c : cases) {
+    archive_ = &Open();
+    RenameMembers(*archive_, Reporter(), c.from, c.to);
+    EXPECT_EQ(NewLines(), c.lines) << c.what;
+    const bool refused = c.names == unchanged;
+    EXPECT_EQ(NewBoxes().size(), refused ? c.lines.size() : 0u) << c.what;
+    EXPECT_EQ(archive_->File().Modified(), !refused) << c.what;
+    archive_ = &ReopenArchive();
+    EXPECT_EQ(Names(), c.names) << c.what;
+  }
+}
+
+TEST_F(EditTest, RenamedMembersKeepTheirBytes) {
+  archive_ = &Open();
+  RenameMembers(*archive_, Reporter(), "maps/", "levels/");
+  archive_ = &ReopenArchive();
+  EXPECT_EQ(Listed(*archive_)[0], FormatMsg("%-56s %8d %8d", {std::string("levels/e1m1.bsp"), 12, 3}));
+  EXPECT_EQ(Listed(*archive_)[1], FormatMsg("%-56s %8d %8d", {std::string("levels/e1m2.bsp"), 15, 5}));
+}
+
+TEST_F(EditTest, CompactShowsMembersAndBytesAndReportsWhatItGaveBack) {
+  archive_ = &Open();
+  DeleteMembers(*archive_, Reporter(), "maps/e1m1.bsp");
+  Mark();
+  CompactArchive(*archive_, Reporter());
+  // Write-back first (the old directory and e1m1's 3 bytes unused), then the
+  // three members after the gap move in place.
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"TEST.PAK compacted: 259 bytes given back"}));
+  ASSERT_FALSE(Reporter().Log.empty());
+  EXPECT_EQ(Reporter().Log.front(), "begin: Compacting");
+  EXPECT_EQ(Reporter().Log[1], "status: Member 0 of 3 in place");
+  EXPECT_EQ(Reporter().Log[2], "total: 15");
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: Member 3 of 3 in place"),
+            Reporter().Log.end());
+  EXPECT_EQ(Reporter().Log.back(), "line: TEST.PAK compacted: 259 bytes given back");
+  EXPECT_EQ(Changes(), 2);
+  CloseArchive();
+  EXPECT_EQ(ReadFile("TEST.PAK"),
+            PakBytes({{"maps/e1m2.bsp", "bbbbb"}, {"readme.txt", "cccc"}, {"sound/a.wav", "dddddd"}}));
+}
+
+}  // namespace
