@@ -37,7 +37,12 @@ void TPakApp::InitMenuBar() {
       Item(txUnpackItem, "", kbNoKey, cmUnpack,
       Item(txVerifyItem, "", kbNoKey, cmVerifyPak,
       NewLine(
-      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole))))))),
+      // Del deletes in the archive window only; elsewhere it edits text.
+      Item(txDeleteItem, "Del", kbNoKey, cmDeleteMember,
+      Item(txRenameItem, "", kbNoKey, cmRenameMember,
+      Item(txCompactItem, "", kbNoKey, cmCompactPak,
+      NewLine(
+      Item(txConsoleItem, "Alt-O", kbAltO, cmConsole))))))))))),
       cmdMenu);
   TMenuItem* fileMenu = Menu(TextEntry(txFileMenu),
       Item(txNewItem, "F2", kbF2, cmNewPak,

@@ -36,6 +36,10 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   DisableCommand(cmHexDump);  // while a viewer is selected
   session_ = std::make_unique<TSession>(reporter_, prompter_);
   windows_ = std::make_unique<TArchiveWindows>(*session_);
+  prompter_.FocusedMember = [this] {
+    const TPakWindow* window = TArchiveWindows::WindowOf(session_->Current());
+    return window != nullptr && window->ListBox != nullptr ? window->ListBox->FocusedMemberName() : std::string();
+  };
   PlaceGadgets();
 
   const std::string command = CommandLineCommand(firstParameter);

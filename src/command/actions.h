@@ -28,6 +28,12 @@ void UnpackFromArchive(TSession& session, const TCommandArgs& args);
 // VERIFY: checks the current archive for the engine profile Arg1 (any case;
 // the last one used when empty), or writes an error line naming the profiles.
 void VerifyCurrentArchive(TSession& session, const TCommandArgs& args);
+// DELETE: deletes the members of the current archive whose whole name matches Arg1.
+void DeleteFromArchive(TSession& session, const TCommandArgs& args);
+// RENAME: renames the member Arg1 (a folder when it ends in '/') as Arg2.
+void RenameInArchive(TSession& session, const TCommandArgs& args);
+// COMPACT: compacts the current archive.
+void CompactCurrentArchive(TSession& session, const TCommandArgs& args);
 // RUNSCRIPT: runs every command line of the script Arg1.
 void RunScript(TSession& session, const TCommandArgs& args);
 // ABOUT: the program's name, what it is and where to read more.

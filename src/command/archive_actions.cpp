@@ -6,6 +6,7 @@
 
 #include "ops/addfile.h"
 #include "ops/addtree.h"
+#include "ops/edit.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
 #include "ops/unpack.h"
@@ -54,6 +55,18 @@ void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {
   }
   session.JournalCommand("VERIFY", profile->Name, {});
   VerifyArchive(*session.Current(), session.Reporter(), *profile);
+}
+
+void DeleteFromArchive(TSession& session, const TCommandArgs& args) {
+  DeleteMembers(*session.Current(), session.Reporter(), args.Arg1);
+}
+
+void RenameInArchive(TSession& session, const TCommandArgs& args) {
+  RenameMembers(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+}
+
+void CompactCurrentArchive(TSession& session, const TCommandArgs& /*args*/) {
+  CompactArchive(*session.Current(), session.Reporter());
 }
 
 bool ArchiveIsOpen(TSession& session) {

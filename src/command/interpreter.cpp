@@ -63,6 +63,7 @@ bool NeedsAsking(const TVerb& verb, const TSession& session, const TCommandArgs&
   switch (verb.AskWhen) {
     case TAskWhen::Never: return false;
     case TAskWhen::NoFirstArgument: return args.Arg1.empty();
+    case TAskWhen::NoSecondArgument: return args.Arg2.empty();
     case TAskWhen::RecordingWithoutArgument: return session.Recording() && args.Arg1.empty();
     case TAskWhen::Recording: return session.Recording();
   }

@@ -21,6 +21,10 @@ constexpr std::uint16_t cmExitApp = 115;
 constexpr std::uint16_t cmAddFolder = 116;
 constexpr std::uint16_t cmUnpack = 117;
 constexpr std::uint16_t cmVerifyPak = 118;
+// Editing the current archive: Del and the Pak menu.
+constexpr std::uint16_t cmDeleteMember = 120;
+constexpr std::uint16_t cmRenameMember = 121;
+constexpr std::uint16_t cmCompactPak = 122;
 
 // The archive list's own commands (the List menu), handled by the archive
 // window that holds the current archive, and the keys of the focused window.

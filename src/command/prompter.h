@@ -24,6 +24,8 @@ enum class TQuestion {
   CreateArchive,  // the archive to create: file dialog, into Arg1
   AddFile,        // the DOS file and its member name: the Add dialog, into Arg1 and Arg2
   ExtractFiles,   // the wildcard and the directory: the Extract dialog, into Arg1 and Arg2
+  DeleteMember,   // the focused member, once confirmed: into Arg1
+  RenameMember,   // a new name for Arg1 (the focused member when empty): into Arg1 and Arg2
   RunScript,      // the script to run: file dialog, into Arg1
   SaveRecording,  // the script to save the recording as: file dialog, into Arg1
   VerifyProfile,  // the engine profile to verify for: an input box, into Arg1

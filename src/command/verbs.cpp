@@ -74,6 +74,18 @@ const std::array verbs{
     TVerb{.Name = "VERIFY", .Action = VerifyCurrentArchive, .Usage = "VERIFY [profile]",
           .MenuCommand = cmVerifyPak, .Ready = ArchiveIsOpen, .AskWhen = TAskWhen::NoFirstArgument,
           .Question = TQuestion::VerifyProfile, .ShowsConsole = true},
+    // Asked in pakdesk for the focused member: DELETE after a confirmation,
+    // RENAME with its name to change. Pakrun needs them written out.
+    TVerb{.Name = "DELETE", .Action = DeleteFromArchive, .Usage = "DELETE pattern",
+          .MenuCommand = cmDeleteMember, .Ready = ArchiveIsOpen,
+          .AskWhen = TAskWhen::NoFirstArgument, .Question = TQuestion::DeleteMember,
+          .Missing = txPatternNeeded, .JournalAs = "DELETE", .JournalArgs = 1},
+    TVerb{.Name = "RENAME", .Action = RenameInArchive, .Usage = "RENAME old new",
+          .MenuCommand = cmRenameMember, .Ready = ArchiveIsOpen,
+          .AskWhen = TAskWhen::NoSecondArgument, .Question = TQuestion::RenameMember,
+          .Missing = txNewNameNeeded, .JournalAs = "RENAME", .JournalArgs = 2},
+    TVerb{.Name = "COMPACT", .Action = CompactCurrentArchive, .Usage = "COMPACT",
+          .MenuCommand = cmCompactPak, .Ready = ArchiveIsOpen, .JournalAs = "COMPACT"},
     // The commands a script runs journal themselves; the RUNSCRIPT line as
     // well would run each of them twice when played back.
     TVerb{.Name = "RUNSCRIPT", .Action = RunScript, .Usage = "RUNSCRIPT name",

@@ -25,6 +25,7 @@ class TSession;
 enum class TAskWhen {
   Never,
   NoFirstArgument,           // the text gives no first argument
+  NoSecondArgument,          // the text gives no second argument
   RecordingWithoutArgument,  // a recording is running and the text names no script
   Recording,                 // a recording is running (it has to be saved first)
 };

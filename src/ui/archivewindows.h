@@ -14,7 +14,8 @@
 inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmAddFolder, cmUnpack, cmVerifyPak, cmViewMember,
                                          cmMarkMember,  cmMarkPattern,  cmClearMarks,
                                          cmFilterList,  cmSortByName,   cmSortBySize,
-                                         cmSortByPosition, cmSortByDisk, cmFolderView};
+                                         cmSortByPosition, cmSortByDisk, cmFolderView,
+                                         cmDeleteMember, cmRenameMember, cmCompactPak};
 // Available while none is, and again once an archive closes.
 inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};
 

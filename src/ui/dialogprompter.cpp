@@ -21,6 +21,9 @@ constexpr std::string_view shownFolder = ".";
 constexpr std::string_view everyMember = "**";
 constexpr std::string_view defaultWildcard = "*.*";
 constexpr int profileLimit = 20;
+// What the rename box takes: room for a name of 56 bytes and more, so that a
+// name too long is refused with its reason rather than cut.
+constexpr int maxNameLength = 255;
 
 // In a message box, character 3 centres a line and character 13 starts the next.
 constexpr char centreLine = '\x03';
@@ -75,6 +78,8 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
     case TQuestion::AddFile: return AskTransfer(new TAddDialog, {}, args);
     case TQuestion::ExtractFiles: return AskTransfer(new TExtractDialog, defaultWildcard, args);
     case TQuestion::VerifyProfile: return AskProfile(args);
+    case TQuestion::DeleteMember: return ConfirmDelete(args);
+    case TQuestion::RenameMember: return AskNewName(args);
     case TQuestion::None: break;
   }
   return TAnswer::Given;
@@ -91,6 +96,29 @@ TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
 
 TAnswer TDialogPrompter::AskUnpack(TCommandArgs& args) {
   return AskTransfer(new TUnpackDialog, everyMember, args);
+}
+
+std::string TDialogPrompter::Focused() const { return FocusedMember ? FocusedMember() : std::string(); }
+
+TAnswer TDialogPrompter::ConfirmDelete(TCommandArgs& args) const {
+  const std::string name = Focused();
+  if (name.empty()) return TAnswer::Cancelled;
+  const std::uint16_t answer =
+      MessageBox(FormatText(txConfirmDelete, {name}), mfConfirmation | mfYesButton | mfNoButton);
+  if (answer != cmYes) return TAnswer::Cancelled;
+  args.Arg1 = name;
+  return TAnswer::Given;
+}
+
+TAnswer TDialogPrompter::AskNewName(TCommandArgs& args) const {
+  if (args.Arg1.empty()) args.Arg1 = Focused();
+  if (args.Arg1.empty()) return TAnswer::Cancelled;
+  // The box opens holding the old name, to be edited into the new one.
+  std::string name = args.Arg1;
+  if (InputBox(TextEntry(txRenameTitle), TextEntry(txRenameLabel), name, maxNameLength) != cmOK)
+    return TAnswer::Cancelled;
+  args.Arg2 = name;
+  return TAnswer::Given;
 }
 
 void TDialogPrompter::Inform(const std::vector<std::string>& lines) {

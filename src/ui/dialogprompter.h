@@ -1,8 +1,10 @@
 // TDialogPrompter: pakdesk's prompter. A verb's question is asked in its
 // dialog: the file dialog for an archive or a script, the Add and the Extract
-// dialog for a transfer. Information is shown in a box.
+// dialog for a transfer; deleting asks to confirm the focused member, renaming
+// for its new name. Information is shown in a box.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,4 +20,13 @@ class TDialogPrompter : public TPrompter {
   TAnswer AskUnpack(TCommandArgs& args);
   // One box, each line centred.
   void Inform(const std::vector<std::string>& lines) override;
+
+  // The name of the member focused in the current archive's window, or empty
+  // when none is (no archive, an empty list, a folder row).
+  std::function<std::string()> FocusedMember;
+
+ private:
+  std::string Focused() const;
+  TAnswer ConfirmDelete(TCommandArgs& args) const;
+  TAnswer AskNewName(TCommandArgs& args) const;
 };

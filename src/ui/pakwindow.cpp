@@ -148,6 +148,12 @@ void TPakListBox::SetFolderView(bool on) {
   Reshow([&] { members_.SetFolderView(on); });
 }
 
+std::string TPakListBox::FocusedMemberName() const {
+  if (Focused < 0 || Focused >= members_.Count()) return {};
+  const TPakEntry* entry = members_.EntryAt(Focused);
+  return entry != nullptr ? StoredNamePath(entry->Name) : std::string();
+}
+
 void TPakListBox::MarkFocused() {
   members_.ToggleMark(Focused);
   FocusItemNum(Focused + 1);
@@ -221,6 +227,19 @@ void TPakListBox::HandleEvent(TEvent& event) {
         if (c == '+') command = cmMarkPattern;
         if (c == '-') command = cmClearMarks;
         break;
+    }
+    if (key == kbDel) {
+      // DELETE of the focused member, as the Pak menu's Delete runs it: asked
+      // to confirm, echoed, journalled.
+      typed_.clear();
+      ClearEvent(event);
+      if (CommandEnabled(cmDeleteMember)) {
+        TEvent deleting;
+        deleting.What = evCommand;
+        deleting.Message.Command = cmDeleteMember;
+        PutEvent(deleting);
+      }
+      return;
     }
     if (key == kbBack && members_.FolderView()) {
       typed_.clear();
@@ -361,6 +380,14 @@ std::string TPakWindow::GetTitle(int maxSize) const {
   }
   if (maxSize < 0) return {};
   return title.substr(0, FittingPrefix(title, maxSize));
+}
+
+std::string TPakWindow::GetStatus(int maxSize) const {
+  TPakFile& file = archive_.File();
+  const std::string status = FormatText(txArchiveTotals, {std::to_string(file.Index().Count()),
+                                                          std::to_string(file.MemberBytes()),
+                                                          std::to_string(file.UnusedBytes())});
+  return status.substr(0, FittingPrefix(status, maxSize));
 }
 
 void TPakWindow::HandleEvent(TEvent& event) {

@@ -27,8 +27,8 @@ class TPakListBox : public TListBox {
   std::string GetText(int item, int maxLen) override;
   bool IsSelected(int item) override;
   // Enter views the focused member or opens the focused folder; Ins and Space
-  // mark; Backspace goes up a folder; letters find a name; and the keys of
-  // the List menu.
+  // mark; Del deletes (the Pak menu's Delete); Backspace goes up a folder;
+  // letters find a name; and the keys of the List menu.
   void HandleEvent(TEvent& event) override;
   // A double click: as Enter.
   void SelectItem(int item) override;
@@ -45,6 +45,8 @@ class TPakListBox : public TListBox {
   void MarkMatching(std::string_view pattern);
   void ClearMarks();
   const TMemberList& Members() const { return members_; }
+  // The whole name of the focused member, or empty (no rows, a folder row).
+  std::string FocusedMemberName() const;
 
  private:
   using TListBox::NewList;  // a string list has no place here
@@ -84,6 +86,8 @@ class TPakWindow : public TWindow, public TArchiveObserver {
   const TPalette* GetPalette() const override;
   // The file name, and what the list shows beside it: marks, filter, folder, order.
   std::string GetTitle(int maxSize) const override;
+  // The archive's members, their bytes and its unused bytes.
+  std::string GetStatus(int maxSize) const override;
   // A click on a column heading sorts by it; the List menu's commands.
   void HandleEvent(TEvent& event) override;
   // Closes the archive (the session then destroys the window); a write-back

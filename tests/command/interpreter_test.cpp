@@ -124,8 +124,8 @@ TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
   EXPECT_EQ(VerbUsageText(72),
             "Commands: OPEN name, CREATE name, CLOSE, INFO,\n"
             "ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
-            "UNPACK [pattern [folder]], VERIFY [profile], RUNSCRIPT name, ABOUT,\n"
-            "REC [name], QUIT.\n");
+            "UNPACK [pattern [folder]], VERIFY [profile], DELETE pattern,\n"
+            "RENAME old new, COMPACT, RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
 }
 
 TEST(UpcaseTextTest, UmlautsAndLettersOnly) {
