@@ -132,6 +132,8 @@ TEST_F(PakrunTest, ACommandThatNeedsADialogNamesTheMissingArgumentAndTheRunGoesO
       {{"OPEN t.pak"}, "ADD", "Error : ADD needs a file to add"},
       {{"OPEN t.pak"}, "ADD  member", "Error : ADD needs a file to add"},
       {{"OPEN t.pak"}, "EXTRACT", "Error : EXTRACT needs a wildcard"},
+      {{"OPEN t.pak"}, "DELETE", "Error : DELETE needs a member name or pattern"},
+      {{"OPEN t.pak"}, "RENAME a.txt", "Error : RENAME needs a member and its new name"},
       {{}, "RUNSCRIPT", "Error : RUNSCRIPT needs a script name"},
       {{"REC"}, "REC", "Error : REC needs a script name to save the recording"},
       {{"REC"}, "QUIT", "Error : QUIT needs the recording saved first (REC and a script name)"},

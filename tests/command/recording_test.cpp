@@ -297,6 +297,44 @@ TEST_F(PlaybackTest, TurningToAnotherArchiveWindowPlaysBackAsItsOpen) {
   EXPECT_EQ(ReadFile("replay/b.pak"), ReadFile("live/b.pak"));
 }
 
+TEST_F(PlaybackTest, DelRenameAndCompactFromTheMenusPlayBackTheSame) {
+  WriteInBoth("a.txt", "aaaa\n");
+  WriteInBoth("b.txt", std::string(70000, 'b'));
+
+  std::filesystem::current_path("live");
+  Start();
+  ExecuteCommand("REC");
+  ExecuteCommand("CREATE game.pak");
+  ExecuteCommand("ADD a.txt docs/a.txt");
+  ExecuteCommand("ADD b.txt maps/b.bsp");
+  ExecuteCommand("ADD a.txt maps/c.bsp");
+  // Del on the focused member, the first; Esc in its box keeps it, Enter (Yes) deletes it.
+  Screen().PushKey(kbDel);
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbDel);
+  Screen().PushKey(kbEnter);
+  // Pak, Rename: the box holds the focused name, which typing replaces.
+  Screen().PushKey(kbAltP);
+  Screen().PushText("r");
+  Screen().PushText("levels/b.bsp");
+  Screen().PushKey(kbEnter);
+  // Pak, Compact.
+  Screen().PushKey(kbAltP);
+  Screen().PushText("m");
+  Run();
+  EXPECT_EQ(CurrentWindow()->Archive().Index().Count(), 2);
+  // The frame's bottom row: members, their bytes, nothing unused once compacted.
+  EXPECT_NE(Row(23).find(" 2 members, 70005 bytes, 0 bytes unused "), std::string::npos) << Row(23);
+  ExecuteCommand("CLOSE");
+  SaveTheRecordingAndQuit();
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN game.pak\r\nADD a.txt docs/a.txt\r\nADD b.txt maps/b.bsp\r\nADD a.txt maps/c.bsp\r\n"
+            "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\n");
+  EXPECT_EQ(ReadFile("game.pak").size(), 12 + 70005 + 128u);
+  PlayBackInReplay();
+  EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
+}
+
 TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   std::filesystem::create_directories("live/my out");
   std::filesystem::create_directories("replay/my out");
