@@ -63,7 +63,7 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   }
   const TTreeWalk walk = WalkTree(folder, cleanPrefix);
   TTreeCounts counts;
-  reporter.BeginProgress(TextEntry(txAddFolderTitle));
+  reporter.BeginProgress(TextEntry(txAddingTitle));
   reporter.ProgressTotal(walk.Bytes);
   int file = 0;
   std::int64_t bytesDone = 0;

@@ -71,7 +71,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {folder}));
     return;
   }
-  reporter.BeginProgress(TextEntry(txUnpackTitle));
+  reporter.BeginProgress(TextEntry(txUnpackingTitle));
   TUnpackCounts counts;
   // By position and on a copy, as the extraction walk: an error box runs an
   // event loop while the walk waits.

@@ -35,6 +35,8 @@ TEST_F(AddTreeTest, EveryFileGoesInUnderItsPathInByteOrderWithOneSummary) {
   EXPECT_EQ(Changes(), 1);  // the list is shown anew once
   EXPECT_EQ(Listed(archive).size(), 4u);
   // The progress window: which file, how many of how many, and the bytes.
+  ASSERT_FALSE(Reporter().Log.empty());
+  EXPECT_EQ(Reporter().Log.front(), "begin: Adding");
   EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: File 3 of 4: mod/progs/m000.mdl"),
             Reporter().Log.end());
   EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "total: 10"), Reporter().Log.end());

@@ -32,6 +32,9 @@ TEST_F(UnpackTest, MembersLandUnderTheirWholeNamesInFoldersMadeAsNeeded) {
                             "5 members unpacked (17 bytes), 0 refused",
                         }));
   EXPECT_TRUE(NewBoxes().empty());
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "begin: Unpacking"), Reporter().Log.end());
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: File progs/m000.mdl to out/progs/m000.mdl"),
+            Reporter().Log.end());
   EXPECT_EQ(ReadFile("out/progs/m000.mdl"), "new");
   EXPECT_EQ(ReadFile("out/progs/old/m000.mdl"), "old");
   EXPECT_EQ(ReadFile("out/A/B.TXT"), "backslash");  // a stored '\' separates folders
