@@ -528,7 +528,7 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   Session().Journal->ForEach([&](const std::string& line) { journal.push_back(line); });
   const std::vector<std::string> lines = CommandLines();
   Quit();
-  EXPECT_EQ(journal, (std::vector<std::string>{"ADD " + (Folder() / "mod").string() + " mod",
+  ASSERT_EQ(journal, (std::vector<std::string>{"ADD " + (Folder() / "mod").string() + " mod",
                                                "UNPACK ** deskout"}));
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       std::to_string(tree.size()) + " members unpacked (" +
@@ -542,6 +542,13 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile("run.pak"), ReadFile("desk.pak"));
   EXPECT_EQ(TreeFiles("runout/mod"), tree);
+
+  // What the menus journalled plays back the same.
+  std::filesystem::remove_all("deskout");
+  WriteFile("replay.cmd", "OPEN replay.pak\r\n" + journal[0] + "\r\n" + journal[1] + "\r\n");
+  EXPECT_EQ(Pakrun({"replay.cmd"}).Status, 0);
+  EXPECT_EQ(ReadFile("replay.pak"), ReadFile("desk.pak"));
+  EXPECT_EQ(TreeFiles("deskout/mod"), tree);
 }
 
 TEST_F(PakrunTest, AnEmptyPrefixPutsAFolderAtTheRootAndPlaysBackTheSame) {
