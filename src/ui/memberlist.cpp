@@ -28,22 +28,26 @@ std::string_view BaseName(std::string_view name) {
 }  // namespace
 
 void TMemberList::Reset(const TPakIndex* index) {
+  // The marked members as they were last shown: the index may be the same
+  // object, changed in place since.
   std::set<TMarkKey> marks;
-  if (index_ != nullptr)
-    for (const int place : MarkedPlaces()) {
-      const TPakEntry& e = index_->At(place);
-      marks.emplace(names_[static_cast<std::size_t>(place)], e.Position, e.Length);
-    }
+  for (const int place : MarkedPlaces()) {
+    const auto& [position, length] = spans_[static_cast<std::size_t>(place)];
+    marks.emplace(names_[static_cast<std::size_t>(place)], position, length);
+  }
   index_ = index;
   const int count = index == nullptr ? 0 : index->Count();
   names_.clear();
   names_.reserve(static_cast<std::size_t>(count));
+  spans_.clear();
+  spans_.reserve(static_cast<std::size_t>(count));
   marked_.assign(static_cast<std::size_t>(count), 0);
   markedCount_ = 0;
   markedBytes_ = 0;
   for (int place = 0; place < count; ++place) {
     const TPakEntry& e = index->At(place);
     names_.push_back(StoredNamePath(e.Name));
+    spans_.emplace_back(e.Position, e.Length);
     if (!marks.empty() && marks.contains({names_.back(), e.Position, e.Length})) {
       marked_[static_cast<std::size_t>(place)] = 1;
       ++markedCount_;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pak/pakindex.h"
@@ -81,6 +82,7 @@ class TMemberList {
 
   const TPakIndex* index_ = nullptr;
   std::vector<std::string> names_;  // each entry's name as a path, by place
+  std::vector<std::pair<std::int32_t, std::int32_t>> spans_;  // each entry's position and length, by place
   std::vector<TRow> rows_;
   std::vector<std::uint8_t> marked_;  // by place
   std::vector<int> diskRanks_;        // by place

@@ -420,4 +420,7 @@ void TPakWindow::Close() {
   session_.Close(archive_);
 }
 
-void TPakWindow::DirectoryChanged(const TArchive& archive) { ListBox->NewList(&archive.Index()); }
+void TPakWindow::DirectoryChanged(const TArchive& archive) {
+  ListBox->NewList(&archive.Index());
+  DrawView();  // the frame counts the marks, which a change may have dropped
+}

@@ -100,6 +100,30 @@ TEST(MemberList, MarksCountMembersAndBytesAndSurviveAReset) {
   EXPECT_EQ(list.MarkedBytes(), 0);
 }
 
+TEST(MemberList, MarksStayOnTheirMembersWhenTheIndexChangesInPlace) {
+  // The archive window shows the archive's own index, which an ADD or a
+  // DELETE changes under the list before it is reset.
+  TPakIndex index = sample;
+  TMemberList list;
+  list.Reset(&index);
+  list.ToggleMark(list.RowOfPlace(2));  // readme.txt
+  list.ToggleMark(list.RowOfPlace(4));  // sound/hit.wav
+  TPakEntry added;
+  added.Name = DosToPakName("aaa.txt");
+  added.Position = 500;
+  added.Length = 1;
+  index.Insert(added);
+  list.Reset(&index);
+  EXPECT_EQ(list.MarkedPlaces(), (std::vector<int>{3, 5}));
+  EXPECT_EQ(list.MarkedBytes(), 30);
+
+  // Members removed behind the marked ones: the marks read no place beyond the index.
+  index.RemoveIf([](const TPakEntry& e) { return e.Position != 400 && e.Position != 500; });
+  list.Reset(&index);
+  EXPECT_EQ(list.MarkedPlaces(), (std::vector<int>{1}));  // readme.txt, behind aaa.txt
+  EXPECT_EQ(list.MarkedBytes(), 20);
+}
+
 TEST(MemberList, FolderViewShowsFoldersWithTotalsThenMembers) {
   TMemberList list;
   list.Reset(&sample);

@@ -56,6 +56,24 @@ TEST_F(PakListTest, InsAndSpaceMarkAndMoveOnInTheirOwnColour) {
   EXPECT_NE(Frame().find(" G.PAK: 1 marked, 50 bytes "), std::string::npos) << Frame();
 }
 
+TEST_F(PakListTest, AnAddKeepsTheMarksOnTheirMembersAndTheFrameCountsThem) {
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbIns);  // maps/e1m2.bsp
+  Run();
+  WriteFile("aaa.txt", "a");
+  ExecuteCommand("ADD aaa.txt");  // the first row now
+  ASSERT_EQ(Name(0), "aaa.txt             ");
+  EXPECT_EQ(List().Members().MarkedPlaces(), (std::vector<int>{2}));
+  ExecuteCommand("ADD aaa.txt readme.txt");  // replaced: marks on others stay
+  EXPECT_EQ(List().Members().MarkedPlaces(), (std::vector<int>{2}));
+  RowText(0, 0, 1);
+  EXPECT_NE(Screen().AttrAt(2, 5), Screen().AttrAt(2, 6)) << "maps/e1m2.bsp in the marked colour";
+  EXPECT_NE(Frame().find(" G.PAK: 1 marked, 70 bytes "), std::string::npos) << Frame();
+  ExecuteCommand("ADD aaa.txt maps/e1m2.bsp");  // the marked member replaced is another member
+  EXPECT_EQ(List().Members().MarkedCount(), 0);
+  EXPECT_EQ(Frame().find("marked"), std::string::npos) << Frame();
+}
+
 TEST_F(PakListTest, ARightClickMarksTheMemberUnderTheMouse) {
   Screen().PushClick({5, 5}, mbRightButton);
   Run();
