@@ -14,9 +14,11 @@ constexpr std::string_view lineEnd = "\r\n";
 }  // namespace
 
 void TConsoleReporter::Report(TReportKind kind, std::string_view text) {
-  const std::string line = ConsoleLine(text);
+  std::string line = ConsoleLine(text);
   if (kind == TReportKind::Error) MessageBox(line, mfError | mfOKButton);
-  std::cout << line << lineEnd;
+  // In one write: the console window redraws itself after each.
+  line += lineEnd;
+  std::cout << line;
   std::cout.flush();
 }
 
