@@ -141,6 +141,15 @@ bool TPakApp::UnpackMarked() {
   return true;
 }
 
+bool TPakApp::DeleteMarked() {
+  TPakWindow* window = TArchiveWindows::WindowOf(Session().Current());
+  if (window == nullptr || window->MarkedCount() == 0) return false;
+  if (MessageBox(FormatMsg(ListText(ltConfirmDeleteMarked), {window->MarkedCount()}),
+                 mfConfirmation | mfYesButton | mfNoButton) == cmYes)
+    window->RunOnMarked("DELETE", {});
+  return true;
+}
+
 void TPakApp::ToggleConsole() {
   if (Console == nullptr) return;
   if (Console->GetState(sfVisible)) {
@@ -162,6 +171,10 @@ void TPakApp::HandleEvent(TEvent& event) {
   if (event.What != evCommand) return;
   if ((event.Message.Command == cmUnpack || event.Message.Command == cmExtractFiles) &&
       UnpackMarked()) {
+    ClearEvent(event);
+    return;
+  }
+  if (event.Message.Command == cmDeleteMember && DeleteMarked()) {
     ClearEvent(event);
     return;
   }

@@ -49,6 +49,9 @@ class TPakApp : public TApplication {
   // Unpack and Extract while members are marked: asks for a folder and
   // unpacks each marked member; false when none is marked.
   bool UnpackMarked();
+  // Delete (Del, the Pak menu) while members are marked: asks once, then
+  // deletes each marked member; false when none is marked.
+  bool DeleteMarked();
   void ToggleConsole();
   // The command prompt (F9): runs a typed command.
   void PromptCommand();

@@ -49,6 +49,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Unpack %d marked members",
     "Into ~f~older (empty: here)",
     "Error : %s names other members too; it was skipped",
+    "Delete the %d marked members?",
 };
 
 }  // namespace

@@ -10,7 +10,7 @@ enum TListText : int {
   ltMarkPatternTitle, ltPatternLabel, ltFilterTitle, ltFilterLabel,
   ltMarkedStatus, ltFilterStatus, ltFolderStatus, ltSortedBySize, ltSortedByPosition, ltSortedByDisk,
   ltKeysTitle, ltListKeys, ltViewerKeys, ltDesktopKeys,
-  ltMarkedFolderTitle, ltMarkedFolderLabel, ltNotAlone,
+  ltMarkedFolderTitle, ltMarkedFolderLabel, ltNotAlone, ltConfirmDeleteMarked,
   ltTextCount
 };
 

@@ -97,4 +97,20 @@ expect_cells "eight colours" 4 "[31m" "[41m"
 expect_cells "eight colours" 21 "[34m" "[44m"
 case "$(picture_row 4)" in *"38;2;"* | *"38;5;"*) e2e_fail "direct colours reached an 8-colour terminal" ;; esac
 quit_pakdesk
+
+# Three members marked and deleted with one Del and one answer.
+start_pakdesk ""
+e2e_keys IC IC IC
+e2e_wait_for "G.PAK: 3 marked, 52 bytes"
+e2e_keys DC
+e2e_wait_for "Delete the 3 marked members?"
+e2e_keys y
+e2e_wait_gone "Delete the 3 marked members?"
+e2e_wait_for "2 members, 784 bytes"
+e2e_expect_eq "$(name_at 3 15)" "gfx/palette.lmp" "the first row after the deletes"
+e2e_expect_eq "$(name_at 5 11)" "           " "the row below the two left"
+quit_pakdesk
+listing="$("$PAKRUN" --list G.PAK)"
+case "$listing" in *a.txt* | *b.txt* | *c.txt*) e2e_fail "the deleted members are still listed: $listing" ;; esac
+case "$listing" in *gfx/pic.lmp*) ;; *) e2e_fail "a member not marked went too: $listing" ;; esac
 exit 0

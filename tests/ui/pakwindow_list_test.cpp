@@ -274,3 +274,47 @@ TEST_F(PakListTest, AMarkedNameThatWouldTakeOthersIsSkippedWithAnErrorLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Del while members are marked: one confirmation, then one DELETE per marked
+// member, journalled; played back on the archive as it was, the same go.
+TEST_F(PakListTest, DelOfMarkedMembersDeletesEachAndJournalsADeleteEach) {
+  const std::string before = ReadFile("G.PAK");
+  Session().Journal = std::make_unique<TJournal>();
+  Screen().PushKey(kbIns);  // maps/e1m1.bsp
+  Screen().PushKey(kbIns);  // maps/e1m2.bsp
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbIns);  // sound/env/wind.wav
+  Screen().PushKey(kbDel);
+  Run();
+  EXPECT_TRUE(DryScreenShows("Delete the 3 marked members?"));
+  Screen().PushKey(kbDel);
+  Screen().PushText("y");
+  Run();
+  EXPECT_EQ(List().Range, 2);
+  EXPECT_EQ(Name(0), "readme.txt          ");
+  EXPECT_EQ(Name(1), "sound/hit.wav       ");
+  EXPECT_NE(RowText(23, 0, 80).find(" 2 members, 30 bytes"), std::string::npos) << RowText(23, 0, 80);
+  const std::vector<std::string> journal = JournalLines(Session());
+  ASSERT_GE(journal.size(), 3u);
+  const std::vector<std::string> deletes(journal.end() - 3, journal.end());
+  EXPECT_EQ(deletes, (std::vector<std::string>{"DELETE maps/e1m1.bsp", "DELETE maps/e1m2.bsp",
+                                               "DELETE sound/env/wind.wav"}));
+
+  // Played back on a copy of the archive as it was.
+  WriteFile("P.PAK", before);
+  ExecuteCommand("OPEN P.PAK");
+  for (const std::string& line : deletes) ExecuteCommand(line);
+  EXPECT_EQ(CurrentWindow()->ListBox->Range, 2);
+  EXPECT_EQ(CurrentWindow()->ListBox->Members().ShownName(0), "readme.txt");
+}
+
+TEST_F(PakListTest, DelWithoutMarksStillAsksForTheFocusedMemberOnly) {
+  Screen().PushKey(kbDel);
+  Run();
+  EXPECT_TRUE(DryScreenShows("Delete member maps/e1m1.bsp?"));
+  EXPECT_EQ(List().Range, 5);
+}
+
+}  // namespace
