@@ -32,7 +32,8 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     // The archive window.
     "Enter view member or open folder\n"
     "Ins, Space, right click mark or unmark\n"
-    "Del delete   +  mark by pattern   -  clear marks\n"
+    "+  mark by pattern   -  clear marks\n"
+    "Del, F5, Unpack: the marked members (Del: else the focused one)\n"
     "Ctrl-F filter   letters find a name\n"
     "Ctrl-F3 / F4 / F6 / F7 sort by name / size / position / disk order\n"
     "(or click a heading)\n"
