@@ -174,7 +174,7 @@ void TMemberView::HandleEvent(TEvent& event) {
 
 TMemberViewerWindow::TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow,
                                          const TPakEntry& entry)
-    : TWindow(bounds, "", wnNoNumber), archiveWindow_(archiveWindow) {
+    : TWindow(bounds, "", wnNoNumber), archiveWindow_(archiveWindow), entry_(entry) {
   auto blocks = std::make_unique<TMemberBlocks>(archiveWindow.Archive().File(), entry);
   auto document = std::make_unique<TMemberDocument>(
       std::move(blocks), PakToDosName(entry.Name),
@@ -223,6 +223,23 @@ TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry
   auto* window = new TMemberViewerWindow(bounds, archiveWindow, entry);
   TProgram::Application->InsertWindow(window);
   return window;
+}
+
+void CloseStaleMemberViewers(const TPakWindow& archiveWindow, const TPakIndex& index) {
+  if (TProgram::DeskTop == nullptr) return;
+  std::vector<TMemberViewerWindow*> stale;
+  TProgram::DeskTop->ForEach([&](TView* view) {
+    auto* viewer = dynamic_cast<TMemberViewerWindow*>(view);
+    if (viewer == nullptr || &viewer->ArchiveWindow() != &archiveWindow) return;
+    const TPakEntry& shown = viewer->Entry();
+    bool held = false;
+    for (int place = 0; place < index.Count() && !held; ++place) {
+      const TPakEntry& e = index.At(place);
+      held = e.Position == shown.Position && e.Length == shown.Length && e.Name == shown.Name;
+    }
+    if (!held) stale.push_back(viewer);
+  });
+  for (TMemberViewerWindow* viewer : stale) delete viewer;
 }
 
 void CloseMemberViewers(const TPakWindow& archiveWindow) {

@@ -48,17 +48,24 @@ class TMemberViewerWindow : public TWindow {
   void SetState(std::uint16_t state, bool enable) override;
 
   TPakWindow& ArchiveWindow() const { return archiveWindow_; }
+  // The member as it was when the viewer opened.
+  const TPakEntry& Entry() const { return entry_; }
   TMemberView& View() { return *view_; }
   // The frame's title follows the document: name and what is shown.
   void UpdateTitle();
 
  private:
   TPakWindow& archiveWindow_;
+  TPakEntry entry_;
   TMemberView* view_;
 };
 
 // Opens the viewer on the entry of archiveWindow and puts it on the desktop.
 TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry);
+// Closes every viewer of the archive window whose member is no longer in index
+// under its name, at its place and of its length: deleted, renamed, replaced,
+// or moved by COMPACT, it would read bytes that are not its own.
+void CloseStaleMemberViewers(const TPakWindow& archiveWindow, const TPakIndex& index);
 // Closes every viewer of the archive window (it is going: its archive with it).
 void CloseMemberViewers(const TPakWindow& archiveWindow);
 // The palette for palette pictures: gfx/palette.lmp, else pics/colormap.pcx,

@@ -421,6 +421,7 @@ void TPakWindow::Close() {
 }
 
 void TPakWindow::DirectoryChanged(const TArchive& archive) {
+  CloseStaleMemberViewers(*this, archive.Index());
   ListBox->NewList(&archive.Index());
   DrawView();  // the frame counts the marks, which a change may have dropped
 }

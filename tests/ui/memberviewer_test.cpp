@@ -194,4 +194,37 @@ TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) 
   EXPECT_EQ(viewers, 0);
 }
 
+TEST_F(MemberViewerTest, AViewerWhoseMemberIsDeletedMovedOrReplacedCloses) {
+  // The viewer reads its member a block at a time from where the member was
+  // when it opened; a member that COMPACT moved is no longer there.
+  std::string big;
+  for (int i = 1; big.size() < 200000; ++i) big += "line " + std::to_string(i) + "\n";
+  WriteFile("c.txt", "c\n");
+  TMemberViewerWindow* viewer = OpenMember({{"a.bin", std::string(100000, 'a')}, {"big.txt", big}, {"c.txt", "c\n"}}, 1);
+  ASSERT_NE(viewer, nullptr);
+  auto viewerCount = [] {
+    int viewers = 0;
+    TProgram::DeskTop->ForEach([&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
+    return viewers;
+  };
+  ExecuteCommand("DELETE a.bin");  // big.txt stays where it is
+  EXPECT_EQ(viewerCount(), 1);
+  ExecuteCommand("COMPACT");
+  EXPECT_EQ(viewerCount(), 0) << "big.txt now lies where a.bin was";
+
+  Screen().PushKey(kbUp);
+  Screen().PushKey(kbEnter);  // big.txt again
+  Run();
+  EXPECT_EQ(viewerCount(), 1);
+  ExecuteCommand("RENAME big.txt b.txt");
+  EXPECT_EQ(viewerCount(), 0);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbEnter);
+  Run();
+  ASSERT_NE(Viewer(), nullptr);
+  ASSERT_EQ(Viewer()->View().Document().Name(), "c.txt");
+  ExecuteCommand("ADD c.txt c.txt");  // replaced: its bytes are elsewhere now
+  EXPECT_EQ(viewerCount(), 0);
+}
+
 }  // namespace
