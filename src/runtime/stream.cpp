@@ -229,7 +229,9 @@ void TDosStream::Read(void* buffer, std::uint32_t count) {
       done += static_cast<std::uint32_t>(got);
       pos_ += got;
     }
-    lastReadEnd_ = pos_;
+    // The rest of a large read (a member's last run of blocks) starts no
+    // window: what follows it is another member's, or a gap.
+    lastReadEnd_ = count < readAheadLimit ? pos_ : -1;
   } else if (Status == stOk) {
     done = count;
   }

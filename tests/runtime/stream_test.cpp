@@ -162,6 +162,32 @@ TEST_F(StreamTest, SmallReadsInOrderSeeEveryByteAndEveryWrite) {
   EXPECT_EQ(s.Status, stReadError) << "nothing is left behind a cut";
 }
 
+// The bytes this process has read from files so far (rchar), or -1.
+std::int64_t BytesReadByThisProcess() {
+  std::ifstream io("/proc/self/io");
+  for (std::string key; io >> key;) {
+    std::int64_t value = 0;
+    io >> value;
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+TEST_F(StreamTest, ASmallReadAfterALargeOneReadsNothingAhead) {
+  Put(std::string(2 << 20, 'x'));
+  TDosStream s(path, stOpenRead);
+  std::string large(600000, '\0');
+  std::string small(4000, '\0');
+  const std::int64_t before = BytesReadByThisProcess();
+  if (before < 0) GTEST_SKIP() << "no /proc/self/io";
+  s.Read(large.data(), static_cast<std::uint32_t>(large.size()));
+  s.Read(small.data(), static_cast<std::uint32_t>(small.size()));
+  const std::int64_t read = BytesReadByThisProcess() - before;
+  EXPECT_EQ(s.Status, stOk);
+  // Reading /proc/self/io itself counts a little.
+  EXPECT_LT(read, 604000 + 4096) << "a window of 512 KiB was read behind the large read";
+}
+
 TEST_F(StreamTest, NegativeSeekIsAnError) {
   Put("abc");
   TDosStream s(path, stOpen);
