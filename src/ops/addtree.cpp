@@ -1,5 +1,7 @@
 #include "ops/addtree.h"
 
+#include <sys/stat.h>
+
 #include <string_view>
 
 #include "ops/messages.h"
@@ -62,6 +64,10 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
     cleanPrefix = checked.Name;
   }
   const TTreeWalk walk = WalkTree(folder, cleanPrefix);
+  // The archive may lie in the folder; added to itself it would hold a copy of
+  // its own bytes as they stood.
+  struct stat self {};
+  const bool selfKnown = ::stat(archive.FileName().c_str(), &self) == 0;
   TTreeCounts counts;
   reporter.BeginProgress(TextEntry(txAddingTitle));
   reporter.ProgressTotal(walk.Bytes);
@@ -73,6 +79,10 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
     switch (item.Kind) {
       case TTreeItemKind::File:
         ++file;
+        if (selfKnown && item.Device == self.st_dev && item.Inode == self.st_ino) {
+          reporter.Report(TReportKind::Skip, FormatText(txArchiveItselfSkipped, {item.Path}));
+          break;
+        }
         reporter.ProgressText(FormatText(txFileOfFiles, {file, walk.Files, item.Member}));
         if (!AddTreeFile(archive, reporter, item, counts)) ++counts.Refused;
         bytesDone += item.Size;

@@ -142,8 +142,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "~N~ew name",
     "a member name or pattern",
     "a member and its new name",
+    "%s was skipped: the archive itself",
 };
-static_assert(txNewNameNeeded + 1 == textTableSize, "every entry has its name");
+static_assert(txArchiveItselfSkipped + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

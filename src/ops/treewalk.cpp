@@ -65,12 +65,12 @@ class TTreeReader {
         } else if (S_ISDIR(target.st_mode)) {
           Skip(TTreeItemKind::FolderLink, path);
         } else if (S_ISREG(target.st_mode)) {
-          AddFile(path, target.st_size);
+          AddFile(path, target);
         } else {
           Skip(TTreeItemKind::NotAFile, path);
         }
       } else if (S_ISREG(info.st_mode)) {
-        AddFile(path, info.st_size);
+        AddFile(path, info);
       } else {
         Skip(TTreeItemKind::NotAFile, path);
       }
@@ -90,13 +90,15 @@ class TTreeReader {
     item.Member = prefix_.empty() || below.empty() ? below : prefix_ + "/" + below;
     return item;
   }
-  void AddFile(const std::string& below, std::int64_t size) {
+  void AddFile(const std::string& below, const struct stat& info) {
     TTreeItem& item = Item(TTreeItemKind::File, below);
     const TCleanName clean = CleanMemberName(item.Member);
     if (clean.Status != pakOk) item.Kind = TTreeItemKind::BadName;
     item.Member = clean.Name;
     item.NameStatus = clean.Status;
-    item.Size = size;
+    item.Size = info.st_size;
+    item.Device = info.st_dev;
+    item.Inode = info.st_ino;
   }
   void Skip(TTreeItemKind kind, const std::string& below) { Item(kind, below); }
   void Unreadable(const std::string& below, int error) { Item(TTreeItemKind::Unreadable, below).Error = error; }

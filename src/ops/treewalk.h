@@ -6,6 +6,8 @@
 // add operation reports the items in order.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +27,10 @@ struct TTreeItem {
   std::string Path;    // the file as the walk reached it: the folder, '/', Below
   std::string Member;  // the cleaned member name (also for BadName, for its line)
   std::int64_t Size = 0;
+  // The file's identity (for a link, the file it names), so that a walk can
+  // tell the archive it adds to.
+  dev_t Device = 0;
+  ino_t Inode = 0;
   std::uint16_t NameStatus = 0;
   int Error = 0;
 };

@@ -76,6 +76,18 @@ TEST_F(AddTreeTest, BadNamesLinksAndPipesGetALineEachAndTheWalkGoesOn) {
   EXPECT_EQ(NewOfKind(TReportKind::Warning).size(), 1u);
 }
 
+TEST_F(AddTreeTest, TheArchiveInTheFolderIsNotAddedToItself) {
+  TArchive& archive = OpenArchive({{"old.txt", "old"}});
+  Write("sub/a.txt", "a");
+  fs::create_symlink("TEST.PAK", "link.pak");
+  AddTree(archive, Reporter(), ".", "");
+  const std::vector<std::string> skipped = NewOfKind(TReportKind::Skip);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"./TEST.PAK was skipped: the archive itself",
+                                               "./link.pak was skipped: the archive itself"}));
+  EXPECT_EQ(Listed(archive).size(), 2u);  // old.txt and sub/a.txt
+  EXPECT_NE(archive.Index().Find(DosToPakName("sub/a.txt")), nullptr);
+}
+
 TEST_F(AddTreeTest, APrefixThatBreaksTheRulesIsRefusedOnceAndNothingIsAdded) {
   Write("mod/a.txt", "a");
   TArchive& archive = OpenArchive({});
