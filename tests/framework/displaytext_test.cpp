@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "framework/drawbuffer.h"
+#include "framework/headless.h"
+#include "framework/screen.h"
 
 namespace {
 
@@ -103,6 +106,31 @@ TEST(DrawBufferTest, DirectColoursLastUntilAnAttributeIsSet) {
   EXPECT_EQ(b.Data[1].Fg, (TRgb{255, 0, 0}));
   b.MoveStr(1, "y", 0);
   EXPECT_EQ(b.Data[1].Fg, (TRgb{255, 0, 0})) << "no attribute given: the colours stay";
+}
+
+TEST(ShownCellTest, AWideCharacterWithAHalfDrawnOverShowsAsABlank) {
+  auto owned = std::make_unique<THeadlessScreen>(8, 1);
+  THeadlessScreen* screen = owned.get();
+  TScreen::Install(std::move(owned));
+  const auto put = [](int x, char32_t c) { TScreen::At(x, 0).Char = c; };
+  const auto row = [&] {
+    TScreen::Flush(true);
+    return screen->Row(0);
+  };
+  put(1, U'中');
+  put(2, kWideCharTail);
+  put(4, U'文');
+  put(5, kWideCharTail);
+  EXPECT_EQ(row(), " 中 文  ");
+  put(2, U'│');  // over the right half of 中
+  put(4, U'a');  // over the left half of 文
+  EXPECT_EQ(row(), "  │ a   ") << "neither half alone is drawn";
+  put(6, U'中');  // at the last column but one: its right half is the last cell
+  put(7, kWideCharTail);
+  EXPECT_EQ(row(), "  │ a 中");
+  EXPECT_EQ(screen->RowText(0, 6, 1), " ") << "a range that holds only its left half";
+  EXPECT_EQ(screen->RowText(0, 7, 1), " ") << "a range that starts in its right half";
+  TScreen::Uninstall();
 }
 
 }  // namespace
