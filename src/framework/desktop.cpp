@@ -12,7 +12,7 @@ TBackground::TBackground(const TRect& bounds, char32_t pattern) : TView(bounds),
 }
 
 void TBackground::Draw() {
-  TDrawBuffer b;
+  TDrawBuffer b(Size.X);
   b.MoveChar(0, Pattern, static_cast<std::uint8_t>(GetColor(1)), Size.X);
   WriteLine(0, 0, Size.X, Size.Y, b);
 }

@@ -1,9 +1,14 @@
 #include "framework/drawbuffer.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "runtime/displaytext.h"
+
+TDrawBuffer::TDrawBuffer(int width) {
+  std::uninitialized_fill_n(Data, std::clamp(width, 0, maxViewWidth), TScreenCell{});
+}
 
 void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
   const int end = std::min(maxViewWidth, indent + count);

@@ -11,6 +11,13 @@ constexpr int maxViewWidth = 1024;
 
 class TDrawBuffer {
  public:
+  // Every cell blank.
+  TDrawBuffer() : TDrawBuffer(maxViewWidth) {}
+  // The first width cells blank and the rest unset, for a view that writes no
+  // more than width cells of it: a view draws often, and a blank line of all
+  // maxViewWidth cells costs more than most views' drawing.
+  explicit TDrawBuffer(int width);
+
   // Fills count cells from indent with the one-cell character c and attr; a zero
   // c or attr leaves that half as it was.
   void MoveChar(int indent, char32_t c, std::uint8_t attr, int count);
@@ -26,7 +33,9 @@ class TDrawBuffer {
   // Gives count cells from indent direct colours (pictures; see TRgb).
   void MoveDirectColor(int indent, TRgb fg, TRgb bg, int count);
 
-  TScreenCell Data[maxViewWidth];
+  union {
+    TScreenCell Data[maxViewWidth];
+  };
 
  private:
   // Puts text's glyphs from x on, each with attr unless it is zero; returns the next x.

@@ -192,7 +192,7 @@ void TFileInfoPane::Draw() {
     return "..." + text.substr(FittingSuffix(text, width - 3));
   };
   for (int y = 0; y < Size.Y; ++y) {
-    TDrawBuffer buffer;
+    TDrawBuffer buffer(Size.X);
     buffer.MoveChar(0, ' ', color, Size.X);
     if (y == 0) buffer.MoveStr(1, fitted(where_), color);
     if (y == 1) buffer.MoveStr(1, what_, color, width);

@@ -71,7 +71,7 @@ void TFrame::Draw() {
   const int width = std::min(Size.X, maxViewWidth);
   if (width <= 0 || Size.Y <= 0) return;
 
-  TDrawBuffer b;
+  TDrawBuffer b(width);
   FrameLine(b, width, chars.TopLeft, chars.Horizontal, chars.TopRight, frameAttr);
   if (window) {
     int room = width - 10;

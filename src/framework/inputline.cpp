@@ -76,7 +76,7 @@ void TInputLine::Draw() {
   const int width = std::min(Size.X, maxViewWidth);
   const int room = std::max(width - 2, 0);
 
-  TDrawBuffer b;
+  TDrawBuffer b(width);
   b.MoveChar(0, ' ', color, width);
   if (FirstPos < Length()) b.MoveStr(1, std::string_view(Data).substr(static_cast<std::size_t>(FirstPos)), color, room);
   if (CanScroll(1)) b.MoveChar(width - 1, kRightArrow, arrowColor, 1);

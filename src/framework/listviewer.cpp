@@ -63,7 +63,7 @@ void TListViewer::Draw() {
   const int width = std::min(Size.X, maxViewWidth);
   const int colWidth = width / NumCols + 1;
 
-  TDrawBuffer b;
+  TDrawBuffer b(width);
   for (int y = 0; y < Size.Y; ++y) {
     for (int col = 0; col < NumCols; ++col) {
       const int item = col * Size.Y + y + TopItem;

@@ -391,7 +391,7 @@ TMenuBar::TMenuBar(const TRect& bounds, TMenu* menu) : TMenuView(bounds, menu, n
 TMenuBar::~TMenuBar() { delete Menu; }
 
 void TMenuBar::Draw() {
-  TDrawBuffer b;
+  TDrawBuffer b(Size.X);
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(ColorPair(menuNormal, menuShortcut))), Size.X);
   int x = 1;
   for (TMenuItem* p = Menu ? Menu->Items : nullptr; p; p = p->Next) {
@@ -458,7 +458,7 @@ TMenuBox::TMenuBox(const TRect& bounds, TMenu* menu, TMenuView* parentMenu)
 void TMenuBox::Draw() {
   const std::uint16_t normal = GetColor(ColorPair(menuNormal, menuShortcut));
   const auto frameColor = static_cast<std::uint8_t>(normal);
-  TDrawBuffer b;
+  TDrawBuffer b(Size.X);
   const auto frameLine = [&](char32_t left, char32_t fill, char32_t right) {
     b.MoveChar(0, ' ', frameColor, Size.X);
     b.MoveChar(1, left, frameColor, 1);

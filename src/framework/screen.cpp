@@ -80,6 +80,12 @@ TScreenCell& TScreen::At(int x, int y) {
   return g_cells[y * g_size.X + x];
 }
 
+TScreenCell* TScreen::RowToWrite(int y) {
+  if (y < 0 || y >= g_size.Y) return nullptr;
+  MarkDirty();
+  return g_cells.data() + static_cast<std::size_t>(y) * g_size.X;
+}
+
 const std::vector<TScreenCell>& TScreen::Cells() { return g_cells; }
 
 void TScreen::SetCursor(TPoint where, bool visible) {

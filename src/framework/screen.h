@@ -44,6 +44,8 @@ class TScreen {
   static void Resize();
 
   static TScreenCell& At(int x, int y);
+  // The Width() cells of row y, to be written (null outside the screen).
+  static TScreenCell* RowToWrite(int y);
   static const std::vector<TScreenCell>& Cells();
   static void SetCursor(TPoint where, bool visible);
 

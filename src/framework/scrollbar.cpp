@@ -48,7 +48,7 @@ void TScrollBar::DrawPos(int pos) {
   const auto thumbAttr = static_cast<std::uint8_t>(GetColor(3));
   const int last = std::min(Length(), maxViewWidth) - 1;
 
-  TDrawBuffer b;
+  TDrawBuffer b(last + 1);
   b.MoveChar(0, chars.Back, arrowAttr, 1);
   if (Max == Min) {
     b.MoveChar(1, chars.Empty, pageAttr, last - 1);
@@ -59,7 +59,7 @@ void TScrollBar::DrawPos(int pos) {
   b.MoveChar(last, chars.Forward, arrowAttr, 1);
 
   if (Vertical()) {
-    TDrawBuffer cell;
+    TDrawBuffer cell(1);
     for (int y = 0; y <= last && y < Size.Y; ++y) {
       cell.Data[0] = b.Data[y];
       WriteBuf(0, y, 1, 1, cell);

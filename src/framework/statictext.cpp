@@ -75,7 +75,7 @@ void TStaticText::Draw() {
   const auto color = static_cast<std::uint8_t>(GetColor(1) & 0xFF);
   const int width = std::min(Size.X, maxViewWidth);
   const std::vector<std::string> rows = WrapLines(GetText(), width, Size.Y);
-  TDrawBuffer b;
+  TDrawBuffer b(width);
   for (int y = 0; y < Size.Y; ++y) {
     b.MoveChar(0, ' ', color, width);
     if (y < static_cast<int>(rows.size())) b.MoveStr(0, rows[static_cast<std::size_t>(y)], color);

@@ -76,7 +76,7 @@ void TStatusLine::DrawSelected(const TStatusItem* selected) {
   const std::uint16_t select = GetColor(ColorPair(menuSelected, menuSelectedShortcut));
   const std::uint16_t normalDisabled = GetColor(ColorPair(menuDisabled, menuDisabled));
   const std::uint16_t selectDisabled = GetColor(ColorPair(menuSelectedDisabled, menuSelectedDisabled));
-  TDrawBuffer b;
+  TDrawBuffer b(Size.X);
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), Size.X);
   int x = 0;
   for (const TStatusItem* t = Items; t; t = t->Next) {

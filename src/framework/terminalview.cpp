@@ -175,7 +175,7 @@ void TTerminal::Draw() {
   const std::uint8_t color = static_cast<std::uint8_t>(GetColor(1));
   const int width = std::min(Size.X, maxViewWidth);
   for (int y = 0; y < Size.Y; ++y) {
-    TDrawBuffer buffer;
+    TDrawBuffer buffer(width);
     buffer.MoveChar(0, ' ', color, width);
     const std::string& text = impl_->RowText(Delta.Y + y);
     buffer.MoveStr(0, std::string_view(text).substr(ColumnOffset(text, Delta.X)), color, width);

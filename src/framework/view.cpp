@@ -128,7 +128,7 @@ TRect TView::ShadowedBounds() const {
 // Drawing -------------------------------------------------------------------
 
 void TView::Draw() {
-  TDrawBuffer b;
+  TDrawBuffer b(Size.X);
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(1)), Size.X);
   WriteLine(0, 0, Size.X, Size.Y, b);
 }
@@ -209,11 +209,11 @@ void TView::WriteSpan(const TView* v, int y, int x0, int x1, const TScreenCell* 
   if (y < std::max(0, drawClip_.A.Y) || y >= std::min(TScreen::Height(), drawClip_.B.Y)) return;
   const int from = std::max({x0, 0, drawClip_.A.X});
   const int to = std::min({x1, TScreen::Width(), drawClip_.B.X});
-  for (int x = from; x < to; ++x) {
-    TScreenCell cell = cells[x - shift];
-    if (shadow) cell.SetAttr(ShadowAttr);
-    TScreen::At(x, y) = cell;
-  }
+  if (from >= to) return;
+  TScreenCell* row = TScreen::RowToWrite(y);
+  std::copy(cells + (from - shift), cells + (to - shift), row + from);
+  if (shadow)
+    for (int x = from; x < to; ++x) row[x].SetAttr(ShadowAttr);
 }
 
 void TView::WriteAbove(const TGroup* owner, std::size_t k, int y, int x0, int x1,
@@ -269,7 +269,7 @@ void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
 
 void TView::WriteChar(int x, int y, char32_t c, std::uint8_t color, int count) {
   if (count <= 0) return;
-  TDrawBuffer b;
+  TDrawBuffer b(count);
   b.MoveChar(0, c, MapColor(color), std::min(count, maxViewWidth));
   WriteLine(x, y, std::min(count, maxViewWidth), 1, b);
 }

@@ -29,9 +29,10 @@ void AppendNumberColumn(std::string& out, std::int32_t value) {
 }  // namespace
 
 std::string PakListLine(const TPakEntry& entry) {
-  std::string line = FormatText(txListLine, {PakToDosName(entry.Name), entry.Position, entry.Length});
-  // The format pads the name to 56 bytes; a name whose characters take more
-  // than a byte each gets the blanks that make its column 56 cells wide too.
+  return NameColumnInCells(FormatText(txListLine, {PakToDosName(entry.Name), entry.Position, entry.Length}));
+}
+
+std::string NameColumnInCells(std::string line) {
   if (line.size() >= listNameWidth) {
     const int cells = TextWidth(std::string_view(line).substr(0, listNameWidth));
     line.insert(listNameWidth, static_cast<std::size_t>(static_cast<int>(listNameWidth) - cells), ' ');

@@ -17,3 +17,8 @@ void AppendListLine(std::string& out, const TPakEntry& entry);
 // Writes the list lines of every entry, in index order, to out in runs of
 // 64 KiB.
 void WriteListing(const TPakIndex& index, std::ostream& out);
+
+// A line whose first 56 bytes are a name padded by a format ("%-56s"), with the
+// blanks added that make that column 56 cells wide when the name's characters
+// take more than a byte each.
+std::string NameColumnInCells(std::string line);

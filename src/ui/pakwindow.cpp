@@ -69,11 +69,12 @@ std::string TPakListBox::GetText(int item, int maxLen) {
     // stands, and the bytes of its members.
     const std::string count = row.Name == ".." ? "" : "<" + std::to_string(row.Members) + ">";
     const auto bytes = static_cast<std::int32_t>(std::min<std::int64_t>(row.Bytes, INT32_MAX));
-    line = FormatMsg("%-56s %8s %8s", {row.Name, count, row.Name == ".." ? "" : std::to_string(bytes)});
+    line = NameColumnInCells(
+        FormatMsg("%-56s %8s %8s", {row.Name, count, row.Name == ".." ? "" : std::to_string(bytes)}));
   } else if (members_.FolderView()) {
     const TPakEntry& entry = index_->At(row.Place);
-    line = FormatMsg(TextEntry(txListLine),
-                     {std::string(members_.ShownName(item)), entry.Position, entry.Length});
+    line = NameColumnInCells(FormatMsg(TextEntry(txListLine),
+                                           {std::string(members_.ShownName(item)), entry.Position, entry.Length}));
   } else {
     line = PakListLine(index_->At(row.Place));
   }
@@ -196,12 +197,12 @@ bool TPakListBox::RunListCommand(std::uint16_t command) {
   return true;
 }
 
-bool TPakListBox::FindTyped(char c) {
-  typed_ += c;
+bool TPakListBox::FindTyped(std::string_view text) {
+  typed_ += text;
   // The focused row first: each letter narrows the name it already matched.
   const int row = members_.FindPrefix(typed_, Focused);
   if (row < 0) {
-    typed_.pop_back();
+    typed_.resize(typed_.size() - text.size());
     return false;
   }
   FocusItemNum(row);
@@ -253,8 +254,8 @@ void TPakListBox::HandleEvent(TEvent& event) {
       ClearEvent(event);
       return;
     }
-    if (c > ' ' && c < 0x7F) {
-      FindTyped(c);
+    if ((c > ' ' && c < 0x7F) || event.KeyDown.Char != 0) {
+      FindTyped(event.KeyDown.Char != 0 ? EncodeUtf8(event.KeyDown.Char) : std::string(1, c));
       ClearEvent(event);
       return;
     }

@@ -55,7 +55,7 @@ class TPakListBox : public TListBox {
   void Reshow(const std::function<void()>& change);
   // Marks changed: redraws the list and the frame, which shows their count.
   void MarksChanged();
-  bool FindTyped(char c);
+  bool FindTyped(std::string_view text);
   // Hands the member list each place's rank in the directory on disk, read
   // (a block at a time) the first time the disk order is chosen.
   void UpdateDiskRanks();

@@ -53,7 +53,7 @@ void TProgressBar::Draw() {
   const int width = std::min(Size.X, maxViewWidth);
   // Index 1 of the owner's palette: the bar maps no colours of its own.
   const auto color = static_cast<std::uint8_t>(GetColor(1) & 0xFF);
-  TDrawBuffer line;
+  TDrawBuffer line(width);
   line.MoveChar(0, lightShade, color, width);
   line.MoveChar(0, darkShade, color, FilledWidth());
   WriteLine(0, 0, width, Size.Y, line);
