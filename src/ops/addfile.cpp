@@ -18,6 +18,11 @@ void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
     ReportPakError(reporter, member.Status, member.Name);
     return;
   }
+  if (archive.IsOpenArchiveFile(dosName)) {
+    // Its file without this session's members, and still growing as it is read.
+    reporter.Report(TReportKind::Error, FormatText(txAddingOpenArchive, {dosName}));
+    return;
+  }
   // A named pipe, like a folder, is refused by the stream.
   auto source = std::make_unique<TDosStream>(dosName, stOpenRead);
   if (source->Status != stOk) {

@@ -143,8 +143,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "a member name or pattern",
     "a member and its new name",
     "%s was skipped: the archive itself",
+    "Error : %s is an open archive; close it to add it",
 };
-static_assert(txArchiveItselfSkipped + 1 == textTableSize, "every entry has its name");
+static_assert(txAddingOpenArchive + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

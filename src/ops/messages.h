@@ -16,8 +16,9 @@
 // 77 to 79 codes 9 to 11; 80 and 81 say why a script could not run; 82 and 83
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
 // UNPACK); from 101, the texts of VERIFY; from 105, those of editing (DELETE,
-// RENAME, COMPACT); 120 says a folder add passed by its own archive.
-constexpr int textTableSize = 121;
+// RENAME, COMPACT); 120 says a folder add passed by its own archive, 121
+// that an ADD of an open archive's file was refused.
+constexpr int textTableSize = 122;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -43,7 +44,7 @@ enum TTextId : int {
   txDeleteItem, txRenameItem, txCompactItem, txDeletingMember,
   txRenamingMember, txNoMemberMatches, txCompactingTitle, txCompactingMembers, txCompacted,
   txArchiveTotals, txConfirmDelete, txRenameTitle, txRenameLabel, txPatternNeeded,
-  txNewNameNeeded, txArchiveItselfSkipped,
+  txNewNameNeeded, txArchiveItselfSkipped, txAddingOpenArchive,
 };
 
 // Entry n of the text table; empty outside it.

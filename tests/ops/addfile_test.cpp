@@ -55,6 +55,21 @@ TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
   EXPECT_FALSE(archive.File().Modified());
 }
 
+TEST_F(AddFileTest, TheArchiveItselfIsRefusedWithAnErrorLine) {
+  TArchive& archive = OpenArchive({{"B.TXT", "bb"}});
+  std::filesystem::create_symlink("TEST.PAK", "link.pak");
+  for (const std::string name : {"TEST.PAK", "./link.pak"}) {
+    Mark();
+    AddFile(archive, Reporter(), name, "copy.pak");
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as copy.pak",
+                                                    "Error : " + name + " is an open archive; close it to add it"}))
+        << name;
+    EXPECT_EQ(NewBoxes().size(), 1u) << name;
+  }
+  EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("B.TXT", 12, 2)}));
+  EXPECT_FALSE(archive.File().Modified());
+}
+
 TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   TArchive& archive = OpenArchive({});
   WriteFile("empty", "");
