@@ -23,6 +23,7 @@
 #include "framework/filedialog.h"
 #include "framework/screen.h"
 #include "ui/consolewindow.h"
+#include "support/archive_files.h"
 #include "support/headless_fixture.h"
 
 // The headless screen, keeping the rows on show each time input ran dry.
@@ -45,7 +46,7 @@ class TRecordingScreen : public THeadlessScreen {
   std::vector<std::vector<std::uint8_t>> DryAttrs;  // row by row, Size().X a row
 };
 
-class AppTest : public ::testing::Test {
+class AppTest : public ::testing::Test, protected TArchiveFiles {
  protected:
   void SetUp() override {
     // Short, so that the file dialog hands back full paths.
@@ -114,40 +115,7 @@ class AppTest : public ::testing::Test {
   }
   bool DryScreenShows(const std::string& text) const { return DryScreenWith(text) >= 0; }
 
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
   std::filesystem::path Folder() const { return folder_; }
-
-  struct TMember {
-    std::string Name;
-    std::string Data;
-  };
-  // The bytes of an archive holding the members in this order, directory last.
-  static std::string PakBytes(const std::vector<TMember>& members) {
-    std::string data;
-    std::string directory;
-    std::int32_t position = 12;
-    for (const TMember& member : members) {
-      std::string entry = member.Name;
-      entry.resize(56, '\0');
-      entry += Int32(position) + Int32(static_cast<std::int32_t>(member.Data.size()));
-      directory += entry;
-      data += member.Data;
-      position += static_cast<std::int32_t>(member.Data.size());
-    }
-    return "PACK" + Int32(position) + Int32(static_cast<std::int32_t>(directory.size())) + data +
-           directory;
-  }
-  static std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-    return bytes;
-  }
 
   std::unique_ptr<TPakApp> app_;
 

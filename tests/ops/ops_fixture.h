@@ -19,6 +19,7 @@
 #include "ops/listing.h"
 #include "ops/messages.h"
 #include "ops/report.h"
+#include "support/archive_files.h"
 
 // Keeps each report as pakdesk's console would show it, and a log of reports
 // and progress steps in the order they came.
@@ -55,7 +56,7 @@ class TChangeCounter : public TArchiveObserver {
   int Count = 0;
 };
 
-class OpsTest : public ::testing::Test {
+class OpsTest : public ::testing::Test, protected TArchiveFiles {
  protected:
   void SetUp() override {
     static int counter = 0;
@@ -72,10 +73,6 @@ class OpsTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
   }
 
-  struct TMember {
-    std::string Name;
-    std::string Data;
-  };
   // Opens TEST.PAK holding members; the reports so far are marked.
   TArchive& OpenArchive(const std::vector<TMember>& members) {
     WriteFile("TEST.PAK", PakBytes(members));
@@ -124,36 +121,6 @@ class OpsTest : public ::testing::Test {
       lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
     }
     return lines;
-  }
-
-  static void WriteFile(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  // The bytes of an archive holding the members in this order, directory last.
-  static std::string PakBytes(const std::vector<TMember>& members) {
-    std::string data;
-    std::string directory;
-    std::int32_t position = 12;
-    for (const TMember& member : members) {
-      std::string entry = member.Name;
-      entry.resize(56, '\0');
-      entry += Int32(position) + Int32(static_cast<std::int32_t>(member.Data.size()));
-      directory += entry;
-      data += member.Data;
-      position += static_cast<std::int32_t>(member.Data.size());
-    }
-    return "PACK" + Int32(position) + Int32(static_cast<std::int32_t>(directory.size())) + data +
-           directory;
-  }
-  static std::string Int32(std::int32_t value) {
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-      bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
-    return bytes;
   }
 
  private:

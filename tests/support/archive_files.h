@@ -1,0 +1,47 @@
+// Files for tests that work in a temporary folder: whole-file reads and writes,
+// and archives assembled byte by byte without the engine. Header-only, so that
+// the tests of the operations, which link no support library, share it too.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+struct TArchiveFiles {
+  struct TMember {
+    std::string Name;
+    std::string Data;
+  };
+
+  static void WriteFile(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // The bytes of an archive holding the members in this order, directory last.
+  static std::string PakBytes(const std::vector<TMember>& members) {
+    std::string data;
+    std::string directory;
+    std::int32_t position = 12;
+    for (const TMember& member : members) {
+      std::string entry = member.Name;
+      entry.resize(56, '\0');
+      entry += Int32(position) + Int32(static_cast<std::int32_t>(member.Data.size()));
+      directory += entry;
+      data += member.Data;
+      position += static_cast<std::int32_t>(member.Data.size());
+    }
+    return "PACK" + Int32(position) + Int32(static_cast<std::int32_t>(directory.size())) + data +
+           directory;
+  }
+  static std::string Int32(std::int32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+      bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+  }
+};
