@@ -6,8 +6,7 @@ set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
 PAKDESK=$(e2e_program pakdesk) || exit 1
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 
 e2e_game_pak >"$work/GAME.PAK"
 

@@ -3,6 +3,7 @@
 # UTF-8), keys sent into it, and the pane read back as text.
 #
 #   . lib.sh
+#   e2e_work                   # $work: a fresh folder, removed at the end
 #   e2e_start                  # the shell, ready for commands
 #   e2e_run "./program args"   # types a command line into the shell
 #   e2e_keys F10 Down          # tmux key names
@@ -40,6 +41,13 @@ e2e_fail() {
 }
 
 e2e_kill() { e2e_tmux kill-server >/dev/null 2>&1 || true; }
+
+# Makes a fresh temporary folder, $work, for the test's files; at the end the
+# tmux server is killed and the folder removed.
+e2e_work() {
+  work="$(mktemp -d)"
+  trap 'e2e_kill; rm -rf "$work"' EXIT
+}
 
 e2e_start() {
   e2e_require_tmux

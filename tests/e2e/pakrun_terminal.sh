@@ -7,8 +7,7 @@ set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
 PAKRUN=$(e2e_program pakrun) || exit 1
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 printf 'data\n' >"$work/a.txt"
 
 # EVIL.PAK: one member of 4 bytes whose 56-byte name is ESC [2J ESC ]2;owned BEL x.

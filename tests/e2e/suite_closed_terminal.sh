@@ -9,8 +9,7 @@ BIN="${PAKDESK_BINARY_DIR:-build}"
 [ -x "$BIN/pakdesk" ] && [ -x "$BIN/pakrun" ] || { echo "FAIL: pakdesk and pakrun are not built" >&2; exit 1; }
 BIN="$(cd "$BIN" && pwd)"
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 printf 'kept\n' >"$work/k.txt"
 
 # The archive with the one member k.txt (5 bytes at 12), directory behind it.

@@ -8,8 +8,7 @@ set -u
 PAKDESK=$(e2e_program pakdesk) || exit 1
 PAKRUN=$(e2e_program pakrun) || exit 1
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 
 # Some 300 files: nested folders, one base name in many folders, empty files,
 # and member names of exactly 56 bytes ("mod/" and 52 more).

@@ -6,8 +6,7 @@ set -u
 PAKDESK=$(e2e_program pakdesk) || exit 1
 PAKRUN=$(e2e_program pakrun) || exit 1
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 echo data >"$work/data.txt"
 {
   echo "CREATE LIST.PAK"

@@ -8,8 +8,7 @@ set -u
 PAKDESK=$(e2e_program pakdesk) || exit 1
 command -v perl >/dev/null 2>&1 || { echo "SKIP: perl is needed to block SIGHUP"; exit 77; }
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 printf 'kept\n' >"$work/k.txt"
 
 e2e_start

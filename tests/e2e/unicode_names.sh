@@ -9,8 +9,7 @@ set -u
 PAKDESK=$(e2e_program pakdesk) || exit 1
 PAKRUN=$(e2e_program pakrun) || exit 1
 
-work="$(mktemp -d)"
-trap 'e2e_kill; rm -rf "$work"' EXIT
+e2e_work
 mkdir "$work/desk" "$work/batch"
 e2e_game_pak >"$work/desk/é.PAK"
 printf 'payload\n' >"$work/desk/é.txt"
