@@ -218,13 +218,6 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   return true;
 }
 
-bool TPakFile::WriteDirectoryAt(std::int64_t position) {
-  stream_->Seek(basePos_ + position);
-  index_.WriteEntries(*stream_);
-  stream_->Flush();
-  return stream_->Status == stOk;
-}
-
 // Carries out one planned round: copies and their sync, directory and its
 // sync, header and its sync, then cuts what nothing occupies off the end.
 bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
@@ -281,10 +274,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
   TPakHeader header;
   header.DirOffset = static_cast<std::int32_t>(round.DirectoryAt);
   header.DirLength = static_cast<std::int32_t>(directoryLength);
-  std::array<unsigned char, pakHeaderSize> bytes{};
-  EncodeHeader(header, bytes.data());
-  stream_->Seek(basePos_);
-  stream_->Write(bytes.data(), bytes.size());
+  WriteHeader(header);
   stream_->Flush();
   if (stream_->Status != stOk) {
     // Either header may be on disk now, and both name every member intact.

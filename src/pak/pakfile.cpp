@@ -129,20 +129,14 @@ bool TPakFile::Flush() {
   }
   header_.DirOffset = static_cast<std::int32_t>(directoryPos);
   header_.DirLength = static_cast<std::int32_t>(directoryLength);
-  stream_->Seek(basePos_ + directoryPos);
-  index_.WriteEntries(*stream_);
-  stream_->Flush();
-  if (stream_->Status != stOk) {
+  if (!WriteDirectoryAt(directoryPos)) {
     // What part of the directory got written is given back, so that a retry
     // needs no more room than this try did.
     TakeBackFrom(directoryPos);
     error_ = pakWriteError;
     return false;
   }
-  std::array<unsigned char, pakHeaderSize> bytes{};
-  EncodeHeader(header_, bytes.data());
-  stream_->Seek(basePos_);
-  stream_->Write(bytes.data(), bytes.size());
+  WriteHeader(header_);
   stream_->Flush();
   if (stream_->Status != stOk) {
     stream_->Reset();
@@ -285,10 +279,21 @@ void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
   if (archiveSize >= static_cast<std::int64_t>(pakHeaderSize)) return;
   // A new archive gets the empty header before its first member, so that the
   // file is an archive even if the session never gets to write back.
+  WriteHeader(TPakHeader{});
+}
+
+void TPakFile::WriteHeader(const TPakHeader& header) {
   std::array<unsigned char, pakHeaderSize> bytes{};
-  EncodeHeader(TPakHeader{}, bytes.data());
+  EncodeHeader(header, bytes.data());
   stream_->Seek(basePos_);
   stream_->Write(bytes.data(), bytes.size());
+}
+
+bool TPakFile::WriteDirectoryAt(std::int64_t position) {
+  stream_->Seek(basePos_ + position);
+  index_.WriteEntries(*stream_);
+  stream_->Flush();
+  return stream_->Status == stOk;
 }
 
 void TPakFile::TakeBackFrom(std::int64_t position) {

@@ -156,6 +156,10 @@ class TPakFile {
   // pakOk, or why the stream holds no valid archive.
   std::uint16_t LoadExisting();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
+  // Writes the header at the archive's start, unsynced.
+  void WriteHeader(const TPakHeader& header);
+  // Writes the directory at position and syncs it; whether all went well.
+  bool WriteDirectoryAt(std::int64_t position);
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.
   void TakeBackFrom(std::int64_t position);
@@ -171,7 +175,6 @@ class TPakFile {
   bool PlanRound(TCompactRound& round, int& parked) const;
   bool RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
                 std::int64_t& bytesPlaced);
-  bool WriteDirectoryAt(std::int64_t position);
   bool CutBehindLastInUse(bool last);
 
   std::unique_ptr<TStream> stream_;
