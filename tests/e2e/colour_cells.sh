@@ -4,8 +4,7 @@
 # where it has those, and as the nearest PC colours on an 8-colour terminal.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-APP="${E2E_BINARY_DIR:-build/tests/e2e}/colour_app"
-[ -x "$APP" ] || { echo "FAIL: $APP is not built" >&2; exit 1; }
+APP=$(e2e_test_app colour_app) || exit 1
 
 # The swatch's row with its colours, as tmux keeps them.
 swatch() { e2e_tmux capture-pane -p -e -t "$E2E_TARGET" | grep "swatch"; }

@@ -5,8 +5,7 @@
 # its full path; Esc returns nothing.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-APP="${E2E_BINARY_DIR:-build/tests/e2e}/filedialog_app"
-[ -x "$APP" ] || { echo "FAIL: $APP is not built" >&2; exit 1; }
+APP=$(e2e_test_app filedialog_app) || exit 1
 
 DIR="$(mktemp -d /tmp/pakfd-e2e.XXXXXX)"
 cleanup() { e2e_kill; rm -rf "$DIR"; }

@@ -6,8 +6,7 @@
 # without a UTF-8 locale it draws with the terminal's line graphics.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-DEMO="${E2E_BINARY_DIR:-build/tests/e2e}/demo_app"
-[ -x "$DEMO" ] || { echo "FAIL: $DEMO is not built" >&2; exit 1; }
+DEMO=$(e2e_test_app demo_app) || exit 1
 
 e2e_start
 e2e_run "$DEMO; echo EXIT-\$?"

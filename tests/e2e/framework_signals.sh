@@ -4,8 +4,7 @@
 # terminal is back in its normal mode.
 set -u
 . "${E2E_LIB:-$(dirname "$0")/lib.sh}"
-DEMO="${E2E_BINARY_DIR:-build/tests/e2e}/demo_app"
-[ -x "$DEMO" ] || { echo "FAIL: $DEMO is not built" >&2; exit 1; }
+DEMO=$(e2e_test_app demo_app) || exit 1
 PIDFILE="$(mktemp)"
 trap 'rm -f "$PIDFILE"; e2e_kill' EXIT
 

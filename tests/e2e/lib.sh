@@ -13,6 +13,7 @@
 #   e2e_record_output FILE     # appends all the pane's output bytes to FILE ...
 #   e2e_record_output          # ... until called without one
 #   PAKDESK=$(e2e_program pakdesk) || exit 1   # the absolute path of a built program
+#   APP=$(e2e_test_app demo_app) || exit 1     # ... and of a test program of this folder
 #   e2e_game_pak > FILE        # the tests' one-member archive GAME.PAK
 #   e2e_command "OPEN x.pak"   # pakdesk: types a command at the F9 prompt
 #   e2e_child_pid pakdesk      # the pid of the program the pane's shell runs
@@ -109,13 +110,20 @@ e2e_column() {
 
 e2e_expect_eq() { [ "$1" = "$2" ] || e2e_fail "$3: expected '$2', got '$1'"; }
 
-# The absolute path of a program of the build (PAKDESK_BINARY_DIR, else build/);
-# fails, saying so, when it is not built.
-e2e_program() {
-  local path="${PAKDESK_BINARY_DIR:-build}/$1"
+# The absolute path of the program name built in folder; fails, saying so,
+# when it is not built.
+e2e_built() {
+  local path="$1/$2"
   [ -x "$path" ] || { echo "FAIL: $path is not built" >&2; return 1; }
-  echo "$(cd "$(dirname "$path")" && pwd)/$1"
+  echo "$(cd "$(dirname "$path")" && pwd)/$2"
 }
+
+# A program of the build (PAKDESK_BINARY_DIR, else build/).
+e2e_program() { e2e_built "${PAKDESK_BINARY_DIR:-build}" "$1"; }
+
+# One of the small test programs built beside these tests (E2E_BINARY_DIR,
+# else build/tests/e2e).
+e2e_test_app() { e2e_built "${E2E_BINARY_DIR:-build/tests/e2e}" "$1"; }
 
 # The tests' GAME.PAK: one member HELLO.TXT of 6 bytes at position 12, directory at 18.
 e2e_game_pak() {
