@@ -297,11 +297,22 @@ void TPakListBox::SelectItem(int item) {
 }
 
 void TPakListBox::NewList(const TPakIndex* list) {
+  // The same archive's directory after a change (an ADD, DELETE, RENAME): the
+  // focused row stays on its name, or, when that is gone, at its place.
+  const bool changed = list != nullptr && list == index_ && Focused >= 0 && Focused < members_.Count();
+  const std::string focusedName = changed ? std::string(members_.ShownName(Focused)) : std::string();
+  const int focusedRow = changed ? Focused : 0;
   index_ = list;
   members_.Reset(list);
   if (members_.Sort() == TSortKey::disk) UpdateDiskRanks();
   SetRange(members_.Count());
-  if (Range > 0) FocusItem(0);
+  int row = focusedRow;
+  for (int i = 0; changed && i < members_.Count(); ++i)
+    if (members_.ShownName(i) == focusedName) {
+      row = i;
+      break;
+    }
+  if (Range > 0) FocusItem(std::min(row, Range - 1));
   DrawView();
 }
 

@@ -74,6 +74,19 @@ TEST_F(PakListTest, AnAddKeepsTheMarksOnTheirMembersAndTheFrameCountsThem) {
   EXPECT_EQ(Frame().find("marked"), std::string::npos) << Frame();
 }
 
+TEST_F(PakListTest, TheFocusStaysOnItsMemberOrItsRowWhenTheDirectoryChanges) {
+  for (int i = 0; i < 3; ++i) Screen().PushKey(kbDown);
+  Run();
+  ASSERT_EQ(FocusedName(), "sound/env/wind.wav");
+  WriteFile("aaa.txt", "a");
+  ExecuteCommand("ADD aaa.txt");  // sorts first
+  EXPECT_EQ(FocusedName(), "sound/env/wind.wav");
+  ExecuteCommand("DELETE sound/env/wind.wav");
+  EXPECT_EQ(FocusedName(), "sound/hit.wav") << "the row the deleted member had";
+  ExecuteCommand("DELETE sound/hit.wav");
+  EXPECT_EQ(FocusedName(), "readme.txt") << "the last row";
+}
+
 TEST_F(PakListTest, ARightClickMarksTheMemberUnderTheMouse) {
   Screen().PushClick({5, 5}, mbRightButton);
   Run();
