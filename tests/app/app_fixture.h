@@ -51,12 +51,7 @@ class AppTest : public ::testing::Test, protected TArchiveFiles {
   void SetUp() override {
     // Short, so that the file dialog hands back full paths.
     static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("pd" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    folder_.Enter("pd" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     ClearHistory();
     auto screen = std::make_unique<TRecordingScreen>();
     screen_ = screen.get();
@@ -66,8 +61,7 @@ class AppTest : public ::testing::Test, protected TArchiveFiles {
   void TearDown() override {
     app_.reset();
     TScreen::Uninstall();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    folder_.Leave();
   }
 
   // Starts the program with this first command-line parameter.
@@ -115,12 +109,11 @@ class AppTest : public ::testing::Test, protected TArchiveFiles {
   }
   bool DryScreenShows(const std::string& text) const { return DryScreenWith(text) >= 0; }
 
-  std::filesystem::path Folder() const { return folder_; }
+  std::filesystem::path Folder() const { return folder_.Path(); }
 
   std::unique_ptr<TPakApp> app_;
 
  private:
   TRecordingScreen* screen_ = nullptr;
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  TWorkFolder folder_;
 };

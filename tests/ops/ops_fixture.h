@@ -60,17 +60,11 @@ class OpsTest : public ::testing::Test, protected TArchiveFiles {
  protected:
   void SetUp() override {
     static int counter = 0;
-    folder_ = std::filesystem::temp_directory_path() /
-              ("po" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_);
+    folder_.Enter("po" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
   }
   void TearDown() override {
     CloseArchive();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
+    folder_.Leave();
   }
 
   // Opens TEST.PAK holding members; the reports so far are marked.
@@ -128,6 +122,5 @@ class OpsTest : public ::testing::Test, protected TArchiveFiles {
   TChangeCounter changes_;
   std::unique_ptr<TArchive> archive_;
   std::size_t mark_ = 0;
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  TWorkFolder folder_;
 };

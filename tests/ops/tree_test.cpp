@@ -16,6 +16,7 @@
 #include "ops/treewalk.h"
 #include "pak/pakerror.h"
 #include "runtime/stream.h"
+#include "support/archive_files.h"
 
 namespace {
 
@@ -24,17 +25,10 @@ namespace fs = std::filesystem;
 class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("pdtree" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    previous_ = fs::current_path();
-    fs::current_path(folder_);
+    folder_.Enter("pdtree" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { folder_.Leave(); }
   static void Write(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
@@ -45,8 +39,7 @@ class TreeTest : public ::testing::Test {
   }
 
  private:
-  fs::path folder_;
-  fs::path previous_;
+  TWorkFolder folder_;
 };
 
 std::string Kind(TTreeItemKind kind) {

@@ -1,13 +1,37 @@
-// Files for tests that work in a temporary folder: whole-file reads and writes,
-// and archives assembled byte by byte without the engine. Header-only, so that
-// the tests of the operations, which link no support library, share it too.
+// Files for tests that work in a temporary folder: the folder itself, whole-file
+// reads and writes, and archives assembled byte by byte without the engine.
+// Header-only, so that the tests of the operations, which link no support
+// library, share it too.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+// A fresh folder of the given name in the system's temporary folder, made the
+// working directory from Enter until Leave, which removes it.
+class TWorkFolder {
+ public:
+  void Enter(const std::string& name) {
+    folder_ = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void Leave() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  const std::filesystem::path& Path() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
 
 struct TArchiveFiles {
   struct TMember {
