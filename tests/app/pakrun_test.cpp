@@ -494,21 +494,9 @@ void MakeModTree(const std::filesystem::path& root) {
   std::ofstream((root / std::string(52, 'L')).string()) << "at the top\n";
 }
 
-// Every regular file below root, by its path below it, with its bytes.
-std::map<std::string, std::string> TreeFiles(const std::filesystem::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), root).string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
 TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun) {
   MakeModTree("mod");
-  const auto tree = TreeFiles("mod");
+  const auto tree = FilesBelow("mod");
   ASSERT_GE(tree.size(), 250u);
 
   // pakdesk: Pak > Add folder..., the folder typed; Pak > Unpack..., every member into deskout.
@@ -535,20 +523,20 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
                           std::to_string(std::filesystem::file_size("desk.pak") - 12 - 64 * tree.size()) +
                           " bytes), 0 refused"),
             lines.end());
-  EXPECT_EQ(TreeFiles("deskout/mod"), tree);
+  EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 
   // pakrun: one command in, one out; the same archive.
   const TRun run = Pakrun(Commands({"OPEN run.pak", "ADD mod", "UNPACK ** runout"}));
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile("run.pak"), ReadFile("desk.pak"));
-  EXPECT_EQ(TreeFiles("runout/mod"), tree);
+  EXPECT_EQ(FilesBelow("runout/mod"), tree);
 
   // What the menus journalled plays back the same.
   std::filesystem::remove_all("deskout");
   WriteFile("replay.cmd", "OPEN replay.pak\r\n" + journal[0] + "\r\n" + journal[1] + "\r\n");
   EXPECT_EQ(Pakrun({"replay.cmd"}).Status, 0);
   EXPECT_EQ(ReadFile("replay.pak"), ReadFile("desk.pak"));
-  EXPECT_EQ(TreeFiles("deskout/mod"), tree);
+  EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 }
 
 TEST_F(PakrunTest, AnEmptyPrefixPutsAFolderAtTheRootAndPlaysBackTheSame) {

@@ -223,18 +223,6 @@ class PlaybackTest : public AppTest {
   }
 };
 
-// The files a session leaves behind, by path below the folder.
-std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[std::filesystem::relative(entry.path(), folder).string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return files;
-}
-
 TEST_F(PlaybackTest, RecordedSessionPlayedBackReproducesTheArchiveAndTheExtractedFiles) {
   std::filesystem::create_directories("src");
   WriteFile("src/one.txt", "the first file\n");

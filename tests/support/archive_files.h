@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ struct TArchiveFiles {
   static std::string ReadFile(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Every regular file below the folder, by its path below it, with its bytes.
+  static std::map<std::string, std::string> FilesBelow(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path().string());
+    }
+    return files;
   }
   // The bytes of an archive holding the members in this order, directory last.
   static std::string PakBytes(const std::vector<TMember>& members) {
