@@ -34,14 +34,8 @@ click() { clicks 1 "$1" "$2"; }
 double_click() { clicks 2 "$1" "$2"; }
 
 # Waits until row y shows text at column x.
-wait_at() {
-  local waited=0
-  until [ "$(e2e_column "$2" "$3")" = "$1" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -ge $((E2E_TIMEOUT * 10)) ] && e2e_fail "row $2 never showed '$3' at column $1"
-  done
-}
+shows_at() { [ "$(e2e_column "$2" "$3")" = "$1" ]; }
+wait_at() { e2e_until "$E2E_TIMEOUT" shows_at "$@" || e2e_fail "row $2 never showed '$3' at column $1"; }
 
 e2e_start
 e2e_run "cd '$DIR' && '$APP'; echo EXIT-\$?"

@@ -27,12 +27,8 @@ start_demo
 
 # A larger terminal: the status line moves to the new last row, the desktop fills the rest.
 e2e_tmux resize-window -t e2e -x 100 -y 30
-waited=0
-until e2e_row 29 | grep -q "^ Alt-X Exit"; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -ge 100 ] && e2e_fail "the status line did not move to row 29"
-done
+status_line_on_row_29() { e2e_row 29 | grep -q "^ Alt-X Exit"; }
+e2e_until 10 status_line_on_row_29 || e2e_fail "the status line did not move to row 29"
 e2e_row 28 | grep -q "░\{100\}" || e2e_fail "the desktop does not fill the wider terminal"
 # A smaller one clips without harm.
 e2e_tmux resize-window -t e2e -x 40 -y 12

@@ -9,6 +9,7 @@
 #   e2e_keys F10 Down          # tmux key names
 #   e2e_wait_for "text" [secs] # until the pane shows text (fails on timeout)
 #   e2e_capture                # the pane as plain text
+#   e2e_until SECS COMMAND...  # until the command succeeds (returns 1 on timeout)
 #   e2e_flag NAME              # a tmux pane flag (alternate_on, mouse_any_flag ...)
 #   e2e_record_output FILE     # appends all the pane's output bytes to FILE ...
 #   e2e_record_output          # ... until called without one
@@ -84,16 +85,26 @@ e2e_record_output() {
   fi
 }
 
-# Polls the pane every 0.1 s, for at most limit seconds, until it shows text
-# (want 0) or no longer shows it (want 1); fails with message otherwise.
-e2e_poll_pane() {
-  local want="$1" text="$2" limit="$3" message="$4" waited=0
-  until e2e_capture | grep -qF -- "$text"; [ "$?" -eq "$want" ]; do
+# Runs the command every 0.1 s until it succeeds, for at most limit seconds;
+# returns 1 when the time runs out.
+e2e_until() {
+  local limit="$1" waited=0
+  shift
+  until "$@"; do
     sleep 0.1
     waited=$((waited + 1))
-    [ "$waited" -ge $((limit * 10)) ] && e2e_fail "$message: $text"
+    [ "$waited" -ge $((limit * 10)) ] && return 1
   done
   return 0
+}
+
+# Whether the pane shows text (want 0) or does not (want 1).
+e2e_pane_is() { e2e_capture | grep -qF -- "$2"; [ "$?" -eq "$1" ]; }
+
+# Polls the pane for at most limit seconds until it shows text (want 0) or no
+# longer shows it (want 1); fails with message otherwise.
+e2e_poll_pane() {
+  e2e_until "$3" e2e_pane_is "$1" "$2" || e2e_fail "$4: $2"
 }
 
 e2e_wait_for() { e2e_poll_pane 0 "$1" "${2:-$E2E_TIMEOUT}" "the pane never showed"; }

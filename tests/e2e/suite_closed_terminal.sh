@@ -22,13 +22,8 @@ expected_archive() {
 
 # Kills the tmux server, whose terminal then hangs up, and waits for pid to end.
 close_terminal_and_wait() {
-  local pid="$1" waited=0
   e2e_kill
-  while [ -d "/proc/$pid" ]; do
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -ge 100 ] && { echo "FAIL: $2 still runs after its terminal closed" >&2; exit 1; }
-  done
+  e2e_until 10 test ! -d "/proc/$1" || { echo "FAIL: $2 still runs after its terminal closed" >&2; exit 1; }
 }
 
 e2e_start

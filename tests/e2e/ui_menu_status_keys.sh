@@ -14,15 +14,12 @@ bottom_row() { e2e_capture | grep -n '╚' | head -1 | cut -d: -f1; }
 
 # Waits until the window's bottom frame stands on row y (1-based); fails at
 # once when the Extract dialog shows instead.
-bottom_frame_on_row() {
-  local waited=0
-  until [ "$(bottom_row)" = "$1" ]; do
-    e2e_capture | grep -qF "Extract files" && e2e_fail "F5 opened the Extract dialog"
-    sleep 0.1
-    waited=$((waited + 1))
-    [ "$waited" -ge $((E2E_TIMEOUT * 10)) ] && e2e_fail "$2"
-  done
+bottom_frame_is_on_row() {
+  [ "$(bottom_row)" = "$1" ] && return 0
+  e2e_capture | grep -qF "Extract files" && e2e_fail "F5 opened the Extract dialog"
+  return 1
 }
+bottom_frame_on_row() { e2e_until "$E2E_TIMEOUT" bottom_frame_is_on_row "$1" || e2e_fail "$2"; }
 
 e2e_start
 e2e_run "cd '$work' && '$PAKDESK' GAME.PAK; echo EXIT-\$?"

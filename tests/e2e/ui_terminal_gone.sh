@@ -24,12 +24,8 @@ pid="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_pid}')"
 [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = pakdesk ] || e2e_fail "pakdesk's process was not found"
 
 e2e_kill
-waited=0
-while [ -d "/proc/$pid" ]; do
-  sleep 0.1
-  waited=$((waited + 1))
-  [ "$waited" -ge 100 ] && { kill "$pid"; echo "FAIL: pakdesk still runs 10 s after its terminal went" >&2; exit 1; }
-done
+e2e_until 10 test ! -d "/proc/$pid" ||
+  { kill "$pid"; echo "FAIL: pakdesk still runs 10 s after its terminal went" >&2; exit 1; }
 listing="$("$(e2e_program pakrun)" --list "$work/NEW.PAK")"
 case "$listing" in
   k.txt*) ;;
