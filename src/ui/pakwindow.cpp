@@ -244,7 +244,16 @@ void TPakListBox::HandleEvent(TEvent& event) {
     }
     if (key == kbBack && members_.FolderView()) {
       typed_.clear();
+      const std::string left = members_.Folder();
       Reshow([&] { members_.FolderUp(); });
+      // The focus goes back to the folder just left, as it was when it was opened.
+      const std::string leftName = left.substr(std::min(left.size(), members_.Folder().size()));
+      for (int row = 0; row < members_.Count() && !leftName.empty(); ++row)
+        if (members_.ShownName(row) == leftName) {
+          FocusItemNum(row);
+          DrawView();
+          break;
+        }
       ClearEvent(event);
       return;
     }

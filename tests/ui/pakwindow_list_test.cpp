@@ -193,9 +193,12 @@ TEST_F(PakListTest, FolderViewWithCountsEnterOpensBackspaceGoesUp) {
   Run();
   EXPECT_EQ(Name(1), "wind.wav            ");
   Screen().PushKey(kbBack);
+  Run();
+  EXPECT_EQ(FocusedName(), "env/") << "the folder just left";
   Screen().PushKey(kbBack);
   Run();
   EXPECT_EQ(Name(0), "maps/               ");
+  EXPECT_EQ(FocusedName(), "sound/");
   Screen().PushKey(0x0014);
   Run();
   EXPECT_EQ(List().Range, 5);
