@@ -67,11 +67,11 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
     ReportPakError(reporter, error, fileName);
     return nullptr;
   }
-  return std::unique_ptr<TArchive>(new TArchive(fileName, std::move(file)));
+  return std::unique_ptr<TArchive>(new TArchive(fileName, std::move(file), readOnly));
 }
 
-TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file)
-    : fileName_(std::move(fileName)), file_(std::move(file)) {}
+TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool readOnly)
+    : fileName_(std::move(fileName)), file_(std::move(file)), readOnly_(readOnly) {}
 
 TArchive::~TArchive() = default;
 

@@ -56,6 +56,8 @@ class TArchive {
 
   // The path as given when it was opened.
   const std::string& FileName() const { return fileName_; }
+  // Opened for reading only (the file may not be written): nothing may change.
+  bool ReadOnly() const { return readOnly_; }
   TPakFile& File() { return *file_; }
   const TPakFile& File() const { return *file_; }
   const TPakIndex& Index() const { return file_->Index(); }
@@ -75,10 +77,11 @@ class TArchive {
   void DirectoryChanged();
 
  private:
-  TArchive(std::string fileName, std::unique_ptr<TPakFile> file);
+  TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool readOnly);
 
   std::string fileName_;
   std::unique_ptr<TPakFile> file_;
   const TArchiveList* list_ = nullptr;
+  bool readOnly_ = false;
   std::vector<TArchiveObserver*> observers_;
 };

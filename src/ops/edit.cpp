@@ -41,9 +41,18 @@ class TCompactDisplay : public TPakCompactProgress {
   int shown_ = -1;
 };
 
+// An archive that may only be read keeps its directory: changed in memory, it
+// could never be written back, and its window never closed.
+bool RefusedAsReadOnly(const TArchive& archive, TReporter& reporter) {
+  if (!archive.ReadOnly()) return false;
+  ReportPakError(reporter, pakWriteError, archive.FileName());
+  return true;
+}
+
 }  // namespace
 
 void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pattern) {
+  if (RefusedAsReadOnly(archive, reporter)) return;
   auto matches = [&pattern](const TPakEntry& entry) {
     return MatchMemberPattern(StoredNamePath(entry.Name), pattern);
   };
@@ -66,6 +75,7 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
 
 void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& from,
                    const std::string& to) {
+  if (RefusedAsReadOnly(archive, reporter)) return;
   const bool folder = !from.empty() && from.back() == '/';
   std::string target = to;
   if (folder && !target.empty() && target.back() != '/') target += '/';

@@ -186,10 +186,18 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
     if (CurrentWindow()->ListBox->Range != 1) return "the list does not show the member";
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("EXTRACT *.* OUT");
+    // Edits are refused at once, as an add is: changed in memory, the
+    // directory could never be written back and the window never closed.
+    ExecuteCommand("DELETE A");
+    ExecuteCommand("RENAME A B");
     const std::vector<std::string> lines = CommandLines();
-    if (std::find(lines.begin(), lines.end(), "Error : write error (RO.PAK)") == lines.end())
-      return "no error line for the add";
+    if (std::count(lines.begin(), lines.end(), "Error : write error (RO.PAK)") != 3)
+      return "not one error line each for the add, the delete and the rename";
+    if (std::find(lines.begin(), lines.end(), "Deleting member A") != lines.end()) return "the delete was reported as done";
+    if (CurrentWindow()->ListBox->Range != 1) return "the list lost the member";
     if (ReadFile("OUT/A") != "a") return "the member was not extracted";
+    ExecuteCommand("CLOSE");
+    if (CurrentWindow() != nullptr) return "the window could not be closed";
     Quit();
     return {};
   };
