@@ -3,7 +3,6 @@
 // operation), adding one large member to the engine and extracting it again.
 // Fixture files go to $PAKBENCH_DIR (default: the system's temporary folder).
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -104,7 +103,11 @@ void BM_AddLargeMember(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
   fs::remove(path);
 }
-BENCHMARK(BM_AddLargeMember)->Arg(std::int64_t{1} << 30)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AddLargeMember)
+    ->Arg(std::int64_t{1} << 30)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ExtractLargeMember(benchmark::State& state) {
   const std::int64_t size = state.range(0);
@@ -120,7 +123,11 @@ void BM_ExtractLargeMember(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * size);
   fs::remove(out);
 }
-BENCHMARK(BM_ExtractLargeMember)->Arg(std::int64_t{1} << 30)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractLargeMember)
+    ->Arg(std::int64_t{1} << 30)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -2,12 +2,12 @@
 // prints "SECONDS PEAK_RSS_KIB" of that one process on standard output. Exits
 // with the command's status.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 int main(int argc, char** argv) {
   if (argc < 2) {

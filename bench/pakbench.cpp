@@ -93,7 +93,8 @@ int Holed(const std::string& archive, const std::string& live, int count) {
   TDosStream source(live, stOpenRead);
   TDosStream out(archive, stCreate);
   const std::int64_t total = source.GetSize();
-  if (source.Status != stOk || out.Status != stOk || count <= 0 || total % count != 0) return Fail(live);
+  if (source.Status != stOk || out.Status != stOk || count <= 0 || total % count != 0)
+    return Fail(live);
   const std::int64_t length = total / count;
   const std::vector<unsigned char> gap(static_cast<std::size_t>(length), 0xEE);
   std::vector<TPakEntry> entries;
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "compact") return Compact(args[1]);
   if (args.size() == 3 && args[0] == "delete") return Delete(args[1], args[2]);
   if (args.size() == 4 && args[0] == "rename") return Rename(args[1], args[2], args[3]);
-  std::fprintf(stderr, "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename ...\n");
+  std::fprintf(
+      stderr,
+      "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename ...\n");
   return 2;
 }

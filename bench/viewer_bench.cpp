@@ -3,18 +3,17 @@
 // headless screen), and opening a 1024x1024 picture in the viewer (read,
 // decoded, laid out and drawn). Fixture files go to $PAKBENCH_DIR.
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "command/session.h"
 #include "framework/desktop.h"
 #include "framework/headless.h"
 #include "framework/program.h"
 #include "framework/screen.h"
-#include "command/session.h"
 #include "quiet_reporter.h"
 #include "ui/archivewindows.h"
 #include "ui/dialogprompter.h"
@@ -31,7 +30,9 @@ constexpr int kSide = 1024;
 
 std::string Int32(std::int32_t v) {
   std::string b(4, '\0');
-  for (int i = 0; i < 4; ++i) b[static_cast<std::size_t>(i)] = static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    b[static_cast<std::size_t>(i)] =
+        static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
   return b;
 }
 
@@ -122,7 +123,8 @@ void BM_FilterMembers(benchmark::State& state) {
     kept = list.Count();
     list.SetFilter("");
   }
-  state.SetLabel("on and off; keeps " + std::to_string(kept) + " of " + std::to_string(list.Count()));
+  state.SetLabel("on and off; keeps " + std::to_string(kept) + " of " +
+                 std::to_string(list.Count()));
 }
 BENCHMARK(BM_FilterMembers)->Unit(benchmark::kMillisecond);
 

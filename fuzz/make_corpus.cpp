@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/stream.h"
 #include "pak/pakfile.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ class TTextStream : public TStream {
   void Read(void* buffer, std::uint32_t count) override {
     // The engine reads exactly the bytes between position and size.
     const auto at = static_cast<std::size_t>(pos_);
-    pos_ += static_cast<std::int64_t>(at < text_.size() ? text_.copy(static_cast<char*>(buffer), count, at) : 0);
+    pos_ += static_cast<std::int64_t>(
+        at < text_.size() ? text_.copy(static_cast<char*>(buffer), count, at) : 0);
   }
   void Write(const void*, std::uint32_t) override {}
   std::int64_t GetPos() override { return pos_; }
@@ -38,7 +39,8 @@ std::uint16_t AddSession(const std::string& path,
   if (!pak) return error;
   for (const auto& [name, data] : members) {
     TTextStream source(data);
-    if (const std::uint16_t added = pak->Add(DosToPakName(name), &source); added != pakOk) return added;
+    if (const std::uint16_t added = pak->Add(DosToPakName(name), &source); added != pakOk)
+      return added;
   }
   return pak->Flush() ? pakOk : pak->PakError();
 }

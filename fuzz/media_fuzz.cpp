@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (picture.status == MediaStatus::ok) {
     const Picture& p = picture.picture;
-    const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+    const std::size_t pixels =
+        static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
     if ((p.indexed ? p.indices.size() : p.rgb.size()) != pixels) std::abort();
     const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
     if (layout.columns > 40 || layout.rows > 12) std::abort();

@@ -5,7 +5,6 @@
 // written-back file must read back with the directory as it was in memory;
 // compacting it then keeps every member's bytes in 12 + their bytes + their
 // directory, or refuses and leaves the file as it was.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,11 +12,12 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <vector>
 
-#include "runtime/stream.h"
 #include "pak/pakfile.h"
 #include "pak/pakverify.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ std::vector<TPakEntry> Entries(const TPakFile& pak) {
 
 std::string Bytes(TPakFile& pak, const TPakEntry& entry) {
   std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
-  Require(pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())) == bytes.size());
+  Require(pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())) ==
+          bytes.size());
   return bytes;
 }
 
@@ -82,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const TEngineProfile& profile : EngineProfiles()) {
         const TVerifyReport report = VerifyDirectory(directory, profile);
         Require(report.Errors + report.Warnings == static_cast<int>(report.Findings.size()));
-        for (const TFinding& finding : report.Findings) Require(!FindingText(finding, directory, profile).empty());
+        for (const TFinding& finding : report.Findings)
+          Require(!FindingText(finding, directory, profile).empty());
       }
     } else {
       Require(read == pakInvalid || read == pakNoMemory || read == pakReadError);
@@ -135,8 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t memberBytes = 0;
   bool outside = false;
   for (const TPakEntry& entry : after) {
-    if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 ||
-                                                  std::int64_t{entry.Position} + entry.Length > sizeBefore))) {
+    if (entry.Length < 0 ||
+        (entry.Length > 0 &&
+         (entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > sizeBefore))) {
       outside = true;
       break;
     }
@@ -155,7 +158,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(pak != nullptr);
   const std::vector<TPakEntry> compacted = Entries(*pak);
   Require(compacted.size() == after.size());
-  Require(FileSize(file.Path()) == 12 + memberBytes + 64 * static_cast<std::int64_t>(compacted.size()));
+  Require(FileSize(file.Path()) ==
+          12 + memberBytes + 64 * static_cast<std::int64_t>(compacted.size()));
   Require(reclaimed == sizeBefore - FileSize(file.Path()));
   for (std::size_t i = 0; i < compacted.size(); ++i) {
     Require(compacted[i].Name == after[i].Name);

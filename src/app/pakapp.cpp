@@ -38,7 +38,8 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   windows_ = std::make_unique<TArchiveWindows>(*session_);
   prompter_.FocusedMember = [this] {
     const TPakWindow* window = TArchiveWindows::WindowOf(session_->Current());
-    return window != nullptr && window->ListBox != nullptr ? window->ListBox->FocusedMemberName() : std::string();
+    return window != nullptr && window->ListBox != nullptr ? window->ListBox->FocusedMemberName()
+                                                           : std::string();
   };
   PlaceGadgets();
 
@@ -98,8 +99,8 @@ std::string CommandWithName(std::string_view verb, std::string_view name) {
 std::string TPakApp::CommandLineCommand(std::string_view parameter) {
   // Used whole: a long path cut short would name another file (OPEN creates it).
   if (parameter.empty()) return {};
-  if (parameter.size() >= 3 && parameter[0] == '/' && (parameter[1] == 'F' || parameter[1] == 'f') &&
-      parameter[2] == '=') {
+  if (parameter.size() >= 3 && parameter[0] == '/' &&
+      (parameter[1] == 'F' || parameter[1] == 'f') && parameter[2] == '=') {
     return CommandWithName("RUNSCRIPT", parameter.substr(3));
   }
   return CommandWithName("OPEN", parameter);
@@ -108,7 +109,8 @@ std::string TPakApp::CommandLineCommand(std::string_view parameter) {
 void TPakApp::Execute(std::string_view command) {
   ExecuteCommand(*session_, command);
   const TVerb* verb = MatchVerb(command);
-  if (verb != nullptr && verb->ShowsConsole && Console != nullptr && !Console->GetState(sfVisible)) {
+  if (verb != nullptr && verb->ShowsConsole && Console != nullptr &&
+      !Console->GetState(sfVisible)) {
     Console->Show();
     Console->Focus();
   }
@@ -121,7 +123,8 @@ void TPakApp::Execute(std::string_view command) {
 void TPakApp::RunAskedCommand(std::uint16_t command) {
   TCommandArgs args;
   if (command == cmAddFolder) {
-    if (prompter_.AskFolderToAdd(args) == TAnswer::Given) Execute(CommandWithName("ADD", args.Arg1));
+    if (prompter_.AskFolderToAdd(args) == TAnswer::Given)
+      Execute(CommandWithName("ADD", args.Arg1));
     return;
   }
   // Both texts written out, an empty one as "", so that the command reads them back.

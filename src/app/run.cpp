@@ -49,7 +49,8 @@ int RunPakDesk(std::unique_ptr<TScreenDriver> screen, std::string_view firstPara
     TPakApp app(firstParameter);
     app.Run();
     // Ended by a signal: what was being recorded is saved, not thrown away.
-    if (TScreen::TerminationRequested()) recordingNote = SaveRecordingAsTheProgramEnds(app.Session(), "pakdesk");
+    if (TScreen::TerminationRequested())
+      recordingNote = SaveRecordingAsTheProgramEnds(app.Session(), "pakdesk");
   }
   TScreen::Uninstall();
   if (!recordingNote.empty()) std::cerr << recordingNote << '\n';

@@ -15,39 +15,43 @@ constexpr std::size_t usageWidth = 72;
 const std::string_view BatchVersionText = "pakrun 1.0.0\n";
 std::string BatchUsageText() {
   return std::string(
-    "Usage: pakrun [--existing] SCRIPT.CMD... | -c COMMAND...  (any order, run as given)\n"
-    "       pakrun --list [--format text|tsv|json] ARCHIVE...\n"
-    "       pakrun --verify [--profile quake|quake2|darkplaces] [--strict] ARCHIVE...\n"
-    "       pakrun --diff A.PAK B.PAK\n"
-    "       pakrun --which [--profile PROFILE] NAME PAK...\n"
-    "       pakrun --help | --version\n"
-    "\n"
-    "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
-    "compares archives for pipelines.\n"
-    "  SCRIPT.CMD      run the command script, as RUNSCRIPT does\n"
-    "  -c COMMAND      run one command, such as -c 'ADD maps/e1m1.bsp'\n"
-    "  --existing      OPEN refuses an archive that does not exist instead of creating it\n"
-    "  --              what follows is a script name (or archive), even if it begins with -\n"
-    "  --list          print each archive's directory: name, start position, size, and a\n"
-    "                  totals line; --format tsv or json add each member's SHA-256\n"
-    "  --verify        check each archive against an engine's reader (--profile, default\n"
-    "                  quake); exit 1 for an error line, with --strict also for a warning\n"
-    "  --diff          the members only in A, only in B, and in both with other bytes;\n"
-    "                  exit 1 when they differ, 2 when one cannot be read\n"
-    "  --which         which pak of a search list (in load order, later ones override)\n"
-    "                  provides NAME, and which copies it shadows\n"
-    "  --help          print this text and exit\n"
-    "  --version       print the version and exit\n"
-    "\n") + VerbUsageText(usageWidth) +
-    "A modder's three jobs:\n"
-    "  pakrun -c 'OPEN mymod.pak' -c 'ADD mymod .'     pack a mod folder at the root\n"
-    "  pakrun -c 'OPEN pak0.pak' -c 'UNPACK ** pak0/'  unpack a pak keeping folders\n"
-    "  pakrun -c 'OPEN mymod.pak' -c 'ADD e1m1.bsp maps/e1m1.bsp'   replace a file\n"
-    "Console lines go to standard output, error texts to standard error.\n"
-    "Exit status: 0 when no line reported an error, 1 when one did or when\n"
-    "standard output could not be written, 2 for a usage error. Archives are\n"
-    "written back on every exit, also on SIGINT, SIGHUP and SIGTERM.\n"
-    "See pakrun(1).\n";
+             "Usage: pakrun [--existing] SCRIPT.CMD... | -c COMMAND...  (any order, run as given)\n"
+             "       pakrun --list [--format text|tsv|json] ARCHIVE...\n"
+             "       pakrun --verify [--profile quake|quake2|darkplaces] [--strict] ARCHIVE...\n"
+             "       pakrun --diff A.PAK B.PAK\n"
+             "       pakrun --which [--profile PROFILE] NAME PAK...\n"
+             "       pakrun --help | --version\n"
+             "\n"
+             "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
+             "compares archives for pipelines.\n"
+             "  SCRIPT.CMD      run the command script, as RUNSCRIPT does\n"
+             "  -c COMMAND      run one command, such as -c 'ADD maps/e1m1.bsp'\n"
+             "  --existing      OPEN refuses an archive that does not exist instead of creating "
+             "it\n"
+             "  --              what follows is a script name (or archive), even if it begins with "
+             "-\n"
+             "  --list          print each archive's directory: name, start position, size, and a\n"
+             "                  totals line; --format tsv or json add each member's SHA-256\n"
+             "  --verify        check each archive against an engine's reader (--profile, default\n"
+             "                  quake); exit 1 for an error line, with --strict also for a "
+             "warning\n"
+             "  --diff          the members only in A, only in B, and in both with other bytes;\n"
+             "                  exit 1 when they differ, 2 when one cannot be read\n"
+             "  --which         which pak of a search list (in load order, later ones override)\n"
+             "                  provides NAME, and which copies it shadows\n"
+             "  --help          print this text and exit\n"
+             "  --version       print the version and exit\n"
+             "\n") +
+         VerbUsageText(usageWidth) +
+         "A modder's three jobs:\n"
+         "  pakrun -c 'OPEN mymod.pak' -c 'ADD mymod .'     pack a mod folder at the root\n"
+         "  pakrun -c 'OPEN pak0.pak' -c 'UNPACK ** pak0/'  unpack a pak keeping folders\n"
+         "  pakrun -c 'OPEN mymod.pak' -c 'ADD e1m1.bsp maps/e1m1.bsp'   replace a file\n"
+         "Console lines go to standard output, error texts to standard error.\n"
+         "Exit status: 0 when no line reported an error, 1 when one did or when\n"
+         "standard output could not be written, 2 for a usage error. Archives are\n"
+         "written back on every exit, also on SIGINT, SIGHUP and SIGTERM.\n"
+         "See pakrun(1).\n";
 }
 
 namespace {
@@ -70,14 +74,15 @@ constexpr TJob jobs[] = {{"--list", TBatchOptions::TMode::List},
 
 // The rest of a reading job's command line: its options, then archives (and
 // for --which the name first); "--" ends the options.
-TBatchOptions ParseJob(TBatchOptions options, std::string_view job, const std::vector<std::string>& args,
-                       std::size_t from) {
+TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
+                       const std::vector<std::string>& args, std::size_t from) {
   const auto mode = options.Mode;
   bool operands = false;
   for (std::size_t i = from; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (operands || arg.size() < 2 || arg[0] != '-') {
-      if (mode == TBatchOptions::TMode::Which && options.Name.empty() && options.Archives.empty() && !arg.empty()) {
+      if (mode == TBatchOptions::TMode::Which && options.Name.empty() && options.Archives.empty() &&
+          !arg.empty()) {
         options.Name = arg;
       } else {
         options.Archives.push_back(arg);
@@ -92,9 +97,11 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job, const std::v
       const auto format = ListFormatNamed(args[++i]);
       if (!format) return Problem("unknown format " + args[i] + " (text, tsv, json)");
       options.Format = *format;
-    } else if (arg == "--profile" && (mode == TBatchOptions::TMode::Verify || mode == TBatchOptions::TMode::Which)) {
+    } else if (arg == "--profile" &&
+               (mode == TBatchOptions::TMode::Verify || mode == TBatchOptions::TMode::Which)) {
       options.Profile = FindEngineProfile(args[++i]);
-      if (!options.Profile) return Problem("unknown profile " + args[i] + " (" + EngineProfileNames() + ")");
+      if (!options.Profile)
+        return Problem("unknown profile " + args[i] + " (" + EngineProfileNames() + ")");
     } else if (arg == "--strict" && mode == TBatchOptions::TMode::Verify) {
       options.Strict = true;
     } else {
@@ -107,7 +114,8 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job, const std::v
       if (count != 2) return Problem("--diff takes two archives");
       break;
     case TBatchOptions::TMode::Which:
-      if (options.Name.empty() || count == 0) return Problem("--which takes a member name and one or more paks");
+      if (options.Name.empty() || count == 0)
+        return Problem("--which takes a member name and one or more paks");
       break;
     default:
       if (count == 0) return Problem(std::string(job) + " needs an archive");
@@ -132,7 +140,8 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       options.Mode = TBatchOptions::TMode::Version;
       return options;
     }
-    const auto job = std::find_if(std::begin(jobs), std::end(jobs), [&](const TJob& j) { return j.Option == arg; });
+    const auto job = std::find_if(std::begin(jobs), std::end(jobs),
+                                  [&](const TJob& j) { return j.Option == arg; });
     if (option && job != std::end(jobs)) {
       if (i != 0) return Problem(arg + " comes first and goes with no script, -c or --existing");
       options.Mode = job->Mode;
@@ -155,6 +164,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     }
   }
   if (options.Commands.empty())
-    return Problem("nothing to run: give a script, -c COMMAND, or --list, --verify, --diff or --which");
+    return Problem(
+        "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff or --which");
   return options;
 }

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::array<int, TBatchSignals::handledCount> handledSignals{SIGINT, SIGHUP, SIGTERM, SIGPIPE};
+constexpr std::array<int, TBatchSignals::handledCount> handledSignals{SIGINT, SIGHUP, SIGTERM,
+                                                                      SIGPIPE};
 constexpr int statusBySignal = 128;
 
 volatile std::sig_atomic_t g_caught = 0;
@@ -20,7 +21,7 @@ void OnEndSignal(int sig) {
 
 TBatchSignals::TBatchSignals() {
   g_caught = 0;
-  struct sigaction action{};
+  struct sigaction action {};
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a script read from a pipe or a terminal is woken up.
   for (std::size_t i = 0; i < handledSignals.size(); ++i) {
@@ -30,14 +31,15 @@ TBatchSignals::TBatchSignals() {
 }
 
 TBatchSignals::~TBatchSignals() {
-  for (std::size_t i = 0; i < handledSignals.size(); ++i) sigaction(handledSignals[i], &previous_[i], nullptr);
+  for (std::size_t i = 0; i < handledSignals.size(); ++i)
+    sigaction(handledSignals[i], &previous_[i], nullptr);
 }
 
 int TBatchSignals::Caught() { return g_caught; }
 
 int TBatchSignals::EndByCaughtSignal() {
   const int sig = g_caught;
-  struct sigaction fallback{};
+  struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
   sigaction(sig, &fallback, nullptr);

@@ -20,25 +20,21 @@ constexpr int usageStatus = 2;
 int main(int argc, char** argv) {
   const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.Mode) {
-    case TBatchOptions::TMode::Help:
-      std::cout << BatchUsageText();
-      return 0;
-    case TBatchOptions::TMode::Version:
-      std::cout << BatchVersionText;
-      return 0;
+    case TBatchOptions::TMode::Help: std::cout << BatchUsageText(); return 0;
+    case TBatchOptions::TMode::Version: std::cout << BatchVersionText; return 0;
     case TBatchOptions::TMode::UsageError:
       std::cerr << "pakrun: " << EscapeForTerminal(options.Problem) << "\nTry 'pakrun --help'.\n";
       return usageStatus;
     case TBatchOptions::TMode::List:
       return ListArchives(options.Archives, options.Format, std::cout, std::cerr);
     case TBatchOptions::TMode::Verify:
-      return VerifyArchives(options.Archives, *options.Profile, options.Strict, std::cout, std::cerr);
+      return VerifyArchives(options.Archives, *options.Profile, options.Strict, std::cout,
+                            std::cerr);
     case TBatchOptions::TMode::Diff:
       return DiffArchives(options.Archives[0], options.Archives[1], std::cout, std::cerr);
     case TBatchOptions::TMode::Which:
       return WhichArchive(options.Name, options.Archives, *options.Profile, std::cout, std::cerr);
-    case TBatchOptions::TMode::Run:
-      break;
+    case TBatchOptions::TMode::Run: break;
   }
   TBatchSignals signals;
   const int status = RunBatch(options.Commands, options.ExistingOnly, std::cout, std::cerr);

@@ -1,9 +1,8 @@
-#include "command/actions.h"
-
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "command/actions.h"
 #include "ops/addfile.h"
 #include "ops/addtree.h"
 #include "ops/edit.h"
@@ -50,7 +49,8 @@ void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const TEngineProfile* profile = name.empty() ? &LastVerifyProfile() : FindEngineProfile(name);
   if (profile == nullptr) {
-    session.Reporter().Report(TReportKind::Error, FormatText(txUnknownProfile, {args.Arg1, EngineProfileNames()}));
+    session.Reporter().Report(TReportKind::Error,
+                              FormatText(txUnknownProfile, {args.Arg1, EngineProfileNames()}));
     return;
   }
   session.JournalCommand("VERIFY", profile->Name, {});

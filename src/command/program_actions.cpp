@@ -11,7 +11,8 @@ namespace {
 // program takes its line back out, or a playback would end where the session
 // went on.
 void ForgetQuit(TSession& session) {
-  if (session.Journal && session.Journal->Count() > 0) session.Journal->AtDelete(session.Journal->Count() - 1);
+  if (session.Journal && session.Journal->Count() > 0)
+    session.Journal->AtDelete(session.Journal->Count() - 1);
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ void ToggleRecording(TSession& session, const TCommandArgs& args) {
   if (fileName.empty() && TerminationRequested()) return;
   if (!fileName.empty()) {
     switch (SaveJournal(session, fileName, *session.Journal)) {
-      case TSaved::Ok:
-        break;
+      case TSaved::Ok: break;
       case TSaved::NotAFile:
         session.Reporter().Report(
             TReportKind::Error,
@@ -70,20 +69,25 @@ std::string SaveRecordingAsTheProgramEnds(TSession& session, std::string_view pr
   const std::string prefix = std::string(program) + ": ";
   std::string saved;
   if (!session.RecordingName.empty()) {
-    if (SaveJournal(session, session.RecordingName, *session.Journal) == TSaved::Ok) saved = session.RecordingName;
+    if (SaveJournal(session, session.RecordingName, *session.Journal) == TSaved::Ok)
+      saved = session.RecordingName;
   } else {
     // A new file beside whatever is there: never over one.
     for (int attempt = 0; saved.empty() && attempt <= recordingNameAttempts; ++attempt) {
       const std::string name = "./" + std::string(program) + "-recording" +
-                               (attempt == 0 ? std::string() : "-" + std::to_string(attempt)) + ".cmd";
+                               (attempt == 0 ? std::string() : "-" + std::to_string(attempt)) +
+                               ".cmd";
       std::FILE* file = std::fopen(name.c_str(), "wbx");
       if (file == nullptr && errno == EEXIST) continue;
       if (file == nullptr) break;
-      if (WriteJournal(file, *session.Journal)) saved = name;
-      else std::remove(name.c_str());
+      if (WriteJournal(file, *session.Journal))
+        saved = name;
+      else
+        std::remove(name.c_str());
       break;
     }
   }
   session.StopRecording();
-  return saved.empty() ? prefix + "the recording could not be saved" : prefix + "the recording was saved to " + saved;
+  return saved.empty() ? prefix + "the recording could not be saved"
+                       : prefix + "the recording was saved to " + saved;
 }

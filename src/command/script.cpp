@@ -1,10 +1,9 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "command/actions.h"
 #include "command/interpreter.h"
@@ -118,7 +117,8 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   bool atFileStart = true;
   for (;;) {
     if (mayWait) session.Reporter().Flush();
-    if (TerminationRequested() || !ReadScriptLine(file.get(), line, errorNumber, atFileStart)) break;
+    if (TerminationRequested() || !ReadScriptLine(file.get(), line, errorNumber, atFileStart))
+      break;
     atFileStart = false;
     if (errorNumber != 0 || TerminationRequested()) break;
     if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);

@@ -41,8 +41,9 @@ TArchive* TSession::Open(const std::string& fileName, bool mayCreate) {
 }
 
 void TSession::MakeCurrent(TArchive& archive) {
-  const auto at = std::find_if(open_.begin(), open_.end(),
-                               [&](const std::unique_ptr<TArchive>& a) { return a.get() == &archive; });
+  const auto at = std::find_if(open_.begin(), open_.end(), [&](const std::unique_ptr<TArchive>& a) {
+    return a.get() == &archive;
+  });
   if (at != open_.end()) std::rotate(at, at + 1, open_.end());
   current_ = &archive;
   if (observer_ != nullptr) observer_->ArchiveMadeCurrent(archive);
@@ -64,7 +65,8 @@ void TSession::CloseAll() {
 
 bool TSession::WriteBackAll() {
   bool written = true;
-  for (const std::unique_ptr<TArchive>& archive : open_) written = archive->WriteBack(reporter_) && written;
+  for (const std::unique_ptr<TArchive>& archive : open_)
+    written = archive->WriteBack(reporter_) && written;
   return written;
 }
 
@@ -78,8 +80,9 @@ bool TSession::CloseArchive(TArchive& archive, bool forced) {
   reporter_.Report(TReportKind::Progress,
                    FormatText(txWasClosed, {archive.FileName().substr(0, closedNameLength)}));
   archives_.Remove(&archive);
-  const auto at = std::find_if(open_.begin(), open_.end(),
-                               [&](const std::unique_ptr<TArchive>& a) { return a.get() == &archive; });
+  const auto at = std::find_if(open_.begin(), open_.end(), [&](const std::unique_ptr<TArchive>& a) {
+    return a.get() == &archive;
+  });
   std::unique_ptr<TArchive> closing = std::move(*at);
   open_.erase(at);
   closing.reset();
@@ -117,7 +120,8 @@ void TSession::StopRecording() {
 std::string QuoteArgument(std::string_view argument) {
   // Bare, a name reads back as itself unless it is empty, holds a blank or
   // begins with a quote.
-  if (!argument.empty() && argument.find(' ') == std::string_view::npos && argument.front() != quote)
+  if (!argument.empty() && argument.find(' ') == std::string_view::npos &&
+      argument.front() != quote)
     return std::string(argument);
   std::string quoted(1, quote);
   for (const char c : argument) {

@@ -5,12 +5,12 @@
 // is told whenever an archive opens, becomes current or closes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-#include <cstdint>
 
 #include "command/prompter.h"
 #include "ops/archive.h"

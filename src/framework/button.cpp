@@ -28,7 +28,10 @@ constexpr char32_t kShadowBottom = U'▀';
 
 TButton::TButton(const TRect& bounds, std::string_view title, std::uint16_t command,
                  std::uint8_t flags)
-    : TView(bounds), Title(title), Command(command), Flags(flags),
+    : TView(bounds),
+      Title(title),
+      Command(command),
+      Flags(flags),
       AmDefault((flags & bfDefault) != 0) {
   Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
   EventMask |= evBroadcast;
@@ -149,12 +152,10 @@ void TButton::HandleEvent(TEvent& event) {
           }
           break;
         }
-        default:
-          break;
+        default: break;
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

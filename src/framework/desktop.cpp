@@ -48,7 +48,6 @@ void TDeskTop::HandleEvent(TEvent& event) {
       if (Current && Valid(cmReleasedFocus)) Current->PutInFrontOf(Background);
       ClearEvent(event);
       break;
-    default:
-      break;
+    default: break;
   }
 }

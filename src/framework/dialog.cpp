@@ -17,8 +17,7 @@ const TPalette kCyanDialogPalette = DialogPalette(96);
 
 }  // namespace
 
-TDialog::TDialog(const TRect& bounds, std::string_view title)
-    : TWindow(bounds, title, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, std::string_view title) : TWindow(bounds, title, wnNoNumber) {
   GrowMode = 0;
   Flags = wfMove | wfClose;
   Palette = dpGrayDialog;
@@ -53,12 +52,9 @@ void TDialog::HandleEvent(TEvent& event) {
           ClearEvent(event);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }
 
-bool TDialog::Valid(std::uint16_t command) {
-  return command == cmCancel || TGroup::Valid(command);
-}
+bool TDialog::Valid(std::uint16_t command) { return command == cmCancel || TGroup::Valid(command); }

@@ -11,8 +11,10 @@ constexpr std::uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x
                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 // Scan codes of the digit keys 1 to 9 and 0, and those of Alt with them.
-constexpr std::uint8_t kDigitScan[10] = {0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
-constexpr std::uint8_t kAltDigitScan[10] = {0x81, 0x78, 0x79, 0x7A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, 0x80};
+constexpr std::uint8_t kDigitScan[10] = {0x0B, 0x02, 0x03, 0x04, 0x05,
+                                         0x06, 0x07, 0x08, 0x09, 0x0A};
+constexpr std::uint8_t kAltDigitScan[10] = {0x81, 0x78, 0x79, 0x7A, 0x7B,
+                                            0x7C, 0x7D, 0x7E, 0x7F, 0x80};
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::uint16_t GetCharCode(char c) {
     default: break;
   }
   const auto upper = static_cast<unsigned char>(std::toupper(u));
-  if (upper >= 'A' && upper <= 'Z') return static_cast<std::uint16_t>(kLetterScan[upper - 'A'] << 8 | u);
+  if (upper >= 'A' && upper <= 'Z')
+    return static_cast<std::uint16_t>(kLetterScan[upper - 'A'] << 8 | u);
   if (u >= '0' && u <= '9') return static_cast<std::uint16_t>(kDigitScan[u - '0'] << 8 | u);
   return u;
 }
@@ -101,15 +104,23 @@ std::ostream& operator<<(std::ostream& os, const TEvent& e) {
     case evKeyDown:
       os << "evKeyDown 0x" << std::hex << std::setw(4) << std::setfill('0') << e.KeyDown.KeyCode;
       if (e.KeyDown.ShiftState) os << " shift 0x" << e.KeyDown.ShiftState;
-      if (e.KeyDown.Char) os << " char U+" << std::uppercase << std::setw(4) << std::uint32_t{e.KeyDown.Char};
+      if (e.KeyDown.Char)
+        os << " char U+" << std::uppercase << std::setw(4) << std::uint32_t{e.KeyDown.Char};
       break;
     case evCommand: os << "evCommand " << e.Message.Command; break;
-    case evBroadcast: os << "evBroadcast " << e.Message.Command << " info " << e.Message.InfoLong; break;
-    case evMouseWheel: os << "evMouseWheel " << e.Mouse.Where << (e.Mouse.Wheel < 0 ? " up" : " down"); break;
+    case evBroadcast:
+      os << "evBroadcast " << e.Message.Command << " info " << e.Message.InfoLong;
+      break;
+    case evMouseWheel:
+      os << "evMouseWheel " << e.Mouse.Where << (e.Mouse.Wheel < 0 ? " up" : " down");
+      break;
     default:
       if (e.What & evMouse) {
-        os << (e.What == evMouseDown ? "evMouseDown " : e.What == evMouseUp ? "evMouseUp " : "evMouseMove ")
-           << e.Mouse.Where << " buttons " << int(e.Mouse.Buttons) << (e.Mouse.Double ? " double" : "");
+        os << (e.What == evMouseDown ? "evMouseDown "
+               : e.What == evMouseUp ? "evMouseUp "
+                                     : "evMouseMove ")
+           << e.Mouse.Where << " buttons " << int(e.Mouse.Buttons)
+           << (e.Mouse.Double ? " double" : "");
       } else {
         os << "event 0x" << std::hex << e.What;
       }

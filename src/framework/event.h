@@ -17,7 +17,8 @@ constexpr std::uint16_t evMouseWheel = 0x0020;
 constexpr std::uint16_t evKeyDown = 0x0010;
 constexpr std::uint16_t evCommand = 0x0100;
 constexpr std::uint16_t evBroadcast = 0x0200;
-constexpr std::uint16_t evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
+constexpr std::uint16_t evMouse =
+    evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
 constexpr std::uint16_t evKeyboard = evKeyDown;
 constexpr std::uint16_t evMessage = 0xFF00;
 
@@ -55,7 +56,8 @@ constexpr std::uint16_t kbRight = 0x4D00, kbEnd = 0x4F00, kbDown = 0x5000, kbPgD
 constexpr std::uint16_t kbIns = 0x5200, kbDel = 0x5300;
 constexpr std::uint16_t kbCtrlLeft = 0x7300, kbCtrlRight = 0x7400, kbCtrlEnd = 0x7500;
 constexpr std::uint16_t kbCtrlPgDn = 0x7600, kbCtrlHome = 0x7700, kbCtrlPgUp = 0x8400;
-constexpr std::uint16_t kbShiftIns = 0x0500, kbShiftDel = 0x0700, kbCtrlIns = 0x0400, kbCtrlDel = 0x0600;
+constexpr std::uint16_t kbShiftIns = 0x0500, kbShiftDel = 0x0700, kbCtrlIns = 0x0400,
+                        kbCtrlDel = 0x0600;
 constexpr std::uint16_t kbAltSpace = 0x0200, kbAltMinus = 0x8200, kbAltEqual = 0x8300;
 constexpr std::uint16_t kbAltA = 0x1E00, kbAltB = 0x3000, kbAltC = 0x2E00, kbAltD = 0x2000;
 constexpr std::uint16_t kbAltE = 0x1200, kbAltF = 0x2100, kbAltG = 0x2200, kbAltH = 0x2300;
@@ -75,10 +77,10 @@ char GetAltChar(std::uint16_t keyCode);
 std::uint16_t GetCharCode(char c);
 
 struct TMouseEvent {
-  TPoint Where;            // screen (global) coordinates
+  TPoint Where;  // screen (global) coordinates
   std::uint8_t Buttons = 0;
   bool Double = false;
-  int Wheel = 0;           // mwUp or mwDown for evMouseWheel
+  int Wheel = 0;  // mwUp or mwDown for evMouseWheel
 };
 
 struct TKeyDownEvent {

@@ -1,11 +1,11 @@
 #include "framework/filedialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
-
-#include <strings.h>
 
 #include "framework/button.h"
 #include "framework/filelist.h"
@@ -133,7 +133,8 @@ struct TFileDialog::Impl {
     if (extension.empty() || fs::exists(spelled, error)) return spelled;
     const std::string wanted = spelled.filename().string();
     std::string found;
-    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(path.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
       const std::string name = it->path().filename().string();
       if (name.size() == wanted.size() && name.starts_with(path.filename().string()) &&
           strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0 &&
@@ -294,7 +295,8 @@ void TFileDialog::SetData(const void* record) {
 bool TFileDialog::Valid(std::uint16_t command) {
   // Only the commands that end the dialog with a name need one; focus changes,
   // closing and cancelling do not.
-  if (command != cmOK && command != cmFileOpen && command != cmFileReplace) return TDialog::Valid(command);
+  if (command != cmOK && command != cmFileOpen && command != cmFileReplace)
+    return TDialog::Valid(command);
   if (impl_->accepted) return true;
   return impl_->Accept(impl_->fileName->Data, false) == Impl::TOutcome::Accepted;
 }
@@ -306,7 +308,8 @@ void TFileDialog::HandleEvent(TEvent& event) {
     const std::uint16_t command = event.Message.Command;
     if (command == cmOK || command == cmFileOpen || command == cmFileReplace) {
       ClearEvent(event);
-      if (impl_->Accept(impl_->fileName->Data, false) == Impl::TOutcome::Accepted) EndModal(command);
+      if (impl_->Accept(impl_->fileName->Data, false) == Impl::TOutcome::Accepted)
+        EndModal(command);
       return;
     }
     if (command == cmFileClear) {
@@ -342,7 +345,6 @@ void TFileDialog::HandleEvent(TEvent& event) {
         }
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }

@@ -48,8 +48,8 @@ class TFileDialog : public TDialog {
   TFileDialog(std::string_view wildcard, std::string_view title, std::string_view inputName,
               std::uint16_t options, std::uint8_t historyId);
   ~TFileDialog() override;
-  std::uint32_t DataSize() override;  // sizeof(TFileNameRec)
-  void GetData(void* record) override;   // the full path of the chosen file
+  std::uint32_t DataSize() override;    // sizeof(TFileNameRec)
+  void GetData(void* record) override;  // the full path of the chosen file
   void SetData(const void* record) override;
   bool Valid(std::uint16_t command) override;
   void HandleEvent(TEvent& event) override;

@@ -1,15 +1,13 @@
 #include "framework/filelist.h"
 
-#include "runtime/displaytext.h"
-
-#include <utf8proc.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sys/stat.h>
+#include <utf8proc.h>
 
 #include "framework/group.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -21,12 +19,12 @@ bool ListsBefore(const TFileEntry& a, const TFileEntry& b) {
   const auto rank = [](const TFileEntry& e) { return e.Name == ".." ? 0 : (e.Directory ? 1 : 2); };
   if (rank(a) != rank(b)) return rank(a) < rank(b);
   const auto folded = [](unsigned char c) { return std::tolower(c); };
-  const bool lessFolded = std::lexicographical_compare(
-      a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
-      [&](char x, char y) { return folded(x) < folded(y); });
-  const bool moreFolded = std::lexicographical_compare(
-      b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(),
-      [&](char x, char y) { return folded(x) < folded(y); });
+  const bool lessFolded =
+      std::lexicographical_compare(a.Name.begin(), a.Name.end(), b.Name.begin(), b.Name.end(),
+                                   [&](char x, char y) { return folded(x) < folded(y); });
+  const bool moreFolded =
+      std::lexicographical_compare(b.Name.begin(), b.Name.end(), a.Name.begin(), a.Name.end(),
+                                   [&](char x, char y) { return folded(x) < folded(y); });
   if (lessFolded != moreFolded) return lessFolded;
   return a.Name < b.Name;
 }
@@ -37,8 +35,9 @@ std::u32string FoldedChars(std::string_view text) {
   std::u32string chars;
   for (std::size_t pos = 0; pos < text.size();) {
     utf8proc_int32_t c = 0;
-    const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                                         static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
+    const auto length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                         static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
     if (length <= 0) {
       chars += static_cast<char32_t>(0x110000 + static_cast<unsigned char>(text[pos]));
       ++pos;
@@ -121,7 +120,8 @@ bool ReadDirectory(const std::string& directory, std::string_view wildcard,
     if (::stat(it->path().c_str(), &info) != 0) continue;  // a dangling link, or gone meanwhile
     const bool isDirectory = S_ISDIR(info.st_mode);
     if (!isDirectory && !MatchesFileWildcard(name, wildcard)) continue;
-    entries.push_back({name, isDirectory, static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
+    entries.push_back(
+        {name, isDirectory, static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
   }
   std::sort(entries.begin(), entries.end(), ListsBefore);
   return true;
@@ -147,7 +147,9 @@ void TFileList::FocusItem(int item) {
 void TFileList::HandleEvent(TEvent& event) {
   // Alt and Ctrl keys carry no printable character, so they pass on to the dialog.
   const auto ascii = static_cast<unsigned char>(event.KeyDown.CharCode());
-  const char32_t typed = event.KeyDown.Char != 0 ? event.KeyDown.Char : std::isgraph(ascii) ? ascii : 0;
+  const char32_t typed = event.KeyDown.Char != 0 ? event.KeyDown.Char
+                         : std::isgraph(ascii)   ? ascii
+                                                 : 0;
   if (event.What == evKeyDown && typed != 0 && Range > 0) {
     const char32_t wanted = FoldedChars(EncodeUtf8(typed))[0];
     for (int step = 1; step <= Range; ++step) {

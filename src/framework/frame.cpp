@@ -1,13 +1,12 @@
-#include "framework/palette.h"
 #include "framework/frame.h"
-
-#include "runtime/displaytext.h"
 
 #include <algorithm>
 #include <string>
 
 #include "framework/group.h"
+#include "framework/palette.h"
 #include "framework/window.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -32,7 +31,8 @@ constexpr int kCloseIconLeft = 2;
 constexpr int kCloseIconRight = 4;
 constexpr int kZoomIconFromRight = 5;
 
-void FrameLine(TDrawBuffer& b, int width, char32_t left, char32_t fill, char32_t right, std::uint8_t attr) {
+void FrameLine(TDrawBuffer& b, int width, char32_t left, char32_t fill, char32_t right,
+               std::uint8_t attr) {
   b.MoveChar(0, fill, attr, width);
   b.PutChar(0, left);
   b.PutChar(width - 1, right);
@@ -78,7 +78,8 @@ void TFrame::Draw() {
     if (flags & (wfClose | wfZoom)) room -= 6;
     const std::string title = window->GetTitle(std::max(room, 0));
     if (!title.empty()) {
-      const std::string_view shown = std::string_view(title).substr(0, FittingPrefix(title, width - 10));
+      const std::string_view shown =
+          std::string_view(title).substr(0, FittingPrefix(title, width - 10));
       const int len = TextWidth(shown);
       const int at = (width - len) / 2;
       b.PutChar(at - 1, ' ');
@@ -95,7 +96,8 @@ void TFrame::Draw() {
       if (flags & wfZoom) {
         TPoint minSize, maxSize;
         window->SizeLimits(minSize, maxSize);
-        b.MoveCStr(width - kZoomIconFromRight, window->Size == maxSize ? kUnZoomIcon : kZoomIcon, cFrame);
+        b.MoveCStr(width - kZoomIconFromRight, window->Size == maxSize ? kUnZoomIcon : kZoomIcon,
+                   cFrame);
       }
     }
   }
@@ -112,7 +114,8 @@ void TFrame::Draw() {
       const int room = width - statusColumn - 4;
       const std::string status = room > 0 ? window->GetStatus(room) : std::string();
       if (!status.empty()) {
-        const std::string_view shown = std::string_view(status).substr(0, FittingPrefix(status, room));
+        const std::string_view shown =
+            std::string_view(status).substr(0, FittingPrefix(status, room));
         b.PutChar(statusColumn - 1, ' ');
         b.MoveStr(statusColumn, shown, frameAttr);
         b.PutChar(statusColumn + TextWidth(shown), ' ');

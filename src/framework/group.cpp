@@ -43,7 +43,8 @@ void TGroup::InsertBefore(TView* p, TView* target) {
   const bool visible = p->State & sfVisible;
   p->State &= ~sfVisible;
   insertion_.push_back(p);
-  zorder_.insert(target ? zorder_.begin() + static_cast<std::ptrdiff_t>(ZIndex(target)) : zorder_.end(), p);
+  zorder_.insert(
+      target ? zorder_.begin() + static_cast<std::ptrdiff_t>(ZIndex(target)) : zorder_.end(), p);
   p->Owner = this;
   if (visible) p->Show();
   if (State & sfActive) p->SetState(sfActive, true);
@@ -82,12 +83,14 @@ void TGroup::ForEach(const std::function<void(TView*)>& action) {
 }
 
 std::size_t TGroup::ZIndex(const TView* view) const {
-  return static_cast<std::size_t>(std::find(zorder_.begin(), zorder_.end(), view) - zorder_.begin());
+  return static_cast<std::size_t>(std::find(zorder_.begin(), zorder_.end(), view) -
+                                  zorder_.begin());
 }
 
 void TGroup::PlaceInFront(TView* view, TView* target) {
   std::erase(zorder_, view);
-  const auto at = target ? zorder_.begin() + static_cast<std::ptrdiff_t>(ZIndex(target)) + 1 : zorder_.begin();
+  const auto at =
+      target ? zorder_.begin() + static_cast<std::ptrdiff_t>(ZIndex(target)) + 1 : zorder_.begin();
   zorder_.insert(at, view);
 }
 
@@ -121,7 +124,8 @@ void TGroup::ResetCurrent() {
 TView* TGroup::NextInTabOrder(TView* from, bool backwards) const {
   const int n = static_cast<int>(insertion_.size());
   if (n == 0) return nullptr;
-  int index = static_cast<int>(std::find(insertion_.begin(), insertion_.end(), from) - insertion_.begin());
+  int index =
+      static_cast<int>(std::find(insertion_.begin(), insertion_.end(), from) - insertion_.begin());
   if (index == n) index = backwards ? 0 : n - 1;  // no current view: start at either end
   for (int step = 0; step < n; ++step) {
     index = (index + (backwards ? n - 1 : 1)) % n;

@@ -11,7 +11,8 @@ THeadlessScreen::THeadlessScreen(int width, int height)
 
 TPoint THeadlessScreen::Size() const { return {width_, height_}; }
 
-void THeadlessScreen::Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) {
+void THeadlessScreen::Show(const std::vector<TScreenCell>& cells, TPoint cursor,
+                           bool cursorVisible) {
   if (cells.size() == cells_.size()) cells_ = cells;
   cursor_ = cursor;
   cursorVisible_ = cursorVisible;

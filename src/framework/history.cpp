@@ -1,7 +1,4 @@
-#include "framework/palette.h"
 #include "framework/history.h"
-
-#include "runtime/displaytext.h"
 
 #include <algorithm>
 #include <deque>
@@ -9,7 +6,9 @@
 
 #include "framework/filedialog.h"
 #include "framework/inputline.h"
+#include "framework/palette.h"
 #include "framework/scrollbar.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -89,8 +88,9 @@ THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)
   TRect inner = GetExtent();
   inner.Grow(-1, -1);
   // A scroll bar only when the entries do not all fit.
-  TScrollBar* scrollBar =
-      HistoryCount(historyId) > inner.Height() ? StandardScrollBar(sbVertical | sbHandleKeyboard) : nullptr;
+  TScrollBar* scrollBar = HistoryCount(historyId) > inner.Height()
+                              ? StandardScrollBar(sbVertical | sbHandleKeyboard)
+                              : nullptr;
   Viewer = new THistoryViewer(inner, scrollBar, historyId);
   Insert(Viewer);
 }
@@ -136,8 +136,8 @@ const TPalette* THistory::GetPalette() const { return &historyPalette; }
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   const bool clicked = event.What == evMouseDown && MouseInView(event.Mouse.Where);
-  const bool downKey = event.What == evKeyDown && event.KeyDown.KeyCode == kbDown &&
-                       Link->GetState(sfFocused);
+  const bool downKey =
+      event.What == evKeyDown && event.KeyDown.KeyCode == kbDown && Link->GetState(sfFocused);
   if (clicked || downKey) {
     ClearEvent(event);
     DropDown();

@@ -1,9 +1,9 @@
 #include "framework/inputline.h"
 
-#include "runtime/displaytext.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -31,10 +31,8 @@ bool IsSelectingKey(std::uint16_t key) {
     case kbLeft:
     case kbRight:
     case kbCtrlLeft:
-    case kbCtrlRight:
-      return true;
-    default:
-      return false;
+    case kbCtrlRight: return true;
+    default: return false;
   }
 }
 
@@ -50,12 +48,17 @@ const TPalette* TInputLine::GetPalette() const { return &kInputLinePalette; }
 
 int TInputLine::Length() const { return static_cast<int>(Data.size()); }
 
-int TInputLine::Next(int pos) const { return static_cast<int>(NextCharStart(Data, static_cast<std::size_t>(pos))); }
-int TInputLine::Prev(int pos) const { return static_cast<int>(PrevCharStart(Data, static_cast<std::size_t>(pos))); }
+int TInputLine::Next(int pos) const {
+  return static_cast<int>(NextCharStart(Data, static_cast<std::size_t>(pos)));
+}
+int TInputLine::Prev(int pos) const {
+  return static_cast<int>(PrevCharStart(Data, static_cast<std::size_t>(pos)));
+}
 
 int TInputLine::Cells(int from, int to) const {
   if (to <= from) return 0;
-  return TextWidth(std::string_view(Data).substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+  return TextWidth(std::string_view(Data).substr(static_cast<std::size_t>(from),
+                                                 static_cast<std::size_t>(to - from)));
 }
 
 bool TInputLine::CanScroll(int delta) const {
@@ -78,7 +81,8 @@ void TInputLine::Draw() {
 
   TDrawBuffer b(width);
   b.MoveChar(0, ' ', color, width);
-  if (FirstPos < Length()) b.MoveStr(1, std::string_view(Data).substr(static_cast<std::size_t>(FirstPos)), color, room);
+  if (FirstPos < Length())
+    b.MoveStr(1, std::string_view(Data).substr(static_cast<std::size_t>(FirstPos)), color, room);
   if (CanScroll(1)) b.MoveChar(width - 1, kRightArrow, arrowColor, 1);
   if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, arrowColor, 1);
   if (State & sfSelected) {
@@ -162,12 +166,8 @@ void TInputLine::HandleEvent(TEvent& event) {
   }
 
   switch (key) {
-    case kbLeft:
-      CurPos = Prev(CurPos);
-      break;
-    case kbRight:
-      CurPos = Next(CurPos);
-      break;
+    case kbLeft: CurPos = Prev(CurPos); break;
+    case kbRight: CurPos = Next(CurPos); break;
     case kbCtrlLeft:
       while (CurPos > 0 && Data[static_cast<std::size_t>(CurPos - 1)] == ' ') --CurPos;
       while (CurPos > 0 && Data[static_cast<std::size_t>(CurPos - 1)] != ' ') --CurPos;
@@ -176,12 +176,8 @@ void TInputLine::HandleEvent(TEvent& event) {
       while (CurPos < Length() && Data[static_cast<std::size_t>(CurPos)] != ' ') ++CurPos;
       while (CurPos < Length() && Data[static_cast<std::size_t>(CurPos)] == ' ') ++CurPos;
       break;
-    case kbHome:
-      CurPos = 0;
-      break;
-    case kbEnd:
-      CurPos = Length();
-      break;
+    case kbHome: CurPos = 0; break;
+    case kbEnd: CurPos = Length(); break;
     case kbBack:
       if (SelStart < SelEnd) {
         DeleteSelect();
@@ -199,9 +195,7 @@ void TInputLine::HandleEvent(TEvent& event) {
       }
       DeleteSelect();
       break;
-    case kbIns:
-      SetState(sfCursorIns, !(State & sfCursorIns));
-      break;
+    case kbIns: SetState(sfCursorIns, !(State & sfCursorIns)); break;
     default:
       if (key == kbCtrlY) {
         Data.clear();
@@ -210,7 +204,8 @@ void TInputLine::HandleEvent(TEvent& event) {
         DeleteSelect();
         // With the block cursor (overwrite) the typed character replaces the one under it.
         if ((State & sfCursorIns) && CurPos < Length()) {
-          Data.erase(static_cast<std::size_t>(CurPos), static_cast<std::size_t>(Next(CurPos) - CurPos));
+          Data.erase(static_cast<std::size_t>(CurPos),
+                     static_cast<std::size_t>(Next(CurPos) - CurPos));
         }
         // MaxLen counts bytes: a character that does not fit whole is not taken.
         if (Length() + static_cast<int>(typed.size()) <= MaxLen) {
@@ -263,7 +258,8 @@ void TInputLine::GetData(void* record) {
 
 void TInputLine::SetData(const void* record) {
   const auto* bytes = static_cast<const unsigned char*>(record);
-  const std::string_view stored(reinterpret_cast<const char*>(bytes + 1), std::min<std::size_t>(bytes[0], static_cast<std::size_t>(MaxLen)));
+  const std::string_view stored(reinterpret_cast<const char*>(bytes + 1),
+                                std::min<std::size_t>(bytes[0], static_cast<std::size_t>(MaxLen)));
   Data.assign(stored);
   SelectAll(true);
 }

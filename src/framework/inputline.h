@@ -17,7 +17,7 @@ class TInputLine : public TView {
   void HandleEvent(TEvent& event) override;
   void SetState(std::uint16_t state, bool enable) override;
   void SelectAll(bool enable);
-  std::uint32_t DataSize() override;   // MaxLen + 1
+  std::uint32_t DataSize() override;  // MaxLen + 1
   void GetData(void* record) override;
   void SetData(const void* record) override;
 
@@ -34,7 +34,7 @@ class TInputLine : public TView {
   int Prev(int pos) const;            // where the character before pos starts
   int Cells(int from, int to) const;  // cells that Data[from, to) takes
   bool CanScroll(int delta) const;
-  void ShowCursorPos();               // FirstPos moved so that the cursor shows
+  void ShowCursorPos();                       // FirstPos moved so that the cursor shows
   int MouseDelta(const TEvent& event) const;  // -1 / 1 over the left / right arrow column
   int MousePos(const TEvent& event) const;    // the text position under the mouse
   void AdjustSelectBlock(int anchor);

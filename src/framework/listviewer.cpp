@@ -1,11 +1,10 @@
 #include "framework/listviewer.h"
 
-#include "runtime/displaytext.h"
-
 #include <algorithm>
 
 #include "framework/group.h"
 #include "framework/scrollbar.h"
+#include "runtime/displaytext.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "runtime/collection.h"
 #include "framework/view.h"
+#include "runtime/collection.h"
 
 class TScrollBar;
 

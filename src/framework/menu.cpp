@@ -1,4 +1,3 @@
-#include "framework/palette.h"
 #include "framework/menu.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <vector>
 
 #include "framework/group.h"
+#include "framework/palette.h"
 #include "framework/screen.h"
 
 namespace {
@@ -62,7 +62,8 @@ TMenuItem* NewLine(TMenuItem* next) {
   return item;
 }
 
-TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu, TMenuItem* next) {
+TMenuItem* NewSubMenu(std::string_view name, std::uint16_t helpCtx, TMenu* subMenu,
+                      TMenuItem* next) {
   auto* item = new TMenuItem;
   item->Name = name;
   item->HelpCtx = helpCtx;
@@ -119,8 +120,9 @@ bool TMenuView::UpdateMenu(TMenu* menu) {
 
 std::uint16_t TMenuView::ItemColor(const TMenuItem* item) const {
   const bool selected = item == Current;
-  if (item->Disabled) return GetColor(selected ? ColorPair(menuSelectedDisabled, menuSelectedDisabled)
-                                 : ColorPair(menuDisabled, menuDisabled));
+  if (item->Disabled)
+    return GetColor(selected ? ColorPair(menuSelectedDisabled, menuSelectedDisabled)
+                             : ColorPair(menuDisabled, menuDisabled));
   return GetColor(selected ? ColorPair(menuSelected, menuSelectedShortcut)
                            : ColorPair(menuNormal, menuShortcut));
 }
@@ -231,7 +233,8 @@ std::uint16_t TMenuView::Execute() {
       case evMouseMove:
         if (e.Mouse.Buttons) {
           TrackMouse(e, mouseActive);
-          if (!(MouseInView(e.Mouse.Where) || MouseInOwner(e)) && MouseInMenus(e)) action = Action::Return;
+          if (!(MouseInView(e.Mouse.Where) || MouseInOwner(e)) && MouseInMenus(e))
+            action = Action::Return;
         }
         break;
       case evKeyDown:
@@ -297,14 +300,15 @@ std::uint16_t TMenuView::Execute() {
       case evCommand:
         if (e.Message.Command == cmMenu) {
           autoSelect = false;
-          if (ParentMenu) action = Action::Return;
-          else ClearEvent(e);
+          if (ParentMenu)
+            action = Action::Return;
+          else
+            ClearEvent(e);
         } else {
           action = Action::Return;
         }
         break;
-      default:
-        break;
+      default: break;
     }
 
     if (shown != Current) {
@@ -312,7 +316,8 @@ std::uint16_t TMenuView::Execute() {
       DrawView();
     }
 
-    if ((action == Action::Select || (action == Action::Nothing && autoSelect)) && IsSelectable(Current)) {
+    if ((action == Action::Select || (action == Action::Nothing && autoSelect)) &&
+        IsSelectable(Current)) {
       if (Current->SubMenu) {
         if (e.What & (evMouseDown | evMouseMove)) PutEvent(e);
         TRect r = GetItemRect(Current);
@@ -358,9 +363,7 @@ void TMenuView::OpenFromBar(TEvent& event) {
 void TMenuView::HandleEvent(TEvent& event) {
   if (!Menu) return;
   switch (event.What) {
-    case evMouseDown:
-      OpenFromBar(event);
-      break;
+    case evMouseDown: OpenFromBar(event); break;
     case evKeyDown: {
       const char alt = GetAltChar(event.KeyDown.KeyCode);
       if (alt && FindItem(alt)) {
@@ -376,8 +379,7 @@ void TMenuView::HandleEvent(TEvent& event) {
     case evBroadcast:
       if (event.Message.Command == cmCommandSetChanged && UpdateMenu(Menu)) DrawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -392,7 +394,8 @@ TMenuBar::~TMenuBar() { delete Menu; }
 
 void TMenuBar::Draw() {
   TDrawBuffer b(Size.X);
-  b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(ColorPair(menuNormal, menuShortcut))), Size.X);
+  b.MoveChar(0, ' ', static_cast<std::uint8_t>(GetColor(ColorPair(menuNormal, menuShortcut))),
+             Size.X);
   int x = 1;
   for (TMenuItem* p = Menu ? Menu->Items : nullptr; p; p = p->Next) {
     if (p->Name.empty()) continue;
@@ -440,10 +443,14 @@ TRect BoxRect(const TRect& bounds, const TMenu* menu) {
     ++h;
   }
   TRect r = bounds;
-  if (r.A.X + w < r.B.X) r.B.X = r.A.X + w;
-  else r.A.X = r.B.X - w;
-  if (r.A.Y + h < r.B.Y) r.B.Y = r.A.Y + h;
-  else r.A.Y = r.B.Y - h;
+  if (r.A.X + w < r.B.X)
+    r.B.X = r.A.X + w;
+  else
+    r.A.X = r.B.X - w;
+  if (r.A.Y + h < r.B.Y)
+    r.B.Y = r.A.Y + h;
+  else
+    r.A.Y = r.B.Y - h;
   return r;
 }
 

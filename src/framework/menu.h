@@ -14,8 +14,8 @@ struct TMenu;
 
 struct TMenuItem {
   TMenuItem* Next = nullptr;
-  std::string Name;          // empty for a separator line
-  std::uint16_t Command = 0; // 0 for a submenu or a separator
+  std::string Name;           // empty for a separator line
+  std::uint16_t Command = 0;  // 0 for a submenu or a separator
   bool Disabled = false;
   std::uint16_t KeyCode = kbNoKey;
   std::uint16_t HelpCtx = hcNoContext;

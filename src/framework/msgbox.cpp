@@ -49,7 +49,8 @@ std::uint16_t RunInDesktop(TDialog* dialog) {
 }  // namespace
 
 TRect CentredInDesktop(int width, int height) {
-  const TPoint desk = TProgram::DeskTop != nullptr ? TProgram::DeskTop->Size : TPoint{width, height};
+  const TPoint desk =
+      TProgram::DeskTop != nullptr ? TProgram::DeskTop->Size : TPoint{width, height};
   const int x = std::max(0, (desk.X - width) / 2);
   const int y = std::max(0, (desk.Y - height) / 2);
   return TRect(x, y, x + width, y + height);
@@ -73,7 +74,8 @@ std::uint16_t MessageBox(std::string_view text, std::uint16_t options) {
   const int y = messageBoxHeight - 3;
   for (const TButtonChoice* choice : chosen) {
     const std::uint8_t flags = choice == chosen.front() ? bfDefault : bfNormal;
-    dialog->Insert(new TButton(TRect(x, y, x + buttonWidth, y + 2), choice->Title, choice->Command, flags));
+    dialog->Insert(
+        new TButton(TRect(x, y, x + buttonWidth, y + 2), choice->Title, choice->Command, flags));
     x += buttonWidth + buttonGap;
   }
   if (!chosen.empty()) dialog->SelectNext(false);

@@ -21,7 +21,6 @@ namespace {
 // status gadgets follow what changes meanwhile).
 constexpr int kIdleIntervalMs = 100;
 
-
 // The program's bounds on the terminal. They keep at least one desktop cell:
 // windows that follow the desktop proportionally cannot scale back from an
 // owner of no size, so a terminal squeezed below that only clips.
@@ -99,8 +98,8 @@ void TProgram::InitMenuBar() {
 void TProgram::InitStatusLine() {
   TRect r = GetExtent();
   r.A.Y = r.B.Y - 1;
-  StatusLine = new TStatusLine(r, NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit,
-                                                                       StdStatusKeys())));
+  StatusLine = new TStatusLine(
+      r, NewStatusDef(0, 0xFFFF, NewStatusKey("~Alt-X~ Exit", kbAltX, cmQuit, StdStatusKeys())));
 }
 
 void TProgram::Run() { Execute(); }
@@ -143,8 +142,9 @@ void TProgram::GetEvent(TEvent& event) {
   // without it, so the status line sees them too, and the menu closes on the command.
   TView* modal = TGroup::ModalView();
   if (StatusLine && !modal) {
-    if (event.What == evKeyDown ||
-        (event.What == evMouseDown && FirstThat([&](TView* v) { return v->ContainsMouse(event); }) == StatusLine))
+    if (event.What == evKeyDown || (event.What == evMouseDown && FirstThat([&](TView* v) {
+                                                                   return v->ContainsMouse(event);
+                                                                 }) == StatusLine))
       StatusLine->HandleEvent(event);
   } else if (StatusLine && event.What == evKeyDown && dynamic_cast<TMenuView*>(modal)) {
     StatusLine->HandleEvent(event);
@@ -156,7 +156,8 @@ void TProgram::PutEvent(const TEvent& event) { Pending = event; }
 void TProgram::HandleEvent(TEvent& event) {
   if (event.What == evKeyDown) {
     const char c = GetAltChar(event.KeyDown.KeyCode);
-    if (c >= '1' && c <= '9' && Message(DeskTop, evBroadcast, cmSelectWindowNum, std::int32_t{c - '0'}))
+    if (c >= '1' && c <= '9' &&
+        Message(DeskTop, evBroadcast, cmSelectWindowNum, std::int32_t{c - '0'}))
       ClearEvent(event);
   }
   TGroup::HandleEvent(event);

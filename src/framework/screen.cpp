@@ -1,12 +1,11 @@
 #include "framework/screen.h"
 
-#include "runtime/termination.h"
-
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 
 #include "runtime/displaytext.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -38,10 +37,12 @@ TScreenCell ShownCell(const TScreenCell* row, int width, int x) {
     return cell;
   };
   if (cell.Char == kWideCharTail) {
-    const bool afterHead = x > 0 && row[x - 1].Char != kWideCharTail && CharWidth(row[x - 1].Char) == 2;
+    const bool afterHead =
+        x > 0 && row[x - 1].Char != kWideCharTail && CharWidth(row[x - 1].Char) == 2;
     return afterHead ? cell : blank();
   }
-  if (CharWidth(cell.Char) == 2 && (x + 1 >= width || row[x + 1].Char != kWideCharTail)) return blank();
+  if (CharWidth(cell.Char) == 2 && (x + 1 >= width || row[x + 1].Char != kWideCharTail))
+    return blank();
   return cell;
 }
 

@@ -19,9 +19,9 @@ struct TRgb {
 constexpr char32_t kWideCharTail = 0x110000;
 
 struct TScreenCell {
-  char32_t Char = U' ';              // a printable Unicode character, or kWideCharTail
-  std::array<char32_t, 2> Marks{};   // combining marks over Char (0: none)
-  std::uint8_t Attr = 0x07;          // background << 4 | foreground, PC colours
+  char32_t Char = U' ';             // a printable Unicode character, or kWideCharTail
+  std::array<char32_t, 2> Marks{};  // combining marks over Char (0: none)
+  std::uint8_t Attr = 0x07;         // background << 4 | foreground, PC colours
   // Direct colours; where set they take the place of Attr's foreground or background.
   std::optional<TRgb> Fg;
   std::optional<TRgb> Bg;

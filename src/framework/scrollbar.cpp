@@ -127,8 +127,9 @@ void TScrollBar::DragThumb(TEvent& event) {
   const auto follow = [&] {
     const TPoint mouse = MakeLocal(event.Mouse.Where);
     tracking = near.Contains(mouse);
-    const int wanted = tracking ? std::clamp(Vertical() ? mouse.Y : mouse.X, 1, std::max(1, last - 1))
-                                : ThumbPos();
+    const int wanted = tracking
+                           ? std::clamp(Vertical() ? mouse.Y : mouse.X, 1, std::max(1, last - 1))
+                           : ThumbPos();
     if (wanted != pos) {
       pos = wanted;
       DrawPos(pos);
@@ -201,7 +202,6 @@ void TScrollBar::HandleEvent(TEvent& event) {
       ClearEvent(event);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }

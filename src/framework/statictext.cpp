@@ -1,8 +1,8 @@
 #include "framework/statictext.h"
 
-#include "runtime/displaytext.h"
-
 #include <algorithm>
+
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ std::vector<std::string> WrapLines(std::string_view s, int width, int maxRows) {
 
 }  // namespace
 
-TStaticText::TStaticText(const TRect& bounds, std::string_view text)
-    : TView(bounds), Text(text) {}
+TStaticText::TStaticText(const TRect& bounds, std::string_view text) : TView(bounds), Text(text) {}
 
 const TPalette* TStaticText::GetPalette() const { return &kStaticTextPalette; }
 
@@ -84,7 +83,8 @@ void TStaticText::Draw() {
 }
 
 TParamText::TParamText(const TRect& bounds, std::string_view format, int paramCount)
-    : TStaticText(bounds, format), ParamCount(std::max(paramCount, 0)),
+    : TStaticText(bounds, format),
+      ParamCount(std::max(paramCount, 0)),
       Params(static_cast<std::size_t>(ParamCount)) {}
 
 std::string TParamText::GetText() const { return FormatStr(Text, Params); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/formatstr.h"
 #include "framework/view.h"
+#include "runtime/formatstr.h"
 
 class TStaticText : public TView {
  public:

@@ -1,7 +1,7 @@
-#include "framework/palette.h"
 #include "framework/statusline.h"
 
 #include "framework/group.h"
+#include "framework/palette.h"
 #include "framework/program.h"
 
 namespace {
@@ -19,7 +19,8 @@ TStatusDef::~TStatusDef() {
   delete Next;
 }
 
-TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items, TStatusDef* next) {
+TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* items,
+                         TStatusDef* next) {
   auto* def = new TStatusDef;
   def->Min = min;
   def->Max = max;
@@ -39,13 +40,16 @@ TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uin
 }
 
 TStatusItem* StdStatusKeys(TStatusItem* next) {
-  return NewStatusKey("", kbAltX, cmQuit,
-         NewStatusKey("", kbF10, cmMenu,
-         NewStatusKey("", kbAltF3, cmClose,
-         NewStatusKey("", kbF5, cmZoom,
-         NewStatusKey("", kbCtrlF5, cmResize,
-         NewStatusKey("", kbF6, cmNext,
-         NewStatusKey("", kbShiftF6, cmPrev, next)))))));
+  return NewStatusKey(
+      "", kbAltX, cmQuit,
+      NewStatusKey(
+          "", kbF10, cmMenu,
+          NewStatusKey("", kbAltF3, cmClose,
+                       NewStatusKey("", kbF5, cmZoom,
+                                    NewStatusKey("", kbCtrlF5, cmResize,
+                                                 NewStatusKey("", kbF6, cmNext,
+                                                              NewStatusKey("", kbShiftF6, cmPrev,
+                                                                           next)))))));
 }
 
 TStatusLine::TStatusLine(const TRect& bounds, TStatusDef* defs) : TView(bounds), Defs(defs) {
@@ -75,7 +79,8 @@ void TStatusLine::DrawSelected(const TStatusItem* selected) {
   const std::uint16_t normal = GetColor(ColorPair(menuNormal, menuShortcut));
   const std::uint16_t select = GetColor(ColorPair(menuSelected, menuSelectedShortcut));
   const std::uint16_t normalDisabled = GetColor(ColorPair(menuDisabled, menuDisabled));
-  const std::uint16_t selectDisabled = GetColor(ColorPair(menuSelectedDisabled, menuSelectedDisabled));
+  const std::uint16_t selectDisabled =
+      GetColor(ColorPair(menuSelectedDisabled, menuSelectedDisabled));
   TDrawBuffer b(Size.X);
   b.MoveChar(0, ' ', static_cast<std::uint8_t>(normal), Size.X);
   int x = 0;
@@ -84,8 +89,8 @@ void TStatusLine::DrawSelected(const TStatusItem* selected) {
     const int len = CStrLen(t->Text);
     if (x + len < Size.X) {
       const bool enabled = CommandEnabled(t->Command);
-      const std::uint16_t color =
-          enabled ? (t == selected ? select : normal) : (t == selected ? selectDisabled : normalDisabled);
+      const std::uint16_t color = enabled ? (t == selected ? select : normal)
+                                          : (t == selected ? selectDisabled : normalDisabled);
       b.MoveChar(x, ' ', static_cast<std::uint8_t>(color), 1);
       b.MoveCStr(x + 1, t->Text, color);
       b.MoveChar(x + len + 1, ' ', static_cast<std::uint8_t>(color), 1);
@@ -96,7 +101,8 @@ void TStatusLine::DrawSelected(const TStatusItem* selected) {
     const std::string hint = Hint(shownHelpCtx_);
     if (!hint.empty()) {
       b.MoveChar(x, U'│', static_cast<std::uint8_t>(normal), 1);
-      b.MoveStr(x + 2, hint.substr(0, static_cast<std::size_t>(Size.X - x - 2)), static_cast<std::uint8_t>(normal));
+      b.MoveStr(x + 2, hint.substr(0, static_cast<std::size_t>(Size.X - x - 2)),
+                static_cast<std::uint8_t>(normal));
     }
   }
   WriteLine(0, 0, Size.X, 1, b);
@@ -143,8 +149,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
     case evBroadcast:
       if (event.Message.Command == cmCommandSetChanged) DrawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -29,7 +29,8 @@ TStatusDef* NewStatusDef(std::uint16_t min, std::uint16_t max, TStatusItem* item
                          TStatusDef* next = nullptr);
 TStatusItem* NewStatusKey(std::string_view text, std::uint16_t keyCode, std::uint16_t command,
                           TStatusItem* next = nullptr);
-// Alt-X cmQuit, F10 cmMenu, Alt-F3 cmClose, F5 cmZoom, Ctrl-F5 cmResize, F6 cmNext, Shift-F6 cmPrev.
+// Alt-X cmQuit, F10 cmMenu, Alt-F3 cmClose, F5 cmZoom, Ctrl-F5 cmResize, F6 cmNext, Shift-F6
+// cmPrev.
 TStatusItem* StdStatusKeys(TStatusItem* next = nullptr);
 
 class TStatusLine : public TView {

@@ -1,7 +1,5 @@
 #include "framework/terminalview.h"
 
-#include "runtime/displaytext.h"
-
 #include <algorithm>
 #include <deque>
 #include <iterator>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "framework/scrollbar.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -102,7 +101,9 @@ struct TTerminal::Impl {
   std::size_t capacity = 0;
   std::map<std::size_t, int> lineWidths;  // how many complete lines have each width (in cells)
 
-  static std::size_t Cells(std::string_view line) { return static_cast<std::size_t>(TextWidth(line)); }
+  static std::size_t Cells(std::string_view line) {
+    return static_cast<std::size_t>(TextWidth(line));
+  }
 
   void Append(std::string_view text) {
     while (!text.empty()) {
@@ -158,7 +159,10 @@ struct TTerminal::Impl {
 
 TTerminal::TTerminal(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
                      std::uint32_t bufSize)
-    : TView(bounds), HScrollBar(hScrollBar), VScrollBar(vScrollBar), impl_(std::make_unique<Impl>()) {
+    : TView(bounds),
+      HScrollBar(hScrollBar),
+      VScrollBar(vScrollBar),
+      impl_(std::make_unique<Impl>()) {
   impl_->capacity = std::min(bufSize, maxTerminalBuffer);
   GrowMode = gfGrowHiX | gfGrowHiY;
   Options |= ofSelectable;
@@ -195,7 +199,8 @@ void TTerminal::HandleEvent(TEvent& event) {
       DrawView();
     }
   } else if (event.What == evMouseWheel && MouseInView(event.Mouse.Where)) {
-    if (VScrollBar != nullptr) VScrollBar->SetValue(VScrollBar->Value + event.Mouse.Wheel * wheelStep);
+    if (VScrollBar != nullptr)
+      VScrollBar->SetValue(VScrollBar->Value + event.Mouse.Wheel * wheelStep);
     ClearEvent(event);
   }
 }
@@ -222,7 +227,9 @@ int TTerminal::LineCount() const {
   return static_cast<int>(impl_->lines.size()) + (impl_->current.empty() ? 0 : 1);
 }
 
-std::string TTerminal::Line(int index) const { return index < LineCount() ? impl_->RowText(index) : std::string(); }
+std::string TTerminal::Line(int index) const {
+  return index < LineCount() ? impl_->RowText(index) : std::string();
+}
 
 void TTerminal::ScrollToEnd() {
   Delta.X = 0;
@@ -232,9 +239,11 @@ void TTerminal::ScrollToEnd() {
 
 void TTerminal::UpdateScrollBars() {
   if (HScrollBar != nullptr) {
-    HScrollBar->SetParams(Delta.X, 0, std::max(0, impl_->Width() - Size.X), std::max(1, Size.X - 1), 1);
+    HScrollBar->SetParams(Delta.X, 0, std::max(0, impl_->Width() - Size.X), std::max(1, Size.X - 1),
+                          1);
   }
   if (VScrollBar != nullptr) {
-    VScrollBar->SetParams(Delta.Y, 0, std::max(0, impl_->Rows() - Size.Y), std::max(1, Size.Y - 1), 1);
+    VScrollBar->SetParams(Delta.Y, 0, std::max(0, impl_->Rows() - Size.Y), std::max(1, Size.Y - 1),
+                          1);
   }
 }

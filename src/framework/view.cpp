@@ -185,7 +185,8 @@ std::uint8_t TView::MapColor(std::uint8_t index) const {
 
 std::uint16_t TView::GetColor(std::uint16_t color) const {
   std::uint16_t result = MapColor(static_cast<std::uint8_t>(color & 0xFF));
-  if (color >> 8) result |= static_cast<std::uint16_t>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
+  if (color >> 8)
+    result |= static_cast<std::uint16_t>(MapColor(static_cast<std::uint8_t>(color >> 8)) << 8);
   return result;
 }
 
@@ -226,7 +227,9 @@ void TView::WriteAbove(const TGroup* owner, std::size_t k, int y, int x0, int x1
     TRect s = r;
     s.Move(ShadowSize.X, ShadowSize.Y);
     const bool casts = (f->State & sfShadow) && !shadow && y >= s.A.Y && y < s.B.Y;
-    const auto next = [&](int a, int b, bool dark) { WriteAbove(owner, k + 1, y, a, b, cells, shift, dark); };
+    const auto next = [&](int a, int b, bool dark) {
+      WriteAbove(owner, k + 1, y, a, b, cells, shift, dark);
+    };
     // The part of [a, b) under f's shadow is written dark, the rest as it is.
     const auto besideShadow = [&](int a, int b) {
       if (!casts || a >= s.B.X || b <= s.A.X) {
@@ -338,8 +341,7 @@ void TView::SetState(std::uint16_t state, bool enable) {
     case sfFocused:
       Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -397,7 +399,8 @@ TView* TView::TopView() {
 // Events --------------------------------------------------------------------
 
 void TView::HandleEvent(TEvent& event) {
-  if (event.What == evMouseDown && !(State & (sfSelected | sfDisabled)) && (Options & ofSelectable)) {
+  if (event.What == evMouseDown && !(State & (sfSelected | sfDisabled)) &&
+      (Options & ofSelectable)) {
     if (!Focus() || !(Options & ofFirstClick)) ClearEvent(event);
   }
 }
@@ -472,7 +475,8 @@ void MoveGrow(TView& view, TPoint p, TPoint s, const TRect& limits, TPoint minSi
 
 }  // namespace
 
-void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize, TPoint maxSize) {
+void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minSize,
+                     TPoint maxSize) {
   SetState(sfDragging, true);
   if (event.What == evMouseDown) {
     if (mode & dmDragMove) {
@@ -498,7 +502,8 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         break;
       }
       // Arrows move; with Shift (or in a grow-only drag) they resize.
-      const bool grow = (mode & dmDragGrow) && (!(mode & dmDragMove) || (event.KeyDown.ShiftState & kbShift));
+      const bool grow =
+          (mode & dmDragGrow) && (!(mode & dmDragMove) || (event.KeyDown.ShiftState & kbShift));
       TPoint d;
       switch (key) {
         case kbLeft: d = {-1, 0}; break;
@@ -507,10 +512,18 @@ void TView::DragView(TEvent& event, std::uint8_t mode, TRect limits, TPoint minS
         case kbDown: d = {0, 1}; break;
         case kbCtrlLeft: d = {-8, 0}; break;
         case kbCtrlRight: d = {8, 0}; break;
-        case kbHome: if (mode & dmDragMove) p.X = limits.A.X; break;
-        case kbEnd: if (mode & dmDragMove) p.X = limits.B.X - s.X; break;
-        case kbPgUp: if (mode & dmDragMove) p.Y = limits.A.Y; break;
-        case kbPgDn: if (mode & dmDragMove) p.Y = limits.B.Y - s.Y; break;
+        case kbHome:
+          if (mode & dmDragMove) p.X = limits.A.X;
+          break;
+        case kbEnd:
+          if (mode & dmDragMove) p.X = limits.B.X - s.X;
+          break;
+        case kbPgUp:
+          if (mode & dmDragMove) p.Y = limits.A.Y;
+          break;
+        case kbPgDn:
+          if (mode & dmDragMove) p.Y = limits.B.Y - s.Y;
+          break;
         default: break;
       }
       if (grow)
@@ -540,7 +553,9 @@ std::uint16_t TView::GetHelpCtx() { return HelpCtx; }
 
 // Commands ------------------------------------------------------------------
 
-bool TView::CommandEnabled(std::uint16_t command) { return command > 255 || curCommandSet_.Has(command); }
+bool TView::CommandEnabled(std::uint16_t command) {
+  return command > 255 || curCommandSet_.Has(command);
+}
 
 void TView::EnableCommands(const TCommandSet& commands) {
   TCommandSet next = curCommandSet_;

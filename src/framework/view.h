@@ -90,12 +90,12 @@ class TView {
   void SetBounds(const TRect& bounds);  // no redraw
   TPoint MakeGlobal(TPoint source) const;
   TPoint MakeLocal(TPoint source) const;
-  bool MouseInView(TPoint mouse) const;      // global point inside this view
+  bool MouseInView(TPoint mouse) const;  // global point inside this view
   bool ContainsMouse(const TEvent& event) const;
 
   // Drawing.
-  virtual void Draw();                  // default: fills the view with blanks in colour 1
-  void DrawView();                      // Draw if exposed
+  virtual void Draw();  // default: fills the view with blanks in colour 1
+  void DrawView();      // Draw if exposed
   bool Exposed() const;
   virtual const TPalette* GetPalette() const;  // nullptr: indexes pass through unchanged
   std::uint8_t MapColor(std::uint8_t index) const;
@@ -120,7 +120,7 @@ class TView {
   bool GetState(std::uint16_t state) const { return (State & state) == state; }
   void Show();
   void Hide();
-  bool Focus();   // selects this view and every owner; false when the current view refused to let go
+  bool Focus();  // selects this view and every owner; false when the current view refused to let go
   void Select();
   void MakeFirst();
   void PutInFrontOf(TView* target);
@@ -179,8 +179,8 @@ class TView {
   // Writes the cells of one row, x0 to x1 in view's coordinates (cells[x - shift]),
   // clipped by every owner and left out where a view in front covers them; cells
   // under the shadow of a view in front take the shadow colour.
-  static void WriteSpan(const TView* view, int y, int x0, int x1, const TScreenCell* cells, int shift,
-                        bool shadow);
+  static void WriteSpan(const TView* view, int y, int x0, int x1, const TScreenCell* cells,
+                        int shift, bool shadow);
   static void WriteAbove(const TGroup* owner, std::size_t firstInFront, int y, int x0, int x1,
                          const TScreenCell* cells, int shift, bool shadow);
   TRect ShadowedBounds() const;  // bounds plus the shadow, in the owner's coordinates

@@ -1,11 +1,10 @@
 #include "framework/window.h"
 
-#include "runtime/displaytext.h"
-
 #include <algorithm>
 
 #include "framework/frame.h"
 #include "framework/scrollbar.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -21,7 +20,9 @@ static_assert(wfMove == dmDragMove && wfGrow == dmDragGrow, "window flags double
 }  // namespace
 
 TWindow::TWindow(const TRect& bounds, std::string_view title, short number)
-    : TGroup(bounds), ZoomRect(bounds), Number(number),
+    : TGroup(bounds),
+      ZoomRect(bounds),
+      Number(number),
       Title(title.substr(0, WholeCharsWithin(title, static_cast<std::size_t>(maxTitleLength)))) {
   State |= sfShadow;
   Options |= ofSelectable | ofTopSelect;
@@ -90,8 +91,7 @@ void TWindow::HandleEvent(TEvent& event) {
           Zoom();
         }
         break;
-      default:
-        break;
+      default: break;
     }
   } else if (event.What == evKeyDown) {
     if (event.KeyDown.KeyCode == kbTab) {
@@ -102,8 +102,7 @@ void TWindow::HandleEvent(TEvent& event) {
       ClearEvent(event);
     }
   } else if (event.What == evBroadcast && event.Message.Command == cmSelectWindowNum &&
-             Number != wnNoNumber && event.Message.InfoLong == Number &&
-             (Options & ofSelectable)) {
+             Number != wnNoNumber && event.Message.InfoLong == Number && (Options & ofSelectable)) {
     Select();
     ClearEvent(event);
   }

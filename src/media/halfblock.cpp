@@ -24,7 +24,8 @@ class Sampler {
         b += c.b;
       }
     const auto n = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
-    return Rgb{static_cast<std::uint8_t>((r + n / 2) / n), static_cast<std::uint8_t>((g + n / 2) / n),
+    return Rgb{static_cast<std::uint8_t>((r + n / 2) / n),
+               static_cast<std::uint8_t>((g + n / 2) / n),
                static_cast<std::uint8_t>((b + n / 2) / n)};
   }
 

@@ -20,7 +20,7 @@ struct HalfBlockCell {
 struct HalfBlockLayout {
   int columns = 0;
   int rows = 0;
-  int pixelHeight = 0;  // of the scaled picture: 2 x rows, or one less
+  int pixelHeight = 0;               // of the scaled picture: 2 x rows, or one less
   std::vector<HalfBlockCell> cells;  // columns x rows, row by row
 
   const HalfBlockCell& At(int column, int row) const {

@@ -7,14 +7,23 @@
 
 MediaKind MediaKindOf(std::string_view memberName) {
   static constexpr std::array<std::pair<std::string_view, MediaKind>, 13> kExtensions{{
-      {"lmp", MediaKind::lmp}, {"wal", MediaKind::wal}, {"pcx", MediaKind::pcx},
-      {"tga", MediaKind::tga}, {"png", MediaKind::stbImage}, {"jpg", MediaKind::stbImage},
-      {"jpeg", MediaKind::stbImage}, {"bmp", MediaKind::stbImage}, {"wav", MediaKind::wav},
-      {"mdl", MediaKind::mdl}, {"md2", MediaKind::md2}, {"bsp", MediaKind::bsp},
+      {"lmp", MediaKind::lmp},
+      {"wal", MediaKind::wal},
+      {"pcx", MediaKind::pcx},
+      {"tga", MediaKind::tga},
+      {"png", MediaKind::stbImage},
+      {"jpg", MediaKind::stbImage},
+      {"jpeg", MediaKind::stbImage},
+      {"bmp", MediaKind::stbImage},
+      {"wav", MediaKind::wav},
+      {"mdl", MediaKind::mdl},
+      {"md2", MediaKind::md2},
+      {"bsp", MediaKind::bsp},
       {"spr", MediaKind::spr},
   }};
   const std::size_t slash = memberName.rfind('/');
-  const std::string_view base = slash == std::string_view::npos ? memberName : memberName.substr(slash + 1);
+  const std::string_view base =
+      slash == std::string_view::npos ? memberName : memberName.substr(slash + 1);
   const std::size_t dot = base.rfind('.');
   if (dot == std::string_view::npos) return MediaKind::text;
   std::string extension(base.substr(dot + 1));

@@ -4,12 +4,12 @@
 #include <string_view>
 
 enum class MediaKind {
-  text,     // anything not listed below: text, or a hex dump when binary
-  lmp,      // Quake picture (gfx/*.lmp)
-  wal,      // Quake II texture
+  text,  // anything not listed below: text, or a hex dump when binary
+  lmp,   // Quake picture (gfx/*.lmp)
+  wal,   // Quake II texture
   pcx,
   tga,
-  stbImage, // .png, .jpg, .jpeg, .bmp
+  stbImage,  // .png, .jpg, .jpeg, .bmp
   wav,
   mdl,
   md2,

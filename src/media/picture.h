@@ -35,8 +35,8 @@ struct Picture {
   // The colour of a pixel, with the given palette for an indexed picture
   // without one of its own.
   Rgb At(int x, int y, const Palette& fallback) const {
-    const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x);
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
     if (!indexed) return rgb[i];
     return (ownPalette ? palette : fallback)[indices[i]];
   }

@@ -34,16 +34,16 @@ MediaStatus CheckTga(std::span<const std::uint8_t> bytes) {
   const bool grey = imageType == 3 || imageType == 11;
   if (!colourMapped && !trueColour && !grey) return MediaStatus::badHeader;
   if (colourMapType > 1 || (colourMapped && colourMapType != 1)) return MediaStatus::badHeader;
-  if (colourMapped && (bits != 8 || mapLength == 0 || mapLength > 256)) return MediaStatus::badHeader;
+  if (colourMapped && (bits != 8 || mapLength == 0 || mapLength > 256))
+    return MediaStatus::badHeader;
   if (colourMapType == 1 && mapEntryBits != 15 && mapEntryBits != 16 && mapEntryBits != 24 &&
       mapEntryBits != 32)
     return MediaStatus::badHeader;
   if (trueColour && bits != 15 && bits != 16 && bits != 24 && bits != 32)
     return MediaStatus::badHeader;
   if (grey && bits != 8 && bits != 16) return MediaStatus::badHeader;
-  if (!PictureSizeAllowed(width, height)) return width == 0 || height == 0
-                                                    ? MediaStatus::badHeader
-                                                    : MediaStatus::tooLarge;
+  if (!PictureSizeAllowed(width, height))
+    return width == 0 || height == 0 ? MediaStatus::badHeader : MediaStatus::tooLarge;
 
   const std::size_t mapBytes = colourMapType == 1 ? mapLength * ((mapEntryBits + 7u) / 8u) : 0;
   header.Skip(idLength + mapBytes);

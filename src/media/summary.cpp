@@ -122,12 +122,14 @@ MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t me
   const std::int64_t vertices = r.I32(), triangles = r.I32(), frames = r.I32();
   if (!CountsValid({skins, skinWidth, skinHeight, vertices, triangles, frames}))
     return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{MediaStatus::ok, kind,
-                      {{"Version", Number(version)},
-                       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
-                       {"Vertices", Number(vertices)},
-                       {"Triangles", Number(triangles)},
-                       {"Frames", Number(frames)}}};
+  return MediaSummary{
+      MediaStatus::ok,
+      kind,
+      {{"Version", Number(version)},
+       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
+       {"Vertices", Number(vertices)},
+       {"Triangles", Number(triangles)},
+       {"Frames", Number(frames)}}};
 }
 
 MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
@@ -141,14 +143,17 @@ MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t me
   r.Skip(4);  // frame size
   const std::int64_t skins = r.I32(), vertices = r.I32(), texCoords = r.I32();
   const std::int64_t triangles = r.I32(), glCommands = r.I32(), frames = r.I32();
-  if (!CountsValid({skinWidth, skinHeight, skins, vertices, texCoords, triangles, glCommands, frames}))
+  if (!CountsValid(
+          {skinWidth, skinHeight, skins, vertices, texCoords, triangles, glCommands, frames}))
     return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{MediaStatus::ok, kind,
-                      {{"Version", Number(version)},
-                       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
-                       {"Vertices", Number(vertices)},
-                       {"Triangles", Number(triangles)},
-                       {"Frames", Number(frames)}}};
+  return MediaSummary{
+      MediaStatus::ok,
+      kind,
+      {{"Version", Number(version)},
+       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
+       {"Vertices", Number(vertices)},
+       {"Triangles", Number(triangles)},
+       {"Frames", Number(frames)}}};
 }
 
 MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
@@ -204,8 +209,8 @@ MediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t me
     const std::int64_t version = r.I32(), frames = r.I32();
     if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
     if (!CountsValid({frames})) return Failure(MediaStatus::badHeader, kind);
-    MediaSummary summary{MediaStatus::ok, kind,
-                         {{"Version", Number(version)}, {"Frames", Number(frames)}}};
+    MediaSummary summary{
+        MediaStatus::ok, kind, {{"Version", Number(version)}, {"Frames", Number(frames)}}};
     if (frames > 0) {
       const std::int64_t width = r.I32(), height = r.I32();
       if (r.Ok()) summary.fields.emplace_back("Size", Number(width) + "x" + Number(height));
@@ -217,12 +222,14 @@ MediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t me
   if (!HasMagic(header, "IDSP")) return Failure(MediaStatus::badHeader, kind);
   ByteReader r(header, 4);
   const std::int64_t version = r.I32();
-  if (version != 1) return MediaSummary{MediaStatus::unsupported, kind, {{"Version", Number(version)}}};
+  if (version != 1)
+    return MediaSummary{MediaStatus::unsupported, kind, {{"Version", Number(version)}}};
   const std::int64_t type = r.I32();
   r.Skip(4);  // bounding radius
   const std::int64_t width = r.I32(), height = r.I32(), frames = r.I32();
   if (!CountsValid({type, width, height, frames})) return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{MediaStatus::ok, kind,
+  return MediaSummary{MediaStatus::ok,
+                      kind,
                       {{"Version", Number(version)},
                        {"Type", Number(type)},
                        {"Size", Number(width) + "x" + Number(height)},

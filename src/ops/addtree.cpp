@@ -1,8 +1,7 @@
 #include "ops/addtree.h"
 
-#include <sys/stat.h>
-
 #include <string_view>
+#include <sys/stat.h>
 
 #include "ops/messages.h"
 #include "ops/pakreport.h"
@@ -22,7 +21,8 @@ struct TTreeCounts {
 };
 
 // Adds one file of the walk; false when it was refused (its line written).
-bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item, TTreeCounts& counts) {
+bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
+                 TTreeCounts& counts) {
   reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
   TDosStream source(item.Path, stOpenRead);
   if (source.Status != stOk) {
@@ -52,7 +52,8 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   // A prefix is cleaned as a member name is; one that breaks the rules would
   // break them for every file, and is refused once.
   std::string cleanPrefix = prefix;
-  while (!cleanPrefix.empty() && (cleanPrefix.back() == '/' || cleanPrefix.back() == '\\')) cleanPrefix.pop_back();
+  while (!cleanPrefix.empty() && (cleanPrefix.back() == '/' || cleanPrefix.back() == '\\'))
+    cleanPrefix.pop_back();
   // "." (as a journal writes an empty prefix) is the root too.
   if (cleanPrefix == ".") cleanPrefix.clear();
   if (!cleanPrefix.empty()) {
@@ -90,8 +91,9 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
         break;
       case TTreeItemKind::BadName:
         // A line for each, without a box: the walk goes on over the rest.
-        reporter.Report(TReportKind::Warning,
-                        FormatText(txErrorInFile, {std::string(ErrorCodeText(item.NameStatus)), item.Member}));
+        reporter.Report(
+            TReportKind::Warning,
+            FormatText(txErrorInFile, {std::string(ErrorCodeText(item.NameStatus)), item.Member}));
         ++counts.Refused;
         break;
       case TTreeItemKind::FolderLink:
@@ -108,6 +110,6 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   reporter.EndProgress();
   archive.DirectoryChanged();
   reporter.Report(TReportKind::Progress,
-                  FormatText(txAddFolderSummary, {counts.Added, counts.Replaced, std::to_string(counts.Bytes),
-                                                  counts.Refused}));
+                  FormatText(txAddFolderSummary, {counts.Added, counts.Replaced,
+                                                  std::to_string(counts.Bytes), counts.Refused}));
 }

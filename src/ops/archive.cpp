@@ -1,10 +1,9 @@
 #include "ops/archive.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "ops/messages.h"
 #include "ops/pakreport.h"
@@ -33,11 +32,13 @@ void TArchiveList::Insert(TArchive* archive) { items_.push_back(archive); }
 
 void TArchiveList::Remove(TArchive* archive) { std::erase(items_, archive); }
 
-std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter& reporter, bool mayCreate) {
+std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter& reporter,
+                                         bool mayCreate) {
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
   bool readOnly = false;
   if (stream->Status != stOk && !mayCreate && stream->ErrorInfo == ENOENT) {
-    reporter.Report(TReportKind::Error, FormatText(txErrorInFile, {std::strerror(ENOENT), fileName}));
+    reporter.Report(TReportKind::Error,
+                    FormatText(txErrorInFile, {std::strerror(ENOENT), fileName}));
     return nullptr;
   }
   if (stream->Status != stOk) {

@@ -62,17 +62,15 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
         if (files.size() > 1) out << "# " << EscapeForTerminal(files[i]) << '\n';
         out << ListingTsv(*listing);
         break;
-      case TListFormat::Json:
-        out << ListingJson(files[i], *listing);
-        break;
+      case TListFormat::Json: out << ListingJson(files[i], *listing); break;
     }
   }
   out.flush();
   return out.good() ? status : 1;
 }
 
-int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& profile, bool strict,
-                   std::ostream& out, std::ostream& err) {
+int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& profile,
+                   bool strict, std::ostream& out, std::ostream& err) {
   int status = 0;
   for (const std::string& file : files) {
     TDosStream stream(file, stOpenRead);
@@ -88,7 +86,8 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
       continue;
     }
     const TVerifyReport report = VerifyDirectory(directory, profile);
-    for (const TFinding& finding : report.Findings) Line(out, FindingText(finding, directory, profile));
+    for (const TFinding& finding : report.Findings)
+      Line(out, FindingText(finding, directory, profile));
     Line(out, VerifySummaryText(file, report, directory, profile));
     if (report.Errors > 0 || (strict && report.Warnings > 0)) status = 1;
   }
@@ -96,7 +95,8 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
   return out.good() ? status : 1;
 }
 
-int DiffArchives(const std::string& first, const std::string& second, std::ostream& out, std::ostream& err) {
+int DiffArchives(const std::string& first, const std::string& second, std::ostream& out,
+                 std::ostream& err) {
   const std::optional<TPakListing> a = Listing(first, true, err);
   const std::optional<TPakListing> b = Listing(second, true, err);
   if (!a || !b) return 2;
@@ -109,8 +109,8 @@ int DiffArchives(const std::string& first, const std::string& second, std::ostre
   return diff.Same() ? 0 : 1;
 }
 
-int WhichArchive(const std::string& name, const std::vector<std::string>& paks, const TEngineProfile& profile,
-                 std::ostream& out, std::ostream& err) {
+int WhichArchive(const std::string& name, const std::vector<std::string>& paks,
+                 const TEngineProfile& profile, std::ostream& out, std::ostream& err) {
   std::vector<TPakListing> searchList;
   for (const std::string& pak : paks) {
     std::optional<TPakListing> listing = Listing(pak, false, err);
@@ -123,7 +123,8 @@ int WhichArchive(const std::string& name, const std::vector<std::string>& paks, 
     return 1;
   }
   Line(out, name + ": provided by " + paks[static_cast<std::size_t>(result.Provider)]);
-  for (const int i : result.Shadowed) Line(out, name + ": shadowed in " + paks[static_cast<std::size_t>(i)]);
+  for (const int i : result.Shadowed)
+    Line(out, name + ": shadowed in " + paks[static_cast<std::size_t>(i)]);
   out.flush();
   return out.good() ? 0 : 1;
 }

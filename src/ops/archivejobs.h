@@ -17,13 +17,14 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
 // The findings and a summary line for each archive. 1 when an error line was
 // written (or, strict, a warning), an archive could not be read or out could
 // not be written; else 0.
-int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& profile, bool strict,
-                   std::ostream& out, std::ostream& err);
+int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& profile,
+                   bool strict, std::ostream& out, std::ostream& err);
 // "Only in A: name", "Only in B: name" and "Differs: name" lines. 0 when the
 // archives hold the same names with the same bytes, 1 when they differ, 2 when
 // one could not be read.
-int DiffArchives(const std::string& first, const std::string& second, std::ostream& out, std::ostream& err);
+int DiffArchives(const std::string& first, const std::string& second, std::ostream& out,
+                 std::ostream& err);
 // "name: provided by P" and one "name: shadowed in Q" line a copy it hides.
 // 0 when a pak provides it; 1 when none does or one could not be read.
-int WhichArchive(const std::string& name, const std::vector<std::string>& paks, const TEngineProfile& profile,
-                 std::ostream& out, std::ostream& err);
+int WhichArchive(const std::string& name, const std::vector<std::string>& paks,
+                 const TEngineProfile& profile, std::ostream& out, std::ostream& err);

@@ -1,11 +1,11 @@
 #include "ops/desttree.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -45,19 +45,22 @@ TPlaceStatus TDestinationTree::Place(std::string_view path, TPlace& place) {
   }
   std::vector<std::string_view> folders;
   std::size_t start = 0;
-  for (std::size_t slash; (slash = path.find('/', start)) != std::string_view::npos; start = slash + 1)
+  for (std::size_t slash; (slash = path.find('/', start)) != std::string_view::npos;
+       start = slash + 1)
     folders.push_back(path.substr(start, slash - start));
   place.FileName = std::string(path.substr(start));
 
   std::size_t kept = 0;
-  while (kept < folders.size() && kept < chainNames_.size() && chainNames_[kept] == folders[kept]) ++kept;
+  while (kept < folders.size() && kept < chainNames_.size() && chainNames_[kept] == folders[kept])
+    ++kept;
   CloseFrom(kept);
   for (std::size_t depth = kept; depth < folders.size(); ++depth) {
     const int parent = depth == 0 ? rootFd_ : chainFds_[depth - 1];
     const std::string name(folders[depth]);
     int fd = ::openat(parent, name.c_str(), folderFlags);
     if (fd < 0 && errno == ENOENT) {
-      if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) return TPlaceStatus::NotCreated;
+      if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST)
+        return TPlaceStatus::NotCreated;
       fd = ::openat(parent, name.c_str(), folderFlags);
     }
     if (fd < 0) {

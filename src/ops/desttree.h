@@ -5,10 +5,9 @@
 // so the chain of open folders of the last member mostly serves the next.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 enum class TPlaceStatus {

@@ -69,7 +69,8 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     ReportPakError(reporter, outcome, archive.FileName());
     return;
   }
-  for (const std::string& name : names) reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
+  for (const std::string& name : names)
+    reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
   archive.DirectoryChanged();
 }
 
@@ -107,8 +108,9 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     // The name that another member keeps.
     for (const auto& [old, renamed] : lines) {
       const TPakName field = DosToPakName(renamed);
-      const bool renamedAway = std::any_of(renames.begin(), renames.end(),
-                                           [&field](const auto& pair) { return pair.first == field; });
+      const bool renamedAway =
+          std::any_of(renames.begin(), renames.end(),
+                      [&field](const auto& pair) { return pair.first == field; });
       if (archive.Index().Find(field) && !renamedAway) {
         ReportPakError(reporter, pakNameTaken, renamed);
         return;
@@ -136,5 +138,6 @@ void CompactArchive(TArchive& archive, TReporter& reporter) {
     ReportPakError(reporter, outcome, archive.FileName());
     return;
   }
-  reporter.Report(TReportKind::Progress, FormatText(txCompacted, {archive.FileName(), Count(given)}));
+  reporter.Report(TReportKind::Progress,
+                  FormatText(txCompacted, {archive.FileName(), Count(given)}));
 }

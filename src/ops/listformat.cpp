@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/displaytext.h"
 #include "ops/messages.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ std::string ListingText(const TPakListing& listing) {
   std::size_t width = nameColumn;
   for (std::size_t i = 0; i < listing.Members.size(); ++i) {
     std::string name = StoredName(listing.Members[i].Entry);
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    const bool plain =
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
     shown[i] = plain ? std::move(name) : EscapeForTerminal(name);
     widths[i] = plain ? shown[i].size() : Columns(shown[i]);
     width = std::max(width, widths[i]);
@@ -84,8 +85,8 @@ std::string ListingTsv(const TPakListing& listing) {
   for (const TListedMember& member : listing.Members) {
     std::string name = EscapeForTerminal(StoredName(member.Entry));
     if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
-    text += name + '\t' + std::to_string(member.Entry.Position) + '\t' + std::to_string(member.Entry.Length) +
-            '\t' + member.Sha256.value_or("-") + '\n';
+    text += name + '\t' + std::to_string(member.Entry.Position) + '\t' +
+            std::to_string(member.Entry.Length) + '\t' + member.Sha256.value_or("-") + '\n';
   }
   return text + "# " + Totals(listing) + '\n';
 }
@@ -99,7 +100,8 @@ std::string ListingJson(const std::string& archive, const TPakListing& listing) 
     item["name_hex"] = Hex(name);
     item["position"] = member.Entry.Position;
     item["size"] = member.Entry.Length;
-    item["sha256"] = member.Sha256 ? nlohmann::ordered_json(*member.Sha256) : nlohmann::ordered_json(nullptr);
+    item["sha256"] =
+        member.Sha256 ? nlohmann::ordered_json(*member.Sha256) : nlohmann::ordered_json(nullptr);
     members.push_back(std::move(item));
   }
   nlohmann::ordered_json document;

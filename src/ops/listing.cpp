@@ -29,13 +29,15 @@ void AppendNumberColumn(std::string& out, std::int32_t value) {
 }  // namespace
 
 std::string PakListLine(const TPakEntry& entry) {
-  return NameColumnInCells(FormatText(txListLine, {PakToDosName(entry.Name), entry.Position, entry.Length}));
+  return NameColumnInCells(
+      FormatText(txListLine, {PakToDosName(entry.Name), entry.Position, entry.Length}));
 }
 
 std::string NameColumnInCells(std::string line) {
   if (line.size() >= listNameWidth) {
     const int cells = TextWidth(std::string_view(line).substr(0, listNameWidth));
-    line.insert(listNameWidth, static_cast<std::size_t>(static_cast<int>(listNameWidth) - cells), ' ');
+    line.insert(listNameWidth, static_cast<std::size_t>(static_cast<int>(listNameWidth) - cells),
+                ' ');
   }
   return line;
 }

@@ -162,10 +162,9 @@ std::string_view ErrorCodeText(std::uint16_t code) {
   // Codes 0 to 3 have the table's first error texts; the later ones were
   // added behind the program's own texts.
   static constexpr std::array<TTextId, pakErrorCount> texts{
-      txNoError,     txNoMemory,     txInvalidPak,       txNotFound,
-      txReadError,   txWriteError,   txBadMember,        txTooLarge,
-      txInUse,       txNameTooLong,  txNameAbsolute,     txNameBadComponent,
-      txNameTaken,   txOverlapping};
+      txNoError,      txNoMemory,         txInvalidPak, txNotFound,   txReadError,
+      txWriteError,   txBadMember,        txTooLarge,   txInUse,      txNameTooLong,
+      txNameAbsolute, txNameBadComponent, txNameTaken,  txOverlapping};
   if (code >= texts.size()) return {};
   return TextEntry(texts[code]);
 }
@@ -228,7 +227,9 @@ std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint) {
   return length;
 }
 
-bool IsBidiControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+bool IsBidiControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 }  // namespace
 

@@ -2,11 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <sys/stat.h>
 
 #include "pak/membername.h"
 #include "pak/pakerror.h"
@@ -77,7 +77,8 @@ class TTreeReader {
       errno = 0;
     }
     if (errno != 0) Unreadable(below, errno);
-    for (const std::string& sub : subfolders) Read(fd, sub, below.empty() ? sub : below + "/" + sub);
+    for (const std::string& sub : subfolders)
+      Read(fd, sub, below.empty() ? sub : below + "/" + sub);
     ::closedir(folder);
   }
 
@@ -86,7 +87,8 @@ class TTreeReader {
     TTreeItem& item = walk_.Items.emplace_back();
     item.Kind = kind;
     item.Below = below;
-    item.Path = below.empty() || root_.empty() || root_.back() == '/' ? root_ + below : root_ + "/" + below;
+    item.Path =
+        below.empty() || root_.empty() || root_.back() == '/' ? root_ + below : root_ + "/" + below;
     item.Member = prefix_.empty() || below.empty() ? below : prefix_ + "/" + below;
     return item;
   }
@@ -101,7 +103,9 @@ class TTreeReader {
     item.Inode = info.st_ino;
   }
   void Skip(TTreeItemKind kind, const std::string& below) { Item(kind, below); }
-  void Unreadable(const std::string& below, int error) { Item(TTreeItemKind::Unreadable, below).Error = error; }
+  void Unreadable(const std::string& below, int error) {
+    Item(TTreeItemKind::Unreadable, below).Error = error;
+  }
 
   std::string root_;
   std::string prefix_;

@@ -6,19 +6,18 @@
 // add operation reports the items in order.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 enum class TTreeItemKind {
-  File,          // to be added: Path, Member, Size
-  BadName,       // a file whose member name breaks the rules (NameStatus says how)
-  FolderLink,    // a link to a folder: skipped
-  NotAFile,      // a pipe, socket, device or dangling link: skipped
-  Unreadable,    // a folder that could not be read (Error is its errno)
+  File,        // to be added: Path, Member, Size
+  BadName,     // a file whose member name breaks the rules (NameStatus says how)
+  FolderLink,  // a link to a folder: skipped
+  NotAFile,    // a pipe, socket, device or dangling link: skipped
+  Unreadable,  // a folder that could not be read (Error is its errno)
 };
 
 struct TTreeItem {

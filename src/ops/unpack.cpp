@@ -98,6 +98,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   }
   reporter.ProgressTotal(0);
   reporter.EndProgress();
-  reporter.Report(TReportKind::Progress,
-                  FormatText(txUnpackSummary, {counts.Unpacked, std::to_string(counts.Bytes), counts.Refused}));
+  reporter.Report(
+      TReportKind::Progress,
+      FormatText(txUnpackSummary, {counts.Unpacked, std::to_string(counts.Bytes), counts.Refused}));
 }

@@ -15,7 +15,8 @@ template <std::size_t N>
 consteval TScrambled<N> Scramble(const char (&plain)[N]) {
   TScrambled<N> result{};
   for (std::size_t i = 0; i + 1 < N; ++i) {
-    result.Bytes[i] = static_cast<char>(static_cast<unsigned char>(plain[i]) ^ scrambleKey ^ scrambleMask);
+    result.Bytes[i] =
+        static_cast<char>(static_cast<unsigned char>(plain[i]) ^ scrambleKey ^ scrambleMask);
   }
   return result;
 }

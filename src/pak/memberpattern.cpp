@@ -8,7 +8,10 @@ namespace {
 // The bytes of the character at pos: a well-formed UTF-8 sequence, or one byte.
 std::size_t CharLength(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
-  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                             : lead >= 0xE0               ? 3
+                             : lead >= 0xC2               ? 2
+                                                          : 1;
   if (length == 1 || lead > 0xF4 || pos + length > text.size()) return 1;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80) return 1;

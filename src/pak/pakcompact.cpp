@@ -45,7 +45,8 @@ constexpr std::int64_t beyondAll = std::numeric_limits<std::int64_t>::max() / 2;
 // member through one and write its new place through another.
 class TStreamPlace : public TStream {
  public:
-  TStreamPlace(TStream& file, std::int64_t position, std::function<void(std::uint32_t)> written = {})
+  TStreamPlace(TStream& file, std::int64_t position,
+               std::function<void(std::uint32_t)> written = {})
       : file_(file), pos_(position), written_(std::move(written)) {}
 
   void Read(void* buffer, std::uint32_t count) override {
@@ -110,7 +111,7 @@ struct TPakFile::TCompactRound {
   };
   std::vector<TMove> Moves;
   std::int64_t DirectoryAt = 0;
-  bool Final = false;  // every member and the directory are in place after it
+  bool Final = false;    // every member and the directory are in place after it
   bool Written = false;  // the directory on disk is in place already: only the cut is left
   // Filled in by the first plan: what is not in place at the start.
   bool Counted = false;
@@ -145,7 +146,8 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   if (!round.Counted) {
     round.Counted = true;
     round.MembersToPlace = static_cast<int>(members.size() - next);
-    for (std::size_t i = next; i < members.size(); ++i) round.BytesToPlace += members[i].Extent.Length;
+    for (std::size_t i = next; i < members.size(); ++i)
+      round.BytesToPlace += members[i].Extent.Length;
   }
 
   std::vector<std::size_t> order;
@@ -198,7 +200,8 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
                                          : std::min(nextGapEnd, members[order[i]].Extent.Position);
 
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
-  const TPakExtent finalDirectory{static_cast<std::int64_t>(pakHeaderSize) + memberBytes_, directoryLength};
+  const TPakExtent finalDirectory{static_cast<std::int64_t>(pakHeaderSize) + memberBytes_,
+                                  directoryLength};
   if (round.Moves.empty() && allInPlace && diskDirectory_.Position == finalDirectory.Position &&
       diskDirectory_.Length == finalDirectory.Length) {
     round.DirectoryAt = finalDirectory.Position;
@@ -339,7 +342,8 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   index_.ForEach([&](const TPakEntry& entry) {
     // A member without bytes is inside wherever it points; it gets a place.
     if (entry.Length < 0 ||
-        (entry.Length > 0 && (entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > sizeBefore)))
+        (entry.Length > 0 &&
+         (entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > sizeBefore)))
       inside = false;
     else if (entry.Length > 0)
       extents.push_back({entry.Position, entry.Length});

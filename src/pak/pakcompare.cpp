@@ -8,7 +8,8 @@ namespace {
 // Each name's first member.
 std::map<std::string, const TListedMember*> ByName(const TPakListing& listing) {
   std::map<std::string, const TListedMember*> members;
-  for (const TListedMember& member : listing.Members) members.emplace(PakToDosName(member.Entry.Name), &member);
+  for (const TListedMember& member : listing.Members)
+    members.emplace(PakToDosName(member.Entry.Name), &member);
   return members;
 }
 
@@ -22,7 +23,8 @@ TListingDiff DiffListings(const TPakListing& first, const TPakListing& second) {
     const auto other = b.find(name);
     if (other == b.end()) {
       diff.OnlyInFirst.push_back(name);
-    } else if (!member->Sha256 || !other->second->Sha256 || *member->Sha256 != *other->second->Sha256) {
+    } else if (!member->Sha256 || !other->second->Sha256 ||
+               *member->Sha256 != *other->second->Sha256) {
       diff.Different.push_back(name);
     }
   }
@@ -37,9 +39,10 @@ TWhichResult WhichProvides(std::string_view name, const std::vector<TPakListing>
   TWhichResult result;
   for (int i = static_cast<int>(searchList.size()) - 1; i >= 0; --i) {
     const auto& members = searchList[static_cast<std::size_t>(i)].Members;
-    const bool holds = std::any_of(members.begin(), members.end(), [&](const TListedMember& member) {
-      return ComparedName(NameAsRead(member.Entry, profile), profile) == wanted;
-    });
+    const bool holds =
+        std::any_of(members.begin(), members.end(), [&](const TListedMember& member) {
+          return ComparedName(NameAsRead(member.Entry, profile), profile) == wanted;
+        });
     if (!holds) continue;
     if (result.Provider < 0) {
       result.Provider = i;

@@ -49,7 +49,8 @@ std::uint16_t ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
   }
   if (!directory.DirectoryInsideFile()) return pakOk;
   const std::int64_t count = directory.AnnouncedCount();
-  if (!TPakFile::CheckMemory(count * static_cast<std::int64_t>(sizeof(TPakEntry)))) return pakNoMemory;
+  if (!TPakFile::CheckMemory(count * static_cast<std::int64_t>(sizeof(TPakEntry))))
+    return pakNoMemory;
   try {
     directory.Entries.reserve(static_cast<std::size_t>(count));
     std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *

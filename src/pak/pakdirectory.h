@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/stream.h"
 #include "pak/pakformat.h"
+#include "runtime/stream.h"
 
 struct TPakDirectory {
   TPakHeader Header;

@@ -1,12 +1,12 @@
 #include "pak/pakfile.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <new>
+#include <sys/resource.h>
 
 namespace {
 
@@ -82,7 +82,8 @@ std::uint16_t TPakFile::LoadExisting() {
     return pakInvalid;
   }
   const std::int64_t count = header_.DirLength / static_cast<std::int64_t>(pakEntrySize);
-  const std::int64_t dirEnd = std::int64_t{header_.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
+  const std::int64_t dirEnd =
+      std::int64_t{header_.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
   if (header_.DirOffset > size || dirEnd > size) {
     return pakInvalid;
   }
@@ -188,7 +189,8 @@ std::int64_t TPakFile::UnusedBytes() {
   // Until write-back the new directory has no place in the file yet; it will
   // go behind its last byte.
   const std::int64_t directory = modified_ ? 0 : diskDirectory_.Length;
-  return std::max<std::int64_t>(0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ - directory);
+  return std::max<std::int64_t>(
+      0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ - directory);
 }
 
 void TPakFile::Delete(const TPakName& name) {

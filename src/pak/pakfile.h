@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/stream.h"
 #include "pak/pakerror.h"
 #include "pak/pakformat.h"
 #include "pak/pakindex.h"
 #include "pak/pakspace.h"
+#include "runtime/stream.h"
 
 // Member data moves between streams in blocks of this size (the progress window
 // counts them), read and written in runs of copyRunBlocks blocks: 520,192 bytes,

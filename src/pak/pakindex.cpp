@@ -78,8 +78,7 @@ void TPakIndex::WriteEntries(TStream& stream) const {
   }
 }
 
-std::vector<TPakEntry> TPakIndex::RemoveIf(
-    const std::function<bool(const TPakEntry&)>& selects) {
+std::vector<TPakEntry> TPakIndex::RemoveIf(const std::function<bool(const TPakEntry&)>& selects) {
   // Counted first, so that running out of memory leaves the index as it was.
   std::vector<TPakEntry> removed;
   removed.reserve(static_cast<std::size_t>(std::count_if(items_.begin(), items_.end(), selects)));
@@ -99,13 +98,15 @@ void TPakIndex::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames
   std::vector<std::pair<TPakName, TPakName>> byOldName(renames);
   std::sort(byOldName.begin(), byOldName.end());
   auto newName = [&byOldName](const TPakName& old) -> const TPakName* {
-    const auto at = std::lower_bound(byOldName.begin(), byOldName.end(), old,
-                                     [](const auto& pair, const TPakName& key) { return pair.first < key; });
+    const auto at =
+        std::lower_bound(byOldName.begin(), byOldName.end(), old,
+                         [](const auto& pair, const TPakName& key) { return pair.first < key; });
     return at != byOldName.end() && at->first == old ? &at->second : nullptr;
   };
   // The renamed entries leave the index, get their names and come back in by
   // one merge of two sorted runs.
-  std::vector<TPakEntry> moved = RemoveIf([&newName](const TPakEntry& entry) { return newName(entry.Name) != nullptr; });
+  std::vector<TPakEntry> moved =
+      RemoveIf([&newName](const TPakEntry& entry) { return newName(entry.Name) != nullptr; });
   for (TPakEntry& entry : moved) entry.Name = *newName(entry.Name);
   std::stable_sort(moved.begin(), moved.end(), less);
   const auto middle = static_cast<std::ptrdiff_t>(items_.size());
@@ -129,7 +130,8 @@ int TPakIndex::CountOf(const TPakName& name, int& first) const {
   key.Name = name;
   if (!Search(key, first)) return 0;
   int count = 1;
-  while (first + count < Count() && Compare(items_[static_cast<std::size_t>(first + count)], key) == 0)
+  while (first + count < Count() &&
+         Compare(items_[static_cast<std::size_t>(first + count)], key) == 0)
     ++count;
   return count;
 }

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "pak/pakformat.h"
 #include "runtime/collection.h"
 #include "runtime/stream.h"
-#include "pak/pakformat.h"
 
 class TPakIndex : public TSortedCollection<TPakEntry> {
  public:

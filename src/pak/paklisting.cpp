@@ -1,10 +1,9 @@
 #include "pak/paklisting.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <openssl/evp.h>
 
 #include "pak/pakdirectory.h"
 #include "pak/pakerror.h"
@@ -15,7 +14,8 @@ namespace {
 class TDigestStream : public TStream {
  public:
   TDigestStream() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
-    if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1) Error(stWriteError, 0);
+    if (!context_ || EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) != 1)
+      Error(stWriteError, 0);
   }
   void Read(void*, std::uint32_t) override { Error(stReadError, 0); }
   void Write(const void* buffer, std::uint32_t count) override {
@@ -31,7 +31,8 @@ class TDigestStream : public TStream {
   std::optional<std::string> Hex() {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
-    if (Status != stOk || EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1) return std::nullopt;
+    if (Status != stOk || EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1)
+      return std::nullopt;
     static constexpr char digits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {
@@ -48,7 +49,8 @@ class TDigestStream : public TStream {
 
 }  // namespace
 
-std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry, std::uint16_t* error) {
+std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry,
+                                        std::uint16_t* error) {
   std::uint16_t ignored = pakOk;
   std::uint16_t& outcome = error != nullptr ? *error : ignored;
   TDigestStream digest;

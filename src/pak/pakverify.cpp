@@ -56,9 +56,11 @@ void CheckName(const TPakDirectory& directory, int index, const TEngineProfile& 
   if (name.empty()) {
     add(TFindingKind::EmptyName, TFindingSeverity::Warning);
   } else {
-    if (!profile.IgnoresCase && std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    if (!profile.IgnoresCase &&
+        std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
       add(TFindingKind::UpperCase, TFindingSeverity::Warning);
-    if (name.find('\\') != std::string::npos) add(TFindingKind::Backslash, TFindingSeverity::Warning);
+    if (name.find('\\') != std::string::npos)
+      add(TFindingKind::Backslash, TFindingSeverity::Warning);
     const std::uint16_t rule = CheckMemberName(name);
     const bool odd = rule == pakNameAbsolute || rule == pakNameBadComponent;
     if (odd) add(TFindingKind::OddComponent, TFindingSeverity::Warning);
@@ -69,7 +71,8 @@ void CheckName(const TPakDirectory& directory, int index, const TEngineProfile& 
       add(TFindingKind::NotPrintableAscii, TFindingSeverity::Warning);
   }
   const auto nul = std::find(entry.Name.begin(), entry.Name.end(), '\0');
-  if (nul != entry.Name.end() && std::any_of(nul, entry.Name.end(), [](char c) { return c != '\0'; }))
+  if (nul != entry.Name.end() &&
+      std::any_of(nul, entry.Name.end(), [](char c) { return c != '\0'; }))
     add(TFindingKind::BytesAfterNul, TFindingSeverity::Warning);
 }
 
@@ -81,8 +84,11 @@ void CheckOverlaps(const TPakDirectory& directory, std::vector<TFinding>& out) {
     const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
     if (entry.Length > 0 && !IsOutsideFile(entry, directory.FileSize)) placed.push_back(i);
   }
-  const auto at = [&](int i) -> const TPakEntry& { return directory.Entries[static_cast<std::size_t>(i)]; };
-  std::stable_sort(placed.begin(), placed.end(), [&](int a, int b) { return at(a).Position < at(b).Position; });
+  const auto at = [&](int i) -> const TPakEntry& {
+    return directory.Entries[static_cast<std::size_t>(i)];
+  };
+  std::stable_sort(placed.begin(), placed.end(),
+                   [&](int a, int b) { return at(a).Position < at(b).Position; });
   const std::int64_t dirFirst = directory.Header.DirOffset;
   const std::int64_t dirEnd = dirFirst + std::max(0, directory.Header.DirLength);
   int furthest = -1;
@@ -141,7 +147,7 @@ void CheckSameNames(const TPakDirectory& directory, const TEngineProfile& profil
       finding.Entries.assign(sorted.begin() + static_cast<std::ptrdiff_t>(first),
                              sorted.begin() + static_cast<std::ptrdiff_t>(end));
       finding.Other = profile.Duplicates == TDuplicateChoice::First ? finding.Entries.front()
-                                                                     : bisect(key(sorted[first]));
+                                                                    : bisect(key(sorted[first]));
       out.push_back(std::move(finding));
     }
     first = end;
@@ -182,15 +188,18 @@ std::string ComparedName(std::string_view name, const TEngineProfile& profile) {
 std::string NameAsRead(const TPakEntry& entry, const TEngineProfile& profile) {
   if (HasNul(entry)) {
     std::string name = StoredName(entry);
-    if (profile.LongNames == TLongNameReading::CutTo55 && name.size() == pakNameSize) name.pop_back();
+    if (profile.LongNames == TLongNameReading::CutTo55 && name.size() == pakNameSize)
+      name.pop_back();
     return name;
   }
-  if (profile.LongNames == TLongNameReading::CutTo55) return std::string(entry.Name.begin(), entry.Name.end() - 1);
+  if (profile.LongNames == TLongNameReading::CutTo55)
+    return std::string(entry.Name.begin(), entry.Name.end() - 1);
   // The field, then the position and length bytes as stored, up to a NUL.
   std::array<unsigned char, pakEntrySize> bytes{};
   EncodeEntry(entry, bytes.data());
   std::string name;
-  for (std::size_t i = 0; i < runOnBuffer - 1 && bytes[i] != 0; ++i) name += static_cast<char>(bytes[i]);
+  for (std::size_t i = 0; i < runOnBuffer - 1 && bytes[i] != 0; ++i)
+    name += static_cast<char>(bytes[i]);
   return name;
 }
 
@@ -203,12 +212,16 @@ TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfi
   if (!directory.DirectoryInsideFile()) {
     archive(TFindingKind::DirectoryOutsideFile, TFindingSeverity::Error);
   } else {
-    if (announced > profile.MaxMembers) archive(TFindingKind::TooManyMembers, TFindingSeverity::Error);
-    if (announced == 0 && !profile.OnEmpty.empty()) archive(TFindingKind::NoMembers, TFindingSeverity::Error);
+    if (announced > profile.MaxMembers)
+      archive(TFindingKind::TooManyMembers, TFindingSeverity::Error);
+    if (announced == 0 && !profile.OnEmpty.empty())
+      archive(TFindingKind::NoMembers, TFindingSeverity::Error);
   }
-  if (directory.Header.DirLength > 0 && directory.Header.DirLength % static_cast<std::int32_t>(pakEntrySize) != 0)
-    archive(TFindingKind::DirectoryRemainder,
-            profile.RefusesDirectoryRemainder ? TFindingSeverity::Error : TFindingSeverity::Warning);
+  if (directory.Header.DirLength > 0 &&
+      directory.Header.DirLength % static_cast<std::int32_t>(pakEntrySize) != 0)
+    archive(TFindingKind::DirectoryRemainder, profile.RefusesDirectoryRemainder
+                                                  ? TFindingSeverity::Error
+                                                  : TFindingSeverity::Warning);
   for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) {
     if (IsOutsideFile(directory.Entries[static_cast<std::size_t>(i)], directory.FileSize))
       found.push_back({TFindingKind::MemberOutsideFile, TFindingSeverity::Error, i, -1, {}, 0});
@@ -219,7 +232,8 @@ TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfi
   if (directory.FileSize >= nearSizeLimit)
     archive(TFindingKind::NearSizeLimit, TFindingSeverity::Warning, directory.FileSize);
   // Without a directory to read, which bytes are used is not known.
-  if (const std::int64_t unused = UnusedBytes(directory); unused > 0 && directory.DirectoryInsideFile())
+  if (const std::int64_t unused = UnusedBytes(directory);
+      unused > 0 && directory.DirectoryInsideFile())
     archive(TFindingKind::UnusedSpace, TFindingSeverity::Warning, unused);
 
   TVerifyReport report;
@@ -243,8 +257,9 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
   std::string text;
   switch (finding.Kind) {
     case TFindingKind::TooManyMembers:
-      text = Plural(directory.AnnouncedCount(), "member", "members") + "; " + engine + " reads at most " +
-             std::to_string(profile.MaxMembers) + " and " + std::string(profile.OverLimit);
+      text = Plural(directory.AnnouncedCount(), "member", "members") + "; " + engine +
+             " reads at most " + std::to_string(profile.MaxMembers) + " and " +
+             std::string(profile.OverLimit);
       break;
     case TFindingKind::NoMembers:
       text = "no members; " + engine + ' ' + std::string(profile.OnEmpty);
@@ -260,33 +275,34 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
              (finding.Severity == TFindingSeverity::Error
                   ? engine + " skips the pak"
                   : engine + " ignores the last " +
-                        std::to_string(directory.Header.DirLength % static_cast<std::int32_t>(pakEntrySize)) +
+                        std::to_string(directory.Header.DirLength %
+                                       static_cast<std::int32_t>(pakEntrySize)) +
                         " bytes");
       break;
     case TFindingKind::MemberOutsideFile:
-      text = member + ": " + std::to_string(entry->Length) + " bytes at " + std::to_string(entry->Position) +
-             (entry->Length < 0 ? ", a negative length" : " lie outside the file of " +
-                                                              std::to_string(directory.FileSize) + " bytes");
+      text = member + ": " + std::to_string(entry->Length) + " bytes at " +
+             std::to_string(entry->Position) +
+             (entry->Length < 0
+                  ? ", a negative length"
+                  : " lie outside the file of " + std::to_string(directory.FileSize) + " bytes");
       break;
-    case TFindingKind::OverlapsHeader:
-      text = member + " overlaps the header";
-      break;
-    case TFindingKind::OverlapsDirectory:
-      text = member + " overlaps the directory";
-      break;
+    case TFindingKind::OverlapsHeader: text = member + " overlaps the header"; break;
+    case TFindingKind::OverlapsDirectory: text = member + " overlaps the directory"; break;
     case TFindingKind::OverlapsMember:
       text = member + " overlaps " + Label(directory, finding.Other);
       break;
     case TFindingKind::NameWithoutNul:
       text = member + ": 56 bytes without a NUL; " + engine +
-             (profile.LongNames == TLongNameReading::CutTo55 ? " cuts it to " : " reads on into its position: ") +
+             (profile.LongNames == TLongNameReading::CutTo55 ? " cuts it to "
+                                                             : " reads on into its position: ") +
              NameAsRead(*entry, profile);
       break;
     case TFindingKind::SameName: {
       std::string places;
-      for (const int i : finding.Entries) places += (places.empty() ? "" : ", ") + std::to_string(i + 1);
-      text = Plural(static_cast<std::int64_t>(finding.Entries.size()), "entry", "entries") + " (" + places +
-             ") that " + engine + " reads as " + NameAsRead(*entry, profile) +
+      for (const int i : finding.Entries)
+        places += (places.empty() ? "" : ", ") + std::to_string(i + 1);
+      text = Plural(static_cast<std::int64_t>(finding.Entries.size()), "entry", "entries") + " (" +
+             places + ") that " + engine + " reads as " + NameAsRead(*entry, profile) +
              (profile.IgnoresCase ? " (case ignored)" : "") + "; it finds entry " +
              std::to_string(finding.Other + 1);
       break;
@@ -300,17 +316,14 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
     case TFindingKind::OddComponent:
       text = member + " has a leading '/', or a '.', '..' or empty component";
       break;
-    case TFindingKind::BytesAfterNul:
-      text = member + " has bytes after its NUL";
-      break;
+    case TFindingKind::BytesAfterNul: text = member + " has bytes after its NUL"; break;
     case TFindingKind::NotPrintableAscii:
       text = member + " has characters outside printable ASCII";
       break;
-    case TFindingKind::EmptyName:
-      text = member + " has an empty name";
-      break;
+    case TFindingKind::EmptyName: text = member + " has an empty name"; break;
     case TFindingKind::NearSizeLimit:
-      text = "the archive is " + std::to_string(finding.Count) + " bytes, near the 2 GiB that positions reach";
+      text = "the archive is " + std::to_string(finding.Count) +
+             " bytes, near the 2 GiB that positions reach";
       break;
     case TFindingKind::UnusedSpace:
       text = Plural(finding.Count, "unused byte", "unused bytes");
@@ -322,7 +335,8 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
 std::string VerifySummaryText(const std::string& archive, const TVerifyReport& report,
                               const TPakDirectory& directory, const TEngineProfile& profile) {
   return "Verified " + archive + " for " + std::string(profile.Name) + ": " +
-         Plural(report.Errors, "error", "errors") + ", " + Plural(report.Warnings, "warning", "warnings") +
-         ", " + Plural(static_cast<std::int64_t>(directory.Entries.size()), "member", "members") + ", " +
+         Plural(report.Errors, "error", "errors") + ", " +
+         Plural(report.Warnings, "warning", "warnings") + ", " +
+         Plural(static_cast<std::int64_t>(directory.Entries.size()), "member", "members") + ", " +
          Plural(directory.FileSize, "byte", "bytes");
 }

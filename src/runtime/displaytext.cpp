@@ -19,10 +19,8 @@ bool Drawable(char32_t c) {
     case UTF8PROC_CATEGORY_CO:
     case UTF8PROC_CATEGORY_CN:
     case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-      return false;
-    default:
-      return true;
+    case UTF8PROC_CATEGORY_ZP: return false;
+    default: return true;
   }
 }
 
@@ -35,7 +33,8 @@ TGlyph NextGlyph(std::string_view text, std::size_t pos) {
   const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
                                        static_cast<utf8proc_ssize_t>(text.size() - pos), &c);
   if (length <= 0 || !Drawable(static_cast<char32_t>(c))) return ByteGlyph(b);
-  return {static_cast<char32_t>(c), CharWidth(static_cast<char32_t>(c)), static_cast<std::size_t>(length)};
+  return {static_cast<char32_t>(c), CharWidth(static_cast<char32_t>(c)),
+          static_cast<std::size_t>(length)};
 }
 
 int CharWidth(char32_t c) {

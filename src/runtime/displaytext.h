@@ -11,8 +11,8 @@
 
 struct TGlyph {
   char32_t Char = U' ';
-  int Width = 1;            // 0 for a combining mark, 1, or 2
-  std::size_t Length = 1;   // bytes of the text it stands for
+  int Width = 1;           // 0 for a combining mark, 1, or 2
+  std::size_t Length = 1;  // bytes of the text it stands for
 };
 
 // The glyph that the bytes from pos on begin with (pos < text.size()).

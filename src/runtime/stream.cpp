@@ -1,14 +1,14 @@
 #include "runtime/stream.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 void TStream::Error(int status, int info) {
   if (Status != stOk) return;
@@ -123,7 +123,8 @@ void TDosStream::OpenReplacement(const std::string& path) {
   if (handle_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     for (unsigned attempt = 0; handle_ < 0 && attempt < temporaryAttempts; ++attempt) {
       temporary_ = TemporaryName(path, attempt);
-      handle_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      handle_ =
+          ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (handle_ < 0 && errno != EEXIST) break;
     }
     if (handle_ < 0) temporary_.clear();
@@ -141,7 +142,8 @@ bool TDosStream::LinkUnder(const std::string& name) {
     if (errno != ENOENT) return false;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(handle_);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return false;
   descriptorLinks = false;
   return true;
 }
@@ -251,8 +253,8 @@ bool TDosStream::ReadAhead(unsigned char* bytes, std::uint32_t count) {
     aheadPos_ = pos_;
     aheadLength_ = 0;
     while (aheadLength_ < readAheadSize) {
-      const ssize_t got = ::pread(handle_, ahead_.get() + aheadLength_, readAheadSize - aheadLength_,
-                                  aheadPos_ + aheadLength_);
+      const ssize_t got = ::pread(handle_, ahead_.get() + aheadLength_,
+                                  readAheadSize - aheadLength_, aheadPos_ + aheadLength_);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       aheadLength_ += static_cast<std::uint32_t>(got);

@@ -156,4 +156,6 @@ class TDosStream : public TStream {
 // when something other than a regular file stands at path.
 std::FILE* OpenRegularFile(const std::string& path, bool forWriting);
 // The errors that say a path holds a folder, a pipe, a device or a link.
-constexpr bool IsNotAFileError(int error) { return error == EISDIR || error == ESPIPE || error == ENODEV || error == ELOOP; }
+constexpr bool IsNotAFileError(int error) {
+  return error == EISDIR || error == ESPIPE || error == ENODEV || error == ELOOP;
+}

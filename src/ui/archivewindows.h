@@ -11,11 +11,10 @@
 #include "ui/pakwindow.h"
 
 // Available while an archive is current.
-inline const TCommandSet ArchiveCommands{cmAddFile,     cmExtractFiles, cmAddFolder, cmUnpack, cmVerifyPak, cmViewMember,
-                                         cmMarkMember,  cmMarkPattern,  cmClearMarks,
-                                         cmFilterList,  cmSortByName,   cmSortBySize,
-                                         cmSortByPosition, cmSortByDisk, cmFolderView,
-                                         cmDeleteMember, cmRenameMember, cmCompactPak};
+inline const TCommandSet ArchiveCommands{
+    cmAddFile,        cmExtractFiles, cmAddFolder,  cmUnpack,       cmVerifyPak,    cmViewMember,
+    cmMarkMember,     cmMarkPattern,  cmClearMarks, cmFilterList,   cmSortByName,   cmSortBySize,
+    cmSortByPosition, cmSortByDisk,   cmFolderView, cmDeleteMember, cmRenameMember, cmCompactPak};
 // Available while none is, and again once an archive closes.
 inline const TCommandSet OpeningCommands{cmNewPak, cmOpenPak};
 

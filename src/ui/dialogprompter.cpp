@@ -56,8 +56,8 @@ TAnswer AskTransfer(TTransferDialog* dialog, std::string_view first, TCommandArg
 // The input box offers the profile used last.
 TAnswer AskProfile(TCommandArgs& args) {
   std::string profile(LastVerifyProfile().Name);
-  if (InputBox(TextEntry(txVerifyTitle), FormatText(txProfileLabel, {EngineProfileNames()}), profile,
-               profileLimit) != cmOK)
+  if (InputBox(TextEntry(txVerifyTitle), FormatText(txProfileLabel, {EngineProfileNames()}),
+               profile, profileLimit) != cmOK)
     return TAnswer::Cancelled;
   args.Arg1 = profile;
   return TAnswer::Given;
@@ -86,8 +86,9 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
 }
 
 TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
-  auto* dialog = new TFileDialog(shownFolder, TextEntry(txAddFolderTitle), TextEntry(txAddFolderLabel),
-                                 fdOKButton | fdChooseFolder, folderHistoryId);
+  auto* dialog =
+      new TFileDialog(shownFolder, TextEntry(txAddFolderTitle), TextEntry(txAddFolderLabel),
+                      fdOKButton | fdChooseFolder, folderHistoryId);
   TFileNameRec name;
   if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
   args.Arg1 = name.Get();
@@ -98,7 +99,9 @@ TAnswer TDialogPrompter::AskUnpack(TCommandArgs& args) {
   return AskTransfer(new TUnpackDialog, everyMember, args);
 }
 
-std::string TDialogPrompter::Focused() const { return FocusedMember ? FocusedMember() : std::string(); }
+std::string TDialogPrompter::Focused() const {
+  return FocusedMember ? FocusedMember() : std::string();
+}
 
 TAnswer TDialogPrompter::ConfirmDelete(TCommandArgs& args) const {
   const std::string name = Focused();

@@ -5,10 +5,10 @@
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "runtime/displaytext.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "framework/statictext.h"
+#include "runtime/displaytext.h"
 #include "ui/listtexts.h"
 #include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
@@ -39,7 +39,8 @@ void ShowKeysHelp(const TView* window) {
   auto* dialog = new TDialog(CentredInDesktop(boxWidth, boxHeight), ListText(ltKeysTitle));
   dialog->Insert(new TStaticText(TRect(3, 2, boxWidth - 2, 2 + lines), text));
   const int x = (boxWidth - 10) / 2;
-  dialog->Insert(new TButton(TRect(x, boxHeight - 3, x + 10, boxHeight - 1), "O~K~", cmOK, bfDefault));
+  dialog->Insert(
+      new TButton(TRect(x, boxHeight - 3, x + 10, boxHeight - 1), "O~K~", cmOK, bfDefault));
   dialog->SelectNext(false);
   TProgram::DeskTop->ExecView(dialog);
   delete dialog;

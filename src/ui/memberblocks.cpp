@@ -24,7 +24,8 @@ std::span<const std::uint8_t> TMemberBlocks::BlockAt(std::int64_t offset) {
 std::vector<std::uint8_t> TMemberBlocks::Read(std::int64_t offset, std::size_t count) {
   std::vector<std::uint8_t> bytes;
   if (offset < 0) return bytes;
-  count = static_cast<std::size_t>(std::clamp<std::int64_t>(Size() - offset, 0, static_cast<std::int64_t>(count)));
+  count = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(Size() - offset, 0, static_cast<std::int64_t>(count)));
   bytes.reserve(count);
   while (bytes.size() < count) {
     const auto part = BlockAt(offset + static_cast<std::int64_t>(bytes.size()));

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/cp437.h"
-#include "runtime/displaytext.h"
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
+#include "runtime/cp437.h"
+#include "runtime/displaytext.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ void TMemberDocument::OpenPicture(MediaKind kind, const TPaletteFinder& findPale
     failure_ = std::string(MediaStatusText(MediaStatus::tooLarge));
     return;
   }
-  const std::vector<std::uint8_t> bytes = blocks_->Read(0, static_cast<std::size_t>(blocks_->Size()));
+  const std::vector<std::uint8_t> bytes =
+      blocks_->Read(0, static_cast<std::size_t>(blocks_->Size()));
   if (static_cast<std::int64_t>(bytes.size()) < blocks_->Size()) {
     failure_ = "read error";
     return;
@@ -141,9 +142,7 @@ void TMemberDocument::OpenSummary(MediaKind kind) {
     summaryLines_.push_back("Note: " + std::string(MediaStatusText(summary.status)));
 }
 
-void TMemberDocument::ToggleHex() {
-  mode_ = mode_ == TViewMode::hex ? shownMode_ : TViewMode::hex;
-}
+void TMemberDocument::ToggleHex() { mode_ = mode_ == TViewMode::hex ? shownMode_ : TViewMode::hex; }
 
 int TMemberDocument::LineCount() const {
   switch (mode_) {

@@ -73,7 +73,9 @@ bool TMemberList::Before(int a, int b) const {
       break;
     case TSortKey::disk: {
       const auto rank = [this](int place) {
-        return static_cast<std::size_t>(place) < diskRanks_.size() ? diskRanks_[static_cast<std::size_t>(place)] : -1;
+        return static_cast<std::size_t>(place) < diskRanks_.size()
+                   ? diskRanks_[static_cast<std::size_t>(place)]
+                   : -1;
       };
       const int ra = rank(a), rb = rank(b);
       if ((ra < 0) != (rb < 0)) return ra >= 0;  // ranked ones first

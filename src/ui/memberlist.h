@@ -24,8 +24,8 @@ class TMemberList {
   struct TRow {
     bool IsFolder = false;
     int Place = -1;
-    std::string Name;       // a folder's name within the current folder, with its '/'
-    int Members = 0;        // below a folder, at any depth
+    std::string Name;  // a folder's name within the current folder, with its '/'
+    int Members = 0;   // below a folder, at any depth
     std::int64_t Bytes = 0;
   };
 
@@ -82,7 +82,8 @@ class TMemberList {
 
   const TPakIndex* index_ = nullptr;
   std::vector<std::string> names_;  // each entry's name as a path, by place
-  std::vector<std::pair<std::int32_t, std::int32_t>> spans_;  // each entry's position and length, by place
+  std::vector<std::pair<std::int32_t, std::int32_t>>
+      spans_;  // each entry's position and length, by place
   std::vector<TRow> rows_;
   std::vector<std::uint8_t> marked_;  // by place
   std::vector<int> diskRanks_;        // by place

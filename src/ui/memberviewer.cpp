@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "command/pakcommands.h"
 #include "framework/desktop.h"
-#include "runtime/displaytext.h"
 #include "framework/frame.h"
 #include "framework/program.h"
-#include "command/pakcommands.h"
 #include "media/colour.h"
 #include "media/halfblock.h"
 #include "media/quakeimage.h"
+#include "runtime/displaytext.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -35,9 +35,8 @@ std::optional<TFoundPalette> PaletteOf(TPakWindow& window) {
       continue;
     TMemberBlocks blocks(window.Archive().File(), *entry);
     const std::vector<std::uint8_t> bytes = blocks.Read(0, static_cast<std::size_t>(entry->Length));
-    const std::optional<Palette> palette = std::string_view(name).ends_with(".lmp")
-                                               ? PaletteFromLmp(bytes)
-                                               : PaletteFromPcx(bytes);
+    const std::optional<Palette> palette =
+        std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(bytes) : PaletteFromPcx(bytes);
     if (palette) return TFoundPalette{*palette, name};
   }
   return std::nullopt;

@@ -1,20 +1,20 @@
 #include "ui/pakwindow.h"
 
+#include "command/interpreter.h"
+#include "command/pakcommands.h"
 #include "command/session.h"
-#include "runtime/displaytext.h"
 #include "framework/msgbox.h"
 #include "framework/scrollbar.h"
 #include "framework/statictext.h"
 #include "ops/listing.h"
 #include "ops/messages.h"
-#include "command/interpreter.h"
 #include "pak/membername.h"
 #include "pak/memberpattern.h"
+#include "runtime/displaytext.h"
+#include "ui/archivewindows.h"
 #include "ui/listtexts.h"
 #include "ui/memberblocks.h"
 #include "ui/memberviewer.h"
-#include "command/pakcommands.h"
-#include "ui/archivewindows.h"
 
 namespace {
 
@@ -69,12 +69,13 @@ std::string TPakListBox::GetText(int item, int maxLen) {
     // stands, and the bytes of its members.
     const std::string count = row.Name == ".." ? "" : "<" + std::to_string(row.Members) + ">";
     const auto bytes = static_cast<std::int32_t>(std::min<std::int64_t>(row.Bytes, INT32_MAX));
-    line = NameColumnInCells(
-        FormatMsg("%-56s %8s %8s", {row.Name, count, row.Name == ".." ? "" : std::to_string(bytes)}));
+    line = NameColumnInCells(FormatMsg(
+        "%-56s %8s %8s", {row.Name, count, row.Name == ".." ? "" : std::to_string(bytes)}));
   } else if (members_.FolderView()) {
     const TPakEntry& entry = index_->At(row.Place);
-    line = NameColumnInCells(FormatMsg(TextEntry(txListLine),
-                                           {std::string(members_.ShownName(item)), entry.Position, entry.Length}));
+    line =
+        NameColumnInCells(FormatMsg(TextEntry(txListLine), {std::string(members_.ShownName(item)),
+                                                            entry.Position, entry.Length}));
   } else {
     line = PakListLine(index_->At(row.Place));
   }
@@ -117,7 +118,8 @@ void TPakListBox::UpdateDiskRanks() {
     diskRanksRead_ = true;
     TPakEntry directory;
     directory.Position = pak.Header().DirOffset;
-    directory.Length = pak.Header().DirLength - pak.Header().DirLength % static_cast<std::int32_t>(pakEntrySize);
+    directory.Length =
+        pak.Header().DirLength - pak.Header().DirLength % static_cast<std::int32_t>(pakEntrySize);
     TMemberBlocks blocks(pak, directory);
     int rank = 0;
     for (std::int64_t offset = 0; offset < blocks.Size(); offset += TMemberBlocks::BlockSize) {
@@ -308,8 +310,10 @@ void TPakListBox::SelectItem(int item) {
 void TPakListBox::NewList(const TPakIndex* list) {
   // The same archive's directory after a change (an ADD, DELETE, RENAME): the
   // focused row stays on its name, or, when that is gone, at its place.
-  const bool changed = list != nullptr && list == index_ && Focused >= 0 && Focused < members_.Count();
-  const std::string focusedName = changed ? std::string(members_.ShownName(Focused)) : std::string();
+  const bool changed =
+      list != nullptr && list == index_ && Focused >= 0 && Focused < members_.Count();
+  const std::string focusedName =
+      changed ? std::string(members_.ShownName(Focused)) : std::string();
   const int focusedRow = changed ? Focused : 0;
   index_ = list;
   members_.Reset(list);
@@ -355,7 +359,9 @@ TPakWindow::~TPakWindow() {
 
 const TPalette* TPakWindow::GetPalette() const { return &pakWindowPalette; }
 
-int TPakWindow::MarkedCount() const { return ListBox != nullptr ? ListBox->Members().MarkedCount() : 0; }
+int TPakWindow::MarkedCount() const {
+  return ListBox != nullptr ? ListBox->Members().MarkedCount() : 0;
+}
 
 void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
   if (ListBox == nullptr) return;
@@ -388,12 +394,15 @@ std::string TPakWindow::GetTitle(int maxSize) const {
     const TMemberList& members = ListBox->Members();
     std::vector<std::string> notes;
     if (members.MarkedCount() > 0)
-      notes.push_back(FormatMsg(ListText(ltMarkedStatus),
-                                {members.MarkedCount(),
-                                 static_cast<std::int32_t>(std::min<std::int64_t>(members.MarkedBytes(), INT32_MAX))}));
-    if (!members.Filter().empty()) notes.push_back(FormatMsg(ListText(ltFilterStatus), {members.Filter()}));
+      notes.push_back(FormatMsg(
+          ListText(ltMarkedStatus),
+          {members.MarkedCount(),
+           static_cast<std::int32_t>(std::min<std::int64_t>(members.MarkedBytes(), INT32_MAX))}));
+    if (!members.Filter().empty())
+      notes.push_back(FormatMsg(ListText(ltFilterStatus), {members.Filter()}));
     if (members.FolderView())
-      notes.push_back(FormatMsg(ListText(ltFolderStatus), {members.Folder().empty() ? "/" : members.Folder()}));
+      notes.push_back(
+          FormatMsg(ListText(ltFolderStatus), {members.Folder().empty() ? "/" : members.Folder()}));
     if (members.Sort() == TSortKey::size) notes.emplace_back(ListText(ltSortedBySize));
     if (members.Sort() == TSortKey::position) notes.emplace_back(ListText(ltSortedByPosition));
     if (members.Sort() == TSortKey::disk) notes.emplace_back(ListText(ltSortedByDisk));
@@ -405,9 +414,9 @@ std::string TPakWindow::GetTitle(int maxSize) const {
 
 std::string TPakWindow::GetStatus(int maxSize) const {
   TPakFile& file = archive_.File();
-  const std::string status = FormatText(txArchiveTotals, {std::to_string(file.Index().Count()),
-                                                          std::to_string(file.MemberBytes()),
-                                                          std::to_string(file.UnusedBytes())});
+  const std::string status = FormatText(
+      txArchiveTotals, {std::to_string(file.Index().Count()), std::to_string(file.MemberBytes()),
+                        std::to_string(file.UnusedBytes())});
   return status.substr(0, FittingPrefix(status, maxSize));
 }
 
@@ -427,7 +436,8 @@ void TPakWindow::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
   // The List menu's commands reach the selected archive window's list even
   // when the list is not the focused view.
-  if (event.What == evCommand && ListBox != nullptr && ListBox->RunListCommand(event.Message.Command))
+  if (event.What == evCommand && ListBox != nullptr &&
+      ListBox->RunListCommand(event.Message.Command))
     ClearEvent(event);
 }
 

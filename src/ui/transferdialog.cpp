@@ -56,15 +56,20 @@ TTransferDialog::TTransferDialog(std::string_view title, std::string_view firstL
   Palette = dpBlueDialog;
 
   const int right = histories ? inputRight - historyWidth + 2 : inputRight;
-  first_ = new TInputLine(TRect(inputLeft, firstRow, right, firstRow + 1), TTransferRecord::maxText);
+  first_ =
+      new TInputLine(TRect(inputLeft, firstRow, right, firstRow + 1), TTransferRecord::maxText);
   Insert(first_);
   Insert(new TLabel(TRect(labelLeft, firstRow, labelRight, firstRow + 1), firstLabel, first_));
-  if (histories) Insert(new THistory(TRect(right, firstRow, right + historyWidth, firstRow + 1), first_, histories->First));
-  second_ = new TInputLine(TRect(inputLeft, secondRow, right, secondRow + 1), TTransferRecord::maxText);
+  if (histories)
+    Insert(new THistory(TRect(right, firstRow, right + historyWidth, firstRow + 1), first_,
+                        histories->First));
+  second_ =
+      new TInputLine(TRect(inputLeft, secondRow, right, secondRow + 1), TTransferRecord::maxText);
   Insert(second_);
   Insert(new TLabel(TRect(labelLeft, secondRow, labelRight, secondRow + 1), secondLabel, second_));
   if (histories)
-    Insert(new THistory(TRect(right, secondRow, right + historyWidth, secondRow + 1), second_, histories->Second));
+    Insert(new THistory(TRect(right, secondRow, right + historyWidth, secondRow + 1), second_,
+                        histories->Second));
 
   const auto okRight = static_cast<int>(okTitle.size()) + okWidthExtra;
   Insert(new TButton(TRect(okLeft, buttonTop, okRight, buttonBottom), okTitle, cmOK, bfDefault));

@@ -12,4 +12,5 @@ constexpr int unpackButtonExtra = 5;
 TUnpackDialog::TUnpackDialog()
     : TTransferDialog(TextEntry(txUnpackTitle), TextEntry(txUnpackPatternLabel),
                       TextEntry(txUnpackFolderLabel), labelRight, TextEntry(txUnpackButton),
-                      unpackButtonExtra, TTransferHistories{unpackPatternHistoryId, unpackFolderHistoryId}) {}
+                      unpackButtonExtra,
+                      TTransferHistories{unpackPatternHistoryId, unpackFolderHistoryId}) {}

@@ -4,12 +4,12 @@
 // box, a dialog) waited for input that never came, come out.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -17,14 +17,14 @@
 
 #include "app/pakapp.h"
 #include "command/session.h"
-#include "ui/archivewindows.h"
+#include "framework/filedialog.h"
 #include "framework/headless.h"
 #include "framework/history.h"
-#include "framework/filedialog.h"
 #include "framework/screen.h"
-#include "ui/consolewindow.h"
 #include "support/archive_files.h"
 #include "support/headless_fixture.h"
+#include "ui/archivewindows.h"
+#include "ui/consolewindow.h"
 
 // The headless screen, keeping the rows on show each time input ran dry.
 class TRecordingScreen : public THeadlessScreen {

@@ -4,9 +4,9 @@
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
-#include "framework/desktop.h"
-#include "command/session.h"
 #include "command/pakcommands.h"
+#include "command/session.h"
+#include "framework/desktop.h"
 #include "ui/archivewindows.h"
 #include "ui/pakwindow.h"
 
@@ -21,8 +21,9 @@ TEST_F(ArchiveSessionTest, F3AndF2OpenTheFileDialogAndCancellingSaysSo) {
     std::string title;
     std::string cancelled;
   };
-  for (const Case& c : {Case{kbF3, "OPEN", "Select a pak file to open", "Opening was canceled"},
-                        Case{kbF2, "CREATE", "Enter a pak file to create", "Creating was canceled"}}) {
+  for (const Case& c :
+       {Case{kbF3, "OPEN", "Select a pak file to open", "Opening was canceled"},
+        Case{kbF2, "CREATE", "Enter a pak file to create", "Creating was canceled"}}) {
     Start();
     Screen().DryScreens.clear();
     Screen().PushKey(c.key);

@@ -1,12 +1,11 @@
 // pakrun's reporter holds its standard output lines back and writes them in
 // runs, but never out of order with standard error and never while held past
 // a failure or a Flush.
-#include <gtest/gtest.h>
+#include "batch/batchreporter.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "batch/batchreporter.h"
 
 namespace {
 

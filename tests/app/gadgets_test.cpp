@@ -1,11 +1,11 @@
 // The status gadgets: the recording indicator on the menu bar row and free
 // memory on the status line row, refreshed when the loop is idle.
-#include <gtest/gtest.h>
+#include "app/gadgets.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "app/app_fixture.h"
-#include "app/gadgets.h"
 #include "command/interpreter.h"
 #include "command/session.h"
 #include "framework/menu.h"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "command/session.h"
 #include "command/pakcommands.h"
+#include "command/session.h"
 #include "ui/archivewindows.h"
 
 namespace {
@@ -25,11 +25,20 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
   const std::vector<Case> cases{
       {kbAltF, {{"New", "F2"}, {"Open", "F3"}, {"Close", ""}, {"Exit", "Alt-X"}}},
       {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Verify...", ""}, {"Console", "Alt-O"}}},
-      {kbAltC, {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
-      {kbAltL, {{"View member", "Enter"}, {"Mark or unmark", "Ins"}, {"Mark by pattern", "+"},
-                {"Clear marks", "-"}, {"Filter", "Ctrl-F"}, {"Sort by name", "Ctrl-F3"},
-                {"Sort by size", "Ctrl-F4"}, {"Sort by position", "Ctrl-F6"}, {"Sort in disk order", "Ctrl-F7"},
-                {"Folder view", "Ctrl-T"}, {"Hex dump (viewer)", "H"}}},
+      {kbAltC,
+       {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
+      {kbAltL,
+       {{"View member", "Enter"},
+        {"Mark or unmark", "Ins"},
+        {"Mark by pattern", "+"},
+        {"Clear marks", "-"},
+        {"Filter", "Ctrl-F"},
+        {"Sort by name", "Ctrl-F3"},
+        {"Sort by size", "Ctrl-F4"},
+        {"Sort by position", "Ctrl-F6"},
+        {"Sort in disk order", "Ctrl-F7"},
+        {"Folder view", "Ctrl-T"},
+        {"Hex dump (viewer)", "H"}}},
   };
   Start();
   for (const Case& c : cases) {
@@ -70,7 +79,8 @@ TEST_F(MenusTest, F1AndTheSystemMenusKeysItemShowTheKeysOfTheFocusedWindow) {
   Screen().PushKey(kbDown);
   Screen().PushKey(kbEnter);
   Run();
-  EXPECT_TRUE(DryScreenShows("Ins, Space, right click mark or unmark")) << "the archive window's keys";
+  EXPECT_TRUE(DryScreenShows("Ins, Space, right click mark or unmark"))
+      << "the archive window's keys";
   Screen().PushKey(kbEsc);
   Screen().PushKey(kbEnter);
   Screen().PushKey(kbF1);

@@ -3,19 +3,19 @@
 // the archives it leaves compared byte for byte.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "app/app_fixture.h"
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -93,11 +93,11 @@ TEST_F(PakrunTest, CommandsRunInOrderWithTheirConsoleLinesOnStandardOutput) {
   const TRun run = Pakrun(Commands({"OPEN t.pak", "ADD a.txt docs/a.txt", "ADD e.txt", "INFO"}));
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
-                                "Command>OPEN t.pak", "Opening PAK file t.pak",
-                                "Command>ADD a.txt docs/a.txt", "Adding file a.txt as docs/a.txt",
-                                "Command>ADD e.txt", "Adding file e.txt as e.txt", "Command>INFO",
-                                "t.pak was closed"}));
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{
+                "Command>OPEN t.pak", "Opening PAK file t.pak", "Command>ADD a.txt docs/a.txt",
+                "Adding file a.txt as docs/a.txt", "Command>ADD e.txt",
+                "Adding file e.txt as e.txt", "Command>INFO", "t.pak was closed"}));
   EXPECT_EQ(ReadFile("t.pak"), PakBytes({{"docs/a.txt", "first\n"}, {"e.txt", "second member\n"}}));
 }
 
@@ -111,7 +111,8 @@ TEST_F(PakrunTest, ScriptsAndCommandsMixRunInTheOrderGiven) {
   ASSERT_GE(lines.size(), 1u);
   EXPECT_EQ(lines[0], "Command>RUNSCRIPT make.cmd");
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Command>RUNSCRIPT make.cmd"), 2);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Extracting file a.txt into out/a.txt"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Extracting file a.txt into out/a.txt"),
+            lines.end());
   EXPECT_EQ(ReadFile("out/a.txt"), "alpha\n");
   // The second run found the archive open and replaced the member: its data
   // twice, one directory entry.
@@ -182,7 +183,8 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       {{"--list", "--format", "xml", "t.pak"}, 2, "pakrun: unknown format xml (text, tsv, json)"},
       {{"--list", "--strict", "t.pak"}, 2, "pakrun: --strict does not go with --list"},
       {{"--verify", "--profile"}, 2, "pakrun: --profile needs a value"},
-      {{"--verify", "--profile", "quake3", "t.pak"}, 2,
+      {{"--verify", "--profile", "quake3", "t.pak"},
+       2,
        "pakrun: unknown profile quake3 (quake, quake2, darkplaces)"},
       {{"--diff", "t.pak"}, 2, "pakrun: --diff takes two archives"},
       {{"--which", "maps/e1m1.bsp"}, 2, "pakrun: --which takes a member name and one or more paks"},
@@ -257,8 +259,8 @@ TEST_F(PakrunTest, HelpAndVersionAnswerOnStandardOutput) {
   const TRun help = Pakrun({"-c", "OPEN t.pak", "--help"});
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Out.rfind("Usage: pakrun", 0), 0u) << help.Out;
-  for (const char* option : {"--list [--format text|tsv|json] ARCHIVE...", "--verify", "--profile", "--strict",
-                             "--diff", "--which", "--existing", "VERIFY [profile]"})
+  for (const char* option : {"--list [--format text|tsv|json] ARCHIVE...", "--verify", "--profile",
+                             "--strict", "--diff", "--which", "--existing", "VERIFY [profile]"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.Err, "");
   EXPECT_FALSE(std::filesystem::exists("t.pak")) << "--help ran the commands";
@@ -274,10 +276,10 @@ TEST_F(PakrunTest, ListPrintsTheDirectoryWindowsLinesAndWritesNothing) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
   // In name order, as the window lists them.
-  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
-                                "HELLO.TXT" + std::string(47, ' ') + "       22        6",
-                                "maps/e1m1.bsp" + std::string(43, ' ') + "       12       10",
-                                "2 members, 16 bytes, 0 unused bytes"}));
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{"HELLO.TXT" + std::string(47, ' ') + "       22        6",
+                                      "maps/e1m1.bsp" + std::string(43, ' ') + "       12       10",
+                                      "2 members, 16 bytes, 0 unused bytes"}));
   EXPECT_EQ(ReadFile("game.pak"), bytes);
 }
 
@@ -344,7 +346,8 @@ TEST_F(PakrunTest, OpeningAnArchiveToWriteGivesBackSpaceBehindItsEnd) {
     ASSERT_GE(fd, 0);
     const int reserved = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 16 << 20);
     ::close(fd);
-    if (reserved != 0 || allocated() < (16 << 20)) GTEST_SKIP() << "this file system reserves no space";
+    if (reserved != 0 || allocated() < (16 << 20))
+      GTEST_SKIP() << "this file system reserves no space";
   }
   const TRun run = Pakrun(Commands({"OPEN r.pak", "INFO"}));
   EXPECT_EQ(run.Status, 0) << run.Out;
@@ -379,7 +382,8 @@ TEST_F(PakrunTest, QuitEndsTheRunAfterTheCommandItCameIn) {
   WriteFile("job.cmd", "QUIT\r\nOPEN inscript.pak\r\n");
   const TRun run = Pakrun({"job.cmd", "-c", "OPEN after.pak"});
   EXPECT_EQ(run.Status, 0);
-  EXPECT_TRUE(std::filesystem::exists("inscript.pak")) << "the rest of the script runs, as in pakdesk";
+  EXPECT_TRUE(std::filesystem::exists("inscript.pak"))
+      << "the rest of the script runs, as in pakdesk";
   EXPECT_FALSE(std::filesystem::exists("after.pak"));
   EXPECT_EQ(run.Out.find("Command>OPEN after.pak"), std::string::npos);
 }
@@ -463,7 +467,8 @@ TEST_F(PakrunTest, SigtermWritesTheArchiveBackAndEndsTheRunByTheSignal) {
   EXPECT_NE(run.Out.find("t.pak was closed"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << "the interrupted read is no error";
   EXPECT_NE(run.Err.find("pakrun: stopped by signal 15"), std::string::npos) << run.Err;
-  EXPECT_NE(run.Err.find("pakrun: the recording was saved to ./pakrun-recording-1.cmd"), std::string::npos)
+  EXPECT_NE(run.Err.find("pakrun: the recording was saved to ./pakrun-recording-1.cmd"),
+            std::string::npos)
       << run.Err;
   EXPECT_EQ(ReadFile("pakrun-recording-1.cmd"), "OPEN t.pak\r\nADD k.txt k.txt\r\n");
   EXPECT_EQ(ReadFile("pakrun-recording.cmd"), "older\n");
@@ -479,15 +484,19 @@ void MakeModTree(const std::filesystem::path& root) {
       fs::create_directories(folder / "deep");
       for (int i = 0; i < 8; ++i) {
         std::string bytes(static_cast<std::size_t>(a * 3000 + b * 200 + i * 37), '\0');
-        for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>((k * 131 + i) & 0xFF);
-        std::ofstream((folder / ("f" + std::to_string(i) + ".bin")).string(), std::ios::binary) << bytes;
+        for (std::size_t k = 0; k < bytes.size(); ++k)
+          bytes[k] = static_cast<char>((k * 131 + i) & 0xFF);
+        std::ofstream((folder / ("f" + std::to_string(i) + ".bin")).string(), std::ios::binary)
+            << bytes;
         std::ofstream((folder / "deep" / ("m" + std::to_string(i) + ".mdl")).string())
             << "same name " << a << b << i << "\n";
       }
       std::ofstream((folder / "empty.txt").string());
       std::ofstream((folder / "deep" / "empty.txt").string());
       // "mod/lvlA/subB/deep/" is 19 bytes: 37 more make 56.
-      std::ofstream((folder / "deep" / (std::string(35, 'n') + std::to_string(a) + std::to_string(b))).string())
+      std::ofstream(
+          (folder / "deep" / (std::string(35, 'n') + std::to_string(a) + std::to_string(b)))
+              .string())
           << "fifty-six\n";
     }
   }
@@ -518,11 +527,12 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   Quit();
   ASSERT_EQ(journal, (std::vector<std::string>{"ADD " + (Folder() / "mod").string() + " mod",
                                                "UNPACK ** deskout"}));
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      std::to_string(tree.size()) + " members unpacked (" +
-                          std::to_string(std::filesystem::file_size("desk.pak") - 12 - 64 * tree.size()) +
-                          " bytes), 0 refused"),
-            lines.end());
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(),
+                std::to_string(tree.size()) + " members unpacked (" +
+                    std::to_string(std::filesystem::file_size("desk.pak") - 12 - 64 * tree.size()) +
+                    " bytes), 0 refused"),
+      lines.end());
   EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 
   // pakrun: one command in, one out; the same archive.
@@ -541,8 +551,8 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
 
 TEST_F(PakrunTest, AnEmptyPrefixPutsAFolderAtTheRootAndPlaysBackTheSame) {
   MakeModTree("mod");
-  const TRun run = Pakrun(Commands({"REC", "OPEN a.pak", "ADD mod \"\"", "REC rec.cmd", "OPEN b.pak",
-                                    "ADD ./mod/ .", "UNPACK lvl1/** out"}));
+  const TRun run = Pakrun(Commands({"REC", "OPEN a.pak", "ADD mod \"\"", "REC rec.cmd",
+                                    "OPEN b.pak", "ADD ./mod/ .", "UNPACK lvl1/** out"}));
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile("a.pak"), ReadFile("b.pak"));
   EXPECT_EQ(ReadFile("rec.cmd"), "OPEN a.pak\r\nADD mod .\r\n");

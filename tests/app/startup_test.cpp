@@ -1,15 +1,14 @@
 // The program from start to end: start-up lines and state, the command-line
 // rule, the banner as the last line of standard output.
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 #include "app/app_fixture.h"
 #include "app/gadgets.h"
 #include "app/run.h"
-#include "ops/unscramble.h"
-#include "command/session.h"
 #include "command/pakcommands.h"
+#include "command/session.h"
+#include "ops/unscramble.h"
 #include "ui/archivewindows.h"
 #include "ui/pakwindow.h"
 
@@ -18,9 +17,9 @@ namespace {
 using StartupTest = AppTest;
 
 const std::vector<std::string>& StartupLines() {
-  static const std::vector<std::string> lines{
-      BannerText(), "eMail  : " + ContactText(), "M_init : sucessfull", "P_init : Real Mode",
-      "D_Init : done", "L_Init : English"};
+  static const std::vector<std::string> lines{BannerText(),          "eMail  : " + ContactText(),
+                                              "M_init : sucessfull", "P_init : Real Mode",
+                                              "D_Init : done",       "L_Init : English"};
   return lines;
 }
 

@@ -12,7 +12,10 @@ using VerifyMenuTest = AppTest;
 
 TEST_F(VerifyMenuTest, AsksForTheProfileShowsTheConsoleAndBoxesOnce) {
   // Two pairs of equal names and a name without its NUL: three errors.
-  WriteFile("G.PAK", PakBytes({{"a.cfg", "1"}, {"a.cfg", "2"}, {"b.cfg", "3"}, {"b.cfg", "4"},
+  WriteFile("G.PAK", PakBytes({{"a.cfg", "1"},
+                               {"a.cfg", "2"},
+                               {"b.cfg", "3"},
+                               {"b.cfg", "4"},
                                {std::string(56, 'x'), "5"}}));
   Start("G.PAK");
   ASSERT_FALSE(app_->Console->GetState(sfVisible));
@@ -33,7 +36,8 @@ TEST_F(VerifyMenuTest, AsksForTheProfileShowsTheConsoleAndBoxesOnce) {
   const int asked = DryScreenWith("Verify for an engine");
   ASSERT_GE(asked, 0);
   bool offered = false;
-  for (const auto& row : Screen().DryScreens[asked]) offered = offered || row.find("darkplaces ") != std::string::npos;
+  for (const auto& row : Screen().DryScreens[asked])
+    offered = offered || row.find("darkplaces ") != std::string::npos;
   EXPECT_TRUE(offered);
   EXPECT_EQ(CommandLines().back(), "Command>VERIFY");
   // Taken with Enter, it runs with that profile, with one box again.
@@ -56,5 +60,6 @@ TEST_F(VerifyMenuTest, AnUnknownProfileNamesTheValidOnes) {
   Run();
   EXPECT_EQ(CommandLines().back(), "Error : unknown profile doom (quake, quake2, darkplaces)");
   ExecuteCommand("verify QUAKE2");
-  EXPECT_EQ(CommandLines().back(), "Verified G.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes");
+  EXPECT_EQ(CommandLines().back(),
+            "Verified G.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes");
 }

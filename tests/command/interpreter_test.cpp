@@ -1,9 +1,10 @@
 // The interpreter: verb matching by prefix, the argument split, the echo, and
 // what each verb's action receives.
+#include "command/interpreter.h"
+
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
-#include "command/interpreter.h"
 #include "command/session.h"
 #include "command/verbs.h"
 #include "ui/pakwindow.h"
@@ -84,7 +85,8 @@ TEST(QuoteArgumentTest, AnyNameReadsBackAsItself) {
   for (const auto& c : cases) {
     EXPECT_EQ(QuoteArgument(c.name), c.written) << c.name;
     for (const std::string& other : {std::string("second"), std::string("a \"b\" c")}) {
-      const TParsedCommand parsed = ParseCommand("ADD " + QuoteArgument(c.name) + ' ' + QuoteArgument(other));
+      const TParsedCommand parsed =
+          ParseCommand("ADD " + QuoteArgument(c.name) + ' ' + QuoteArgument(other));
       EXPECT_EQ(parsed.Arg1, c.name) << c.name;
       EXPECT_EQ(parsed.Arg2, other) << c.name;
     }
@@ -142,8 +144,9 @@ TEST_F(InterpreterTest, EveryTextIsEchoedAndAnUnknownOneSaysSo) {
   ExecuteCommand("");
   ExecuteCommand(" OPEN X");
   ExecuteCommand("INFO");
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>", "Unknown command", "Command> OPEN X",
-                                                      "Unknown command", "Command>INFO"}));
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>", "Unknown command", "Command> OPEN X",
+                                      "Unknown command", "Command>INFO"}));
 }
 
 TEST_F(InterpreterTest, LongTextIsEchoedCutWithItsLineEndAndCarriedOutInFull) {

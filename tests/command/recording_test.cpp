@@ -1,10 +1,9 @@
 // Recording: what the journal keeps, saving it, the check mark and QUIT.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
 #include <map>
+#include <sys/stat.h>
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
@@ -72,7 +71,8 @@ TEST_F(RecordingTest, CheckMarkFollowsTheRecordingStateWhateverWayRecWasGiven) {
   ASSERT_GE(shown, 0);
   bool marked = false;
   for (const std::string& row : Screen().DryScreens[shown])
-    if (row.find("Record CMD file") != std::string::npos) marked = row.find("√") != std::string::npos;
+    if (row.find("Record CMD file") != std::string::npos)
+      marked = row.find("√") != std::string::npos;
   EXPECT_TRUE(marked);
 }
 
@@ -315,9 +315,10 @@ TEST_F(PlaybackTest, DelRenameAndCompactFromTheMenusPlayBackTheSame) {
   EXPECT_NE(Row(23).find(" 2 members, 70005 bytes, 0 bytes unused "), std::string::npos) << Row(23);
   ExecuteCommand("CLOSE");
   SaveTheRecordingAndQuit();
-  EXPECT_EQ(ReadFile("../session.cmd"),
-            "OPEN game.pak\r\nADD a.txt docs/a.txt\r\nADD b.txt maps/b.bsp\r\nADD a.txt maps/c.bsp\r\n"
-            "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\n");
+  EXPECT_EQ(
+      ReadFile("../session.cmd"),
+      "OPEN game.pak\r\nADD a.txt docs/a.txt\r\nADD b.txt maps/b.bsp\r\nADD a.txt maps/c.bsp\r\n"
+      "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\n");
   EXPECT_EQ(ReadFile("game.pak").size(), 12 + 70005 + 128u);
   PlayBackInReplay();
   EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
@@ -346,8 +347,9 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   ExecuteCommand("EXTRACT");
   ExecuteCommand("CLOSE");
   SaveTheRecordingAndQuit();
-  EXPECT_EQ(ReadFile("../session.cmd"),
-            "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
+  EXPECT_EQ(
+      ReadFile("../session.cmd"),
+      "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
 
   PlayBackInReplay();
 

@@ -1,10 +1,9 @@
 // Script playback: the CMD format, nesting, the depth bound and missing files.
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
@@ -37,8 +36,9 @@ TEST_F(ScriptTest, AByteOrderMarkBeforeTheFirstLineIsNoPartOfItsCommand) {
   WriteFile("JOB.CMD", "\xEF\xBB\xBFINFO a\r\n\xEF\xBB\xBFINFO b\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT JOB.CMD");
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD", "Command>INFO a",
-                                                      "Command>\xEF\xBB\xBFINFO b", "Unknown command"}));
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>RUNSCRIPT JOB.CMD", "Command>INFO a",
+                                      "Command>\xEF\xBB\xBFINFO b", "Unknown command"}));
   // Nor does it count towards the 255 characters of the line.
   const std::string name(250, 'n');
   WriteFile("LONG.CMD", "\xEF\xBB\xBFOPEN " + name + "\r\n");
@@ -93,25 +93,26 @@ TEST_F(ScriptTest, AScriptRunningInTheChainIsNotRunAgainAndTheRestGoesOn) {
   WriteFile("B.CMD", "RUNSCRIPT A.CMD\r\nINFO b\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT SELF.CMD");
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{
-                                "Command>RUNSCRIPT SELF.CMD", "Command>INFO in",
-                                "Command>RUNSCRIPT SELF.CMD", "Error : script already running (SELF.CMD)",
-                                "Command>RUNSCRIPT ./SELF.CMD",
-                                "Error : script already running (./SELF.CMD)", "Command>INFO out"}));
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{
+                "Command>RUNSCRIPT SELF.CMD", "Command>INFO in", "Command>RUNSCRIPT SELF.CMD",
+                "Error : script already running (SELF.CMD)", "Command>RUNSCRIPT ./SELF.CMD",
+                "Error : script already running (./SELF.CMD)", "Command>INFO out"}));
   EXPECT_EQ(DryCount(), 2) << "each error line has its box";
   ExecuteCommand("RUNSCRIPT A.CMD");
   ExecuteCommand("RUNSCRIPT SELF.CMD");
   const std::vector<std::string> lines = CommandLines();
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 13),
-            (std::vector<std::string>{"Command>RUNSCRIPT A.CMD", "Command>RUNSCRIPT B.CMD",
-                                      "Command>RUNSCRIPT A.CMD", "Error : script already running (A.CMD)",
-                                      "Command>INFO b", "Command>INFO a"}));
+            (std::vector<std::string>{
+                "Command>RUNSCRIPT A.CMD", "Command>RUNSCRIPT B.CMD", "Command>RUNSCRIPT A.CMD",
+                "Error : script already running (A.CMD)", "Command>INFO b", "Command>INFO a"}));
   EXPECT_EQ(lines[14], "Command>INFO in") << "a script that ended may run again";
 }
 
 TEST_F(ScriptTest, ScriptsNestNoDeeperThanSixteen) {
   for (int i = 0; i < 17; ++i)
-    WriteFile("S" + std::to_string(i) + ".CMD", "RUNSCRIPT S" + std::to_string(i + 1) + ".CMD\r\nINFO " + std::to_string(i) + "\r\n");
+    WriteFile("S" + std::to_string(i) + ".CMD",
+              "RUNSCRIPT S" + std::to_string(i + 1) + ".CMD\r\nINFO " + std::to_string(i) + "\r\n");
   WriteFile("S17.CMD", "INFO deepest\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT S0.CMD");
@@ -127,7 +128,8 @@ TEST_F(ScriptTest, ScriptsNestNoDeeperThanSixteen) {
 TEST_F(ScriptTest, MissingScriptGivesTheIOErrorInABoxAndOnTheConsole) {
   Start();
   ExecuteCommand("RUNSCRIPT NOSUCH.CMD");
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT NOSUCH.CMD", "IOError : 2"}));
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>RUNSCRIPT NOSUCH.CMD", "IOError : 2"}));
   EXPECT_EQ(DryCount(), 1);
   EXPECT_TRUE(DryScreenShows("IOError : 2"));
 }
@@ -141,7 +143,8 @@ TEST_F(ScriptTest, OnlyARegularFileIsRunAsAScript) {
   Start();
   const auto refusedAtOnce = [&] {
     ::alarm(5);
-    for (const char* name : {"DIR.CMD", "PIPE.CMD", "/dev/zero"}) ExecuteCommand(std::string("RUNSCRIPT ") + name);
+    for (const char* name : {"DIR.CMD", "PIPE.CMD", "/dev/zero"})
+      ExecuteCommand(std::string("RUNSCRIPT ") + name);
     const std::vector<std::string> expected{
         "Command>RUNSCRIPT DIR.CMD",   "Error : not a regular file (DIR.CMD)",
         "Command>RUNSCRIPT PIPE.CMD",  "Error : not a regular file (PIPE.CMD)",
@@ -172,8 +175,9 @@ TEST_F(ScriptTest, ScriptChosenInTheDialogRuns) {
 TEST_F(ScriptTest, ScriptOnTheCommandLineRunsBeforeTheFirstEventAndItsQuitEndsTheProgram) {
   WriteFile("job.cmd", "INFO first\r\nQUIT\r\nINFO after quit\r\n");
   Start("/f=job.cmd");
-  EXPECT_EQ(CommandLines(), (std::vector<std::string>{"Command>RUNSCRIPT job.cmd", "Command>INFO first",
-                                                      "Command>QUIT", "Command>INFO after quit"}));
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>RUNSCRIPT job.cmd", "Command>INFO first",
+                                      "Command>QUIT", "Command>INFO after quit"}));
   Screen().PushKey(kbF9);
   Run();
   // The loop ended on the posted quit before it read a key.

@@ -4,7 +4,6 @@
 #include "command/session.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -43,7 +42,8 @@ class SessionTest : public OpsTest {
 
   std::vector<std::string> Journal() const {
     std::vector<std::string> lines;
-    if (session.Journal) session.Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
+    if (session.Journal)
+      session.Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
     return lines;
   }
 };

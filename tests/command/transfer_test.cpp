@@ -1,16 +1,15 @@
 // ADD and EXTRACT through the whole program on the headless screen: hot keys,
 // the menu, the dialogs, typed commands and the command line, with what the
 // console, the journal, the archive window and the disk then hold.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
 #include "command/session.h"
-#include "ui/progressdialog.h"
 #include "ui/pakwindow.h"
+#include "ui/progressdialog.h"
 
 namespace {
 
@@ -187,7 +186,8 @@ TEST_F(TransferScenarioTest, ExtractionNeverCreatesAnotherOpenArchive) {
   ASSERT_EQ(CurrentWindow(), extracting);
   ExecuteCommand("EXTRACT *.* ./");
   const std::vector<std::string> lines = CommandLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK"),
+            lines.end());
   EXPECT_EQ(ReadFile("A.TXT"), "a");
   EXPECT_EQ(ReadFile("OTHER.PAK"), other);
   // Written back at the end, the other archive still holds its member.

@@ -27,24 +27,26 @@ class TDemoApp : public TApplication {
     TRect r = GetExtent();
     r.B.Y = r.A.Y + 1;
     MenuBar = new TMenuBar(
-        r, NewMenu(NewSubMenu("~F~ile", hcNoContext,
-                              NewMenu(NewItem("~N~ew window", "", kbNoKey, cmNewWindow, hcNoContext,
-                                      NewItem("~G~reyed", "", kbNoKey, cmGreyed, hcNoContext,
-                                      NewLine(
-                                      NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext))))),
-                   NewSubMenu("~W~indow", hcNoContext,
-                              NewMenu(NewItem("~Z~oom", "F5", kbF5, cmZoom, hcNoContext,
-                                      NewItem("~N~ext", "F6", kbF6, cmNext, hcNoContext,
-                                      NewItem("~C~lose", "Alt-F3", kbAltF3, cmClose, hcNoContext)))),
-                              nullptr))));
+        r, NewMenu(NewSubMenu(
+               "~F~ile", hcNoContext,
+               NewMenu(NewItem(
+                   "~N~ew window", "", kbNoKey, cmNewWindow, hcNoContext,
+                   NewItem("~G~reyed", "", kbNoKey, cmGreyed, hcNoContext,
+                           NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmQuit, hcNoContext))))),
+               NewSubMenu("~W~indow", hcNoContext,
+                          NewMenu(NewItem("~Z~oom", "F5", kbF5, cmZoom, hcNoContext,
+                                          NewItem("~N~ext", "F6", kbF6, cmNext, hcNoContext,
+                                                  NewItem("~C~lose", "Alt-F3", kbAltF3, cmClose,
+                                                          hcNoContext)))),
+                          nullptr))));
   }
 
   void HandleEvent(TEvent& event) override {
     TApplication::HandleEvent(event);
     if (event.What == evCommand && event.Message.Command == cmNewWindow) {
       ++windows_;
-      InsertWindow(new TWindow(TRect(10 + windows_, 4 + windows_, 50 + windows_, 14 + windows_), "Another",
-                               static_cast<short>(1 + windows_)));
+      InsertWindow(new TWindow(TRect(10 + windows_, 4 + windows_, 50 + windows_, 14 + windows_),
+                               "Another", static_cast<short>(1 + windows_)));
       ClearEvent(event);
     }
   }

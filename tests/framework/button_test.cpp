@@ -1,13 +1,12 @@
 #include "framework/button.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "control_fixture.h"
-#include "support/headless_fixture.h"
 #include "framework/dialog.h"
 #include "framework/inputline.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ constexpr int okRow = 8;
 constexpr std::uint16_t cmTestDisabled = 200;
 
 // Gray dialog colour n in the application palette.
-std::uint8_t Gray(int n) { return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n))); }
+std::uint8_t Gray(int n) {
+  return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n)));
+}
 
 class ButtonTest : public ControlTest {
  protected:
@@ -117,9 +118,17 @@ TEST_F(ButtonTest, SpaceAndHotKeysPressButtons) {
   } cases[] = {
       {"Alt+letter from an input line", [](THeadlessScreen& s) { s.PushKey(kbAltN); }, cmNo},
       {"plain letter while a button has the focus",
-       [](THeadlessScreen& s) { s.PushKey(kbTab); s.PushText("n"); }, cmNo},
+       [](THeadlessScreen& s) {
+         s.PushKey(kbTab);
+         s.PushText("n");
+       },
+       cmNo},
       {"space on the focused button",
-       [](THeadlessScreen& s) { s.PushKey(kbTab); s.PushText(" "); }, cmOK},
+       [](THeadlessScreen& s) {
+         s.PushKey(kbTab);
+         s.PushText(" ");
+       },
+       cmOK},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -25,19 +25,20 @@ TEST(ColorDepthTest, TheTerminalsOfferDecides) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ChooseColorDepth(c.colours, c.pairs, c.colorterm, c.rgb), c.depth)
-        << c.colours << " colours, " << c.pairs << " pairs, COLORTERM " << (c.colorterm ? c.colorterm : "unset");
+        << c.colours << " colours, " << c.pairs << " pairs, COLORTERM "
+        << (c.colorterm ? c.colorterm : "unset");
   }
 }
 
 TEST(ColorDepthTest, DirectColoursBecomeTheNearestTheTerminalHas) {
   EXPECT_EQ(NearestPcColor({0, 0, 0}), 0);
   EXPECT_EQ(NearestPcColor({255, 255, 255}), 15);
-  EXPECT_EQ(NearestPcColor({200, 10, 10}), 4);     // red
-  EXPECT_EQ(NearestPcColor({250, 90, 80}), 12);    // light red
-  EXPECT_EQ(NearestPcColor({180, 90, 10}), 6);     // brown
+  EXPECT_EQ(NearestPcColor({200, 10, 10}), 4);   // red
+  EXPECT_EQ(NearestPcColor({250, 90, 80}), 12);  // light red
+  EXPECT_EQ(NearestPcColor({180, 90, 10}), 6);   // brown
   for (int pc = 0; pc < 16; ++pc) EXPECT_EQ(NearestPcColor(PcColorRgb(pc)), pc);
 
-  EXPECT_EQ(NearestXtermColor({255, 0, 0}), 196);   // the cube's red corner
+  EXPECT_EQ(NearestXtermColor({255, 0, 0}), 196);  // the cube's red corner
   EXPECT_EQ(NearestXtermColor({0, 0, 0}), 16);
   EXPECT_EQ(NearestXtermColor({255, 255, 255}), 231);
   EXPECT_EQ(NearestXtermColor({95, 135, 175}), 16 + 36 * 1 + 6 * 2 + 3);

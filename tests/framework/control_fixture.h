@@ -3,9 +3,8 @@
 // colours by palette index, and a view that records the broadcasts it sees.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

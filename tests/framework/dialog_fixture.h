@@ -3,9 +3,8 @@
 // inspecting views) when the modal loop reaches them.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,9 +1,8 @@
 #include "framework/dialog.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "control_fixture.h"
@@ -71,7 +70,9 @@ TEST_F(DialogBehaviour, EnterFiresTheDefaultButtonAndReadsTheRecordBack) {
 TEST_F(DialogBehaviour, EscAndTheCloseIconCancelAndLeaveTheRecordAlone) {
   const std::function<void()> ways[] = {
       [&] { Screen().PushKey(kbEsc); },
-      [&] { Screen().PushClick({dialogLeft + 3, dialogTop}); },
+      [&] {
+        Screen().PushClick({dialogLeft + 3, dialogTop});
+      },
   };
   for (const auto& end : ways) {
     TTwoLines record;

@@ -1,7 +1,6 @@
 #include "runtime/displaytext.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -25,7 +24,10 @@ TEST(DisplayTextTest, EachKindOfByteHasOneGlyph) {
       {"a combining mark has no width", "\u0301", U'\u0301', 0, 2},
       {"outside the basic plane", "😀", U'😀', 2, 4},
       {"a byte that is no UTF-8: its code page 437 glyph", "\x82", U'é', 1, 1},
-      {"a lead byte without its continuation", "\xC3" "a", U'├', 1, 1},
+      {"a lead byte without its continuation",
+       "\xC3"
+       "a",
+       U'├', 1, 1},
       {"an overlong form is no UTF-8", "\xC0\xAF", U'└', 1, 1},
       {"a control character: its visible glyph", "\x07", U'•', 1, 1},
       {"line feed", "\n", U'◙', 1, 1},
@@ -49,7 +51,8 @@ TEST(DisplayTextTest, WidthsAndCharacterBoundaries) {
   std::vector<std::size_t> starts{0};
   for (std::size_t pos = 0; (pos = NextCharStart(text, pos)) < text.size();) starts.push_back(pos);
   EXPECT_EQ(starts, (std::vector<std::size_t>{0, 1, 3, 6, 9, 10}));
-  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_EQ(PrevCharStart(text, starts[i]), starts[i - 1]);
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    EXPECT_EQ(PrevCharStart(text, starts[i]), starts[i - 1]);
   EXPECT_EQ(PrevCharStart(text, text.size()), 10u);
   EXPECT_EQ(PrevCharStart(text, 0), 0u);
 
@@ -102,7 +105,8 @@ TEST(DrawBufferTest, DirectColoursLastUntilAnAttributeIsSet) {
   EXPECT_EQ(b.Data[2].Bg, (TRgb{0, 0, 255}));
   EXPECT_EQ(b.Data[2].Char, U'▀') << "the character stays";
   b.MoveStr(2, "x", 0x1F);
-  EXPECT_FALSE(b.Data[2].Fg.has_value()) << "a view that draws over the picture takes its own colours";
+  EXPECT_FALSE(b.Data[2].Fg.has_value())
+      << "a view that draws over the picture takes its own colours";
   EXPECT_EQ(b.Data[1].Fg, (TRgb{255, 0, 0}));
   b.MoveStr(1, "y", 0);
   EXPECT_EQ(b.Data[1].Fg, (TRgb{255, 0, 0})) << "no attribute given: the colours stay";

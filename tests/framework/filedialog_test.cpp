@@ -1,10 +1,10 @@
 #include "framework/filedialog.h"
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
 #include "framework/filelist.h"
@@ -44,7 +44,8 @@ class FileDialogTest : public DialogTest {
   }
 
   // Runs a file dialog on root_ with the wildcard; record in and out.
-  std::uint16_t Run(TFileNameRec& record, std::string_view wildcard = "*.PAK", std::uint8_t id = 1) {
+  std::uint16_t Run(TFileNameRec& record, std::string_view wildcard = "*.PAK",
+                    std::uint8_t id = 1) {
     dialog_ = new TFileDialog((root_ / wildcard).string(), "Select a pak file to open", "PAK File",
                               fdOKButton, id);
     const std::uint16_t result = TProgram::Application->ExecuteDialog(dialog_, &record);
@@ -97,8 +98,10 @@ TEST_F(FileDialogTest, ListsParentSubdirectoriesAndMatchingFilesSorted) {
     EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "A.PAK", "b.pak"}));
     EXPECT_EQ(RowText(firstListRow, listColumn, 3), "../");
     EXPECT_EQ(RowText(firstListRow + 4, listColumn, 5), "b.pak");
-    EXPECT_EQ(RowText(inputRow, listColumn, 5), "*.PAK") << "the name line starts with the wildcard";
-    EXPECT_TRUE(ScreenShows(Dir() + "*.PAK")) << "the information line names directory and wildcard";
+    EXPECT_EQ(RowText(inputRow, listColumn, 5), "*.PAK")
+        << "the name line starts with the wildcard";
+    EXPECT_TRUE(ScreenShows(Dir() + "*.PAK"))
+        << "the information line names directory and wildcard";
     EXPECT_TRUE(ScreenShows("PAK File"));
   });
   Screen().PushKey(kbEsc);
@@ -107,19 +110,28 @@ TEST_F(FileDialogTest, ListsParentSubdirectoriesAndMatchingFilesSorted) {
 }
 
 TEST_F(FileDialogTest, NamesBeyondAsciiListSortFilterOpenAndStayInTheHistory) {
-  for (const char* file : {"é.pak", "中文.pak", "\x82" "dos.pak"}) std::ofstream(root_ / file) << "x";
+  for (const char* file : {"é.pak", "中文.pak",
+                           "\x82"
+                           "dos.pak"})
+    std::ofstream(root_ / file) << "x";
   fs::create_directory(root_ / "ü");
   TFileNameRec record;
   Checkpoint([&] {
-    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak", "\x82" "dos.pak", "é.pak", "中文.pak"}));
+    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak",
+                               "\x82"
+                               "dos.pak",
+                               "é.pak", "中文.pak"}));
     EXPECT_EQ(RowText(firstListRow + 3, listColumn, 2), "ü/");
-    EXPECT_EQ(RowText(firstListRow + 6, listColumn, 8), "édos.pak") << "a DOS name's byte 0x82 shows as é";
+    EXPECT_EQ(RowText(firstListRow + 6, listColumn, 8), "édos.pak")
+        << "a DOS name's byte 0x82 shows as é";
     EXPECT_EQ(RowText(firstListRow + 8, listColumn, 8), "中文.pak");
   });
   // A '?' of a typed wildcard is one character of any length.
   Screen().PushText("?.pak");
   Screen().PushKey(kbEnter);
-  Checkpoint([&] { EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak", "é.pak"})); });
+  Checkpoint([&] {
+    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "ü/", "A.PAK", "b.pak", "é.pak"}));
+  });
   // In the list, a typed character goes to the next name that starts with it.
   Screen().PushKey(kbTab);
   Screen().PushText("é");
@@ -143,7 +155,9 @@ TEST_F(FileDialogTest, TypedWildcardFiltersTheList) {
   });
   Screen().PushText("*.*");
   Screen().PushKey(kbEnter);
-  Checkpoint([&] { EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "A.PAK", "b.pak", "c.txt", "noext"})); });
+  Checkpoint([&] {
+    EXPECT_EQ(Listed(), (Names{"../", "sub/", "Zed/", "A.PAK", "b.pak", "c.txt", "noext"}));
+  });
   Screen().PushKey(kbEsc);
   EXPECT_EQ(Run(record), cmCancel);
   EXPECT_TRUE(AllCheckpointsReached());
@@ -283,7 +297,8 @@ TEST_F(FileDialogTest, CancelEscAndCloseIconLeaveTheRecordUnchanged) {
     record.Set("keep.PAK");
     Screen().PushText("A.PAK");
     Screen().PushEvent(c.event);
-    if (c.event.What == evMouseDown) Screen().PushEvent(TEvent::MouseAt(evMouseUp, c.event.Mouse.Where, 0));
+    if (c.event.What == evMouseDown)
+      Screen().PushEvent(TEvent::MouseAt(evMouseUp, c.event.Mouse.Where, 0));
     EXPECT_EQ(Run(record), cmCancel) << c.how;
     EXPECT_EQ(record.Get(), "keep.PAK") << c.how;
     EXPECT_EQ(HistoryCount(1), 0) << c.how;
@@ -382,14 +397,26 @@ TEST(WildcardTest, MatchesLikeDos) {
     const char* wildcard;
     bool matches;
   } cases[] = {
-      {"a.pak", "*.PAK", true},   {"A.PAK", "*.pak", true},  {"a.pak.bak", "*.PAK", false},
-      {"noext", "*.*", true},     {"x.y", "*.*", true},      {"noext", "noext.*", true},
-      {".hidden", "*", false},    {".hidden", ".*", true},   {"ab", "a?", true},
-      {"abc", "a?", false},       {"a[1].pak", "a[1].PAK", true}, {"a1.pak", "a[1].PAK", false},
+      {"a.pak", "*.PAK", true},
+      {"A.PAK", "*.pak", true},
+      {"a.pak.bak", "*.PAK", false},
+      {"noext", "*.*", true},
+      {"x.y", "*.*", true},
+      {"noext", "noext.*", true},
+      {".hidden", "*", false},
+      {".hidden", ".*", true},
+      {"ab", "a?", true},
+      {"abc", "a?", false},
+      {"a[1].pak", "a[1].PAK", true},
+      {"a1.pak", "a[1].PAK", false},
       {"x\\y", "x\\y", true},
       // A '?' is one character however many bytes it takes; case is ignored beyond ASCII too.
-      {"é.pak", "?.PAK", true},   {"中文.txt", "??.TXT", true}, {"中文.txt", "?.TXT", false},
-      {"É.PAK", "é.pak", true},   {"\x82.pak", "?.pak", true}, {"straße.txt", "stra?e.*", true},
+      {"é.pak", "?.PAK", true},
+      {"中文.txt", "??.TXT", true},
+      {"中文.txt", "?.TXT", false},
+      {"É.PAK", "é.pak", true},
+      {"\x82.pak", "?.pak", true},
+      {"straße.txt", "stra?e.*", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesFileWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;

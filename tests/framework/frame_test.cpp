@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
-#include "support/headless_fixture.h"
 #include "framework/window.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ class FrameTest : public ControlTest {
 TEST_F(FrameTest, ActiveWindowHasDoubleLinesTitleAndIcons) {
   Open("Notes");
   // Title centred with a blank either side, close icon at 2, zoom icon 5 from the right.
-  const std::string expectedTop = std::string("╔═[■]") + Repeated("═", 6) +
-                                  " Notes " + Repeated("═", 7) + "[↑]═╗";
+  const std::string expectedTop =
+      std::string("╔═[■]") + Repeated("═", 6) + " Notes " + Repeated("═", 7) + "[↑]═╗";
   EXPECT_EQ(Text(left, top, width), expectedTop);
   EXPECT_EQ(Text(left, top + 1, width), "║" + std::string(width - 2, ' ') + "║");
   // The resize corner replaces the bottom-right corner.
@@ -46,7 +46,8 @@ TEST_F(FrameTest, ActiveWindowHasDoubleLinesTitleAndIcons) {
   EXPECT_EQ(Attr(left + 3, top), AppColor(blueFrameIcons)) << "close icon";
   EXPECT_EQ(Attr(left + width - 4, top), AppColor(blueFrameIcons)) << "zoom icon";
   EXPECT_EQ(Attr(right - 1, bottom), AppColor(blueFrameIcons)) << "resize corner";
-  EXPECT_EQ(Attr(left + 4, top + 3), AppColor(blueActiveFrame)) << "the interior takes the frame colour";
+  EXPECT_EQ(Attr(left + 4, top + 3), AppColor(blueActiveFrame))
+      << "the interior takes the frame colour";
 }
 
 TEST_F(FrameTest, InactiveWindowHasSingleLinesAndNoIcons) {
@@ -54,8 +55,7 @@ TEST_F(FrameTest, InactiveWindowHasSingleLinesAndNoIcons) {
   auto* front = new TWindow(TRect(50, 10, 70, 16), "Front", wnNoNumber);
   TProgram::DeskTop->Insert(front);
 
-  const std::string expectedTop =
-      "┌" + Repeated("─", 11) + " Back " + Repeated("─", 11) + "┐";
+  const std::string expectedTop = "┌" + Repeated("─", 11) + " Back " + Repeated("─", 11) + "┐";
   EXPECT_EQ(Text(left, top, width), expectedTop);
   EXPECT_EQ(Text(left, bottom, width), "└" + Repeated("─", width - 2) + "┘");
   EXPECT_EQ(Attr(left, top), AppColor(bluePassiveFrame));
@@ -78,18 +78,22 @@ class TStatusWindow : public TWindow {
  public:
   TStatusWindow(const TRect& bounds, std::string status)
       : TWindow(bounds, "S", wnNoNumber), status_(std::move(status)) {}
-  std::string GetStatus(int maxSize) const override { return status_.substr(0, static_cast<std::size_t>(maxSize)); }
+  std::string GetStatus(int maxSize) const override {
+    return status_.substr(0, static_cast<std::size_t>(maxSize));
+  }
 
  private:
   std::string status_;
 };
 
 TEST_F(FrameTest, BottomRowShowsTheStatusFromItsThirdColumnShortOfTheCorner) {
-  TProgram::DeskTop->Insert(new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), "3 members, 18 bytes"));
+  TProgram::DeskTop->Insert(
+      new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), "3 members, 18 bytes"));
   EXPECT_EQ(Text(left, bottom, width), "╚═ 3 members, 18 bytes " + Repeated("═", 5) + "─┘");
   EXPECT_EQ(Attr(left + 3, bottom), AppColor(blueActiveFrame));
   // Cut to 23 columns: a frame line stays between it and the corner.
-  TProgram::DeskTop->Insert(new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), std::string(40, 's')));
+  TProgram::DeskTop->Insert(
+      new TStatusWindow(TRect(5, 3, 5 + width, 3 + height), std::string(40, 's')));
   EXPECT_EQ(Text(left, bottom, width), "╚═ " + std::string(23, 's') + " ═─┘");
 }
 
@@ -104,8 +108,11 @@ TEST_F(FrameTest, DraggingShowsSingleLinesInTheIconColour) {
 
 TEST_F(FrameTest, TitleShowsItsCharactersCentredByTheirCells) {
   // é, 中 (two cells), the DOS byte 0x82, a bell and an e with its accent as a mark: six cells.
-  Open("é中\x82\x07" "e\u0301");
-  EXPECT_EQ(Text(left, top, width), "╔═[■]" + Repeated("═", 6) + " é中é•e\u0301 " + Repeated("═", 6) + "[↑]═╗");
+  Open(
+      "é中\x82\x07"
+      "e\u0301");
+  EXPECT_EQ(Text(left, top, width),
+            "╔═[■]" + Repeated("═", 6) + " é中é•e\u0301 " + Repeated("═", 6) + "[↑]═╗");
   // Cut to the 14 cells between the icons, by whole characters.
   Open(Repeated("中", 10));
   EXPECT_EQ(Text(left, top, width), "╔═[■]══ " + Repeated("中", 7) + " ══[↑]═╗");

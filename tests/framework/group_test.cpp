@@ -2,9 +2,8 @@
 // records over the subviews, modal loops nested in each other.
 #include "framework/group.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -58,7 +57,8 @@ TEST_F(GroupTest, InsertingSelectsTheNewViewAndTabWalksInInsertionOrder) {
                    static_cast<TView*>(hidden)})
     g.Insert(v);
   hidden->Hide();
-  EXPECT_EQ(g.Current, c) << "hiding the current view moves the selection to the frontmost one left";
+  EXPECT_EQ(g.Current, c)
+      << "hiding the current view moves the selection to the frontmost one left";
   EXPECT_TRUE(c->GetState(sfSelected));
 
   g.SelectNext(false);  // Tab: wraps to the first
@@ -85,8 +85,8 @@ TEST_F(GroupTest, KeysGoThroughPreProcessFocusedAndPostProcessViewsInThatOrder) 
   pre->Options = ofPreProcess;
   auto* other = new TProbe(TRect(0, 3, 1, 4), "other", &log);
   other->Options = 0;
-  for (TView* v : {static_cast<TView*>(post), static_cast<TView*>(focused), static_cast<TView*>(pre),
-                   static_cast<TView*>(other)})
+  for (TView* v : {static_cast<TView*>(post), static_cast<TView*>(focused),
+                   static_cast<TView*>(pre), static_cast<TView*>(other)})
     g.Insert(v);
   ASSERT_EQ(g.Current, focused);
   TEvent key = TEvent::Key(kbF2);

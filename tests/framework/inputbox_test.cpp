@@ -17,7 +17,8 @@ TEST_F(InputBoxTest, ShowsTitleLabelAndText) {
       titled = titled || row.find(" Command ") != std::string::npos;
       if (row.find("Please enter a command") != std::string::npos) {
         labelled = true;
-        EXPECT_NE(row.find("old"), std::string::npos) << "the text stands beside its label: " << row;
+        EXPECT_NE(row.find("old"), std::string::npos)
+            << "the text stands beside its label: " << row;
       }
     }
     EXPECT_TRUE(titled);

@@ -1,14 +1,13 @@
 #include "framework/inputline.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "control_fixture.h"
-#include "support/headless_fixture.h"
 #include "framework/dialog.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ constexpr int fieldLeft = 12;
 constexpr int fieldRow = 8;
 constexpr int fieldWidth = 25;
 
-std::uint8_t Gray(int n) { return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n))); }
+std::uint8_t Gray(int n) {
+  return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n)));
+}
 
 class InputLineTest : public ControlTest {
  protected:
@@ -62,24 +63,56 @@ TEST_F(InputLineTest, EditingKeys) {
     int cursor;
   } cases[] = {
       {"Del removes the character under the cursor",
-       [](THeadlessScreen& s) { s.PushKey(kbHome); s.PushKey(kbRight); s.PushKey(kbRight); s.PushKey(kbDel); },
+       [](THeadlessScreen& s) {
+         s.PushKey(kbHome);
+         s.PushKey(kbRight);
+         s.PushKey(kbRight);
+         s.PushKey(kbDel);
+       },
        "abdef", 2},
-      {"Backspace removes the one before", [](THeadlessScreen& s) { s.PushKey(kbBack); }, "abcde", 5},
+      {"Backspace removes the one before", [](THeadlessScreen& s) { s.PushKey(kbBack); }, "abcde",
+       5},
       {"Ins switches to overwriting",
-       [](THeadlessScreen& s) { s.PushKey(kbHome); s.PushKey(kbIns); s.PushText("XY"); }, "XYcdef", 2},
+       [](THeadlessScreen& s) {
+         s.PushKey(kbHome);
+         s.PushKey(kbIns);
+         s.PushText("XY");
+       },
+       "XYcdef", 2},
       {"Ins twice inserts again",
-       [](THeadlessScreen& s) { s.PushKey(kbIns); s.PushKey(kbIns); s.PushKey(kbHome); s.PushText("XY"); },
+       [](THeadlessScreen& s) {
+         s.PushKey(kbIns);
+         s.PushKey(kbIns);
+         s.PushKey(kbHome);
+         s.PushText("XY");
+       },
        "XYabcdef", 2},
       {"overwriting at the end appends",
-       [](THeadlessScreen& s) { s.PushKey(kbIns); s.PushText("g"); }, "abcdefg", 7},
+       [](THeadlessScreen& s) {
+         s.PushKey(kbIns);
+         s.PushText("g");
+       },
+       "abcdefg", 7},
       {"Shift-Home selects to the start, typing replaces the selection",
-       [](THeadlessScreen& s) { s.PushKey(kbHome, kbLeftShift); s.PushText("z"); }, "z", 1},
+       [](THeadlessScreen& s) {
+         s.PushKey(kbHome, kbLeftShift);
+         s.PushText("z");
+       },
+       "z", 1},
       {"Shift-Left selects, Del removes the selection",
        [](THeadlessScreen& s) {
-         s.PushKey(kbLeft); s.PushKey(kbLeft, kbLeftShift); s.PushKey(kbLeft, kbLeftShift); s.PushKey(kbDel);
+         s.PushKey(kbLeft);
+         s.PushKey(kbLeft, kbLeftShift);
+         s.PushKey(kbLeft, kbLeftShift);
+         s.PushKey(kbDel);
        },
        "abcf", 3},
-      {"Home and End", [](THeadlessScreen& s) { s.PushKey(kbHome); s.PushKey(kbEnd); s.PushText("!"); },
+      {"Home and End",
+       [](THeadlessScreen& s) {
+         s.PushKey(kbHome);
+         s.PushKey(kbEnd);
+         s.PushText("!");
+       },
        "abcdef!", 7},
       {"Ctrl-Y empties the line", [](THeadlessScreen& s) { s.PushKey(kbCtrlY); }, "", 0},
   };

@@ -14,7 +14,9 @@ constexpr int labelLeft = 12;
 constexpr int firstRow = 8;
 constexpr int secondRow = 10;
 
-std::uint8_t Gray(int n) { return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n))); }
+std::uint8_t Gray(int n) {
+  return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n)));
+}
 
 class LabelTest : public ControlTest {
  protected:

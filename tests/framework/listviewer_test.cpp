@@ -1,15 +1,14 @@
 #include "framework/listviewer.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 #include "control_fixture.h"
-#include "support/headless_fixture.h"
 #include "framework/dialog.h"
 #include "framework/scrollbar.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -22,7 +21,9 @@ constexpr int listRows = 10;
 constexpr int listWidth = 37;
 constexpr int barColumn = 38;
 
-std::uint8_t Gray(int n) { return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n))); }
+std::uint8_t Gray(int n) {
+  return static_cast<std::uint8_t>(CAppColor.at(static_cast<std::size_t>(30 + n)));
+}
 
 std::unique_ptr<TStringCollection> Items(int count) {
   auto items = std::make_unique<TStringCollection>();
@@ -179,14 +180,20 @@ TEST_F(ListViewerTest, NamesShowAsTheirCharactersEachInTheCellsItTakes) {
   TListBox* list = Open(0, 2);
   auto names = std::make_unique<TStringCollection>();
   // Sorted by bytes, so they list in this order.
-  for (const char* name : {"bell\x07", "caf\xC3\xA9", "e\u0301cole", "\x82" "DOS", "ab中中中中中中中中", "中文.txt"})
+  for (const char* name : {"bell\x07", "caf\xC3\xA9", "e\u0301cole",
+                           "\x82"
+                           "DOS",
+                           "ab中中中中中中中中", "中文.txt"})
     names->Insert(name);
   list->NewList(std::move(names));
   // Each column is 19 cells: a blank, 17 of text, the divider in the last, here
   // over the right half of a wide character, which then shows as a blank.
-  const std::vector<std::string> rows{" ab中中中中中中中 │", " bell•" + std::string(12, ' ') + "│",
-                                      " café" + std::string(13, ' ') + "│", " e\u0301cole" + std::string(12, ' ') + "│",
-                                      " éDOS" + std::string(13, ' ') + "│", " 中文.txt" + std::string(9, ' ') + "│"};
+  const std::vector<std::string> rows{" ab中中中中中中中 │",
+                                      " bell•" + std::string(12, ' ') + "│",
+                                      " café" + std::string(13, ' ') + "│",
+                                      " e\u0301cole" + std::string(12, ' ') + "│",
+                                      " éDOS" + std::string(13, ' ') + "│",
+                                      " 中文.txt" + std::string(9, ' ') + "│"};
   for (int row = 0; row < 6; ++row) EXPECT_EQ(Text(listLeft, listTop + row, 19), rows[row]) << row;
 }
 

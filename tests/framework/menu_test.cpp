@@ -4,7 +4,6 @@
 #include "framework/menu.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -23,16 +22,18 @@ class TMenuApp : public TApplication {
   void InitMenuBar() override {
     MenuBar = new TMenuBar(
         TRect(0, 0, TScreen::Width(), 1),
-        NewMenu(NewSubMenu("~F~ile", hcNoContext,
-                           NewMenu(NewItem("~N~ew", "F2", kbF2, cmNew, hcNoContext,
-                                   NewItem("~O~pen", "F3", kbF3, cmOpen, hcNoContext,
-                                   NewLine(
-                                   NewItem("E~x~it", "Alt-X", kbAltX, cmExit, hcNoContext))))),
-                NewSubMenu("~E~dit", hcNoContext,
-                           NewMenu(NewItem("~C~opy", "", kbNoKey, cmCopy, hcNoContext,
-                                   NewSubMenu("~S~ub", hcNoContext,
-                                              NewMenu(NewItem("~D~eep", "", kbNoKey, cmDeep, hcNoContext))))),
-                           nullptr))));
+        NewMenu(NewSubMenu(
+            "~F~ile", hcNoContext,
+            NewMenu(
+                NewItem("~N~ew", "F2", kbF2, cmNew, hcNoContext,
+                        NewItem("~O~pen", "F3", kbF3, cmOpen, hcNoContext,
+                                NewLine(NewItem("E~x~it", "Alt-X", kbAltX, cmExit, hcNoContext))))),
+            NewSubMenu("~E~dit", hcNoContext,
+                       NewMenu(NewItem("~C~opy", "", kbNoKey, cmCopy, hcNoContext,
+                                       NewSubMenu("~S~ub", hcNoContext,
+                                                  NewMenu(NewItem("~D~eep", "", kbNoKey, cmDeep,
+                                                                  hcNoContext))))),
+                       nullptr))));
   }
   void HandleEvent(TEvent& e) override {
     TApplication::HandleEvent(e);
@@ -93,7 +94,8 @@ class MenuTest : public ::testing::Test {
 
 TEST_F(MenuTest, TheBarShowsTheTitlesAndF10DownOpensTheFirstBox) {
   EXPECT_EQ(RowText(0, 0, 13), "  File  Edit ") << Dump();
-  EXPECT_EQ(static_cast<std::uint8_t>(screen_->AttrAt(2, 0)), static_cast<std::uint8_t>(CAppColor[3]))
+  EXPECT_EQ(static_cast<std::uint8_t>(screen_->AttrAt(2, 0)),
+            static_cast<std::uint8_t>(CAppColor[3]))
       << "the hot-key letter";
   Keys({kbF10, kbDown});
   Checkpoint([&] {
@@ -101,7 +103,8 @@ TEST_F(MenuTest, TheBarShowsTheTitlesAndF10DownOpensTheFirstBox) {
     EXPECT_EQ(RowText(2, 0, 17), " │ New      F2 │ ");
     EXPECT_EQ(RowText(4, 0, 17), " ├─────────────┤ ");
     EXPECT_EQ(RowText(5, 0, 17), " │ Exit  Alt-X │ ");
-    EXPECT_EQ(screen_->AttrAt(5, 2), static_cast<std::uint8_t>(CAppColor[4])) << "the first item is selected";
+    EXPECT_EQ(screen_->AttrAt(5, 2), static_cast<std::uint8_t>(CAppColor[4]))
+        << "the first item is selected";
   });
   Keys({kbDown, kbDown, kbEnter});  // Open, then Exit across the separator
   Run();
@@ -110,10 +113,10 @@ TEST_F(MenuTest, TheBarShowsTheTitlesAndF10DownOpensTheFirstBox) {
 }
 
 TEST_F(MenuTest, AltLetterOpensItsMenuAndEachMenuRemembersItsLastItem) {
-  Keys({kbAltF, kbEnter});        // New
+  Keys({kbAltF, kbEnter});          // New
   Keys({kbAltF, kbDown, kbEnter});  // Open
-  Keys({kbAltF, kbEnter});        // Open again: the box starts at the item chosen last
-  Keys({kbAltE, 'c'});            // a letter chooses inside the open box
+  Keys({kbAltF, kbEnter});          // Open again: the box starts at the item chosen last
+  Keys({kbAltE, 'c'});              // a letter chooses inside the open box
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmNew, cmOpen, cmOpen, cmCopy}));
 }
@@ -162,8 +165,8 @@ TEST_F(MenuTest, ItemKeysFireTheirCommandsFromAnywhere) {
 TEST_F(MenuTest, TheMouseOpensAMenuByItsTitleAndChoosesAnItem) {
   screen_->PushClick({2, 0});  // "File"
   Checkpoint([&] { EXPECT_NE(Row(3).find("Open"), std::string::npos) << Dump(); });
-  screen_->PushClick({5, 3});  // "Open"
-  screen_->PushClick({9, 0});  // "Edit"
+  screen_->PushClick({5, 3});    // "Open"
+  screen_->PushClick({9, 0});    // "Edit"
   screen_->PushClick({40, 12});  // outside: closes it
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmOpen}));
@@ -172,7 +175,9 @@ TEST_F(MenuTest, TheMouseOpensAMenuByItsTitleAndChoosesAnItem) {
 
 TEST_F(MenuTest, SubmenusOpenInsideTheirBox) {
   Keys({kbAltE, kbDown, kbEnter});
-  Checkpoint([&] { EXPECT_EQ(RowText(5, 8, 10), " │ Deep │ ") << "below its item, inside the box" << Dump(); });
+  Checkpoint([&] {
+    EXPECT_EQ(RowText(5, 8, 10), " │ Deep │ ") << "below its item, inside the box" << Dump();
+  });
   Keys({kbEnter});
   Run();
   EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmDeep}));
@@ -182,7 +187,8 @@ TEST_F(MenuTest, AnItemsKeyTextCanChangeWhileTheProgramRuns) {
   TMenuItem* exit = FindMenuItem(TProgram::MenuBar->Menu, cmExit);
   ASSERT_NE(exit, nullptr);
   EXPECT_EQ(exit->Name, "E~x~it");
-  EXPECT_EQ(FindMenuItem(TProgram::MenuBar->Menu, cmDeep)->Name, "~D~eep") << "found inside a submenu";
+  EXPECT_EQ(FindMenuItem(TProgram::MenuBar->Menu, cmDeep)->Name, "~D~eep")
+      << "found inside a submenu";
   EXPECT_EQ(FindMenuItem(TProgram::MenuBar->Menu, 999), nullptr);
   exit->Param = "√";
   Keys({kbAltF});
@@ -197,7 +203,8 @@ TEST_F(MenuTest, TheStatusLinesKeysMeanTheSameWhileTheBarIsHighlighted) {
   auto* window = new TWindow(TRect(10, 5, 40, 15), "Zoomable", 1);
   app->InsertWindow(window);
   Keys({kbAltF, kbEsc, kbF5});  // the box closed, the bar still highlighted
-  Checkpoint([&] { EXPECT_EQ(window->GetBounds(), TProgram::DeskTop->GetExtent()) << "F5 zoomed"; });
+  Checkpoint(
+      [&] { EXPECT_EQ(window->GetBounds(), TProgram::DeskTop->GetExtent()) << "F5 zoomed"; });
   Keys({kbF10, kbDown, kbF5});  // inside an open box too
   Checkpoint([&] { EXPECT_EQ(window->GetBounds(), TRect(10, 5, 40, 15)) << "F5 zoomed back"; });
   Keys({kbF2});  // the menus closed on the way: F2 is the New item's key again

@@ -31,7 +31,8 @@ TEST_F(MessageBoxTest, IsCentredAndTitledAfterItsKind) {
     Checkpoint([&] {
       const std::string top = RowText(boxTop, boxLeft, 40);
       EXPECT_NE(top.find(c.title), std::string::npos) << top;
-      EXPECT_EQ(RowText(boxTop, boxLeft - 1, 1), RowText(boxTop - 1, boxLeft - 1, 1)) << "left of the box is untouched";
+      EXPECT_EQ(RowText(boxTop, boxLeft - 1, 1), RowText(boxTop - 1, boxLeft - 1, 1))
+          << "left of the box is untouched";
       EXPECT_NE(RowText(boxTop - 1, boxLeft, 40), top) << "box starts on row 8";
       // The frame's corners: double lines for the active dialog.
       EXPECT_EQ(RowText(boxTop, boxLeft, 1), "╔");
@@ -55,7 +56,10 @@ TEST_F(MessageBoxTest, ShowsCentredAndBrokenLines) {
     EXPECT_EQ(RowText(boxTop + 3, boxLeft + 3, 10), "plain line");
   });
   Screen().PushKey(kbEnter);
-  EXPECT_EQ(MessageBox("\x03" "Centred\rplain line", mfInformation | mfOKButton), cmOK);
+  EXPECT_EQ(MessageBox("\x03"
+                       "Centred\rplain line",
+                       mfInformation | mfOKButton),
+            cmOK);
   EXPECT_TRUE(AllCheckpointsReached());
 }
 
@@ -75,7 +79,8 @@ TEST_F(MessageBoxTest, ButtonsInOrderAndTheirCommands) {
     EXPECT_TRUE(cancel >= 47 && cancel < 57) << row;
   });
   Screen().PushKey(kbEnter);
-  EXPECT_EQ(MessageBox("Save?", mfConfirmation | mfYesNoCancel), cmYes) << "Enter presses the first";
+  EXPECT_EQ(MessageBox("Save?", mfConfirmation | mfYesNoCancel), cmYes)
+      << "Enter presses the first";
   EXPECT_TRUE(AllCheckpointsReached());
 
   const struct {

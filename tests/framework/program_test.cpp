@@ -3,9 +3,8 @@
 // output to the screen driver.
 #include "framework/program.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "framework/desktop.h"
@@ -28,7 +27,8 @@ TEST_F(ProgramTest, MenuBarDesktopAndStatusLineShareTheScreen) {
   EXPECT_EQ(RowText(24, 0, 12), " Alt-X Exit ") << Dump();
   EXPECT_EQ(Char(0, 1), U'░') << "the desktop's pattern";
   EXPECT_EQ(Attr(0, 1), static_cast<std::uint8_t>(CAppColor[0]));
-  EXPECT_EQ(Attr(1, 24), static_cast<std::uint8_t>(CAppColor[3])) << "the status key's hot key colour";
+  EXPECT_EQ(Attr(1, 24), static_cast<std::uint8_t>(CAppColor[3]))
+      << "the status key's hot key colour";
   EXPECT_EQ(Attr(7, 24), static_cast<std::uint8_t>(CAppColor[1])) << "its normal text";
 }
 
@@ -99,9 +99,12 @@ TEST_F(ProgramTest, IdleBroadcastsAChangedCommandSetOnce) {
 // A window that refuses to be created (as one whose file could not be opened).
 class TRefusingWindow : public TWindow {
  public:
-  TRefusingWindow(bool* destroyed) : TWindow(TRect(0, 0, 20, 6), "No", wnNoNumber), destroyed_(destroyed) {}
+  TRefusingWindow(bool* destroyed)
+      : TWindow(TRect(0, 0, 20, 6), "No", wnNoNumber), destroyed_(destroyed) {}
   ~TRefusingWindow() override { *destroyed_ = true; }
-  bool Valid(std::uint16_t command) override { return command != cmValid && TWindow::Valid(command); }
+  bool Valid(std::uint16_t command) override {
+    return command != cmValid && TWindow::Valid(command);
+  }
 
  private:
   bool* destroyed_;
@@ -202,12 +205,14 @@ TEST_F(ProgramTest, WindowsDestroyedWithTheProgramCanStillRunDialogs) {
 // On F4 does what the SIGTERM handler does, then starts another dialog.
 class TClosingDialog : public TDialog {
  public:
-  TClosingDialog(std::vector<std::uint16_t>* results) : TDialog(TRect(0, 0, 30, 8), "Closing"), results_(results) {}
+  TClosingDialog(std::vector<std::uint16_t>* results)
+      : TDialog(TRect(0, 0, 30, 8), "Closing"), results_(results) {}
   void HandleEvent(TEvent& e) override {
     if (e.What == evKeyDown && e.KeyDown.KeyCode == kbF4) {
       ClearEvent(e);
       TScreen::RequestTermination();
-      results_->push_back(TProgram::Application->ExecuteDialog(new TDialog(TRect(0, 0, 20, 6), "Late"), nullptr));
+      results_->push_back(
+          TProgram::Application->ExecuteDialog(new TDialog(TRect(0, 0, 20, 6), "Late"), nullptr));
       return;
     }
     TDialog::HandleEvent(e);

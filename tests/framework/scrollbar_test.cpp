@@ -1,15 +1,13 @@
 #include "framework/scrollbar.h"
 
-#include "runtime/displaytext.h"
-
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 
 #include "control_fixture.h"
-#include "support/headless_fixture.h"
 #include "framework/window.h"
+#include "runtime/displaytext.h"
+#include "support/headless_fixture.h"
 
 namespace {
 
@@ -68,8 +66,11 @@ TEST_F(ScrollBarTest, ClicksOnArrowsAndPageAreasStepTheValue) {
     int cell;
     int expected;
   } cases[] = {
-      {"down arrow", 0, 7, 1},   {"up arrow", 5, 0, 4},      {"page below the thumb", 0, 5, 10},
-      {"page above the thumb", 100, 2, 90}, {"up arrow at the minimum", 0, 0, 0},
+      {"down arrow", 0, 7, 1},
+      {"up arrow", 5, 0, 4},
+      {"page below the thumb", 0, 5, 10},
+      {"page above the thumb", 100, 2, 90},
+      {"up arrow at the minimum", 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,6 @@
 #include "framework/statictext.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -25,7 +24,8 @@ class StaticTextTest : public ControlTest {
   }
   std::vector<std::string> Rows(const TView* view) {
     std::vector<std::string> rows;
-    for (int y = 0; y < view->Size.Y; ++y) rows.push_back(Text(textLeft, textTop + y, view->Size.X));
+    for (int y = 0; y < view->Size.Y; ++y)
+      rows.push_back(Text(textLeft, textTop + y, view->Size.X));
     return rows;
   }
 };
@@ -42,12 +42,24 @@ TEST_F(StaticTextTest, WrapsCentresAndBreaksLines) {
       {"at the last blank that fits", 10, 2, "The quick brown fox", {"The quick ", "brown fox "}},
       {"a word longer than the line is cut", 5, 3, "abcdefghijkl", {"abcde", "fghij", "kl   "}},
       {"a text exactly as wide as the line", 5, 2, "abcde", {"abcde", "     "}},
-      {"character 3 centres", 6, 1, "\x03" "ab", {"  ab  "}},
-      {"character 13 starts a new line", 10, 3, "one\rtwo\r\nthree", {"one       ", "two       ", "three     "}},
+      {"character 3 centres",
+       6,
+       1,
+       "\x03"
+       "ab",
+       {"  ab  "}},
+      {"character 13 starts a new line",
+       10,
+       3,
+       "one\rtwo\r\nthree",
+       {"one       ", "two       ", "three     "}},
       {"centring ends with the line", 10, 2, "\x03mid\rleft", {"   mid    ", "left      "}},
       {"leading blanks are kept", 6, 1, "  ab", {"  ab  "}},
       {"rows beyond the text are blank", 4, 2, "", {"    ", "    "}},
-      {"a long centred line shows its first piece", 55, 2, "\x03" + longLine,
+      {"a long centred line shows its first piece",
+       55,
+       2,
+       "\x03" + longLine,
        {std::string(9, ' ') + longLine.substr(0, 37) + std::string(9, ' '),
         std::string(14, ' ') + longLine.substr(38) + std::string(14, ' ')}},
   };

@@ -3,7 +3,6 @@
 #include "framework/statusline.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 #include "framework/desktop.h"
@@ -25,15 +24,17 @@ class TStatusApp : public TApplication {
     TRect r = GetExtent();
     r.A.Y = r.B.Y - 1;
     StatusLine = new TStatusLine(
-        r, NewStatusDef(0, 9,
-                        NewStatusKey("~Alt-X~ Exit", kbAltX, cmExitApp,
-                        NewStatusKey("~F4~ Add", kbF4, cmAdd, StdStatusKeys())),
-           NewStatusDef(10, 0xFFFF, NewStatusKey("~F1~ Other", kbF1, cmHelp2, nullptr))));
+        r,
+        NewStatusDef(0, 9,
+                     NewStatusKey("~Alt-X~ Exit", kbAltX, cmExitApp,
+                                  NewStatusKey("~F4~ Add", kbF4, cmAdd, StdStatusKeys())),
+                     NewStatusDef(10, 0xFFFF, NewStatusKey("~F1~ Other", kbF1, cmHelp2, nullptr))));
   }
   void InitMenuBar() override {
-    MenuBar = new TMenuBar(TRect(0, 0, TScreen::Width(), 1),
-                           NewMenu(NewSubMenu("~P~ak", hcNoContext,
-                                              NewMenu(NewItem("E~x~tract", "F5", kbF5, cmExtract, hcNoContext)))));
+    MenuBar = new TMenuBar(
+        TRect(0, 0, TScreen::Width(), 1),
+        NewMenu(NewSubMenu("~P~ak", hcNoContext,
+                           NewMenu(NewItem("E~x~tract", "F5", kbF5, cmExtract, hcNoContext)))));
   }
   void HandleEvent(TEvent& e) override {
     TApplication::HandleEvent(e);
@@ -91,7 +92,8 @@ TEST_F(StatusLineTest, SeesKeysBeforeTheMenuBar) {
   // F5 is the standard zoom key and the menu's Extract key.
   Screen().PushKey(kbF5);
   RunQueued();
-  EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmExtract})) << "no zoomable window: the menu's";
+  EXPECT_EQ(app->Commands, (std::vector<std::uint16_t>{cmExtract}))
+      << "no zoomable window: the menu's";
   app->Commands.clear();
   auto* window = new TWindow(TRect(5, 5, 40, 15), "Zoomable", 1);
   app->InsertWindow(window);

@@ -2,8 +2,8 @@
 // 437 glyphs the terminal shows: tables of cases.
 #include <gtest/gtest.h>
 
-#include "runtime/cp437.h"
 #include "framework/terminal/keydecoder.h"
+#include "runtime/cp437.h"
 
 // curses last, for its key constants only.
 #include <curses.h>
@@ -17,7 +17,8 @@ struct KeyCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const KeyCase& c) {
-  return os << (c.in.IsKeyCode ? "key code " : "char ") << c.in.Value << (c.in.Alt ? " after ESC" : "");
+  return os << (c.in.IsKeyCode ? "key code " : "char ") << c.in.Value
+            << (c.in.Alt ? " after ESC" : "");
 }
 
 TCursesKey Code(int code, bool alt = false) { return {true, code, alt}; }
@@ -25,27 +26,40 @@ TCursesKey Char(int c, bool alt = false) { return {false, c, alt}; }
 
 TEST(TerminalKeysTest, KeysDecodeToTheirDosCodes) {
   const KeyCase cases[] = {
-      {Code(KEY_F(2)), kbF2, 0},          {Code(KEY_F(9)), kbF9, 0},
-      {Code(KEY_F(10)), kbF10, 0},        {Code(KEY_F(12)), kbF12, 0},
+      {Code(KEY_F(2)), kbF2, 0},
+      {Code(KEY_F(9)), kbF9, 0},
+      {Code(KEY_F(10)), kbF10, 0},
+      {Code(KEY_F(12)), kbF12, 0},
       {Code(KEY_F(18)), kbShiftF6, kbShift},     // xterm: Shift-F6 is F18
       {Code(KEY_F(29)), kbCtrlF5, kbCtrlShift},  // Ctrl-F5 is F29
       {Code(KEY_F(51)), kbAltF3, kbAltShift},    // Alt-F3 is F51
       {Code(KEY_F(3), true), kbAltF3, kbAltShift},
-      {Code(KEY_UP), kbUp, 0},            {Code(KEY_DOWN), kbDown, 0},
-      {Code(KEY_LEFT), kbLeft, 0},        {Code(KEY_RIGHT), kbRight, 0},
-      {Code(KEY_PPAGE), kbPgUp, 0},       {Code(KEY_NPAGE), kbPgDn, 0},
-      {Code(KEY_HOME), kbHome, 0},        {Code(KEY_END), kbEnd, 0},
-      {Code(KEY_IC), kbIns, 0},           {Code(KEY_DC), kbDel, 0},
-      {Code(KEY_BACKSPACE), kbBack, 0},   {Code(KEY_ENTER), kbEnter, 0},
+      {Code(KEY_UP), kbUp, 0},
+      {Code(KEY_DOWN), kbDown, 0},
+      {Code(KEY_LEFT), kbLeft, 0},
+      {Code(KEY_RIGHT), kbRight, 0},
+      {Code(KEY_PPAGE), kbPgUp, 0},
+      {Code(KEY_NPAGE), kbPgDn, 0},
+      {Code(KEY_HOME), kbHome, 0},
+      {Code(KEY_END), kbEnd, 0},
+      {Code(KEY_IC), kbIns, 0},
+      {Code(KEY_DC), kbDel, 0},
+      {Code(KEY_BACKSPACE), kbBack, 0},
+      {Code(KEY_ENTER), kbEnter, 0},
       {Code(KEY_BTAB), kbShiftTab, kbShift},
-      {Code(KEY_SLEFT), kbLeft, kbShift}, {Code(KEY_SR), kbUp, kbShift},
-      {Char('\t'), kbTab, 0},             {Char('\r'), kbEnter, 0},
-      {Char(27), kbEsc, 0},               {Char(127), kbBack, 0},
+      {Code(KEY_SLEFT), kbLeft, kbShift},
+      {Code(KEY_SR), kbUp, kbShift},
+      {Char('\t'), kbTab, 0},
+      {Char('\r'), kbEnter, 0},
+      {Char(27), kbEsc, 0},
+      {Char(127), kbBack, 0},
       {Char('x', true), kbAltX, kbAltShift},  // Alt by ESC prefix
       {Char('O', true), kbAltO, kbAltShift},
-      {Char(3), 0x0003, kbCtrlShift},     // Ctrl-C is a key, not a signal
-      {Char('a'), GetCharCode('a'), 0},   {Char('Z'), GetCharCode('Z'), 0},
-      {Char(' '), kbSpace, 0},            {Char('~'), '~', 0},
+      {Char(3), 0x0003, kbCtrlShift},  // Ctrl-C is a key, not a signal
+      {Char('a'), GetCharCode('a'), 0},
+      {Char('Z'), GetCharCode('Z'), 0},
+      {Char(' '), kbSpace, 0},
+      {Char('~'), '~', 0},
   };
   for (const KeyCase& c : cases) {
     const auto event = DecodeKey(c.in);
@@ -67,14 +81,16 @@ TEST(TerminalKeysTest, CharactersBeyondAsciiAreTypedAsTheyAre) {
 }
 
 TEST(TerminalKeysTest, ReadsThatAreNoKeysGiveNoEvent) {
-  for (const TCursesKey& in : {Code(KEY_RESIZE), Code(KEY_MOUSE), Code(KEY_F(40)), Char(0x85) /* C1 control */,
-                               Char(0xD800) /* a lone surrogate */, Char('?', true), Char(0)}) {
+  for (const TCursesKey& in :
+       {Code(KEY_RESIZE), Code(KEY_MOUSE), Code(KEY_F(40)), Char(0x85) /* C1 control */,
+        Char(0xD800) /* a lone surrogate */, Char('?', true), Char(0)}) {
     EXPECT_FALSE(DecodeKey(in).has_value()) << (in.IsKeyCode ? "code " : "char ") << in.Value;
   }
 }
 
 TEST(TerminalKeysTest, ModifiedKeysComeFromTheTerminalsOwnCodes) {
-  const TExtendedKeys extended = {{600, {kbCtrlLeft, kbCtrlShift}}, {601, {kbCtrlPgDn, kbCtrlShift}}};
+  const TExtendedKeys extended = {{600, {kbCtrlLeft, kbCtrlShift}},
+                                  {601, {kbCtrlPgDn, kbCtrlShift}}};
   EXPECT_EQ(DecodeKey(Code(600), extended)->KeyDown.KeyCode, kbCtrlLeft);
   EXPECT_EQ(DecodeKey(Code(601), extended)->KeyDown.KeyCode, kbCtrlPgDn);
   EXPECT_FALSE(DecodeKey(Code(602), extended).has_value());
@@ -98,7 +114,8 @@ TEST(TerminalKeysTest, MouseReportsBecomePressesDragsReleasesAndWheel) {
   EXPECT_EQ(drag.What, evMouseMove);
   EXPECT_EQ(drag.Mouse.Buttons, mbLeftButton) << "a move while the button is held";
   EXPECT_EQ(one(BUTTON1_RELEASED, {12, 6}, 1020).What, evMouseUp);
-  EXPECT_TRUE(DecodeMouse(REPORT_MOUSE_POSITION, {13, 6}, 1030, state).empty()) << "moves without a button say nothing";
+  EXPECT_TRUE(DecodeMouse(REPORT_MOUSE_POSITION, {13, 6}, 1030, state).empty())
+      << "moves without a button say nothing";
 
   EXPECT_TRUE(one(BUTTON1_PRESSED, {10, 5}, 1000 + kDoubleClickMs - 1).Mouse.Double)
       << "a second press at the same cell soon after";
@@ -134,7 +151,8 @@ TEST(TerminalKeysTest, ClicksThatCursesMadeOfABurstBecomePressAndRelease) {
 TEST(TerminalKeysTest, AHeldButtonRepeatsAtItsLastCellUntilReleased) {
   TMouseState state;
   DecodeMouse(BUTTON1_PRESSED, {79, 22}, 1000, state);
-  EXPECT_FALSE(MouseAuto(1000 + kMouseAutoDelayMs - 1, state).has_value()) << "not before the delay";
+  EXPECT_FALSE(MouseAuto(1000 + kMouseAutoDelayMs - 1, state).has_value())
+      << "not before the delay";
   const auto first = MouseAuto(1000 + kMouseAutoDelayMs, state);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(first->What, evMouseAuto);
@@ -147,7 +165,8 @@ TEST(TerminalKeysTest, AHeldButtonRepeatsAtItsLastCellUntilReleased) {
   ASSERT_TRUE(moved.has_value());
   EXPECT_EQ(moved->Mouse.Where, (TPoint{79, 12})) << "a drag moves the repeats along";
   DecodeMouse(BUTTON1_RELEASED, {79, 12}, next + 1, state);
-  EXPECT_FALSE(MouseAuto(next + 10 * kMouseAutoRepeatMs, state).has_value()) << "none once released";
+  EXPECT_FALSE(MouseAuto(next + 10 * kMouseAutoRepeatMs, state).has_value())
+      << "none once released";
   DecodeMouse(BUTTON1_CLICKED, {5, 5}, 20000, state);
   EXPECT_FALSE(MouseAuto(30000, state).has_value()) << "a click holds nothing";
 }

@@ -29,7 +29,8 @@ TEST(TerminalBufferTest, DropsCarriageReturnsAndEndsLinesAtLineFeeds) {
 TEST(TerminalBufferTest, DropsTheOldestLinesWhenFull) {
   // Each line takes 8 bytes with its LF: 100 bytes hold the last 12 of 30.
   TTerminal terminal(TRect(0, 0, 20, 5), nullptr, nullptr, 100);
-  for (int i = 0; i < 30; ++i) terminal.Write("line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\n");
+  for (int i = 0; i < 30; ++i)
+    terminal.Write("line " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\n");
   ASSERT_EQ(terminal.LineCount(), 12);
   EXPECT_EQ(terminal.Line(0), "line 18");
   EXPECT_EQ(terminal.Line(11), "line 29");
@@ -112,7 +113,8 @@ TEST_F(TerminalViewTest, ALongLineIsReachableWithTheHorizontalScrollBar) {
 }
 
 TEST_F(TerminalViewTest, ArrowKeysScrollThroughTheText) {
-  for (int i = 0; i < 20; ++i) terminal_->Write("row " + std::to_string(i) + std::string(50, '.') + "\n");
+  for (int i = 0; i < 20; ++i)
+    terminal_->Write("row " + std::to_string(i) + std::string(50, '.') + "\n");
   const int end = terminal_->Delta.Y;
   for (std::uint16_t key : {kbUp, kbUp, kbRight}) {
     TEvent event = TEvent::Key(key);

@@ -13,7 +13,8 @@ namespace {
 // Fills itself with one character in its colour 1.
 class TFill : public TView {
  public:
-  TFill(const TRect& r, char c, const TPalette* palette = nullptr) : TView(r), c_(c), palette_(palette) {}
+  TFill(const TRect& r, char c, const TPalette* palette = nullptr)
+      : TView(r), c_(c), palette_(palette) {}
   void Draw() override {
     TDrawBuffer b;
     b.MoveChar(0, c_, static_cast<std::uint8_t>(GetColor(1)), Size.X);
@@ -85,7 +86,8 @@ TEST_F(ViewTest, ColoursMapThroughEachOwnersPaletteToTheApplicationPalette) {
   group->Insert(v);
   // The group passes indexes through unchanged: view 1 -> 3 -> application 3.
   EXPECT_EQ(v->GetColor(1), static_cast<std::uint8_t>(CAppColor[2]));
-  EXPECT_EQ(v->GetColor(0x0201), (static_cast<std::uint8_t>(CAppColor[1]) << 8) | static_cast<std::uint8_t>(CAppColor[2]));
+  EXPECT_EQ(v->GetColor(0x0201), (static_cast<std::uint8_t>(CAppColor[1]) << 8) |
+                                     static_cast<std::uint8_t>(CAppColor[2]));
   EXPECT_EQ(v->GetColor(3), ErrorAttr) << "beyond the view's palette";
 
   struct TPaletted : TGroup {
@@ -111,7 +113,7 @@ TEST_F(ViewTest, GrowModesMoveTheEdgesThatFollowTheOwner) {
       {0, TRect(2, 1, 10, 4)},
       {gfGrowHiX | gfGrowHiY, TRect(2, 1, 20, 10)},
       {gfGrowLoX | gfGrowHiX, TRect(12, 1, 20, 4)},  // keeps its size, moves right
-      {gfGrowLoY, TRect(2, 7, 10, 7)},              // the top edge passes the bottom: no rows left
+      {gfGrowLoY, TRect(2, 7, 10, 7)},               // the top edge passes the bottom: no rows left
       {gfGrowAll, TRect(12, 7, 20, 10)},
       {gfGrowHiX | gfGrowHiY | gfGrowRel, TRect(2, 1, 15, 8)},
   };

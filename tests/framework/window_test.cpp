@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "control_fixture.h"
+#include "framework/scrollbar.h"
 #include "runtime/displaytext.h"
 #include "support/headless_fixture.h"
-#include "framework/scrollbar.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ const TPoint resizeCorner{screenRight, screenBottom};
 // A window that tells when it is gone and can refuse to close.
 class TTrackedWindow : public TWindow {
  public:
-  TTrackedWindow(bool& destroyed) : TWindow(windowBounds, "Tracked", wnNoNumber), destroyed_(destroyed) {}
+  TTrackedWindow(bool& destroyed)
+      : TWindow(windowBounds, "Tracked", wnNoNumber), destroyed_(destroyed) {}
   ~TTrackedWindow() override { destroyed_ = true; }
   bool Valid(std::uint16_t command) override {
     return (command != cmClose || MayClose) && TWindow::Valid(command);
@@ -49,7 +50,8 @@ TEST_F(WindowTest, ClickOnTheCloseIconDestroysTheWindow) {
   Screen().PushClick(closeIcon);
   RunQueued();
   EXPECT_TRUE(destroyed_);
-  EXPECT_EQ(Text(screenLeft, screenTop, 5), Repeated(EncodeUtf8(TProgram::DeskTop->Background->Pattern), 5));
+  EXPECT_EQ(Text(screenLeft, screenTop, 5),
+            Repeated(EncodeUtf8(TProgram::DeskTop->Background->Pattern), 5));
 }
 
 TEST_F(WindowTest, ReleasingTheButtonOffTheCloseIconKeepsTheWindow) {

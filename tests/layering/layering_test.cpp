@@ -3,10 +3,9 @@
 // the terminal driver includes curses. The build enforces the first rule too
 // (each library sees only the folders below it); this check also covers the
 // headers no library compiles on their own, and names the offending line.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <set>
@@ -29,8 +28,8 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"ops", {"ops", "pak", "runtime"}},
     {"command", {"command", "ops", "pak", "runtime"}},
     {"ui", {"ui", "command", "ops", "pak", "media", "framework", "runtime"}},
-    {"app", {"app", "ui", "command", "ops", "pak", "media", "framework", "framework/terminal",
-             "runtime"}},
+    {"app",
+     {"app", "ui", "command", "ops", "pak", "media", "framework", "framework/terminal", "runtime"}},
     // pakrun: no framework, so no menu bar, desktop, window or dialog.
     {"batch", {"batch", "command", "ops", "pak", "runtime"}},
 };
@@ -53,7 +52,8 @@ std::vector<TInclude> IncludesUnder(const fs::path& folder, const std::regex& pa
       ++number;
       std::smatch match;
       if (std::regex_search(text, match, pattern))
-        found.push_back({fs::relative(entry.path(), sourceRoot).generic_string(), number, match[1]});
+        found.push_back(
+            {fs::relative(entry.path(), sourceRoot).generic_string(), number, match[1]});
     }
   }
   return found;

@@ -41,9 +41,9 @@ TEST(ColourReduction, NearestBasic16InScreenNumbering) {
     int expected;
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0},        {{0, 0, 160}, 1},      {{10, 170, 10}, 2},   {{170, 0, 0}, 4},
-      {{160, 80, 10}, 6},    {{170, 170, 170}, 7},  {{90, 90, 90}, 8},    {{255, 80, 80}, 12},
-      {{250, 250, 90}, 14},  {{255, 255, 255}, 15},
+      {{0, 0, 0}, 0},       {{0, 0, 160}, 1},      {{10, 170, 10}, 2}, {{170, 0, 0}, 4},
+      {{160, 80, 10}, 6},   {{170, 170, 170}, 7},  {{90, 90, 90}, 8},  {{255, 80, 80}, 12},
+      {{250, 250, 90}, 14}, {{255, 255, 255}, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -86,11 +86,10 @@ TEST(HalfBlocks, ScalesToFitKeepingProportions) {
     int columns, rows;
   };
   const Case cases[] = {
-      {1024, 1024, 78, 21, 42, 21},  // height bound: 42 x 42 pixels
-      {1024, 1024, 30, 40, 30, 15},  // width bound
-      {64, 32, 78, 21, 78, 20},      // scaled up: 78 x 39 pixels
-      {320, 200, 78, 21, 67, 21},
-      {1, 4000, 78, 21, 1, 21},      // never narrower than a column
+      {1024, 1024, 78, 21, 42, 21},                            // height bound: 42 x 42 pixels
+      {1024, 1024, 30, 40, 30, 15},                            // width bound
+      {64, 32, 78, 21, 78, 20},                                // scaled up: 78 x 39 pixels
+      {320, 200, 78, 21, 67, 21},   {1, 4000, 78, 21, 1, 21},  // never narrower than a column
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

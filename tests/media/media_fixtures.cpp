@@ -10,7 +10,9 @@ void PutU32(Bytes& out, std::uint32_t v) {
   PutU16(out, v >> 16);
 }
 
-void PutText(Bytes& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void PutText(Bytes& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+}
 
 Bytes IndexPattern(int width, int height) {
   Bytes pixels;
@@ -85,7 +87,9 @@ Bytes PcxPicture(int width, int height, bool rgb) {
         std::uint8_t v = 0;
         if (x < width)
           v = !rgb ? indices[static_cast<std::size_t>(y * width + x)]
-                   : static_cast<std::uint8_t>(plane == 0 ? x : plane == 1 ? y : x + y);
+                   : static_cast<std::uint8_t>(plane == 0   ? x
+                                               : plane == 1 ? y
+                                                            : x + y);
         line.push_back(v);
       }
     }
@@ -136,7 +140,8 @@ Bytes TgaPicture(int width, int height, bool rle) {
   return out;
 }
 
-Bytes WavSound(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint32_t dataBytes) {
+Bytes WavSound(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+               std::uint32_t dataBytes) {
   Bytes out;
   PutText(out, "RIFF");
   PutU32(out, 36 + dataBytes);

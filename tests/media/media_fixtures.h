@@ -21,7 +21,8 @@ Bytes PcxPicture(int width, int height, bool rgb);
 // A 24-bit TGA (pixel (x, y) = (x, y, 200) counted from the top), raw or
 // run-length coded (each row one run of its first pixel's colour, then raw).
 Bytes TgaPicture(int width, int height, bool rle);
-Bytes WavSound(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, std::uint32_t dataBytes);
+Bytes WavSound(std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+               std::uint32_t dataBytes);
 Bytes MdlModel();
 Bytes Md2Model();
 Bytes Quake1Bsp();

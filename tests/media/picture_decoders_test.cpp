@@ -1,8 +1,7 @@
 // The picture decoders: what they read from valid members, and that every one
 // refuses a member cut short at any length, and headers that lie about sizes.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "media/media_fixtures.h"
@@ -92,7 +91,8 @@ TEST(PictureDecoders, RefuseHostileSizes) {
   Bytes walHuge = WalTexture(4, 4);
   walHuge[32] = 0xFF, walHuge[33] = 0xFF, walHuge[34] = 0xFF;  // width 16 million
   Bytes walMip = WalTexture(4, 4);
-  walMip[40] = 0xF0, walMip[41] = 0xFF, walMip[42] = 0xFF, walMip[43] = 0xFF;  // data far past the end
+  walMip[40] = 0xF0, walMip[41] = 0xFF, walMip[42] = 0xFF,
+  walMip[43] = 0xFF;  // data far past the end
   Bytes pcxVersion = PcxPicture(4, 4, false);
   pcxVersion[3] = 4;  // 4 bits a pixel
   Bytes pcxRun = PcxPicture(4, 4, false);
@@ -128,7 +128,8 @@ TEST(PictureDecoders, RefuseHostileSizes) {
 
 TEST(Palettes, FromLumpPcxOrGreyRamp) {
   Bytes lump;
-  for (int i = 0; i < 256; ++i) lump.insert(lump.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
+  for (int i = 0; i < 256; ++i)
+    lump.insert(lump.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
   const auto fromLump = PaletteFromLmp(lump);
   ASSERT_TRUE(fromLump);
   EXPECT_EQ((*fromLump)[3], (Rgb{3, 7, 252}));

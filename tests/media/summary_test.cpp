@@ -1,10 +1,10 @@
 // Header summaries of sounds, models, maps and sprites.
-#include <gtest/gtest.h>
+#include "media/summary.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "media/media_fixtures.h"
-#include "media/summary.h"
 
 namespace {
 
@@ -19,16 +19,43 @@ struct Case {
 
 std::vector<Case> Cases() {
   return {
-      {"wav", SummarizeWav, WavSound(2, 22050, 16, 88200),
-       {{"Format", "PCM"}, {"Channels", "2"}, {"Rate", "22050 Hz"}, {"Bits", "16"}, {"Length", "1.0 s"}}},
-      {"mdl", SummarizeMdl, MdlModel(),
-       {{"Version", "6"}, {"Skins", "2 of 64x32"}, {"Vertices", "100"}, {"Triangles", "150"}, {"Frames", "7"}}},
-      {"md2", SummarizeMd2, Md2Model(),
-       {{"Version", "8"}, {"Skins", "1 of 256x128"}, {"Vertices", "250"}, {"Triangles", "400"}, {"Frames", "198"}}},
-      {"bsp", SummarizeBsp, Quake1Bsp(),
-       {{"Version", "29"}, {"Lumps", "15"}, {"Planes", "6"}, {"Vertices", "20"}, {"Faces", "24"},
-        {"Edges", "195"}, {"Models", "14"}}},
-      {"spr", SummarizeSpr, SprSprite(),
+      {"wav",
+       SummarizeWav,
+       WavSound(2, 22050, 16, 88200),
+       {{"Format", "PCM"},
+        {"Channels", "2"},
+        {"Rate", "22050 Hz"},
+        {"Bits", "16"},
+        {"Length", "1.0 s"}}},
+      {"mdl",
+       SummarizeMdl,
+       MdlModel(),
+       {{"Version", "6"},
+        {"Skins", "2 of 64x32"},
+        {"Vertices", "100"},
+        {"Triangles", "150"},
+        {"Frames", "7"}}},
+      {"md2",
+       SummarizeMd2,
+       Md2Model(),
+       {{"Version", "8"},
+        {"Skins", "1 of 256x128"},
+        {"Vertices", "250"},
+        {"Triangles", "400"},
+        {"Frames", "198"}}},
+      {"bsp",
+       SummarizeBsp,
+       Quake1Bsp(),
+       {{"Version", "29"},
+        {"Lumps", "15"},
+        {"Planes", "6"},
+        {"Vertices", "20"},
+        {"Faces", "24"},
+        {"Edges", "195"},
+        {"Models", "14"}}},
+      {"spr",
+       SummarizeSpr,
+       SprSprite(),
        {{"Version", "1"}, {"Type", "2"}, {"Size", "24x32"}, {"Frames", "3"}}},
   };
 }
@@ -57,8 +84,11 @@ TEST(MediaSummaries, SoundLengthComesFromTheMemberSize) {
 TEST(MediaSummaries, RefuseEveryTruncatedHeader) {
   for (const Case& c : Cases()) {
     // Header lengths: where the summary's fields end.
-    const std::size_t headerEnd = c.name == "wav" ? 56 : c.name == "bsp" ? 124 : c.name == "mdl" ? 84
-                                  : c.name == "md2" ? 68 : 36;
+    const std::size_t headerEnd = c.name == "wav"   ? 56
+                                  : c.name == "bsp" ? 124
+                                  : c.name == "mdl" ? 84
+                                  : c.name == "md2" ? 68
+                                                    : 36;
     for (std::size_t length = 0; length < headerEnd; ++length) {
       SCOPED_TRACE(c.name + " cut to " + std::to_string(length));
       const MediaSummary summary = c.summarize(std::span(c.member).first(length), length);

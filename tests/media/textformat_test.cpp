@@ -1,9 +1,8 @@
 // Encoding detection, UTF-8 decoding and hex-dump lines.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "media/textformat.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -43,9 +42,14 @@ TEST(Utf8, DecodesOneCharacterOrReplacesABadByte) {
     std::size_t length;
   };
   const Case cases[] = {
-      {"A", U'A', 1},          {"\xc3\xa9x", U'é', 2}, {"\xe2\x96\x80", U'▀', 3},
-      {"\xf0\x9f\x98\x80", U'😀', 4}, {"\xe2\x96", 0xFFFD, 1}, {"\xff", 0xFFFD, 1},
-      {"\xc3(", 0xFFFD, 1},   {"\xf4\x90\x80\x80", 0xFFFD, 1},
+      {"A", U'A', 1},
+      {"\xc3\xa9x", U'é', 2},
+      {"\xe2\x96\x80", U'▀', 3},
+      {"\xf0\x9f\x98\x80", U'😀', 4},
+      {"\xe2\x96", 0xFFFD, 1},
+      {"\xff", 0xFFFD, 1},
+      {"\xc3(", 0xFFFD, 1},
+      {"\xf4\x90\x80\x80", 0xFFFD, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);

@@ -1,14 +1,13 @@
 // The add operation on its own: its reports and their kinds, the observers
 // told to show the directory anew, and the archive's directory.
-#include <gtest/gtest.h>
+#include "ops/addfile.h"
 
 #include <filesystem>
 #include <fstream>
-
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "ops/addfile.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
 #include "ops/ops_fixture.h"
@@ -61,8 +60,9 @@ TEST_F(AddFileTest, TheArchiveItselfIsRefusedWithAnErrorLine) {
   for (const std::string name : {"TEST.PAK", "./link.pak"}) {
     Mark();
     AddFile(archive, Reporter(), name, "copy.pak");
-    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as copy.pak",
-                                                    "Error : " + name + " is an open archive; close it to add it"}))
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                              "Adding file " + name + " as copy.pak",
+                              "Error : " + name + " is an open archive; close it to add it"}))
         << name;
     EXPECT_EQ(NewBoxes().size(), 1u) << name;
   }
@@ -80,7 +80,7 @@ TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC/SUB/EMPTY.TXT",
                                                   "Adding file data as " + name56}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
-                                                      ListLine(name56, 12, 5)}));
+                                                       ListLine(name56, 12, 5)}));
 }
 
 TEST_F(AddFileTest, NamesThatBreakTheRulesAreRefusedWithALineAndAddNothing) {
@@ -152,8 +152,8 @@ TEST_F(AddFileTest, AddThatCannotBeWrittenNamesTheArchive) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   AddFile(archive, Reporter(), "big", "BIG");
   setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file big as BIG",
-                                                  "Error : write error (TEST.PAK)"}));
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{"Adding file big as BIG", "Error : write error (TEST.PAK)"}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
   EXPECT_EQ(std::filesystem::file_size("TEST.PAK"), 77U);
 }

@@ -1,11 +1,11 @@
 // ADD of a folder on its own: the files in byte order of their paths, the
 // member names, what is skipped or refused, and the summary.
+#include "ops/addtree.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-
-#include "ops/addtree.h"
 #include "ops/ops_fixture.h"
 
 namespace {
@@ -37,9 +37,11 @@ TEST_F(AddTreeTest, EveryFileGoesInUnderItsPathInByteOrderWithOneSummary) {
   // The progress window: which file, how many of how many, and the bytes.
   ASSERT_FALSE(Reporter().Log.empty());
   EXPECT_EQ(Reporter().Log.front(), "begin: Adding");
-  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: File 3 of 4: mod/progs/m000.mdl"),
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(),
+                      "status: File 3 of 4: mod/progs/m000.mdl"),
             Reporter().Log.end());
-  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "total: 10"), Reporter().Log.end());
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "total: 10"),
+            Reporter().Log.end());
 
   Mark();
   AddTree(archive, Reporter(), "mod/", "");  // at the root, and over what it holds

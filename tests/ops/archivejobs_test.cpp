@@ -50,7 +50,8 @@ TEST_F(ArchiveJobsTest, ListingsOfSeveralArchives) {
   const nlohmann::json a = nlohmann::json::parse(first);
   EXPECT_EQ(a["archive"], "a.pak");
   EXPECT_EQ(a["members"][0]["name_hex"], "78ff0a");
-  EXPECT_EQ(a["members"][0]["sha256"], "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824");
+  EXPECT_EQ(a["members"][0]["sha256"],
+            "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824");
   EXPECT_EQ(nlohmann::json::parse(second)["totals"]["members"], 0);
   out.str("");
   EXPECT_EQ(ListArchives({"a.pak", "none.pak"}, TListFormat::Text, out, err), 1);

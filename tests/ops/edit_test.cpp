@@ -1,13 +1,13 @@
 // The editing operations on their own: DELETE by whole-name pattern, RENAME of
 // a member or a folder and its refusals, COMPACT with its progress; their
 // lines and kinds, the directory after write-back, and the observers told.
-#include <gtest/gtest.h>
+#include "ops/edit.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-#include "ops/edit.h"
 #include "ops/ops_fixture.h"
 
 namespace {
@@ -15,12 +15,15 @@ namespace {
 class EditTest : public OpsTest {
  protected:
   TArchive& Open() {
-    return OpenArchive({{"maps/e1m1.bsp", "aaa"}, {"maps/e1m2.bsp", "bbbbb"}, {"readme.txt", "cccc"},
+    return OpenArchive({{"maps/e1m1.bsp", "aaa"},
+                        {"maps/e1m2.bsp", "bbbbb"},
+                        {"readme.txt", "cccc"},
                         {"sound/a.wav", "dddddd"}});
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (const std::string& line : Listed(*archive_)) names.push_back(line.substr(0, line.find(' ')));
+    for (const std::string& line : Listed(*archive_))
+      names.push_back(line.substr(0, line.find(' ')));
     return names;
   }
   TArchive* archive_ = nullptr;
@@ -29,7 +32,8 @@ class EditTest : public OpsTest {
 TEST_F(EditTest, DeleteRemovesEveryMemberTheWholeNameMatchesOneLineEach) {
   archive_ = &Open();
   DeleteMembers(*archive_, Reporter(), "maps/*.bsp");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Deleting member maps/e1m1.bsp", "Deleting member maps/e1m2.bsp"}));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Deleting member maps/e1m1.bsp",
+                                                  "Deleting member maps/e1m2.bsp"}));
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(Changes(), 1);
   archive_ = &ReopenArchive();
@@ -53,20 +57,40 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
     std::vector<std::string> lines;  // reported
     std::vector<std::string> names;  // after write-back
   };
-  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt", "sound/a.wav"};
+  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt",
+                                              "sound/a.wav"};
   const std::string long57(57, 'x');
   const Case cases[] = {
-      {"a member", "readme.txt", "docs/readme.txt", {"Renaming member readme.txt as docs/readme.txt"},
+      {"a member",
+       "readme.txt",
+       "docs/readme.txt",
+       {"Renaming member readme.txt as docs/readme.txt"},
        {"docs/readme.txt", "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
-      {"a folder", "maps/", "levels/",
-       {"Renaming member maps/e1m1.bsp as levels/e1m1.bsp", "Renaming member maps/e1m2.bsp as levels/e1m2.bsp"},
+      {"a folder",
+       "maps/",
+       "levels/",
+       {"Renaming member maps/e1m1.bsp as levels/e1m1.bsp",
+        "Renaming member maps/e1m2.bsp as levels/e1m2.bsp"},
        {"levels/e1m1.bsp", "levels/e1m2.bsp", "readme.txt", "sound/a.wav"}},
-      {"a folder named without its slash", "sound/", "fx", {"Renaming member sound/a.wav as fx/a.wav"},
+      {"a folder named without its slash",
+       "sound/",
+       "fx",
+       {"Renaming member sound/a.wav as fx/a.wav"},
        {"fx/a.wav", "maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt"}},
-      {"a name another member keeps", "readme.txt", "sound/a.wav",
-       {"Error : name already in use (sound/a.wav)"}, unchanged},
-      {"over 56 bytes", "readme.txt", long57, {"Error : name over 56 bytes (" + long57 + ")"}, unchanged},
-      {"a name beginning with /", "readme.txt", "/etc/passwd", {"Error : name begins with / (/etc/passwd)"},
+      {"a name another member keeps",
+       "readme.txt",
+       "sound/a.wav",
+       {"Error : name already in use (sound/a.wav)"},
+       unchanged},
+      {"over 56 bytes",
+       "readme.txt",
+       long57,
+       {"Error : name over 56 bytes (" + long57 + ")"},
+       unchanged},
+      {"a name beginning with /",
+       "readme.txt",
+       "/etc/passwd",
+       {"Error : name begins with / (/etc/passwd)"},
        unchanged},
       {"a '..' component", "maps/", "../", {"Error : bad name component (../e1m1.bsp)"}, unchanged},
       {"no such member", "nothing", "x", {"Error : no member matches nothing"}, unchanged},
@@ -88,8 +112,10 @@ TEST_F(EditTest, RenamedMembersKeepTheirBytes) {
   archive_ = &Open();
   RenameMembers(*archive_, Reporter(), "maps/", "levels/");
   archive_ = &ReopenArchive();
-  EXPECT_EQ(Listed(*archive_)[0], FormatMsg("%-56s %8d %8d", {std::string("levels/e1m1.bsp"), 12, 3}));
-  EXPECT_EQ(Listed(*archive_)[1], FormatMsg("%-56s %8d %8d", {std::string("levels/e1m2.bsp"), 15, 5}));
+  EXPECT_EQ(Listed(*archive_)[0],
+            FormatMsg("%-56s %8d %8d", {std::string("levels/e1m1.bsp"), 12, 3}));
+  EXPECT_EQ(Listed(*archive_)[1],
+            FormatMsg("%-56s %8d %8d", {std::string("levels/e1m2.bsp"), 15, 5}));
 }
 
 TEST_F(EditTest, CompactShowsMembersAndBytesAndReportsWhatItGaveBack) {
@@ -104,13 +130,15 @@ TEST_F(EditTest, CompactShowsMembersAndBytesAndReportsWhatItGaveBack) {
   EXPECT_EQ(Reporter().Log.front(), "begin: Compacting");
   EXPECT_EQ(Reporter().Log[1], "status: Member 0 of 3 in place");
   EXPECT_EQ(Reporter().Log[2], "total: 15");
-  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: Member 3 of 3 in place"),
-            Reporter().Log.end());
+  EXPECT_NE(
+      std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: Member 3 of 3 in place"),
+      Reporter().Log.end());
   EXPECT_EQ(Reporter().Log.back(), "line: TEST.PAK compacted: 259 bytes given back");
   EXPECT_EQ(Changes(), 2);
   CloseArchive();
-  EXPECT_EQ(ReadFile("TEST.PAK"),
-            PakBytes({{"maps/e1m2.bsp", "bbbbb"}, {"readme.txt", "cccc"}, {"sound/a.wav", "dddddd"}}));
+  EXPECT_EQ(
+      ReadFile("TEST.PAK"),
+      PakBytes({{"maps/e1m2.bsp", "bbbbb"}, {"readme.txt", "cccc"}, {"sound/a.wav", "dddddd"}}));
 }
 
 }  // namespace

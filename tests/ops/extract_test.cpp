@@ -1,13 +1,12 @@
 // The extraction walk on its own: its reports and their kinds, the progress
 // it reports, and the files it leaves on disk.
-#include <gtest/gtest.h>
-
-#include <sys/resource.h>
+#include "ops/extract.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
-#include "ops/extract.h"
 #include "ops/ops_fixture.h"
 #include "runtime/termination.h"
 
@@ -54,13 +53,14 @@ TEST_F(ExtractTest, ProgressIsReportedBeforeEachBlock) {
   for (const std::string& entry : Reporter().Log)
     if (entry.starts_with("value: ")) values.push_back(entry);
   // Nothing before the first block, half before the second; never the whole.
-  EXPECT_EQ(values, (std::vector<std::string>{"value: 0", "value: " + std::to_string(pakCopyBlockSize)}));
+  EXPECT_EQ(values,
+            (std::vector<std::string>{"value: 0", "value: " + std::to_string(pakCopyBlockSize)}));
   EXPECT_EQ(ReadFile("OUT/member.bin"), data);
 }
 
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"OUT", "OUT/"}, {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
+      {"OUT", "OUT/"},  {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
       {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
   };
   TArchive& archive = OpenArchive({{"A.TXT", "a"}});
@@ -170,7 +170,7 @@ TEST_F(ExtractTest, WalkStopsBetweenMembersWhenTheProgramIsToldToEnd) {
   ClearTermination();
   // The member at hand is finished; the next is not begun.
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/",
-                                                 "Extracting file A.TXT into OUT/A.TXT"}));
+                                                  "Extracting file A.TXT into OUT/A.TXT"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_FALSE(fs::exists("OUT/B.TXT"));
   EXPECT_EQ(Reporter().Log.back(), "end");
@@ -180,8 +180,8 @@ TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
   // A stored backslash, a name that reads as another's, bytes behind the NUL:
   // a lookup by the shown name would give the wrong bytes or none.
   TArchive& archive = OpenArchive({{"A\\B.TXT", "backslash"},
-                                    {"A/B.TXT", "slash"},
-                                    {std::string("C.TXT\0tail", 10), "behind the nul"}});
+                                   {"A/B.TXT", "slash"},
+                                   {std::string("C.TXT\0tail", 10), "behind the nul"}});
   fs::create_directories("OUT/A");
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
@@ -198,8 +198,9 @@ TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndEndsItsProgress) {
   TArchive& archive = OpenArchive({});
   ExtractFiles(archive, Reporter(), "*.*", "OUT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/"}));
-  EXPECT_EQ(Reporter().Log, (std::vector<std::string>{
-                                "begin: Extracting", "line: Extracting file *.* into OUT/", "end"}));
+  EXPECT_EQ(Reporter().Log,
+            (std::vector<std::string>{"begin: Extracting", "line: Extracting file *.* into OUT/",
+                                      "end"}));
 }
 
 TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
@@ -271,7 +272,8 @@ TEST_F(ExtractTest, AFileAtTheDestinationIsReplacedAndOneLinkedToItKeepsItsBytes
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "new b");
   EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
   EXPECT_EQ(fs::hard_link_count("OUTSIDE"), 1U);
-  EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "B.TXT"})) << "no file left on the way";
+  EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "B.TXT"}))
+      << "no file left on the way";
 }
 
 // The process's file-size limit, lowered for a test: writes beyond it fail

@@ -2,9 +2,8 @@
 // four fields, and json that a standard parser reads back byte for byte.
 #include "ops/listformat.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,10 +36,13 @@ const std::vector<std::string> hostileNames{
     "line\nbreak",
     "tab\there",
     "caf\xc3\xa9",
-    "wide\xe5\xad\x97",                  // a character two cells wide
-    "csi\xc2\x9b" "31m",                 // C1 CSI in UTF-8
-    "lone\x9b" "31m",                    // C1 CSI as a lone 8-bit byte
-    "bidi\xe2\x80\xae" "txt.exe",        // U+202E right-to-left override
+    "wide\xe5\xad\x97",  // a character two cells wide
+    "csi\xc2\x9b"
+    "31m",  // C1 CSI in UTF-8
+    "lone\x9b"
+    "31m",  // C1 CSI as a lone 8-bit byte
+    "bidi\xe2\x80\xae"
+    "txt.exe",  // U+202E right-to-left override
     "bad\xff\xfe utf8",
     "quote\"back\\slash",
     "#hash",
@@ -98,14 +100,16 @@ TEST(ListFormatTest, JsonParsesAndMatchesTheDirectoryByteForByte) {
   const std::string text = ListingJson("g.pak", listing);
   ASSERT_EQ(text.back(), '\n');
   // Plain printable ASCII: nothing a terminal could take as a control.
-  EXPECT_TRUE(std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= 0x20 && c < 0x7F; }));
+  EXPECT_TRUE(
+      std::all_of(text.begin(), text.end() - 1, [](char c) { return c >= 0x20 && c < 0x7F; }));
   const nlohmann::json document = nlohmann::json::parse(text);
   EXPECT_EQ(document["archive"], "g.pak");
   ASSERT_EQ(document["members"].size(), listing.Members.size());
   for (std::size_t i = 0; i < listing.Members.size(); ++i) {
     const nlohmann::json& member = document["members"][i];
     const TPakEntry& entry = listing.Members[i].Entry;
-    const std::string stored(entry.Name.begin(), std::find(entry.Name.begin(), entry.Name.end(), '\0'));
+    const std::string stored(entry.Name.begin(),
+                             std::find(entry.Name.begin(), entry.Name.end(), '\0'));
     std::string bytes;
     const std::string hex = member["name_hex"];
     for (std::size_t at = 0; at < hex.size(); at += 2)

@@ -1,12 +1,12 @@
 // The listing written in runs gives every line exactly as the list line of
 // the archive window, escaped for a terminal, whatever the name holds.
-#include <gtest/gtest.h>
+#include "ops/listing.h"
 
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ops/listing.h"
 #include "ops/messages.h"
 
 namespace {
@@ -25,9 +25,9 @@ TEST(ListingTest, EveryLineIsTheWindowsLineEscaped) {
       Entry("", 0, 0),
       Entry(std::string(56, 'n'), 2147483647, 123456789),
       Entry("negative", -5, -2147483647 - 1),
-      Entry("caf\xC3\xA9.txt", 100, 5),         // two bytes, one cell
-      Entry("line\nend\x7F", 1, 2),             // controls, escaped
-      Entry("\xE2\x80\xAEtxt.exe", 3, 4),        // a bidirectional override
+      Entry("caf\xC3\xA9.txt", 100, 5),    // two bytes, one cell
+      Entry("line\nend\x7F", 1, 2),        // controls, escaped
+      Entry("\xE2\x80\xAEtxt.exe", 3, 4),  // a bidirectional override
       Entry("ends with \\ and ~", 99999999, 1),
   };
   for (const TPakEntry& entry : entries) {

@@ -1,23 +1,30 @@
 // The text table reached by name, message formatting, and the form of a
 // console line.
-#include <gtest/gtest.h>
+#include "ops/messages.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ops/messages.h"
 #include "pak/pakerror.h"
 
 namespace {
 
 TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
   const std::vector<std::pair<int, std::string>> cases{
-      {0, "English"},        {3, "console"},           {12, "E~x~tract"},
-      {18, "Opening was canceled"},                    {32, "Error  : can't open file %s"},
-      {35, "Error : can't create file %s"},            {39, "Scaning PAK"},
-      {40, "Error :"},       {41, "%-56s %8d %8d"},    {49, "IOError : %d"},
-      {55, "Process command"},                         {59, "CMD-File"},
+      {0, "English"},
+      {3, "console"},
+      {12, "E~x~tract"},
+      {18, "Opening was canceled"},
+      {32, "Error  : can't open file %s"},
+      {35, "Error : can't create file %s"},
+      {39, "Scaning PAK"},
+      {40, "Error :"},
+      {41, "%-56s %8d %8d"},
+      {49, "IOError : %d"},
+      {55, "Process command"},
+      {59, "CMD-File"},
       {60, "Script recording is on"},
   };
   for (const auto& [n, text] : cases) EXPECT_EQ(TextEntry(n), text) << n;
@@ -29,7 +36,8 @@ TEST(TextTableTest, EntriesKeepTheirPlacesAndSpelling) {
 }
 
 TEST(TextTableTest, NewErrorTextsCarryTheMarker) {
-  for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument, txRecordingNotSaved, txNoMemberMatches})
+  for (const int entry : {txScriptTooDeep, txErrorInFile, txNoPakOpen, txNeedsArgument,
+                          txRecordingNotSaved, txNoMemberMatches})
     EXPECT_NE(TextEntry(entry).find(TextEntry(txErrorMarker)), std::string::npos) << entry;
 }
 
@@ -56,7 +64,8 @@ TEST(ConsoleLineTest, LineEndAlwaysFits) {
     std::size_t length;
     std::size_t kept;
   };
-  for (const Case& c : {Case{0, 0}, Case{253, 253}, Case{254, 253}, Case{255, 253}, Case{400, 253}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{253, 253}, Case{254, 253}, Case{255, 253}, Case{400, 253}}) {
     EXPECT_EQ(ConsoleLine(std::string(c.length, 'x')), std::string(c.kept, 'x')) << c.length;
   }
 }
@@ -82,9 +91,13 @@ TEST(EscapeForTerminalTest, AlsoEscapesLoneC1BytesAndBidiControls) {
       {"csi\xc2\x9b", "csi\\xc2\\x9b"},
       {"lone \x9b\x9c\x9d", "lone \\x9b\\x9c\\x9d"},
       {"code page 437 \x84\x94\x81", "code page 437 \\x84\\x94\\x81"},
-      {"\xe2\x80\xae" "evil\xe2\x80\xac", "\\xe2\\x80\\xae" "evil\\xe2\\x80\\xac"},  // U+202E, U+202C
+      {"\xe2\x80\xae"
+       "evil\xe2\x80\xac",
+       "\\xe2\\x80\\xae"
+       "evil\\xe2\\x80\\xac"},                                               // U+202E, U+202C
       {"\xe2\x81\xa6iso\xe2\x81\xa9", "\\xe2\\x81\\xa6iso\\xe2\\x81\\xa9"},  // U+2066, U+2069
-      {"\xe2\x80\xa9\xe2\x81\xaa", "\xe2\x80\xa9\xe2\x81\xaa"},  // U+2029 and U+206A are no overrides
+      {"\xe2\x80\xa9\xe2\x81\xaa",
+       "\xe2\x80\xa9\xe2\x81\xaa"},  // U+2029 and U+206A are no overrides
       // Valid sequences whose later bytes lie in 0x80-0x9F stay whole.
       {"\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc4\x81 \xe2\x82\xac \xf0\x9f\x98\x80"},
       {"nbsp\xc2\xa0 \xc3\xa4 \xff", "nbsp\xc2\xa0 \xc3\xa4 \xff"},

@@ -3,13 +3,13 @@
 // that keeps every report with its kind and every progress step.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -41,8 +41,12 @@ class TRecordingReporter : public TReporter {
     Log.push_back("status: " + std::string(text));
     if (OnProgressText) OnProgressText();
   }
-  void ProgressTotal(std::int64_t bytes) override { Log.push_back("total: " + std::to_string(bytes)); }
-  void ProgressValue(std::int64_t bytes) override { Log.push_back("value: " + std::to_string(bytes)); }
+  void ProgressTotal(std::int64_t bytes) override {
+    Log.push_back("total: " + std::to_string(bytes));
+  }
+  void ProgressValue(std::int64_t bytes) override {
+    Log.push_back("value: " + std::to_string(bytes));
+  }
 
   std::vector<TLine> Lines;
   std::vector<std::string> Log;
@@ -96,7 +100,8 @@ class OpsTest : public ::testing::Test, protected TArchiveFiles {
   // The lines reported since the mark.
   std::vector<std::string> NewLines() const {
     std::vector<std::string> lines;
-    for (std::size_t i = mark_; i < reporter_.Lines.size(); ++i) lines.push_back(reporter_.Lines[i].Text);
+    for (std::size_t i = mark_; i < reporter_.Lines.size(); ++i)
+      lines.push_back(reporter_.Lines[i].Text);
     return lines;
   }
   // The errors reported since the mark: what pakdesk shows in error boxes.

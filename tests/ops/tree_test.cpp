@@ -2,14 +2,13 @@
 // folder, and the destination tree that UNPACK writes into, each on a real
 // folder of its own.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ops/desttree.h"
@@ -30,7 +29,8 @@ class TreeTest : public ::testing::Test {
   }
   void TearDown() override { folder_.Leave(); }
   static void Write(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path().empty() ? "." : fs::path(path).parent_path());
+    fs::create_directories(fs::path(path).parent_path().empty() ? "."
+                                                                : fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
   static std::string Read(const std::string& path) {
@@ -56,15 +56,25 @@ std::string Kind(TTreeItemKind kind) {
 // Each item as "kind path -> member".
 std::vector<std::string> Items(const TTreeWalk& walk) {
   std::vector<std::string> items;
-  for (const TTreeItem& item : walk.Items) items.push_back(Kind(item.Kind) + " " + item.Path + " -> " + item.Member);
+  for (const TTreeItem& item : walk.Items)
+    items.push_back(Kind(item.Kind) + " " + item.Path + " -> " + item.Member);
   return items;
 }
 
 TEST(TreePrefix, TheFolderAsTypedWithoutWhatMustNotBeInAName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"maps", "maps"},         {"maps/", "maps"},    {"./maps", "maps"},       {"art//textures/", "art/textures"},
-      {".", ""},                {"./", ""},           {"/home/me/mymod", "mymod"}, {"/", ""},
-      {"../maps", "maps"},      {"a/../b", "b"},      {"..", ""},               {"mods/..", ""},
+      {"maps", "maps"},
+      {"maps/", "maps"},
+      {"./maps", "maps"},
+      {"art//textures/", "art/textures"},
+      {".", ""},
+      {"./", ""},
+      {"/home/me/mymod", "mymod"},
+      {"/", ""},
+      {"../maps", "maps"},
+      {"a/../b", "b"},
+      {"..", ""},
+      {"mods/..", ""},
   };
   for (const auto& [typed, prefix] : cases) EXPECT_EQ(DefaultTreePrefix(typed), prefix) << typed;
 }
@@ -101,15 +111,16 @@ TEST_F(TreeTest, LinksPipesAndBadNamesAreListedAndTheWalkGoesOn) {
   ASSERT_EQ(::mkfifo("mod/pipe", 0600), 0);
   Write("mod/" + std::string(60, 'n'), "long");
   const TTreeWalk walk = WalkTree("mod", "mod");
-  EXPECT_EQ(Items(walk), (std::vector<std::string>{
-                             "file mod/a.txt -> mod/a.txt",
-                             "not a file mod/dangling -> mod/dangling",
-                             "file mod/filelink -> mod/filelink",
-                             "folder link mod/folderlink -> mod/folderlink",
-                             "folder link mod/loop -> mod/loop",
-                             "bad name mod/" + std::string(60, 'n') + " -> mod/" + std::string(60, 'n'),
-                             "not a file mod/pipe -> mod/pipe",
-                         }));
+  EXPECT_EQ(Items(walk),
+            (std::vector<std::string>{
+                "file mod/a.txt -> mod/a.txt",
+                "not a file mod/dangling -> mod/dangling",
+                "file mod/filelink -> mod/filelink",
+                "folder link mod/folderlink -> mod/folderlink",
+                "folder link mod/loop -> mod/loop",
+                "bad name mod/" + std::string(60, 'n') + " -> mod/" + std::string(60, 'n'),
+                "not a file mod/pipe -> mod/pipe",
+            }));
   EXPECT_EQ(walk.Items[5].NameStatus, pakNameTooLong);
   EXPECT_EQ(walk.Items[2].Size, 6);  // the file the link names
   EXPECT_EQ(walk.Files, 2);

@@ -1,12 +1,12 @@
 // UNPACK on its own: members written under their whole names, the patterns,
 // and hostile stored names that must never write outside the folder.
+#include "ops/unpack.h"
+
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-
 #include "ops/ops_fixture.h"
-#include "ops/unpack.h"
 
 namespace {
 
@@ -32,8 +32,10 @@ TEST_F(UnpackTest, MembersLandUnderTheirWholeNamesInFoldersMadeAsNeeded) {
                             "5 members unpacked (17 bytes), 0 refused",
                         }));
   EXPECT_TRUE(NewBoxes().empty());
-  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "begin: Unpacking"), Reporter().Log.end());
-  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "status: File progs/m000.mdl to out/progs/m000.mdl"),
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "begin: Unpacking"),
+            Reporter().Log.end());
+  EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(),
+                      "status: File progs/m000.mdl to out/progs/m000.mdl"),
             Reporter().Log.end());
   EXPECT_EQ(ReadFile("out/progs/m000.mdl"), "new");
   EXPECT_EQ(ReadFile("out/progs/old/m000.mdl"), "old");
@@ -122,15 +124,18 @@ TEST_F(UnpackTest, HostileNamesAreRefusedAndNothingIsWrittenOutsideTheFolder) {
   EXPECT_TRUE(fs::is_symlink("out/filelink.txt"));
   // Nothing but what was there before beside the folder and in "outside".
   std::vector<std::string> outside;
-  for (const auto& entry : fs::directory_iterator("outside")) outside.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator("outside"))
+    outside.push_back(entry.path().filename());
   std::sort(outside.begin(), outside.end());
   EXPECT_EQ(outside, (std::vector<std::string>{"hard.txt", "keep.txt"}));
-  for (const char* stray : {"abs.txt", "evil.txt", "evil2.txt", "back.txt", "back2.txt", "/abs.txt"})
+  for (const char* stray :
+       {"abs.txt", "evil.txt", "evil2.txt", "back.txt", "back2.txt", "/abs.txt"})
     EXPECT_FALSE(fs::exists(stray)) << stray;
 }
 
 TEST_F(UnpackTest, EveryEntryOfOneNameIsWrittenInOrderAndTheOpenArchiveIsNotReplaced) {
-  TArchive& archive = OpenArchive({{"same.txt", "first"}, {"same.txt", "second"}, {"TEST.PAK", "pak"}});
+  TArchive& archive =
+      OpenArchive({{"same.txt", "first"}, {"same.txt", "second"}, {"TEST.PAK", "pak"}});
   const std::string before = ReadFile("TEST.PAK");
   UnpackMembers(archive, Reporter(), "**", ".");
   EXPECT_EQ(ReadFile("same.txt"), "second");

@@ -14,10 +14,12 @@ class VerifyOpTest : public OpsTest {};
 TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
   TArchive& archive = OpenArchive({{"a.cfg", "1"}, {"a.cfg", "2"}, {"Maps/A.bsp", "3"}});
   VerifyArchive(archive, Reporter(), *FindEngineProfile("quake"));
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{
-                            "Error : 2 entries (2, 3) that QuakeSpasm reads as a.cfg; it finds entry 2",
-                            "Warning : Maps/A.bsp has upper-case letters; QuakeSpasm on Linux compares names exactly",
-                            "Verified TEST.PAK for quake: 1 error, 1 warning, 3 members, 207 bytes"}));
+  EXPECT_EQ(
+      NewLines(),
+      (std::vector<std::string>{
+          "Error : 2 entries (2, 3) that QuakeSpasm reads as a.cfg; it finds entry 2",
+          "Warning : Maps/A.bsp has upper-case letters; QuakeSpasm on Linux compares names exactly",
+          "Verified TEST.PAK for quake: 1 error, 1 warning, 3 members, 207 bytes"}));
   EXPECT_EQ(NewOfKind(TReportKind::Warning), std::vector<std::string>{NewLines()[0]});
   EXPECT_EQ(NewBoxes(), std::vector<std::string>{NewLines()[2]});
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake"));
@@ -28,7 +30,9 @@ TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
   Mark();
   TArchive& clean = OpenArchive({{"maps/a.bsp", "3"}});
   VerifyArchive(clean, Reporter(), *FindEngineProfile("quake2"));
-  EXPECT_EQ(NewLines(), std::vector<std::string>{"Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes"});
+  EXPECT_EQ(NewLines(),
+            std::vector<std::string>{
+                "Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes"});
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_TRUE(NewOfKind(TReportKind::Warning).empty());
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake2"));

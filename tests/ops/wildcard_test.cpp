@@ -1,7 +1,6 @@
 #include "ops/wildcard.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -13,20 +12,42 @@ TEST(MatchesMemberWildcard, TwoCursorRule) {
     bool match;
   };
   const Case cases[] = {
-      {"README.TXT", "*.*", true},   {"README", "*.*", true},        {".PROFILE", "*.*", true},
-      {"A.B.TXT", "*.*", false},     {"A.B.TXT", "*.TXT", false},    {"README.TXT", "*", false},
-      {"README", "*", true},         {"readme.txt", "*.TXT", false}, {"AXYZ.TXT", "A*B.TXT", true},
-      {"X.C", "*B.C", true},         {"ABC.TXT", "A*", false},       {"A", "A??", true},
-      {"ABC", "A??", true},          {"ABCD", "A??", false},         {"A", "A?.", true},
-      {"A", "A?.TXT", false},        {"A.B", "A?B", true},           {"FILE1.TXT", "FILE?.TXT", true},
-      {"FILE.TXT", "FILE?.TXT", false}, {"FILE12.TXT", "FILE?.TXT", false},
-      {"README", "README.", true},   {"README.TXT", "README.", false},
-      {"", "*.*", true},             {"", "", true},                 {"A", "", false},
+      {"README.TXT", "*.*", true},
+      {"README", "*.*", true},
+      {".PROFILE", "*.*", true},
+      {"A.B.TXT", "*.*", false},
+      {"A.B.TXT", "*.TXT", false},
+      {"README.TXT", "*", false},
+      {"README", "*", true},
+      {"readme.txt", "*.TXT", false},
+      {"AXYZ.TXT", "A*B.TXT", true},
+      {"X.C", "*B.C", true},
+      {"ABC.TXT", "A*", false},
+      {"A", "A??", true},
+      {"ABC", "A??", true},
+      {"ABCD", "A??", false},
+      {"A", "A?.", true},
+      {"A", "A?.TXT", false},
+      {"A.B", "A?B", true},
+      {"FILE1.TXT", "FILE?.TXT", true},
+      {"FILE.TXT", "FILE?.TXT", false},
+      {"FILE12.TXT", "FILE?.TXT", false},
+      {"README", "README.", true},
+      {"README.TXT", "README.", false},
+      {"", "*.*", true},
+      {"", "", true},
+      {"A", "", false},
       // Cursors that passed the end of the name stay past it.
-      {"AB", "??*", true},           {"A", "??*.*", true},           {"AB", "A?Z", false},
+      {"AB", "??*", true},
+      {"A", "??*.*", true},
+      {"AB", "A?Z", false},
       // A '?' takes one character, however many bytes of UTF-8 it is.
-      {"é.TXT", "?.TXT", true},      {"中文.TXT", "??.TXT", true},   {"ÄB.TXT", "?B.TXT", true},
-      {"中.TXT", "??.TXT", false},   {"\x82.TXT", "?.TXT", true},   {"é.TXT", "É.TXT", false},
+      {"é.TXT", "?.TXT", true},
+      {"中文.TXT", "??.TXT", true},
+      {"ÄB.TXT", "?B.TXT", true},
+      {"中.TXT", "??.TXT", false},
+      {"\x82.TXT", "?.TXT", true},
+      {"é.TXT", "É.TXT", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchesMemberWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

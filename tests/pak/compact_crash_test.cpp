@@ -4,15 +4,14 @@
 // and compacting again finishes the job. On a file system with less free space
 // than the archive's size, compaction succeeds.
 #include <signal.h>
-#include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/mount.h>
+#include <sys/wait.h>
 
 #include "pak/pak_fixtures.h"
 #include "pak/pakfile.h"
@@ -53,8 +52,14 @@ std::vector<TPiece> Pieces() {
     for (std::size_t i = 0; i < length; ++i) data[i] = static_cast<char>((i * 7 + seed) % 251);
     return data;
   };
-  return {Gap(5),          {"big", bytes(150000, 1)}, Gap(70000), {"mid", bytes(70000, 2)},
-          Gap(100),        {"small", "x"},            {"empty", ""}, Gap(140000),
+  return {Gap(5),
+          {"big", bytes(150000, 1)},
+          Gap(70000),
+          {"mid", bytes(70000, 2)},
+          Gap(100),
+          {"small", "x"},
+          {"empty", ""},
+          Gap(140000),
           {"last", bytes(140000, 3)}};
 }
 
@@ -63,7 +68,8 @@ void ExpectCompact(const std::string& path, const TMembers& members) {
   EXPECT_EQ(ArchiveProblem(bytes, members), "");
   std::int64_t live = 0;
   for (const auto& member : members) live += static_cast<std::int64_t>(member.second.size());
-  EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), 12 + live + 64 * static_cast<std::int64_t>(members.size()));
+  EXPECT_EQ(static_cast<std::int64_t>(bytes.size()),
+            12 + live + 64 * static_cast<std::int64_t>(members.size()));
 }
 
 TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishesNextTime) {
@@ -87,8 +93,8 @@ TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishe
     ExpectCompact(path, members);
     ASSERT_GT(total, 10);
     for (int killAt = 1; killAt <= total; ++killAt) {
-      SCOPED_TRACE("killed before event " + std::to_string(killAt) + " of " + std::to_string(total) +
-                   (directoryFirst ? ", directory first" : ""));
+      SCOPED_TRACE("killed before event " + std::to_string(killAt) + " of " +
+                   std::to_string(total) + (directoryFirst ? ", directory first" : ""));
       WriteFileBytes(path, original);
       const pid_t child = fork();
       ASSERT_GE(child, 0);

@@ -2,13 +2,12 @@
 // session: a child process adds a large member and is killed with SIGKILL while
 // copying, before write-back, or between directory and header.
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 
 #include "pak/pak_fixtures.h"
 #include "pak/pakfile.h"

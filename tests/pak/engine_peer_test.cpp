@@ -2,10 +2,9 @@
 // member that darkplaces-server executes is the one the profile says it reads
 // (or none, where the profile says it skips the pak or finds no such name).
 // Skipped where darkplaces-server is not installed.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,12 +25,14 @@ std::string RunDarkPlaces(const TempDir& dir, const std::string& pak, const std:
   std::filesystem::create_directories(dir.Path("game/id1"));
   std::filesystem::create_directories(dir.Path("home"));
   WriteFileBytes(dir.Path("game/id1/pak0.pak"), pak);
-  const std::string command = "HOME='" + dir.Path("home") + "' " + darkplacesServer + " -basedir '" +
-                              dir.Path("game") + "' -nohome +exec '" + execName + "' +quit 2>&1 </dev/null";
+  const std::string command = "HOME='" + dir.Path("home") + "' " + darkplacesServer +
+                              " -basedir '" + dir.Path("game") + "' -nohome +exec '" + execName +
+                              "' +quit 2>&1 </dev/null";
   std::string output;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      output.append(buffer, n);
     ::pclose(pipe);
   }
   return output;
@@ -47,13 +48,15 @@ std::optional<std::string> Predicted(const std::string& pak, const std::string& 
   const TVerifyReport report = VerifyDirectory(directory, profile);
   for (const TFinding& finding : report.Findings) {
     const bool skipsPak = finding.Kind == TFindingKind::TooManyMembers ||
-                          (finding.Kind == TFindingKind::DirectoryRemainder && finding.Severity == TFindingSeverity::Error);
+                          (finding.Kind == TFindingKind::DirectoryRemainder &&
+                           finding.Severity == TFindingSeverity::Error);
     if (skipsPak) return std::nullopt;
   }
   int found = -1;
   for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) {
     const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
-    if (ComparedName(NameAsRead(entry, profile), profile) != ComparedName(execName, profile)) continue;
+    if (ComparedName(NameAsRead(entry, profile), profile) != ComparedName(execName, profile))
+      continue;
     found = i;
     for (const TFinding& finding : report.Findings)
       if (finding.Kind == TFindingKind::SameName &&
@@ -63,7 +66,8 @@ std::optional<std::string> Predicted(const std::string& pak, const std::string& 
   }
   if (found < 0) return std::nullopt;
   const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(found)];
-  return pak.substr(static_cast<std::size_t>(entry.Position), static_cast<std::size_t>(entry.Length));
+  return pak.substr(static_cast<std::size_t>(entry.Position),
+                    static_cast<std::size_t>(entry.Length));
 }
 
 std::string Echo(const std::string& mark) { return "echo " + mark + "\n"; }
@@ -71,7 +75,8 @@ std::string Echo(const std::string& mark) { return "echo " + mark + "\n"; }
 }  // namespace
 
 TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
-  if (!std::filesystem::exists(darkplacesServer)) GTEST_SKIP() << darkplacesServer << " is not installed";
+  if (!std::filesystem::exists(darkplacesServer))
+    GTEST_SKIP() << darkplacesServer << " is not installed";
   const TEngineProfile& profile = *FindEngineProfile("darkplaces");
   const std::string n56 = std::string(52, 'a') + ".cfg";
   std::string remainder = BuildArchive({{"a.cfg", Echo("MARK-A")}});
@@ -91,10 +96,14 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
       {"plain", BuildArchive({{"a.cfg", Echo("MARK-A")}}), "a.cfg"},
       {"upper case", BuildArchive({{"A.CFG", Echo("MARK-UPPER")}}), "a.cfg"},
       {"equal names, bisection hits the second",
-       BuildArchive({{"gfx/pop.lmp", "p"}, {"gfx.wad", "w"}, {"a.cfg", Echo("MARK-1")}, {"a.cfg", Echo("MARK-2")}}),
+       BuildArchive({{"gfx/pop.lmp", "p"},
+                     {"gfx.wad", "w"},
+                     {"a.cfg", Echo("MARK-1")},
+                     {"a.cfg", Echo("MARK-2")}}),
        "a.cfg"},
       {"equal names, bisection hits the first",
-       BuildArchive({{"a.cfg", Echo("MARK-1")}, {"a.cfg", Echo("MARK-2")}, {"b", ""}, {"c", ""}, {"d", ""}}),
+       BuildArchive(
+           {{"a.cfg", Echo("MARK-1")}, {"a.cfg", Echo("MARK-2")}, {"b", ""}, {"c", ""}, {"d", ""}}),
        "a.cfg"},
       {"56 bytes read as 55", BuildArchive({{n56, Echo("MARK-56")}}), n56.substr(0, 55)},
       {"56 bytes not read whole", BuildArchive({{n56, Echo("MARK-56")}}), n56},
@@ -109,11 +118,14 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string output = RunDarkPlaces(dir, c.pak, c.execName);
-    ASSERT_NE(output.find("couldn't exec quake.rc"), std::string::npos) << "the engine did not start:\n" << output;
+    ASSERT_NE(output.find("couldn't exec quake.rc"), std::string::npos)
+        << "the engine did not start:\n"
+        << output;
     const std::optional<std::string> predicted = Predicted(c.pak, c.execName, profile);
     if (predicted) {
       const std::string mark = predicted->substr(5, predicted->size() - 6);
-      EXPECT_NE(output.find(mark + " "), std::string::npos) << "expected " << mark << " in:\n" << output;
+      EXPECT_NE(output.find(mark + " "), std::string::npos) << "expected " << mark << " in:\n"
+                                                            << output;
     } else {
       EXPECT_NE(output.find("couldn't exec " + c.execName), std::string::npos) << output;
     }

@@ -2,7 +2,6 @@
 #include "pak/membername.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "pak/memberpattern.h"
@@ -91,7 +90,7 @@ TEST(MemberPattern, WholeNamesAsATable) {
       {"caf?.wav", "caf\xC3\xA9.wav", true},  // one character of two bytes
       {"caf??.wav", "caf\xC3\xA9.wav", false},
       {"caf??.wav", "caf\xE9x.wav", true},  // a byte that is no UTF-8 is one
-      {"A.TXT", "a.txt", false},  // case matters
+      {"A.TXT", "a.txt", false},            // case matters
       {"A.TXT", "A.TXT", true},
       {"a*b*c", "axxbyyc", true},
       {"a*b*c", "axxbyy", false},

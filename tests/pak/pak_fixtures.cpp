@@ -1,7 +1,5 @@
 #include "pak/pak_fixtures.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <sys/stat.h>
 
 #include "pak/pakfile.h"
 
@@ -100,7 +99,8 @@ std::string ArchiveProblem(const std::string& bytes, const TMembers& members) {
     return "holds " + std::to_string(pak->Index().Count()) + " members";
   for (const auto& [name, data] : members) {
     TMemoryStream out;
-    if (pak->Extract(DosToPakName(name), out) != pakOk || out.data != data) return name + " differs";
+    if (pak->Extract(DosToPakName(name), out) != pakOk || out.data != data)
+      return name + " differs";
   }
   return {};
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/stream.h"
 #include "pak/pakformat.h"
+#include "runtime/stream.h"
 
 class TempDir {
  public:

@@ -2,15 +2,15 @@
 // provides a name.
 #include "pak/pakcompare.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-TPakListing Listing(const std::vector<std::pair<std::string, std::optional<std::string>>>& members) {
+TPakListing Listing(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& members) {
   TPakListing listing;
   for (const auto& [name, hash] : members) {
     TListedMember member;
@@ -24,8 +24,10 @@ TPakListing Listing(const std::vector<std::pair<std::string, std::optional<std::
 }  // namespace
 
 TEST(PakCompareTest, DiffByNameAndHash) {
-  const TPakListing a = Listing({{"both", "1"}, {"changed", "2"}, {"onlya", "3"}, {"outside", std::nullopt}});
-  const TPakListing b = Listing({{"both", "1"}, {"changed", "9"}, {"onlyb", "4"}, {"outside", std::nullopt}});
+  const TPakListing a =
+      Listing({{"both", "1"}, {"changed", "2"}, {"onlya", "3"}, {"outside", std::nullopt}});
+  const TPakListing b =
+      Listing({{"both", "1"}, {"changed", "9"}, {"onlyb", "4"}, {"outside", std::nullopt}});
   const TListingDiff diff = DiffListings(a, b);
   EXPECT_EQ(diff.OnlyInFirst, std::vector<std::string>{"onlya"});
   EXPECT_EQ(diff.OnlyInSecond, std::vector<std::string>{"onlyb"});
@@ -37,8 +39,9 @@ TEST(PakCompareTest, DiffByNameAndHash) {
 }
 
 TEST(PakCompareTest, TheLatestArchiveProvidesAndShadowsTheEarlierOnes) {
-  const std::vector<TPakListing> search{Listing({{"maps/e1m1.bsp", "0"}}), Listing({{"progs.dat", "1"}}),
-                                        Listing({{"MAPS/E1M1.BSP", "2"}}), Listing({{"maps/e1m1.bsp", "3"}})};
+  const std::vector<TPakListing> search{
+      Listing({{"maps/e1m1.bsp", "0"}}), Listing({{"progs.dat", "1"}}),
+      Listing({{"MAPS/E1M1.BSP", "2"}}), Listing({{"maps/e1m1.bsp", "3"}})};
   const TWhichResult exact = WhichProvides("maps/e1m1.bsp", search, *FindEngineProfile("quake"));
   EXPECT_EQ(exact.Provider, 3);
   EXPECT_EQ(exact.Shadowed, std::vector<int>{0});

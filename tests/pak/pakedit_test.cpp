@@ -1,10 +1,9 @@
 // Editing an archive in place: deleting and renaming members, the unused
 // space that leaves, its reuse by additions, and compaction, byte for byte and
 // with the archive checked after every single write.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <random>
@@ -15,7 +14,6 @@
 #include "pak/pakfile.h"
 
 namespace {
-
 
 // An archive stream that checks after every write and cut that the file is a
 // valid archive holding every member, and keeps the largest size it reached.
@@ -69,8 +67,8 @@ void ExpectCompacts(const std::string& bytes, const TMembers& members, const std
   const auto directory = static_cast<std::int64_t>(members.size()) * 64;
   EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), 12 + live + directory);
   EXPECT_EQ(reclaimed, static_cast<std::int64_t>(bytes.size() - file->data.size()));
-  EXPECT_EQ(file->data.substr(0, 12),
-            HeaderBytes("PACK", static_cast<std::int32_t>(12 + live), static_cast<std::int32_t>(directory)));
+  EXPECT_EQ(file->data.substr(0, 12), HeaderBytes("PACK", static_cast<std::int32_t>(12 + live),
+                                                  static_cast<std::int32_t>(directory)));
   EXPECT_EQ(file->firstProblem, "");
   EXPECT_EQ(ArchiveProblem(file->data, members), "");
   EXPECT_EQ(pak->UnusedBytes(), 0);
@@ -90,11 +88,22 @@ TEST(CompactTest, EveryLayoutEndsAsHeaderMembersDirectory) {
   };
   const Case cases[] = {
       {"gaps before the members", {Gap(90000), Gap(5), {"a", mid}, {"b", "bb"}, {"c", big}}, false},
-      {"gaps behind the members", {{"a", mid}, {"b", "bb"}, Gap(90000), {"c", big}, Gap(200000)}, false},
-      {"gaps and members alternating",
-       {Gap(70000), {"a", mid}, Gap(70000), {"b", mid}, Gap(70000), {"c", mid}, Gap(70000), {"d", mid}},
+      {"gaps behind the members",
+       {{"a", mid}, {"b", "bb"}, Gap(90000), {"c", big}, Gap(200000)},
        false},
-      {"a member larger than the gap in front of it", {Gap(3), {"big", big}, Gap(1), {"mid", mid}}, false},
+      {"gaps and members alternating",
+       {Gap(70000),
+        {"a", mid},
+        Gap(70000),
+        {"b", mid},
+        Gap(70000),
+        {"c", mid},
+        Gap(70000),
+        {"d", mid}},
+       false},
+      {"a member larger than the gap in front of it",
+       {Gap(3), {"big", big}, Gap(1), {"mid", mid}},
+       false},
       {"the directory in front of the members", {Gap(10), {"a", mid}, {"b", "x"}}, true},
       {"data behind the directory", {{"a", "hello"}}, false},
       {"members without bytes", {Gap(100), {"empty", ""}, {"a", "abc"}, {"zero", ""}}, false},
@@ -119,7 +128,8 @@ TEST(CompactTest, RandomLayoutsCompactWithinTheirSpace) {
       pieces.push_back({"m" + std::to_string(i), std::string(length, static_cast<char>('a' + i))});
     }
     if (random() % 2) pieces.push_back(Gap(random() % 70000));
-    ExpectCompacts(LayOut(pieces, random() % 4 == 0), MembersOf(pieces), "trial " + std::to_string(trial));
+    ExpectCompacts(LayOut(pieces, random() % 4 == 0), MembersOf(pieces),
+                   "trial " + std::to_string(trial));
   }
 }
 
@@ -131,10 +141,13 @@ TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
   };
   const Case cases[] = {
       {"member past the end",
-       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 100, 500), pakBadMember},
+       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 100, 500),
+       pakBadMember},
       {"members sharing bytes",
-       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 14, 2), pakOverlapping},
-      {"member over the header", HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A", 4, 5), pakOverlapping},
+       HeaderBytes("PACK", 17, 128) + "hello" + EntryBytes("A", 12, 5) + EntryBytes("B", 14, 2),
+       pakOverlapping},
+      {"member over the header", HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A", 4, 5),
+       pakOverlapping},
   };
   for (const Case& c : cases) {
     auto stream = std::make_unique<TMemoryStream>(c.bytes);
@@ -160,8 +173,8 @@ TEST(CompactTest, MembersWithoutBytesMayPointAnywhereAndGetAPlaceInside) {
 }
 
 TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
-  const std::vector<TPiece> pieces = {Gap(2), {"a", std::string(100000, 'a')}, Gap(50),
-                                      {"b", std::string(80000, 'b')}, Gap(1)};
+  const std::vector<TPiece> pieces = {
+      Gap(2), {"a", std::string(100000, 'a')}, Gap(50), {"b", std::string(80000, 'b')}, Gap(1)};
   const TMembers members = MembersOf(pieces);
   const std::string bytes = LayOut(pieces);
   // No room to park the first member behind the end.
@@ -184,12 +197,15 @@ TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
 TEST(CompactTest, ProgressCountsTheMembersAndBytesMovedIntoPlace) {
   struct TRecorder : TPakCompactProgress {
     void Start(int members, std::int64_t bytes) override { start = {members, bytes}; }
-    void Moved(int members, std::int64_t bytes) override { last = {members, bytes}; ++reports; }
+    void Moved(int members, std::int64_t bytes) override {
+      last = {members, bytes};
+      ++reports;
+    }
     std::pair<int, std::int64_t> start{-1, -1}, last{-1, -1};
     int reports = 0;
   } recorder;
-  const std::vector<TPiece> pieces = {{"in", "place"}, Gap(200000), {"a", std::string(140000, 'a')},
-                                      {"b", "bb"}};
+  const std::vector<TPiece> pieces = {
+      {"in", "place"}, Gap(200000), {"a", std::string(140000, 'a')}, {"b", "bb"}};
   auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(LayOut(pieces)));
   ASSERT_TRUE(pak);
   pak->Compact(&recorder);
@@ -216,7 +232,8 @@ class PakEditTest : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    pak->Index().ForEach([&names](const TPakEntry& entry) { names.push_back(NameText(entry.Name)); });
+    pak->Index().ForEach(
+        [&names](const TPakEntry& entry) { names.push_back(NameText(entry.Name)); });
     return names;
   }
   void Add(const std::string& name, const std::string& data) {
@@ -229,8 +246,10 @@ class PakEditTest : public ::testing::Test {
   }
 
   // 12 + 3 + 5 + 4 + 6 member bytes, then 4 entries.
-  const std::vector<TPiece> pieces = {
-      {"maps/e1m1.bsp", "aaa"}, {"maps/e1m2.bsp", "bbbbb"}, {"readme", "cccc"}, {"sound/a.wav", "dddddd"}};
+  const std::vector<TPiece> pieces = {{"maps/e1m1.bsp", "aaa"},
+                                      {"maps/e1m2.bsp", "bbbbb"},
+                                      {"readme", "cccc"},
+                                      {"sound/a.wav", "dddddd"}};
   TMemoryStream* file = nullptr;
   std::unique_ptr<TPakFile> pak;
 };
@@ -275,23 +294,34 @@ TEST_F(PakEditTest, RenamesAreAllOrNone) {
     std::uint16_t error;
     std::vector<std::string> names;  // after the call
   };
-  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme", "sound/a.wav"};
+  const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme",
+                                              "sound/a.wav"};
   const Case cases[] = {
-      {"one member", {{"readme", "docs/readme.txt"}}, pakOk,
+      {"one member",
+       {{"readme", "docs/readme.txt"}},
+       pakOk,
        {"docs/readme.txt", "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
-      {"a folder", {{"maps/e1m1.bsp", "levels/e1m1.bsp"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}}, pakOk,
+      {"a folder",
+       {{"maps/e1m1.bsp", "levels/e1m1.bsp"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}},
+       pakOk,
        {"levels/e1m1.bsp", "levels/e1m2.bsp", "readme", "sound/a.wav"}},
-      {"two members swap names", {{"readme", "sound/a.wav"}, {"sound/a.wav", "readme"}}, pakOk, unchanged},
+      {"two members swap names",
+       {{"readme", "sound/a.wav"}, {"sound/a.wav", "readme"}},
+       pakOk,
+       unchanged},
       {"a name another member keeps", {{"readme", "sound/a.wav"}}, pakNameTaken, unchanged},
       {"one name given twice", {{"readme", "x"}, {"sound/a.wav", "x"}}, pakNameTaken, unchanged},
       {"a folder where one new name is taken",
-       {{"maps/e1m1.bsp", "readme"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}}, pakNameTaken, unchanged},
+       {{"maps/e1m1.bsp", "readme"}, {"maps/e1m2.bsp", "levels/e1m2.bsp"}},
+       pakNameTaken,
+       unchanged},
       {"a member that is not there", {{"readme", "a"}, {"nothing", "b"}}, pakNotFound, unchanged},
   };
   for (const Case& c : cases) {
     Open(LayOut(pieces));
     std::vector<std::pair<TPakName, TPakName>> renames;
-    for (const auto& [from, to] : c.renames) renames.push_back({DosToPakName(from), DosToPakName(to)});
+    for (const auto& [from, to] : c.renames)
+      renames.push_back({DosToPakName(from), DosToPakName(to)});
     pak->Rename(renames);
     EXPECT_EQ(pak->PakError(), c.error) << c.what;
     EXPECT_EQ(Names(), c.names) << c.what;
@@ -328,8 +358,9 @@ TEST_F(PakEditTest, AdditionsFillOnlyGapsTheDirectoryOnDiskDoesNotReferTo) {
   EXPECT_GE(PositionOf("huge"), static_cast<std::int32_t>(file->data.size()) - 300);
   Reopen();
   const std::pair<const char*, std::string> expected[] = {
-      {"four", "4444"}, {"two", "22"}, {"large", std::string(200, 'L')}, {"maps/e1m1.bsp", "aaa"},
-      {"readme", "new!"}, {"replaced", "55555"}, {"sound/a.wav", "dddddd"}};
+      {"four", "4444"},         {"two", "22"},      {"large", std::string(200, 'L')},
+      {"maps/e1m1.bsp", "aaa"}, {"readme", "new!"}, {"replaced", "55555"},
+      {"sound/a.wav", "dddddd"}};
   for (const auto& [name, data] : expected) {
     TMemoryStream out;
     pak->Extract(DosToPakName(name), out);

@@ -1,13 +1,12 @@
 // Damaged and hostile archives, and failing reads and writes: each gives its
 // error code, and nothing on disk changes unless an addition succeeded.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "pak/pak_fixtures.h"
 #include "pak/pakfile.h"
@@ -18,8 +17,7 @@ std::unique_ptr<TPakFile> OpenArchive(const std::string& path, std::uint16_t* er
   return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), error);
 }
 
-const std::string archiveAB =
-    HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
+const std::string archiveAB = HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
 
 class PakErrorsTest : public ::testing::Test {
  protected:
@@ -298,7 +296,8 @@ TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
 
 TEST_F(PakErrorsTest, StreamThatFailedToOpenIsRefused) {
   std::uint16_t error = pakOk;
-  EXPECT_FALSE(TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen), &error));
+  EXPECT_FALSE(
+      TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen), &error));
   EXPECT_EQ(error, pakReadError);
   error = pakOk;
   EXPECT_FALSE(TPakFile::Init(nullptr, &error));

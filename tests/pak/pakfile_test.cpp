@@ -1,7 +1,6 @@
 #include "pak/pakfile.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +35,7 @@ std::vector<std::string> IndexNames(const TPakFile& pak) {
 }
 
 const std::string emptyArchive = HeaderBytes("PACK", 12, 0);
-const std::string archiveAB =
-    HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
+const std::string archiveAB = HeaderBytes("PACK", 17, 64) + "hello" + EntryBytes("A/B.TXT", 12, 5);
 
 class PakFileTest : public ::testing::Test {
  protected:
@@ -100,8 +98,8 @@ TEST_F(PakFileTest, MemberAddedInALaterSessionGoesBehindTheOldDirectory) {
   pak.reset();
   // The old directory stays as unused bytes at 17..80; the new one follows the data.
   const std::string expected = HeaderBytes("PACK", 84, 128) + "hello" +
-                               EntryBytes("A/B.TXT", 12, 5) + "abc" +
-                               EntryBytes("A/A.TXT", 81, 3) + EntryBytes("A/B.TXT", 12, 5);
+                               EntryBytes("A/B.TXT", 12, 5) + "abc" + EntryBytes("A/A.TXT", 81, 3) +
+                               EntryBytes("A/B.TXT", 12, 5);
   EXPECT_EQ(ReadFileBytes(path), expected);
 
   pak = OpenArchive(path);
@@ -236,7 +234,8 @@ TEST_F(PakFileTest, ReaderRulesForHeaderAndDirectory) {
       {"out of order is sorted",
        BuildArchive({{"b", "2"}, {"B", "1"}, {"a/x", "3"}, {"a", "4"}, {"a0", "5"}}),
        {"B", "a", "a/x", "a0", "b"}},
-      {"duplicates all stay", BuildArchive({{"SAME", "first"}, {"SAME", "second"}}),
+      {"duplicates all stay",
+       BuildArchive({{"SAME", "first"}, {"SAME", "second"}}),
        {"SAME", "SAME"}},
   };
   for (const Case& c : cases) {
@@ -359,10 +358,20 @@ TEST(PakCheckMemory, DirectoryMustBeSmallerThanTheLargestBlock) {
 }
 
 TEST(PakErrorTexts, EveryCodeHasAShortText) {
-  const char* expected[] = {"no error",   "not enough memory", "no valid pak file",   "resource not found",
-                            "read error", "write error",       "member outside file", "archive too large",
-                            "archive in use", "name over 56 bytes", "name begins with /",
-                            "bad name component", "name already in use", "overlapping members"};
+  const char* expected[] = {"no error",
+                            "not enough memory",
+                            "no valid pak file",
+                            "resource not found",
+                            "read error",
+                            "write error",
+                            "member outside file",
+                            "archive too large",
+                            "archive in use",
+                            "name over 56 bytes",
+                            "name begins with /",
+                            "bad name component",
+                            "name already in use",
+                            "overlapping members"};
   for (int code = 0; code < pakErrorCount; ++code) {
     EXPECT_EQ(PakErrorText(code), expected[code]);
     EXPECT_LE(PakErrorText(code).size(), 20u);

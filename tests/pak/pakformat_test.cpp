@@ -1,8 +1,7 @@
 #include "pak/pakformat.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "pak/pak_fixtures.h"
@@ -30,7 +29,8 @@ TEST(PakFormat, RecordsEncodeLittleEndianAndDecodeBack) {
   entry.Length = 0x7FFFFFFF;
   std::array<unsigned char, pakEntrySize> entryBytes{};
   EncodeEntry(entry, entryBytes.data());
-  EXPECT_EQ(std::string(entryBytes.begin(), entryBytes.end()), EntryBytes("A/B.TXT", 12, 0x7FFFFFFF));
+  EXPECT_EQ(std::string(entryBytes.begin(), entryBytes.end()),
+            EntryBytes("A/B.TXT", 12, 0x7FFFFFFF));
   const TPakEntry entryBack = DecodeEntry(entryBytes.data());
   EXPECT_EQ(entryBack.Name, entry.Name);
   EXPECT_EQ(entryBack.Position, 12);

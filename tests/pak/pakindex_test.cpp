@@ -1,7 +1,6 @@
 #include "pak/pakindex.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -3,7 +3,6 @@
 #include "pak/paklisting.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -13,8 +12,10 @@
 
 namespace {
 
-constexpr const char* helloSha256 = "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824";
-constexpr const char* emptySha256 = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+constexpr const char* helloSha256 =
+    "2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824";
+constexpr const char* emptySha256 =
+    "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
 
 }  // namespace
 
@@ -61,7 +62,8 @@ TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
   // The old directory's 64 bytes, behind "hello", are left unused.
   const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());
   ASSERT_EQ(report.Findings.size(), 1u);
-  EXPECT_EQ(FindingText(report.Findings[0], directory, EngineProfiles().front()), "Warning : 64 unused bytes");
+  EXPECT_EQ(FindingText(report.Findings[0], directory, EngineProfiles().front()),
+            "Warning : 64 unused bytes");
   pak.reset();
   // Write-back leaves the file as foreseen.
   TMemoryStream written(ReadFileBytes(path));

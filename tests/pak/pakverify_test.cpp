@@ -3,9 +3,8 @@
 // were seen to make them.
 #include "pak/pakverify.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -76,8 +75,9 @@ TEST(VerifyTest, ACleanArchiveHasNoFindings) {
     const TVerifyReport report = VerifyDirectory(directory, profile);
     EXPECT_TRUE(report.Findings.empty()) << profile.Name;
     EXPECT_EQ(VerifySummaryText("g.pak", report, directory, profile),
-              "Verified g.pak for " + std::string(profile.Name) + ": 0 errors, 0 warnings, 2 members, " +
-                  std::to_string(directory.FileSize) + " bytes");
+              "Verified g.pak for " + std::string(profile.Name) +
+                  ": 0 errors, 0 warnings, 2 members, " + std::to_string(directory.FileSize) +
+                  " bytes");
   }
 }
 
@@ -93,16 +93,19 @@ TEST(VerifyTest, MemberCountAtTheLimitPassesAndOneOverIsAnError) {
       EXPECT_EQ(report.Errors, count > profile.MaxMembers ? 1 : 0) << profile.Name << " " << count;
     }
   }
-  const TPakDirectory over = Packed(std::vector<std::pair<std::string, std::int32_t>>(2049, {"", 0}));
-  EXPECT_EQ(FindingText(VerifyDirectory(over, Profile("quake")).Findings.front(), over, Profile("quake")),
-            "Error : 2049 members; QuakeSpasm reads at most 2048 and stops with a fatal error");
+  const TPakDirectory over =
+      Packed(std::vector<std::pair<std::string, std::int32_t>>(2049, {"", 0}));
+  EXPECT_EQ(
+      FindingText(VerifyDirectory(over, Profile("quake")).Findings.front(), over, Profile("quake")),
+      "Error : 2049 members; QuakeSpasm reads at most 2048 and stops with a fatal error");
 }
 
 TEST(VerifyTest, NamesOf55FitAndNamesOf56Or57AreReadThreeWays) {
   const std::string n55(55, 'a');
   const std::string n56 = std::string(52, 'a') + ".cfg";
   for (const TEngineProfile& profile : EngineProfiles()) {
-    EXPECT_FALSE(Has(VerifyDirectory(Named({n55}), profile), TFindingKind::NameWithoutNul)) << profile.Name;
+    EXPECT_FALSE(Has(VerifyDirectory(Named({n55}), profile), TFindingKind::NameWithoutNul))
+        << profile.Name;
     // A 57-character name given to the program is stored as its first 56.
     for (const std::string& name : {n56, n56 + "x"}) {
       const TPakDirectory directory = Named({name});
@@ -119,7 +122,8 @@ TEST(VerifyTest, NamesOf55FitAndNamesOf56Or57AreReadThreeWays) {
   EXPECT_EQ(NameAsRead(runsOn, Profile("darkplaces")), n56.substr(0, 55));
   const TPakDirectory directory = Named({n56});
   EXPECT_EQ(Texts(directory, Profile("darkplaces")),
-            std::vector<std::string>{"Error : " + n56 + ": 56 bytes without a NUL; DarkPlaces cuts it to " +
+            std::vector<std::string>{"Error : " + n56 +
+                                     ": 56 bytes without a NUL; DarkPlaces cuts it to " +
                                      n56.substr(0, 55)});
 }
 
@@ -150,8 +154,9 @@ TEST(VerifyTest, EntriesAReaderCannotTellApartAndTheOneItFinds) {
   };
   for (const Case& c : cases) {
     const TVerifyReport report = VerifyDirectory(Named(c.names), Profile(c.profile));
-    const auto same = std::find_if(report.Findings.begin(), report.Findings.end(),
-                                   [](const TFinding& f) { return f.Kind == TFindingKind::SameName; });
+    const auto same =
+        std::find_if(report.Findings.begin(), report.Findings.end(),
+                     [](const TFinding& f) { return f.Kind == TFindingKind::SameName; });
     ASSERT_EQ(same != report.Findings.end(), c.error) << c.profile << " " << c.names[0];
     if (c.error) {
       EXPECT_EQ(same->Other, c.found) << c.profile << " " << c.names[0];
@@ -159,21 +164,23 @@ TEST(VerifyTest, EntriesAReaderCannotTellApartAndTheOneItFinds) {
   }
   const TPakDirectory directory = Named({"a.cfg", "x", "A.cfg"});
   EXPECT_EQ(Texts(directory, Profile("quake2")),
-            std::vector<std::string>{
-                "Error : 2 entries (1, 3) that Yamagi Quake II reads as a.cfg (case ignored); it finds entry 1"});
+            std::vector<std::string>{"Error : 2 entries (1, 3) that Yamagi Quake II reads as a.cfg "
+                                     "(case ignored); it finds entry 1"});
 }
 
 TEST(VerifyTest, MembersOutsideTheFileOrOverlapping) {
   TPakDirectory directory;
-  directory.Entries = {Entry("inside", 12, 10),     Entry("pastend", 20, 5000), Entry("neglen", 12, -1),
-                       Entry("negpos", -4, 2),      Entry("empty", 99999, 0),  Entry("emptyneg", -1, 0),
-                       Entry("header", 4, 10),      Entry("overlap", 15, 4),   Entry("same", 15, 4),
-                       Entry("ondirectory", 25, 10)};
+  directory.Entries = {Entry("inside", 12, 10),  Entry("pastend", 20, 5000),
+                       Entry("neglen", 12, -1),  Entry("negpos", -4, 2),
+                       Entry("empty", 99999, 0), Entry("emptyneg", -1, 0),
+                       Entry("header", 4, 10),   Entry("overlap", 15, 4),
+                       Entry("same", 15, 4),     Entry("ondirectory", 25, 10)};
   directory.Header.DirOffset = 30;
   directory.Header.DirLength = static_cast<std::int32_t>(directory.Entries.size() * pakEntrySize);
   directory.FileSize = 30 + directory.Header.DirLength;
   const std::vector<std::string> texts = Texts(directory, Profile("quake"));
-  const std::vector<std::string> errors(texts.begin(), texts.begin() + VerifyDirectory(directory, Profile("quake")).Errors);
+  const std::vector<std::string> errors(
+      texts.begin(), texts.begin() + VerifyDirectory(directory, Profile("quake")).Errors);
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "Error : inside overlaps header",
                         "Error : pastend: 5000 bytes at 20 lie outside the file of 670 bytes",
@@ -200,26 +207,37 @@ TEST(VerifyTest, TheDirectoryItself) {
     std::vector<std::string> texts;
   };
   const std::vector<Case> cases{
-      {&outside, "quake", {"Error : the directory (64 bytes at 77) lies outside the file of 77 bytes"}},
-      {&remainder, "darkplaces", {"Error : the directory length 74 is not a multiple of 64; DarkPlaces skips the pak"}},
-      {&remainder, "quake", {"Warning : the directory length 74 is not a multiple of 64; QuakeSpasm ignores the last 10 bytes"}},
+      {&outside,
+       "quake",
+       {"Error : the directory (64 bytes at 77) lies outside the file of 77 bytes"}},
+      {&remainder,
+       "darkplaces",
+       {"Error : the directory length 74 is not a multiple of 64; DarkPlaces skips the pak"}},
+      {&remainder,
+       "quake",
+       {"Warning : the directory length 74 is not a multiple of 64; QuakeSpasm ignores the last 10 "
+        "bytes"}},
       {&empty, "quake", {"Error : no members; QuakeSpasm skips an empty pak"}},
-      {&empty, "quake2", {"Error : no members; Yamagi Quake II stops with a fatal error on an empty pak"}},
+      {&empty,
+       "quake2",
+       {"Error : no members; Yamagi Quake II stops with a fatal error on an empty pak"}},
       {&empty, "darkplaces", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Texts(*c.directory, Profile(c.profile)), c.texts) << c.profile;
+  for (const Case& c : cases)
+    EXPECT_EQ(Texts(*c.directory, Profile(c.profile)), c.texts) << c.profile;
 }
 
 TEST(VerifyTest, NamesThatAreLegalButFragile) {
-  TPakDirectory directory = Named({"Maps/E1M1.bsp", "maps\\e1m2.bsp", "/abs", "a//b", "./a", "..", "caf\xc3\xa9",
-                                   "tab\there", ""});
+  TPakDirectory directory = Named({"Maps/E1M1.bsp", "maps\\e1m2.bsp", "/abs", "a//b", "./a", "..",
+                                   "caf\xc3\xa9", "tab\there", ""});
   directory.Entries.push_back(Entry("junk", 12, 0));
   directory.Entries.back().Name[10] = 'x';  // after the NUL that ends "junk"
   directory.Header.DirLength += static_cast<std::int32_t>(pakEntrySize);
   directory.FileSize += pakEntrySize;
   EXPECT_EQ(Texts(directory, Profile("quake")),
             (std::vector<std::string>{
-                "Warning : Maps/E1M1.bsp has upper-case letters; QuakeSpasm on Linux compares names exactly",
+                "Warning : Maps/E1M1.bsp has upper-case letters; QuakeSpasm on Linux compares "
+                "names exactly",
                 "Warning : maps\\e1m2.bsp holds a backslash; engines look names up with '/'",
                 "Warning : /abs has a leading '/', or a '.', '..' or empty component",
                 "Warning : a//b has a leading '/', or a '.', '..' or empty component",

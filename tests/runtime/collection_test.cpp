@@ -1,7 +1,6 @@
 #include "runtime/collection.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +10,8 @@ namespace {
 // Pairs sorted by their key only, so that which of two equal keys stays shows.
 class TPairCollection : public TSortedCollection<std::pair<int, std::string>> {
  public:
-  int Compare(const std::pair<int, std::string>& a, const std::pair<int, std::string>& b) const override {
+  int Compare(const std::pair<int, std::string>& a,
+              const std::pair<int, std::string>& b) const override {
     return a.first < b.first ? -1 : (a.first > b.first ? 1 : 0);
   }
 };

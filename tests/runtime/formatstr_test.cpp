@@ -1,7 +1,6 @@
 #include "runtime/formatstr.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -31,10 +30,12 @@ TEST(FormatStr, Placeholders) {
       {"no placeholder", {}, "no placeholder"},
       {"missing [%s]", {}, "missing []"},
       {"odd %x and %-q and a lone %", {}, "odd %x and %-q and a lone %"},
-      {"%-56s %8d %8d", {std::string("A/B.TXT"), std::int32_t{12}, std::int32_t{5}},
+      {"%-56s %8d %8d",
+       {std::string("A/B.TXT"), std::int32_t{12}, std::int32_t{5}},
        "A/B.TXT" + std::string(49, ' ') + "       12        5"},
       // A member of 256 MiB keeps all nine digits of its size.
-      {"%-56s %8d %8d", {std::string("BIG.BIN"), std::int32_t{94}, std::int32_t{268435456}},
+      {"%-56s %8d %8d",
+       {std::string("BIG.BIN"), std::int32_t{94}, std::int32_t{268435456}},
        "BIG.BIN" + std::string(49, ' ') + "       94 268435456"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatStr(c.format, c.params), c.expected) << c.format;

@@ -1,18 +1,17 @@
 #include "runtime/stream.h"
 
-#include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -244,7 +243,8 @@ TEST_F(StreamTest, CreatingNeverWritesThroughASymbolicLink) {
   EXPECT_EQ(s.Status, stInitError);
   EXPECT_EQ(s.ErrorInfo, ELOOP);
   std::ifstream in(target);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "kept");
 }
 
 TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
@@ -275,7 +275,8 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   }
   std::ifstream in(linked);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-            "the old bytes") << "a file linked to the old one keeps its bytes";
+            "the old bytes")
+      << "a file linked to the old one keeps its bytes";
   const std::string fresh = (root / "fresh.bin").string();
   {
     TDosStream s(fresh, stReplace);
@@ -285,7 +286,8 @@ TEST_F(StreamTest, AReplacementTakesThePathsPlaceOnlyAtCommit) {
   EXPECT_EQ(std::filesystem::file_size(fresh), 1U);
   std::filesystem::remove(linked);
   std::filesystem::remove(fresh);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 1) << "no file left on the way";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 1)
+      << "no file left on the way";
 }
 
 // What stands at the path is refused at the latest at Commit, before anything
@@ -299,7 +301,9 @@ TEST_F(StreamTest, AReplacementNeedsAFileOrNothingAtThePath) {
   const struct {
     std::string path;
     int error;
-  } cases[] = {{link, ELOOP}, {root.string(), EISDIR}, {pipe, ESPIPE},
+  } cases[] = {{link, ELOOP},
+               {root.string(), EISDIR},
+               {pipe, ESPIPE},
                {(root / "missing/x").string(), ENOENT}};
   for (const auto& c : cases) {
     TDosStream s(c.path, stReplace);
@@ -311,7 +315,8 @@ TEST_F(StreamTest, AReplacementNeedsAFileOrNothingAtThePath) {
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_EQ(Get(), "kept");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 3) << "no file left on the way";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), 3)
+      << "no file left on the way";
 }
 
 // A reservation that nobody gave back (its writer was killed) is given back

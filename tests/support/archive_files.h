@@ -52,7 +52,8 @@ struct TArchiveFiles {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
-      files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path().string());
+      files[std::filesystem::relative(entry.path(), folder).string()] =
+          ReadFile(entry.path().string());
     }
     return files;
   }

@@ -2,14 +2,14 @@
 
 #include <sstream>
 
-#include "runtime/displaytext.h"
 #include "framework/screen.h"
-
+#include "runtime/displaytext.h"
 
 std::string ScreenDump(const THeadlessScreen& screen) {
   std::ostringstream out;
   out << "screen:\n";
-  for (int y = 0; y < screen.Size().Y; ++y) out << (y < 10 ? " " : "") << y << "|" << screen.Row(y) << "|\n";
+  for (int y = 0; y < screen.Size().Y; ++y)
+    out << (y < 10 ? " " : "") << y << "|" << screen.Row(y) << "|\n";
   return out.str();
 }
 

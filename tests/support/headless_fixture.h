@@ -3,9 +3,8 @@
 // printed whole when an assertion fails.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <string_view>

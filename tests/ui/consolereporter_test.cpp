@@ -1,7 +1,8 @@
 // The console reporter: every report is one console line, escaped and cut to
 // fit its line end; an error is shown in a box first, by its kind alone.
-#include <gtest/gtest.h>
+#include "ui/consolereporter.h"
 
+#include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -9,7 +10,6 @@
 
 #include "app/app_fixture.h"
 #include "ops/messages.h"
-#include "ui/consolereporter.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The console window: the standard text output lands in its terminal while it
 // exists, and goes back to the process's output when it is gone.
-#include <gtest/gtest.h>
+#include "ui/consolewindow.h"
 
+#include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
 
@@ -9,7 +10,6 @@
 #include "framework/desktop.h"
 #include "framework/scrollbar.h"
 #include "ops/unscramble.h"
-#include "ui/consolewindow.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ TEST_F(ConsoleWindowTest, LongLinesAreReachedWithTheHorizontalScrollBar) {
   TScrollBar* bar = app.Console->Terminal->HScrollBar;
   EXPECT_GE(bar->Max, 103 - 78);
   bar->SetValue(bar->Max);
-  EXPECT_NE(Row(13 + 1 + app.Console->Terminal->LineCount() - 1 - app.Console->Terminal->Delta.Y).find("END"),
+  EXPECT_NE(Row(13 + 1 + app.Console->Terminal->LineCount() - 1 - app.Console->Terminal->Delta.Y)
+                .find("END"),
             std::string::npos);
 }
 

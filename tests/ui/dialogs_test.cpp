@@ -1,16 +1,15 @@
 // The Add and Extract dialogs: what they show, and what their record holds after
 // the keys a person presses.
+#include <functional>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "framework/dialog_fixture.h"
+#include "framework/filedialog.h"
 #include "framework/palette.h"
 #include "support/headless_fixture.h"
 #include "ui/adddialog.h"
 #include "ui/extractdialog.h"
 #include "ui/unpackdialog.h"
-#include "framework/filedialog.h"
 
 namespace {
 
@@ -48,9 +47,13 @@ TEST_F(TransferDialogTest, ShowsTitleLabelsPrefilledLinesAndButtonsInBlueDialogC
     EXPECT_EQ(app_->ExecuteDialog(kind.make(), &record), cmCancel);
     ASSERT_EQ(rows.size(), 25U) << kind.title;
     const std::string titleRow = Columns(rows[top], left, 49);
-    EXPECT_EQ(ColumnIn(titleRow, " " + kind.title + " "), (49 - static_cast<int>(kind.title.size())) / 2 - 1) << titleRow;
-    EXPECT_EQ(Columns(rows[top + 2], left + 3, static_cast<int>(kind.firstLabel.size())), kind.firstLabel);
-    EXPECT_EQ(Columns(rows[top + 4], left + 3, static_cast<int>(kind.secondLabel.size())), kind.secondLabel);
+    EXPECT_EQ(ColumnIn(titleRow, " " + kind.title + " "),
+              (49 - static_cast<int>(kind.title.size())) / 2 - 1)
+        << titleRow;
+    EXPECT_EQ(Columns(rows[top + 2], left + 3, static_cast<int>(kind.firstLabel.size())),
+              kind.firstLabel);
+    EXPECT_EQ(Columns(rows[top + 4], left + 3, static_cast<int>(kind.secondLabel.size())),
+              kind.secondLabel);
     // The input lines are 25 columns from column 21, the text after one arrow column.
     EXPECT_EQ(Columns(rows[top + 2], left + 22, 24), "*.*" + std::string(21, ' '));
     EXPECT_EQ(Columns(rows[top + 4], left + 22, 24), "given" + std::string(19, ' '));

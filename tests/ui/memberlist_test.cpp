@@ -1,11 +1,10 @@
 // The rows the archive window's list shows: order, filter, marks, folders and
 // type-ahead find, on an index built in memory.
-#include <gtest/gtest.h>
+#include "ui/memberlist.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "ui/memberlist.h"
 
 namespace {
 
@@ -39,11 +38,13 @@ TEST(MemberList, SortsByNameSizeAndPosition) {
   EXPECT_EQ(Shown(list), (std::vector<std::string>{"maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt",
                                                    "sound/env/wind.wav", "sound/hit.wav"}));
   list.SetSort(TSortKey::size);
-  EXPECT_EQ(Shown(list), (std::vector<std::string>{"sound/env/wind.wav", "sound/hit.wav", "readme.txt",
-                                                   "maps/e1m1.bsp", "maps/e1m2.bsp"}));
+  EXPECT_EQ(Shown(list),
+            (std::vector<std::string>{"sound/env/wind.wav", "sound/hit.wav", "readme.txt",
+                                      "maps/e1m1.bsp", "maps/e1m2.bsp"}));
   list.SetSort(TSortKey::position);
-  EXPECT_EQ(Shown(list), (std::vector<std::string>{"maps/e1m2.bsp", "sound/hit.wav", "sound/env/wind.wav",
-                                                   "maps/e1m1.bsp", "readme.txt"}));
+  EXPECT_EQ(Shown(list),
+            (std::vector<std::string>{"maps/e1m2.bsp", "sound/hit.wav", "sound/env/wind.wav",
+                                      "maps/e1m1.bsp", "readme.txt"}));
   EXPECT_EQ(list.RowOfPlace(0), 3);  // maps/e1m1.bsp
 }
 
@@ -52,8 +53,9 @@ TEST(MemberList, DiskOrderPutsMembersWithoutARankLast) {
   list.Reset(&sample);
   list.SetDiskRanks({1, 0, -1, 2, -1});
   list.SetSort(TSortKey::disk);
-  EXPECT_EQ(Shown(list), (std::vector<std::string>{"maps/e1m2.bsp", "maps/e1m1.bsp", "sound/env/wind.wav",
-                                                   "readme.txt", "sound/hit.wav"}));
+  EXPECT_EQ(Shown(list),
+            (std::vector<std::string>{"maps/e1m2.bsp", "maps/e1m1.bsp", "sound/env/wind.wav",
+                                      "readme.txt", "sound/hit.wav"}));
 }
 
 TEST(MemberList, FilterKeepsWholeNameMatchesInTheChosenOrder) {

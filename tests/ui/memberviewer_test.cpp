@@ -1,15 +1,15 @@
 // The viewer: Enter or a double click on a member opens it in a window of its
 // own, as text, hex dump, picture or header summary.
-#include <gtest/gtest.h>
+#include "ui/memberviewer.h"
 
+#include <gtest/gtest.h>
 #include <string>
 
 #include "app/app_fixture.h"
+#include "command/pakcommands.h"
 #include "command/session.h"
 #include "framework/desktop.h"
-#include "command/pakcommands.h"
 #include "media/colour.h"
-#include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -39,7 +39,8 @@ class MemberViewerTest : public AppTest {
   }
   static std::string PaletteLump() {
     std::string palette;
-    for (int i = 0; i < 256; ++i) palette += std::string{char(i == 1 ? 255 : 0), 0, char(i == 2 ? 255 : 0)};
+    for (int i = 0; i < 256; ++i)
+      palette += std::string{char(i == 1 ? 255 : 0), 0, char(i == 2 ? 255 : 0)};
     return palette;
   }
 };
@@ -91,7 +92,9 @@ TEST_F(MemberViewerTest, HTogglesTheHexDump) {
 }
 
 TEST_F(MemberViewerTest, Utf8AndCodePage437TextsShowTheirCharacters) {
-  OpenMember({{"cp.txt", "\xC9\xCD\xBB caf\x82\n"}, {"u.txt", "caf\xC3\xA9 \xE2\x96\x80\x01 and some forty bytes of plain text\n"}}, 0);
+  OpenMember({{"cp.txt", "\xC9\xCD\xBB caf\x82\n"},
+              {"u.txt", "caf\xC3\xA9 \xE2\x96\x80\x01 and some forty bytes of plain text\n"}},
+             0);
   EXPECT_NE(Row(2).find(" cp.txt (CP437) "), std::string::npos) << Row(2);
   EXPECT_EQ(ViewerRow(1).substr(0, std::string("╔═╗ café ").size()), "╔═╗ café ");
   Screen().PushKey(kbEsc);
@@ -121,7 +124,8 @@ TEST_F(MemberViewerTest, PicturesAreDrawnInUpperHalfBlocksWithTheArchivePalette)
   TMemberViewerWindow* viewer =
       OpenMember({{"gfx/palette.lmp", PaletteLump()}, {"gfx/pic.lmp", Lmp(4, 3, pixels)}}, 1);
   ASSERT_NE(viewer, nullptr);
-  EXPECT_NE(Row(2).find(" gfx/pic.lmp (4x3, palette gfx/palette.lmp) "), std::string::npos) << Row(2);
+  EXPECT_NE(Row(2).find(" gfx/pic.lmp (4x3, palette gfx/palette.lmp) "), std::string::npos)
+      << Row(2);
   // 72 x 19 cells hold it as 50 x 38 pixels, centred: columns 15 to 64 of the
   // screen, rows 3 to 21; source row 1 starts at pixel 13, the lower half of row 6.
   const int red = NearestBasic16({255, 0, 0}), blue = NearestBasic16({0, 0, 255});
@@ -190,7 +194,8 @@ TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) 
   EXPECT_EQ(viewer->View().Document().Name(), "b.txt");
   CurrentWindow()->Close();
   int viewers = 0;
-  TProgram::DeskTop->ForEach([&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
+  TProgram::DeskTop->ForEach(
+      [&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
   EXPECT_EQ(viewers, 0);
 }
 
@@ -200,11 +205,13 @@ TEST_F(MemberViewerTest, AViewerWhoseMemberIsDeletedMovedOrReplacedCloses) {
   std::string big;
   for (int i = 1; big.size() < 200000; ++i) big += "line " + std::to_string(i) + "\n";
   WriteFile("c.txt", "c\n");
-  TMemberViewerWindow* viewer = OpenMember({{"a.bin", std::string(100000, 'a')}, {"big.txt", big}, {"c.txt", "c\n"}}, 1);
+  TMemberViewerWindow* viewer =
+      OpenMember({{"a.bin", std::string(100000, 'a')}, {"big.txt", big}, {"c.txt", "c\n"}}, 1);
   ASSERT_NE(viewer, nullptr);
   auto viewerCount = [] {
     int viewers = 0;
-    TProgram::DeskTop->ForEach([&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
+    TProgram::DeskTop->ForEach(
+        [&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
     return viewers;
   };
   ExecuteCommand("DELETE a.bin");  // big.txt stays where it is

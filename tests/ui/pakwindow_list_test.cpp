@@ -1,8 +1,7 @@
 // The archive window's list at work: marks, filter, sort, folders and
 // type-ahead find, by keys and by mouse, as the screen shows them.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -264,7 +263,8 @@ TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpackEach) {
 
   // Played back, the two lines write the same two files and no other.
   std::filesystem::remove_all("out");
-  for (const std::string& line : {journal[journal.size() - 2], journal.back()}) ExecuteCommand(line);
+  for (const std::string& line : {journal[journal.size() - 2], journal.back()})
+    ExecuteCommand(line);
   EXPECT_EQ(ReadFile("out/maps/e1m2.bsp"), std::string(70, 'n'));
   EXPECT_EQ(ReadFile("out/sound/hit.wav"), std::string(10, 'h'));
   EXPECT_FALSE(std::filesystem::exists("out/readme.txt"));
@@ -282,7 +282,8 @@ TEST_F(PakListTest, AMarkedNameThatWouldTakeOthersIsSkippedWithAnErrorLine) {
   Screen().PushKey(kbEnter);
   Run();
   const std::vector<std::string> lines = ConsoleLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : a*.txt names other members too; it was skipped"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Error : a*.txt names other members too; it was skipped"),
             lines.end());
   EXPECT_TRUE(DryScreenShows("a*.txt names other")) << "in an error box too";
   EXPECT_FALSE(std::filesystem::exists("out/a*.txt"));
@@ -311,7 +312,8 @@ TEST_F(PakListTest, DelOfMarkedMembersDeletesEachAndJournalsADeleteEach) {
   EXPECT_EQ(List().Range, 2);
   EXPECT_EQ(Name(0), "readme.txt          ");
   EXPECT_EQ(Name(1), "sound/hit.wav       ");
-  EXPECT_NE(RowText(23, 0, 80).find(" 2 members, 30 bytes"), std::string::npos) << RowText(23, 0, 80);
+  EXPECT_NE(RowText(23, 0, 80).find(" 2 members, 30 bytes"), std::string::npos)
+      << RowText(23, 0, 80);
   const std::vector<std::string> journal = JournalLines(Session());
   ASSERT_GE(journal.size(), 3u);
   const std::vector<std::string> deletes(journal.end() - 3, journal.end());

@@ -1,22 +1,22 @@
 // The archive window: its column header, its list lines, and what opening and
 // closing it does to the file, the console and the commands.
-#include <gtest/gtest.h>
+#include "ui/pakwindow.h"
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
+#include <sys/resource.h>
 
 #include "app/app_fixture.h"
 #include "command/interpreter.h"
-#include "command/session.h"
 #include "command/pakcommands.h"
+#include "command/session.h"
 #include "ui/archivewindows.h"
-#include "ui/pakwindow.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ TEST(OverlayTextTest, WritesInsideTheFieldOnly) {
     int column;
     std::string result;
   };
-  for (const Case& c : {Case{0, "AB    "}, Case{1, " AB   "}, Case{5, "     A"}, Case{6, "      "}}) {
+  for (const Case& c :
+       {Case{0, "AB    "}, Case{1, " AB   "}, Case{5, "     A"}, Case{6, "      "}}) {
     EXPECT_EQ(OverlayText("      ", "AB", c.column), c.result) << c.column;
   }
 }
@@ -33,7 +34,8 @@ TEST(OverlayTextTest, WritesInsideTheFieldOnly) {
 TEST(PakColumnHeaderTest, HeadingsStandOverTheirColumns) {
   const std::string header = PakColumnHeader();
   ASSERT_EQ(header.size(), 77u);
-  EXPECT_EQ(header, " Filename" + std::string(49, ' ') + "Startpos" + std::string(4, ' ') + "Size   ");
+  EXPECT_EQ(header,
+            " Filename" + std::string(49, ' ') + "Startpos" + std::string(4, ' ') + "Size   ");
 }
 
 TEST(PakListLineTest, NameLeftAndNumbersRightInFixedColumns) {
@@ -53,7 +55,8 @@ TEST(PakListLineTest, NameLeftAndNumbersRightInFixedColumns) {
       {entry(std::string(56, 'N'), 12, 0), std::string(56, 'N') + "       12        0"},
       // Nine digits widen the size column rather than lose the first one.
       {entry("BIG", 12, 123456789), "BIG" + std::string(53, ' ') + "       12 123456789"},
-      {entry("DIR/SUB/A.TXT", -1, 5), "DIR/SUB/A.TXT" + std::string(43, ' ') + "       -1        5"},
+      {entry("DIR/SUB/A.TXT", -1, 5),
+       "DIR/SUB/A.TXT" + std::string(43, ' ') + "       -1        5"},
   };
   for (const Case& c : cases) EXPECT_EQ(PakListLine(c.entry), c.line);
 }
@@ -193,7 +196,8 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
     const std::vector<std::string> lines = CommandLines();
     if (std::count(lines.begin(), lines.end(), "Error : write error (RO.PAK)") != 3)
       return "not one error line each for the add, the delete and the rename";
-    if (std::find(lines.begin(), lines.end(), "Deleting member A") != lines.end()) return "the delete was reported as done";
+    if (std::find(lines.begin(), lines.end(), "Deleting member A") != lines.end())
+      return "the delete was reported as done";
     if (CurrentWindow()->ListBox->Range != 1) return "the list lost the member";
     if (ReadFile("OUT/A") != "a") return "the member was not extracted";
     ExecuteCommand("CLOSE");
@@ -260,8 +264,10 @@ TEST_F(PakWindowTest, AQuitWhoseWriteBackFailsKeepsTheProgramRunningUntilThereIs
     ExecuteCommand("REC");
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("QUIT");  // the save dialog waits in vain and is cancelled
-    if (CommandLines().back() != "Error : write error (G.PAK)") return "no error line naming the archive";
-    if (Session().QuitRequested) return "the program is ending although the archive was not written";
+    if (CommandLines().back() != "Error : write error (G.PAK)")
+      return "no error line naming the archive";
+    if (Session().QuitRequested)
+      return "the program is ending although the archive was not written";
     if (CurrentWindow() == nullptr || Session().Current()->File().Index().Count() != 2)
       return "the window or the new member is gone";
     if (!Session().Recording()) return "the recording stopped";
@@ -287,8 +293,7 @@ TEST_F(PakWindowTest, ATerminalThatShrinksAndGrowsBackGivesTheWholeHeaderAndList
   const std::string line = Row(3);
   // Each way down ends at a smaller terminal, the last at one that has no
   // desktop row left, before the terminal grows back to 80x25.
-  const std::vector<std::vector<TPoint>> waysDown{
-      {{60, 20}}, {{30, 8}}, {{20, 6}, {5, 3}, {1, 1}}};
+  const std::vector<std::vector<TPoint>> waysDown{{{60, 20}}, {{30, 8}}, {{20, 6}, {5, 3}, {1, 1}}};
   for (const auto& wayDown : waysDown) {
     for (const TPoint size : wayDown) {
       Screen().Resize(size.X, size.Y);

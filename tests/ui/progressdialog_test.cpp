@@ -1,24 +1,24 @@
 // The progress window as the extraction drives it through the console
 // reporter: broadcasts in, the bar's cells and the status text on the screen out.
-#include <gtest/gtest.h>
+#include "ui/progressdialog.h"
+
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
-#include "support/headless_fixture.h"
-#include "runtime/displaytext.h"
 #include "framework/palette.h"
 #include "framework/screen.h"
 #include "ops/progressstream.h"
 #include "pak/pakfile.h"
+#include "runtime/displaytext.h"
+#include "support/headless_fixture.h"
 #include "ui/consolereporter.h"
-#include "ui/progressdialog.h"
 
 namespace {
 
@@ -190,8 +190,8 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
   }
   // The bar moves before every block, 5 % of its 55 cells each time, however
   // the blocks are grouped into writes; it is never full.
-  EXPECT_EQ(reporter.Seen, (std::vector<int>{0, 2, 5, 8, 11, 13, 16, 19, 22, 24, 27, 30, 33, 35, 38, 41, 44,
-                                             46, 49, 52}));
+  EXPECT_EQ(reporter.Seen, (std::vector<int>{0,  2,  5,  8,  11, 13, 16, 19, 22, 24,
+                                             27, 30, 33, 35, 38, 41, 44, 46, 49, 52}));
   EXPECT_EQ(ProgressDialog->Bar()->Value, (blocks - 1) * pakCopyBlockSize);
 
   // Without a window the stream is a plain file stream.

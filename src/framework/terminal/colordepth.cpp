@@ -9,10 +9,9 @@ namespace {
 
 // The PC (VGA) colours as RGB.
 constexpr TRgb kPcColors[16] = {
-    {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-    {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-    {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-    {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255},
+    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
+    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
+    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
 };
 
 // The six levels of each axis of xterm's colour cube.
@@ -62,7 +61,8 @@ int NearestXtermColor(TRgb c) {
   const int g = NearestLevel(c.G);
   const int b = NearestLevel(c.B);
   const int cube = 16 + 36 * r + 6 * g + b;
-  const TRgb cubeRgb{static_cast<std::uint8_t>(kCubeLevels[r]), static_cast<std::uint8_t>(kCubeLevels[g]),
+  const TRgb cubeRgb{static_cast<std::uint8_t>(kCubeLevels[r]),
+                     static_cast<std::uint8_t>(kCubeLevels[g]),
                      static_cast<std::uint8_t>(kCubeLevels[b])};
   // The grey ramp: 232 + i is 8 + 10 i on every axis.
   const int mean = (c.R + c.G + c.B) / 3;
@@ -72,8 +72,9 @@ int NearestXtermColor(TRgb c) {
 }
 
 std::string DirectColorSequence(TRgb fg, TRgb bg) {
-  return "\033[38;2;" + std::to_string(fg.R) + ";" + std::to_string(fg.G) + ";" + std::to_string(fg.B) +
-         ";48;2;" + std::to_string(bg.R) + ";" + std::to_string(bg.G) + ";" + std::to_string(bg.B) + "m";
+  return "\033[38;2;" + std::to_string(fg.R) + ";" + std::to_string(fg.G) + ";" +
+         std::to_string(fg.B) + ";48;2;" + std::to_string(bg.R) + ";" + std::to_string(bg.G) + ";" +
+         std::to_string(bg.B) + "m";
 }
 
 TRgb PcColorRgb(int pc) { return kPcColors[pc & 15]; }

@@ -1,17 +1,23 @@
 #include "framework/terminal/keydecoder.h"
 
-
 // curses last: its macros would clash with names above.
 #include <curses.h>
 
 const TExtendedKeyName kExtendedKeyNames[] = {
-    {"kLFT5", {kbCtrlLeft, kbCtrlShift}}, {"kRIT5", {kbCtrlRight, kbCtrlShift}},
-    {"kHOM5", {kbCtrlHome, kbCtrlShift}}, {"kEND5", {kbCtrlEnd, kbCtrlShift}},
-    {"kPRV5", {kbCtrlPgUp, kbCtrlShift}}, {"kNXT5", {kbCtrlPgDn, kbCtrlShift}},
-    {"kDC5", {kbCtrlDel, kbCtrlShift}},   {"kIC5", {kbCtrlIns, kbCtrlShift}},
-    {"kUP2", {kbUp, kbShift}},            {"kDN2", {kbDown, kbShift}},
-    {"kLFT2", {kbLeft, kbShift}},         {"kRIT2", {kbRight, kbShift}},
-    {"kHOM2", {kbHome, kbShift}},         {"kEND2", {kbEnd, kbShift}},
+    {"kLFT5", {kbCtrlLeft, kbCtrlShift}},
+    {"kRIT5", {kbCtrlRight, kbCtrlShift}},
+    {"kHOM5", {kbCtrlHome, kbCtrlShift}},
+    {"kEND5", {kbCtrlEnd, kbCtrlShift}},
+    {"kPRV5", {kbCtrlPgUp, kbCtrlShift}},
+    {"kNXT5", {kbCtrlPgDn, kbCtrlShift}},
+    {"kDC5", {kbCtrlDel, kbCtrlShift}},
+    {"kIC5", {kbCtrlIns, kbCtrlShift}},
+    {"kUP2", {kbUp, kbShift}},
+    {"kDN2", {kbDown, kbShift}},
+    {"kLFT2", {kbLeft, kbShift}},
+    {"kRIT2", {kbRight, kbShift}},
+    {"kHOM2", {kbHome, kbShift}},
+    {"kEND2", {kbEnd, kbShift}},
 };
 const int kExtendedKeyNameCount = sizeof(kExtendedKeyNames) / sizeof(kExtendedKeyNames[0]);
 
@@ -74,7 +80,8 @@ std::optional<TEvent> DecodeKeyCode(int code, bool alt, const TExtendedKeys& ext
     case KEY_SIC: return Key(kbShiftIns, kbShift);
     default: break;
   }
-  if (auto it = extended.find(code); it != extended.end()) return Key(it->second.KeyCode, it->second.ShiftState);
+  if (auto it = extended.find(code); it != extended.end())
+    return Key(it->second.KeyCode, it->second.ShiftState);
   return std::nullopt;
 }
 
@@ -97,17 +104,20 @@ std::optional<TEvent> DecodeChar(int c, bool alt) {
   if (c >= 1 && c <= 26) return Key(static_cast<std::uint16_t>(c), kbCtrlShift);
   if (c >= 32 && c < 127) return Key(GetCharCode(static_cast<char>(c)));
   // A character typed beyond ASCII is text as it stands (C1 controls are no text).
-  if (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF)) return TEvent::Text(static_cast<char32_t>(c));
+  if (c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF))
+    return TEvent::Text(static_cast<char32_t>(c));
   return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<TEvent> DecodeKey(const TCursesKey& key, const TExtendedKeys& extended) {
-  return key.IsKeyCode ? DecodeKeyCode(key.Value, key.Alt, extended) : DecodeChar(key.Value, key.Alt);
+  return key.IsKeyCode ? DecodeKeyCode(key.Value, key.Alt, extended)
+                       : DecodeChar(key.Value, key.Alt);
 }
 
-std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state) {
+std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs,
+                                TMouseState& state) {
   const auto wheel = [&](int direction) {
     TEvent e = TEvent::MouseAt(evMouseWheel, where, 0);
     e.Mouse.Wheel = direction;
@@ -115,7 +125,8 @@ std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long no
   };
   const auto press = [&](std::uint8_t buttons, bool forceDouble) {
     TEvent e = TEvent::MouseAt(evMouseDown, where, buttons);
-    e.Mouse.Double = forceDouble || (where == state.LastPress && nowMs - state.LastPressMs <= kDoubleClickMs);
+    e.Mouse.Double =
+        forceDouble || (where == state.LastPress && nowMs - state.LastPressMs <= kDoubleClickMs);
     // A third press starts over rather than making another double click.
     state.LastPress = e.Mouse.Double ? TPoint{-1, -1} : where;
     state.LastPressMs = nowMs;
@@ -129,18 +140,22 @@ std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long no
     return TEvent::MouseAt(evMouseUp, where, state.Buttons);
   };
   const auto button = [&](mmask_t left, mmask_t right) -> std::uint8_t {
-    return static_cast<std::uint8_t>((bstate & left ? mbLeftButton : 0) | (bstate & right ? mbRightButton : 0));
+    return static_cast<std::uint8_t>((bstate & left ? mbLeftButton : 0) |
+                                     (bstate & right ? mbRightButton : 0));
   };
 
   if (bstate & BUTTON4_PRESSED) return wheel(mwUp);
   if (bstate & BUTTON5_PRESSED) return wheel(mwDown);
-  if (const std::uint8_t clicked = button(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED,
-                                          BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED)) {
+  if (const std::uint8_t clicked =
+          button(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED,
+                 BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED)) {
     const bool isDouble = bstate & (BUTTON1_DOUBLE_CLICKED | BUTTON3_DOUBLE_CLICKED);
     return {press(clicked, isDouble), release(clicked)};
   }
-  if (const std::uint8_t pressed = button(BUTTON1_PRESSED, BUTTON3_PRESSED)) return {press(pressed, false)};
-  if (const std::uint8_t released = button(BUTTON1_RELEASED, BUTTON3_RELEASED)) return {release(released)};
+  if (const std::uint8_t pressed = button(BUTTON1_PRESSED, BUTTON3_PRESSED))
+    return {press(pressed, false)};
+  if (const std::uint8_t released = button(BUTTON1_RELEASED, BUTTON3_RELEASED))
+    return {release(released)};
   if ((bstate & REPORT_MOUSE_POSITION) && state.Buttons) {
     state.Where = where;
     return {TEvent::MouseAt(evMouseMove, where, state.Buttons)};

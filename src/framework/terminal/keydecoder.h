@@ -58,7 +58,8 @@ constexpr long long kMouseAutoRepeatMs = 50;
 // The mouse events of one curses report (bstate of getmouse, cell, time in ms):
 // one for a press, release, drag or wheel turn; a press and a release for a
 // click that curses made of a quick burst; none for motion without a button.
-std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs, TMouseState& state);
+std::vector<TEvent> DecodeMouse(unsigned long bstate, TPoint where, long long nowMs,
+                                TMouseState& state);
 
 // The terminal reports a held button once; while it stays down, this makes the
 // repeats (evMouseAuto at the last reported cell) that keep a held scroll arrow

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/cp437.h"
-#include "runtime/displaytext.h"
 #include "framework/terminal/colordepth.h"
 #include "framework/terminal/keydecoder.h"
+#include "runtime/cp437.h"
+#include "runtime/displaytext.h"
 
 // curses last: its macros would clash with names above.
 #include <curses.h>
@@ -32,7 +32,8 @@ namespace {
 constexpr const char* kMouseDragOn = "\033[?1002h";
 // What every way out writes to the terminal: mouse reports off, normal screen,
 // cursor shown, colours reset.
-constexpr const char kResetSequence[] = "\033[?1002l\033[?1000l\033[?1006l\033[?1049l\033[?25h\033[0m";
+constexpr const char kResetSequence[] =
+    "\033[?1002l\033[?1000l\033[?1006l\033[?1049l\033[?25h\033[0m";
 
 // Between ESC and the next key, at most this long for it to count as Alt+key.
 constexpr int kAltPrefixMs = 30;
@@ -44,12 +45,12 @@ struct TKeySequence {
   int Code;
 };
 const TKeySequence kAlternativeKeys[] = {
-    {"\033[1~", KEY_HOME}, {"\033[7~", KEY_HOME}, {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},
-    {"\033[4~", KEY_END},  {"\033[8~", KEY_END},  {"\033[F", KEY_END},  {"\033OF", KEY_END},
-    {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},   {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-    {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-    {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},  {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-    {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},  {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
+    {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},  {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},
+    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},   {"\033[F", KEY_END},    {"\033OF", KEY_END},
+    {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+    {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+    {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+    {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
     {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
 };
 
@@ -81,11 +82,11 @@ void OnCrashSignal(int sig) {
 }
 
 void InstallSignalHandlers() {
-  struct sigaction terminate{};
+  struct sigaction terminate {};
   terminate.sa_handler = OnTerminateSignal;
   sigemptyset(&terminate.sa_mask);
   for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &terminate, nullptr);
-  struct sigaction crash{};
+  struct sigaction crash {};
   crash.sa_handler = OnCrashSignal;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
@@ -93,7 +94,8 @@ void InstallSignalHandlers() {
 }
 
 void RestoreDefaultSignals() {
-  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
+  for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    std::signal(sig, SIG_DFL);
 }
 
 class TTerminalScreen : public TScreenDriver {
@@ -166,7 +168,8 @@ class TTerminalScreen : public TScreenDriver {
   void Show(const std::vector<TScreenCell>& cells, TPoint cursor, bool cursorVisible) override {
     if (restored_) return;
     const TPoint size = Size();
-    if (cells.size() != static_cast<std::size_t>(size.X) * size.Y) return;  // a resize is on its way
+    if (cells.size() != static_cast<std::size_t>(size.X) * size.Y)
+      return;  // a resize is on its way
     if (shown_.size() != cells.size()) {
       shown_.assign(cells.size(), TScreenCell{0, {}, 0, {}, {}});
     }
@@ -182,7 +185,8 @@ class TTerminalScreen : public TScreenDriver {
         if (cell == shown_[i]) continue;
         changed = true;
         // Left to right: a wide character drawn over a cell is drawn before what follows it.
-        PutCell(y, x, cell, x > 0 ? &shown_[i - 1] : nullptr);  // curses places the last cell without scrolling
+        PutCell(y, x, cell,
+                x > 0 ? &shown_[i - 1] : nullptr);  // curses places the last cell without scrolling
         shown_[i] = cell;
       }
       if (changed && direct && depth_ == TColorDepth::Direct && utf8_) directRows.push_back(y);
@@ -236,7 +240,8 @@ class TTerminalScreen : public TScreenDriver {
         ungetch(static_cast<int>(next));
       } else if (nextKind == OK && next == 27) {
         unget_wch(next);
-      } else if (nextKind == OK && (next == '[' || next == 'O') && SkipUnknownSequence(static_cast<int>(next))) {
+      } else if (nextKind == OK && (next == '[' || next == 'O') &&
+                 SkipUnknownSequence(static_cast<int>(next))) {
         return false;
       } else if (nextKind == OK) {
         key = TCursesKey{false, static_cast<int>(next), true};
@@ -298,7 +303,8 @@ class TTerminalScreen : public TScreenDriver {
   int CellColours(const TScreenCell& cell, attr_t& attrs) {
     attrs = A_NORMAL;
     if (depth_ == TColorDepth::Monochrome) {
-      if ((cell.Attr >> 4) > (cell.Attr & 0x0F)) attrs |= A_REVERSE;  // the monochrome look of selected text
+      if ((cell.Attr >> 4) > (cell.Attr & 0x0F))
+        attrs |= A_REVERSE;  // the monochrome look of selected text
       return 0;
     }
     std::uint8_t attr = cell.Attr;
@@ -377,26 +383,61 @@ class TTerminalScreen : public TScreenDriver {
   // The terminal's own line graphics for the box and arrow characters.
   static chtype LineGraphic(std::uint8_t c) {
     switch (c) {
-      case 0xC4: case 0xCD: return ACS_HLINE;
-      case 0xB3: case 0xBA: return ACS_VLINE;
-      case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-      case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
-      case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
-      case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
-      case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
-      case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
-      case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
-      case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
-      case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
-      case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+      case 0xC4:
+      case 0xCD: return ACS_HLINE;
+      case 0xB3:
+      case 0xBA: return ACS_VLINE;
+      case 0xDA:
+      case 0xC9:
+      case 0xD5:
+      case 0xD6: return ACS_ULCORNER;
+      case 0xBF:
+      case 0xBB:
+      case 0xB8:
+      case 0xB7: return ACS_URCORNER;
+      case 0xC0:
+      case 0xC8:
+      case 0xD4:
+      case 0xD3: return ACS_LLCORNER;
+      case 0xD9:
+      case 0xBC:
+      case 0xBE:
+      case 0xBD: return ACS_LRCORNER;
+      case 0xC3:
+      case 0xCC:
+      case 0xC6:
+      case 0xC7: return ACS_LTEE;
+      case 0xB4:
+      case 0xB9:
+      case 0xB5:
+      case 0xB6: return ACS_RTEE;
+      case 0xC2:
+      case 0xCB:
+      case 0xD1:
+      case 0xD2: return ACS_TTEE;
+      case 0xC1:
+      case 0xCA:
+      case 0xCF:
+      case 0xD0: return ACS_BTEE;
+      case 0xC5:
+      case 0xCE:
+      case 0xD7:
+      case 0xD8: return ACS_PLUS;
+      case 0xB0:
+      case 0xB1:
+      case 0xB2: return ACS_CKBOARD;
       case 0xDB: return ACS_BLOCK;
       case 0x10: return ACS_RARROW;
       case 0x11: return ACS_LARROW;
-      case 0x1E: case 0x18: return ACS_UARROW;
-      case 0x1F: case 0x19: return ACS_DARROW;
+      case 0x1E:
+      case 0x18: return ACS_UARROW;
+      case 0x1F:
+      case 0x19: return ACS_DARROW;
       case 0xF8: return ACS_DEGREE;
       case 0xF1: return ACS_PLMINUS;
-      case 0xFA: case 0xF9: case 0xFE: return ACS_BULLET;
+      case 0xFA:
+      case 0xF9:
+      case 0xFE: return ACS_BULLET;
       default: return 0;
     }
   }
@@ -417,7 +458,8 @@ class TTerminalScreen : public TScreenDriver {
       return false;
     }
     // Parameter and intermediate bytes up to the final byte.
-    for (int count = 0; count < 32 && kind == OK && !(c >= 0x40 && c <= 0x7E); ++count) kind = wget_wch(stdscr, &c);
+    for (int count = 0; count < 32 && kind == OK && !(c >= 0x40 && c <= 0x7E); ++count)
+      kind = wget_wch(stdscr, &c);
     return true;
   }
 
@@ -427,7 +469,8 @@ class TTerminalScreen : public TScreenDriver {
     while (getmouse(&me) == OK) burst.push_back(me);
     const long long now = NowMs();
     for (auto it = burst.rbegin(); it != burst.rend(); ++it)
-      for (const TEvent& decoded : DecodeMouse(it->bstate, {it->x, it->y}, now, mouse_)) pending_.push_back(decoded);
+      for (const TEvent& decoded : DecodeMouse(it->bstate, {it->x, it->y}, now, mouse_))
+        pending_.push_back(decoded);
     return TakePending(event);
   }
 
@@ -482,7 +525,10 @@ std::unique_ptr<TScreenDriver> MakeTerminalScreen() {
   FILE* out = inFd >= 0 ? fdopen(fd, "w") : nullptr;
   FILE* in = out ? fdopen(inFd, "r") : nullptr;
   if (!in) {
-    if (out) std::fclose(out); else close(fd);
+    if (out)
+      std::fclose(out);
+    else
+      close(fd);
     if (inFd >= 0) close(inFd);
     return nullptr;
   }
