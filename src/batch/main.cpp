@@ -15,10 +15,17 @@ namespace {
 
 constexpr int usageStatus = 2;
 
-}  // namespace
+// A run's status, once standard output has taken what it was given: output
+// that could not be written (a full disk, a closed pipe) fails the run, and
+// says so on standard error, since nothing on standard output can.
+int Finished(int status) {
+  std::cout.flush();
+  if (std::cout.good()) return status;
+  std::cerr << "pakrun: standard output could not be written\n";
+  return status == 0 ? 1 : status;
+}
 
-int main(int argc, char** argv) {
-  const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+int RunMode(const TBatchOptions& options) {
   switch (options.Mode) {
     case TBatchOptions::TMode::Help: std::cout << BatchUsageText(); return 0;
     case TBatchOptions::TMode::Version: std::cout << BatchVersionText; return 0;
@@ -45,4 +52,11 @@ int main(int argc, char** argv) {
     return signals.EndByCaughtSignal();
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  return Finished(RunMode(options));
 }

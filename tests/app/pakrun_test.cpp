@@ -301,10 +301,22 @@ TEST_F(PakrunTest, ListOfAMissingOrDamagedArchiveIsAnErrorAndCreatesNothing) {
 TEST_F(PakrunTest, StandardOutputThatCannotBeWrittenFailsTheRunAndTheListing) {
   WriteFile("game.pak", PakBytes({{"HELLO.TXT", "hello\n"}}));
   // /dev/full takes no byte: every line is lost.
+  // Each run fails, and says why on standard error, the one place left to say it.
+  const std::string lost = "pakrun: standard output could not be written\n";
   const TRun run = Wait(Spawn({"-c", "OPEN game.pak", "-c", "INFO"}, "/dev/full"));
   EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, lost);
   const TRun list = Wait(Spawn({"--list", "game.pak"}, "/dev/full"));
   EXPECT_EQ(list.Status, 1);
+  EXPECT_EQ(list.Err, lost);
+  const TRun help = Wait(Spawn({"--help"}, "/dev/full"));
+  EXPECT_EQ(help.Status, 1);
+  EXPECT_EQ(help.Err, lost);
+  // --diff keeps its status 2 for trouble, as diff does.
+  WriteFile("other.pak", PakBytes({{"HELLO.TXT", "other\n"}}));
+  const TRun diff = Wait(Spawn({"--diff", "game.pak", "other.pak"}, "/dev/full"));
+  EXPECT_EQ(diff.Status, 2);
+  EXPECT_EQ(diff.Err, lost);
 }
 
 // Member names may hold any byte; none below 32 reaches a terminal raw.
