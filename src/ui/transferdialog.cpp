@@ -56,20 +56,20 @@ TTransferDialog::TTransferDialog(std::string_view title, std::string_view firstL
   Palette = dpBlueDialog;
 
   const int right = histories ? inputRight - historyWidth + 2 : inputRight;
+  // One line of the dialog: its input line, its label and, when asked for, its history list.
+  const auto insertLine = [&](int row, std::string_view label,
+                              std::optional<std::uint8_t> historyId) {
+    auto* line = new TInputLine(TRect(inputLeft, row, right, row + 1), TTransferRecord::maxText);
+    Insert(line);
+    Insert(new TLabel(TRect(labelLeft, row, labelRight, row + 1), label, line));
+    if (historyId)
+      Insert(new THistory(TRect(right, row, right + historyWidth, row + 1), line, *historyId));
+    return line;
+  };
   first_ =
-      new TInputLine(TRect(inputLeft, firstRow, right, firstRow + 1), TTransferRecord::maxText);
-  Insert(first_);
-  Insert(new TLabel(TRect(labelLeft, firstRow, labelRight, firstRow + 1), firstLabel, first_));
-  if (histories)
-    Insert(new THistory(TRect(right, firstRow, right + historyWidth, firstRow + 1), first_,
-                        histories->First));
-  second_ =
-      new TInputLine(TRect(inputLeft, secondRow, right, secondRow + 1), TTransferRecord::maxText);
-  Insert(second_);
-  Insert(new TLabel(TRect(labelLeft, secondRow, labelRight, secondRow + 1), secondLabel, second_));
-  if (histories)
-    Insert(new THistory(TRect(right, secondRow, right + historyWidth, secondRow + 1), second_,
-                        histories->Second));
+      insertLine(firstRow, firstLabel, histories ? std::optional(histories->First) : std::nullopt);
+  second_ = insertLine(secondRow, secondLabel,
+                       histories ? std::optional(histories->Second) : std::nullopt);
 
   const auto okRight = static_cast<int>(okTitle.size()) + okWidthExtra;
   Insert(new TButton(TRect(okLeft, buttonTop, okRight, buttonBottom), okTitle, cmOK, bfDefault));
