@@ -10,6 +10,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include "runtime/writebehind.h"
+
 void TStream::Error(int status, int info) {
   if (Status != stOk) return;
   Status = status;
@@ -212,6 +214,7 @@ TDosStream::~TDosStream() {
   // Reserved space that no write filled would stay allocated behind the end of
   // the file. Cutting at the current size gives it back, and with it what a
   // reservation of a session that was killed left there.
+  sender_.reset();
   struct stat info {};
   if (reserved_ && ::fstat(handle_, &info) == 0) (void)::ftruncate(handle_, info.st_size);
   ::close(handle_);
@@ -292,8 +295,17 @@ void TDosStream::SendWritten(std::int64_t writeStart) {
   if (writeStart != unsentEnd_) unsentFrom_ = writeStart;
   unsentEnd_ = pos_;
   if (unsentEnd_ - unsentFrom_ < sendSize) return;
-  // Only starts the writing; errors surface at the flush, which waits for it.
-  (void)::sync_file_range(handle_, unsentFrom_, unsentEnd_ - unsentFrom_, SYNC_FILE_RANGE_WRITE);
+  // Starting the disk's writing can block the caller until the disk's queue
+  // has room, for as long as the copy of a few MiB takes: on a thread of its
+  // own that time goes to the next writes instead.
+  if (!sender_ && !senderFailed_) {
+    sender_ = TWriteBehindSender::Start(handle_);
+    senderFailed_ = !sender_;
+  }
+  if (sender_)
+    sender_->Send(unsentFrom_, unsentEnd_);
+  else
+    TWriteBehindSender::SendNow(handle_, unsentFrom_, unsentEnd_);
   unsentFrom_ = unsentEnd_;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+class TWriteBehindSender;
+
 // Open modes, with the numbers of the DOS calls they stand for.
 constexpr std::uint16_t stCreate = 0x3C00;     // create, or cut an existing file to 0 bytes
                                                // (never one reached through a symbolic link)
@@ -52,7 +54,8 @@ class TStream {
   // back when the stream closes, so the file ends up exactly as long as written.
   virtual void Reserve(std::int64_t length) { (void)length; }
   // What is written from now on will be flushed: it goes to disk as it comes,
-  // so that a flush has little left to wait for.
+  // so that a flush has little left to wait for. The disk is fed from a
+  // thread of the stream's own, so that the writes go on meanwhile.
   virtual void WriteBehind() {}
 
   // Clears the error state.
@@ -106,8 +109,8 @@ class TDosStream : public TStream {
   bool Commit(const std::function<bool()>& mayReplace = {});
 
  private:
-  // With write-behind on, starts writing to disk the run of bytes just written
-  // once it is a few MiB long.
+  // With write-behind on, has the disk start writing the run of bytes just
+  // written once it is a few MiB long.
   void SendWritten(std::int64_t writeStart);
   void OpenReplacement(const std::string& path);
   // For stReplace: links the file without a name under name; false with errno
@@ -147,6 +150,10 @@ class TDosStream : public TStream {
   // The run of consecutive bytes written but not yet sent to disk.
   std::int64_t unsentFrom_ = 0;
   std::int64_t unsentEnd_ = 0;
+  // Started at the first run sent; the stream sends itself when no thread
+  // could be started. Ends before the file is closed.
+  std::unique_ptr<TWriteBehindSender> sender_;
+  bool senderFailed_ = false;
 };
 
 // Opens a C stream on path, to read ("rb") or to write ("wb", created or
