@@ -1,9 +1,13 @@
 #include "ops/extract.h"
 
+#include <memory>
+#include <utility>
+
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progressstream.h"
 #include "ops/wildcard.h"
+#include "ops/writequeue.h"
 #include "pak/pakerror.h"
 #include "runtime/termination.h"
 
@@ -13,10 +17,88 @@ constexpr char separator = '/';
 // The longest destination path; a longer one is refused rather than cut.
 constexpr std::size_t maxPathLength = 255;
 
+// A small member on its way to its file, with the lines and outcomes of
+// ExtractMember, in its order.
+class TQueuedExtract : public TQueuedWrite {
+ public:
+  TQueuedExtract(TArchive& archive, std::string memberName, std::string destination,
+                 std::int64_t length, TMemberBytes member)
+      : archive_(archive),
+        memberName_(std::move(memberName)),
+        destination_(std::move(destination)),
+        length_(length),
+        member_(std::move(member)) {}
+
+  void Begin(TReporter& reporter) override {
+    reporter.ProgressText(FormatText(txFileToDir, {memberName_, destination_}));
+    reporter.ProgressTotal(length_);
+    reporter.Report(TReportKind::Progress,
+                    FormatText(txExtractingFile, {memberName_, destination_}));
+  }
+
+  void Write() override {
+    output_ = std::make_unique<TDosStream>(destination_, stReplace);
+    if (output_->Status != stOk) {
+      state_ = TState::NotCreated;
+    } else if (member_.Outcome != pakOk) {
+      state_ = TState::NotRead;
+    } else {
+      if (!member_.Bytes.empty())
+        output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
+      if (output_->Status != stOk)
+        state_ = TState::NotWritten;
+      else if (output_->CommitUnderNewName())
+        state_ = TState::Done;
+      else
+        state_ = TState::NameTaken;
+    }
+    member_.Bytes = {};
+    // Only a file whose name is taken waits, still open, for the replace.
+    if (state_ != TState::NameTaken) output_.reset();
+  }
+
+  void Finish(TReporter& reporter) override {
+    switch (state_) {
+      case TState::NotCreated:
+        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination_}));
+        break;
+      case TState::NotRead: ReportPakError(reporter, member_.Outcome, memberName_); break;
+      case TState::NotWritten:
+        reporter.ProgressValue(0);
+        ReportPakError(reporter, pakWriteError, destination_);
+        break;
+      case TState::Done:
+        if (length_ > 0) reporter.ProgressValue(0);
+        break;
+      case TState::NameTaken:
+        if (length_ > 0) reporter.ProgressValue(0);
+        if (output_->Commit([&] { return !archive_.IsOpenArchiveFile(destination_); })) break;
+        if (output_->Status == stInitError) {
+          reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination_}));
+        } else {
+          ReportPakError(reporter, pakWriteError, destination_);
+        }
+        break;
+    }
+    output_.reset();
+    reporter.ProgressTotal(0);
+  }
+
+ private:
+  enum class TState { NotCreated, NotRead, NotWritten, Done, NameTaken };
+  TArchive& archive_;
+  const std::string memberName_;
+  const std::string destination_;
+  const std::int64_t length_;
+  TMemberBytes member_;
+  std::unique_ptr<TDosStream> output_;
+  TState state_ = TState::NotCreated;
+};
+
 }  // namespace
 
 void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,
-                  std::string directory) {
+                  std::string directory, unsigned threads) {
   StripControlChars(directory);
   // A text of nothing but control characters (a stray tab) means the current
   // folder, never the root that a lone '/' would name.
@@ -24,32 +106,38 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   if (directory.back() != separator) directory += separator;
   reporter.BeginProgress(TextEntry(txProgressTitle));
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {wildcard, directory}));
+  TWriteQueue queue(reporter, threads);
   // By position, and on a copy of each entry: an error box runs an event loop
   // while the walk waits, and nothing in it may leave the walk on a stale entry.
   // A program told to end (a signal) stops after the member at hand.
   const TPakIndex& index = archive.Index();
   for (int i = 0; i < index.Count() && !TerminationRequested(); ++i) {
     const TPakEntry entry = index.At(i);
-    ExtractEntry(archive, reporter, entry, wildcard, directory);
+    const std::string memberName = PakToDosName(entry.Name);
+    const std::string baseName = StripPath(memberName);
+    if (!MatchesMemberWildcard(baseName, wildcard)) {
+      queue.Say([skipped = FormatText(txWasSkipped, {memberName})](TReporter& lines) {
+        lines.Report(TReportKind::Skip, skipped);
+        lines.ProgressText(skipped);
+      });
+      continue;
+    }
+    const std::string destination = directory + baseName;
+    if (IsSmallMember(entry) && destination.size() <= maxPathLength) {
+      queue.Hand(std::make_unique<TQueuedExtract>(archive, memberName, destination, entry.Length,
+                                                  ReadSmallMember(archive, entry)),
+                 destination);
+      continue;
+    }
+    // A large member is copied here block by block, its bar moving.
+    queue.Drain();
+    reporter.ProgressText(FormatText(txFileToDir, {memberName, destination}));
+    reporter.ProgressTotal(entry.Length);
+    ExtractMember(archive, reporter, entry, memberName, destination);
+    reporter.ProgressTotal(0);
   }
+  queue.Drain();
   reporter.EndProgress();
-}
-
-void ExtractEntry(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
-                  const std::string& wildcard, const std::string& directory) {
-  const std::string memberName = PakToDosName(entry.Name);
-  const std::string baseName = StripPath(memberName);
-  if (!MatchesMemberWildcard(baseName, wildcard)) {
-    const std::string skipped = FormatText(txWasSkipped, {memberName});
-    reporter.Report(TReportKind::Skip, skipped);
-    reporter.ProgressText(skipped);
-    return;
-  }
-  const std::string destination = directory + baseName;
-  reporter.ProgressText(FormatText(txFileToDir, {memberName, destination}));
-  reporter.ProgressTotal(entry.Length);
-  ExtractMember(archive, reporter, entry, memberName, destination);
-  reporter.ProgressTotal(0);
 }
 
 void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,

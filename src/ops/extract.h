@@ -9,17 +9,16 @@
 #include "ops/archive.h"
 #include "ops/report.h"
 #include "pak/pakformat.h"
+#include "runtime/workpool.h"
 
 // Control characters are taken out of directory, nothing left means "./", and a
 // '/' is appended unless it ends in one; then every entry is visited, whatever
 // fails on the way, unless the program is told to end (the walk then stops
 // between two members).
+// The files of small members are made on threads threads of a work pool (none:
+// on this thread, by the same code), the lines given out in the walk's order.
 void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,
-                  std::string directory);
-// One step of the walk: reports a member whose base name does not match as
-// skipped, and extracts one that does into directory (which ends in '/').
-void ExtractEntry(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
-                  const std::string& wildcard, const std::string& directory);
+                  std::string directory, unsigned threads = TWorkPool::DefaultThreads());
 // Writes the entry's bytes into a new file that replaces destination once it is
 // whole, reporting the bytes as they go; a failure leaves what stood there as
 // it was. memberName is the entry's name as the console shows it. A

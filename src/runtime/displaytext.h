@@ -48,3 +48,8 @@ std::size_t ColumnOffset(std::string_view text, int column);
 std::string FitToWidth(std::string_view text, int width);
 
 std::string EncodeUtf8(char32_t c);
+
+// The text with its case folded (and its characters composed), as a file
+// system that ignores case compares names: "Ä.TXT" and "ä.txt" fold alike.
+// Bytes that are not UTF-8 are folded as ASCII only.
+std::string FoldCase(std::string_view text);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -115,18 +116,29 @@ TDosStream::TDosStream(const std::string& fileName, std::uint16_t mode) {
   if (statusFlags >= 0) (void)::fcntl(handle_, F_SETFL, statusFlags & ~O_NONBLOCK);
 }
 
+TDosStream::TDosStream(int folderFd, const std::string& name, std::uint16_t mode) {
+  ReportFileSizeLimitAsWriteError();
+  if (mode != stReplace) {
+    Error(stInitError, EINVAL);
+    return;
+  }
+  folder_ = folderFd;
+  OpenReplacement(name);
+}
+
 void TDosStream::OpenReplacement(const std::string& path) {
   target_ = path;
   // A file without a name leaves nothing behind if the program dies while
   // writing it; where the file system cannot make one, a temporary name does.
   // What stands at the path is looked at only at Commit, and only when the
   // name is taken: a new name costs no look.
-  handle_ = ::open(FolderOf(path).c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
+  const std::string folder = folder_ == AT_FDCWD ? FolderOf(path) : ".";
+  handle_ = ::openat(folder_, folder.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0666);
   if (handle_ < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     for (unsigned attempt = 0; handle_ < 0 && attempt < temporaryAttempts; ++attempt) {
       temporary_ = TemporaryName(path, attempt);
-      handle_ =
-          ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      handle_ = ::openat(folder_, temporary_.c_str(),
+                         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (handle_ < 0 && errno != EEXIST) break;
     }
     if (handle_ < 0) temporary_.clear();
@@ -138,21 +150,21 @@ bool TDosStream::LinkUnder(const std::string& name) {
   // Linking the descriptor itself is one lookup less than through its /proc
   // name; kernels that allow it only with CAP_DAC_READ_SEARCH refuse it with
   // ENOENT, and are then asked through /proc from the first success on.
-  static bool descriptorLinks = true;
-  if (descriptorLinks) {
-    if (::linkat(handle_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  // Streams on several threads share what was learnt.
+  static std::atomic<bool> descriptorLinks{true};
+  if (descriptorLinks.load(std::memory_order_relaxed)) {
+    if (::linkat(handle_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno != ENOENT) return false;
   }
   const std::string self = "/proc/self/fd/" + std::to_string(handle_);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
-    return false;
-  descriptorLinks = false;
+  if (::linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return false;
+  descriptorLinks.store(false, std::memory_order_relaxed);
   return true;
 }
 
 bool TDosStream::PlaceUnderNewName() {
   if (temporary_.empty()) return LinkUnder(target_);
-  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
+  if (::renameat2(folder_, temporary_.c_str(), folder_, target_.c_str(), RENAME_NOREPLACE) == 0) {
     temporary_.clear();
     return true;
   }
@@ -161,22 +173,25 @@ bool TDosStream::PlaceUnderNewName() {
   return false;
 }
 
-bool TDosStream::Commit(const std::function<bool()>& mayReplace) {
+bool TDosStream::CommitUnderNewName() {
   if (Status != stOk) return false;
   if (target_.empty() || committed_) return true;
   if (PlaceUnderNewName()) {
     committed_ = true;
     return true;
   }
-  if (errno != EEXIST) {
-    Error(stWriteError, errno);
-    return false;
-  }
+  if (errno != EEXIST) Error(stWriteError, errno);
+  return false;
+}
+
+bool TDosStream::Commit(const std::function<bool()>& mayReplace) {
+  if (CommitUnderNewName()) return true;
+  if (Status != stOk) return false;
   // The name is taken: only a regular file there is replaced, by a rename, and
   // only when the caller agrees; a link cannot replace, so the file gets a
   // temporary name first.
   struct stat info {};
-  if (::lstat(target_.c_str(), &info) == 0) {
+  if (::fstatat(folder_, target_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
     if (!S_ISREG(info.st_mode)) {
       Error(stInitError, NotAFileError(info.st_mode));
       return false;
@@ -199,7 +214,7 @@ bool TDosStream::Commit(const std::function<bool()>& mayReplace) {
     Error(stWriteError, errno);
     return false;
   }
-  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (::renameat(folder_, temporary_.c_str(), folder_, target_.c_str()) != 0) {
     Error(stWriteError, errno);
     return false;
   }
@@ -209,7 +224,7 @@ bool TDosStream::Commit(const std::function<bool()>& mayReplace) {
 }
 
 TDosStream::~TDosStream() {
-  if (!temporary_.empty()) (void)::unlink(temporary_.c_str());
+  if (!temporary_.empty()) (void)::unlinkat(folder_, temporary_.c_str(), 0);
   if (handle_ < 0) return;
   // Reserved space that no write filled would stay allocated behind the end of
   // the file. Cutting at the current size gives it back, and with it what a

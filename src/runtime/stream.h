@@ -2,6 +2,8 @@
 // TDosStream is one on a POSIX file descriptor, opened in the DOS modes.
 #pragma once
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -78,6 +80,11 @@ class TStream {
 class TDosStream : public TStream {
  public:
   TDosStream(const std::string& fileName, std::uint16_t mode);
+  // For stReplace only: the file named name in the open folder folderFd,
+  // which must stay open while the stream lives. Reaching the folder through
+  // its descriptor costs no lookup of its path, and a folder moved or swapped
+  // for a link meanwhile is still the one written into.
+  TDosStream(int folderFd, const std::string& name, std::uint16_t mode);
   ~TDosStream() override;
   TDosStream(const TDosStream&) = delete;
   TDosStream& operator=(const TDosStream&) = delete;
@@ -107,6 +114,12 @@ class TDosStream : public TStream {
   // closed without Commit leaves no file. For other modes only reports
   // whether the stream is without error.
   bool Commit(const std::function<bool()>& mayReplace = {});
+  // For stReplace: Commit's first step alone, which looks at nothing and asks
+  // nobody, so any thread may take it: gives the new file the path's name
+  // when nothing has it. False when the name is taken, the stream staying as
+  // it was for Commit to replace what stands there, or when that fails
+  // (Status then tells).
+  bool CommitUnderNewName();
 
  private:
   // With write-behind on, has the disk start writing the run of bytes just
@@ -121,8 +134,10 @@ class TDosStream : public TStream {
   bool PlaceUnderNewName();
   void GiveBackSpaceBehindTheEnd();
 
-  // For stReplace: the path the file takes at Commit, and the temporary name
+  // For stReplace: the folder the names below are taken in (AT_FDCWD: the
+  // current one), the path the file takes at Commit, and the temporary name
   // it was written under (empty for a file without a name, made with O_TMPFILE).
+  int folder_ = AT_FDCWD;
   std::string target_;
   std::string temporary_;
   bool committed_ = false;
