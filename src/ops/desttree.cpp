@@ -18,28 +18,35 @@ std::string TPlace::PinnedPath() const {
   return "/proc/self/fd/" + std::to_string(FolderFd) + "/" + FileName;
 }
 
+TOpenFolder::~TOpenFolder() { ::close(fd_); }
+
 TDestinationTree::TDestinationTree(const std::string& root) {
   std::error_code error;
   std::filesystem::create_directories(root, error);
-  rootFd_ = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (rootFd_ < 0) error_ = errno;
+  const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    error_ = errno;
+  else
+    root_ = std::make_shared<TOpenFolder>(fd);
 }
 
-TDestinationTree::~TDestinationTree() {
-  CloseFrom(0);
-  if (rootFd_ >= 0) ::close(rootFd_);
-}
+TDestinationTree::~TDestinationTree() = default;
 
 void TDestinationTree::CloseFrom(std::size_t depth) {
-  while (chainFds_.size() > depth) {
-    ::close(chainFds_.back());
-    chainFds_.pop_back();
+  while (chain_.size() > depth) {
+    chain_.pop_back();
     chainNames_.pop_back();
   }
 }
 
 TPlaceStatus TDestinationTree::Place(std::string_view path, TPlace& place) {
-  if (rootFd_ < 0) {
+  const TPlaceStatus status = PlaceFolder(path, place);
+  return status == TPlaceStatus::Ok ? Look(place) : status;
+}
+
+TPlaceStatus TDestinationTree::PlaceFolder(std::string_view path, TPlace& place) {
+  place.Exists = false;
+  if (!root_) {
     errno = error_;
     return TPlaceStatus::NotCreated;
   }
@@ -55,7 +62,7 @@ TPlaceStatus TDestinationTree::Place(std::string_view path, TPlace& place) {
     ++kept;
   CloseFrom(kept);
   for (std::size_t depth = kept; depth < folders.size(); ++depth) {
-    const int parent = depth == 0 ? rootFd_ : chainFds_[depth - 1];
+    const int parent = depth == 0 ? root_->Fd() : chain_[depth - 1]->Fd();
     const std::string name(folders[depth]);
     int fd = ::openat(parent, name.c_str(), folderFlags);
     if (fd < 0 && errno == ENOENT) {
@@ -72,10 +79,14 @@ TPlaceStatus TDestinationTree::Place(std::string_view path, TPlace& place) {
       return TPlaceStatus::NotCreated;
     }
     chainNames_.push_back(name);
-    chainFds_.push_back(fd);
+    chain_.push_back(std::make_shared<TOpenFolder>(fd));
   }
+  place.Folder = folders.empty() ? root_ : chain_.back();
+  place.FolderFd = place.Folder->Fd();
+  return TPlaceStatus::Ok;
+}
 
-  place.FolderFd = folders.empty() ? rootFd_ : chainFds_.back();
+TPlaceStatus TDestinationTree::Look(TPlace& place) {
   struct stat info {};
   place.Exists = ::fstatat(place.FolderFd, place.FileName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   if (!place.Exists) return TPlaceStatus::Ok;

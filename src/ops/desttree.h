@@ -5,6 +5,7 @@
 // so the chain of open folders of the last member mostly serves the next.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -16,9 +17,24 @@ enum class TPlaceStatus {
   NotCreated,    // a folder could not be made, or what stands there is no folder or file
 };
 
-// Where one member goes: its folder (open, owned by the tree, valid until the
-// next Place) and its file name there.
+// An open folder of the tree, closed when the last one holding it lets go.
+class TOpenFolder {
+ public:
+  explicit TOpenFolder(int fd) : fd_(fd) {}
+  ~TOpenFolder();
+  TOpenFolder(const TOpenFolder&) = delete;
+  TOpenFolder& operator=(const TOpenFolder&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Where one member goes: its folder (open, and held open by Folder however
+// the tree moves on, for a member whose file is still being written) and its
+// file name there.
 struct TPlace {
+  std::shared_ptr<const TOpenFolder> Folder;
   int FolderFd = -1;
   std::string FileName;
   // What stands at the name already: Exists, and then its device and inode.
@@ -46,13 +62,18 @@ class TDestinationTree {
   // member-name rules: relative, no empty, "." or ".." component) and looks at
   // what stands at its last component. Errno tells more after NotCreated.
   TPlaceStatus Place(std::string_view path, TPlace& place);
+  // Place's first half: makes and opens the folders and names the file, but
+  // does not look at what stands at its name (Exists stays false).
+  TPlaceStatus PlaceFolder(std::string_view path, TPlace& place);
+  // Place's second half: looks at what stands at the place's name.
+  static TPlaceStatus Look(TPlace& place);
 
  private:
   void CloseFrom(std::size_t depth);
 
   int error_ = 0;
-  int rootFd_ = -1;
+  std::shared_ptr<const TOpenFolder> root_;
   // The open folders below the root, outermost first, with their names.
   std::vector<std::string> chainNames_;
-  std::vector<int> chainFds_;
+  std::vector<std::shared_ptr<const TOpenFolder>> chain_;
 };

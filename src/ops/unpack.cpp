@@ -1,10 +1,14 @@
 #include "ops/unpack.h"
 
+#include <memory>
+#include <utility>
+
 #include "ops/desttree.h"
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progressstream.h"
 #include "ops/wildcard.h"
+#include "ops/writequeue.h"
 #include "pak/membername.h"
 #include "pak/memberpattern.h"
 #include "pak/pakerror.h"
@@ -18,8 +22,8 @@ struct TUnpackCounts {
   std::int64_t Bytes = 0;
 };
 
-// Writes one member at its place in the tree; false when it was refused or
-// failed (its line written).
+// Writes one member at its place in the tree on this thread, its bar moving;
+// false when it was refused or failed (its line written).
 bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
                  const TPakEntry& entry, const std::string& path, const std::string& shown) {
   reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
@@ -58,10 +62,117 @@ bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
   return true;
 }
 
+// A small member on its way to its place, its folders made: the lines and
+// outcomes of UnpackEntry, in its order. What stands at the name is looked at
+// only when the new file could not simply take it: most names are new.
+class TQueuedUnpack : public TQueuedWrite {
+ public:
+  TQueuedUnpack(TArchive& archive, TUnpackCounts& counts, TPlace place, std::string path,
+                std::string shown, std::int64_t length, TMemberBytes member)
+      : archive_(archive),
+        counts_(counts),
+        place_(std::move(place)),
+        path_(std::move(path)),
+        shown_(std::move(shown)),
+        length_(length),
+        member_(std::move(member)) {}
+
+  void Begin(TReporter& reporter) override {
+    reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path_, shown_}));
+  }
+
+  void Write() override {
+    output_ = std::make_unique<TDosStream>(place_.FolderFd, place_.FileName, stReplace);
+    if (output_->Status != stOk) {
+      state_ = TState::NotCreated;
+    } else if (member_.Outcome != pakOk) {
+      state_ = TState::NotRead;
+    } else {
+      if (!member_.Bytes.empty())
+        output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
+      if (output_->Status != stOk)
+        state_ = TState::NotWritten;
+      else if (output_->CommitUnderNewName())
+        state_ = TState::Done;
+      else
+        state_ = TState::NameTaken;
+    }
+    member_.Bytes = {};
+    if (state_ != TState::NameTaken) output_.reset();
+  }
+
+  void Finish(TReporter& reporter) override {
+    if (Unpacked(reporter)) {
+      ++counts_.Unpacked;
+      counts_.Bytes += length_;
+    } else {
+      ++counts_.Refused;
+    }
+    output_.reset();
+  }
+
+ private:
+  enum class TState { NotCreated, NotRead, NotWritten, Done, NameTaken };
+
+  bool Unpacked(TReporter& reporter) {
+    if (state_ != TState::Done && !MayTakeTheName(reporter)) return false;
+    reporter.ProgressText(FormatText(txFileToDir, {path_, shown_}));
+    reporter.ProgressTotal(length_);
+    switch (state_) {
+      case TState::NotCreated:
+        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
+        return false;
+      case TState::NotRead: ReportPakError(reporter, member_.Outcome, path_); return false;
+      case TState::NotWritten:
+        reporter.ProgressValue(0);
+        ReportPakError(reporter, pakWriteError, shown_);
+        return false;
+      case TState::Done:
+        if (length_ > 0) reporter.ProgressValue(0);
+        return true;
+      case TState::NameTaken:
+        if (length_ > 0) reporter.ProgressValue(0);
+        if (output_->Commit()) return true;
+        ReportPakError(reporter, pakWriteError, shown_);
+        return false;
+    }
+    return false;
+  }
+
+  // What UnpackEntry finds at the name before it writes: a link, what is no
+  // file, or an open archive's file refuse the member.
+  bool MayTakeTheName(TReporter& reporter) {
+    switch (TDestinationTree::Look(place_)) {
+      case TPlaceStatus::Ok: break;
+      case TPlaceStatus::LinkInTheWay:
+        reporter.Report(TReportKind::Error, FormatText(txLinkInTheWay, {shown_}));
+        return false;
+      case TPlaceStatus::NotCreated:
+        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
+        return false;
+    }
+    if (place_.Exists && archive_.IsOpenArchiveFile(place_.PinnedPath())) {
+      reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
+      return false;
+    }
+    return true;
+  }
+
+  TArchive& archive_;
+  TUnpackCounts& counts_;
+  TPlace place_;
+  const std::string path_;
+  const std::string shown_;
+  const std::int64_t length_;
+  TMemberBytes member_;
+  std::unique_ptr<TDosStream> output_;
+  TState state_ = TState::NotCreated;
+};
+
 }  // namespace
 
 void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pattern,
-                   std::string folder) {
+                   std::string folder, unsigned threads) {
   StripControlChars(folder);
   if (folder.empty()) folder = ".";
   if (folder.back() != '/') folder += '/';
@@ -73,6 +184,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   }
   reporter.BeginProgress(TextEntry(txUnpackingTitle));
   TUnpackCounts counts;
+  TWriteQueue queue(reporter, threads);
   // By position and on a copy, as the extraction walk: an error box runs an
   // event loop while the walk waits.
   const TPakIndex& index = archive.Index();
@@ -80,22 +192,47 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     const TPakEntry entry = index.At(i);
     const std::string path = StoredNamePath(entry.Name);
     if (!MatchMemberPattern(path, pattern)) {
-      reporter.Report(TReportKind::Skip, FormatText(txWasSkipped, {path}));
+      queue.Say([skipped = FormatText(txWasSkipped, {path})](TReporter& lines) {
+        lines.Report(TReportKind::Skip, skipped);
+      });
       continue;
     }
     const std::uint16_t rule = CheckMemberName(path);
     if (rule != pakOk) {
-      ReportPakError(reporter, rule, path);
+      queue.Say([rule, path](TReporter& lines) { ReportPakError(lines, rule, path); });
       ++counts.Refused;
       continue;
     }
-    if (!UnpackEntry(archive, reporter, tree, entry, path, folder + path)) {
+    const std::string shown = folder + path;
+    if (IsSmallMember(entry)) {
+      TPlace place;
+      const TPlaceStatus placed = tree.PlaceFolder(path, place);
+      if (placed == TPlaceStatus::Ok) {
+        queue.Hand(std::make_unique<TQueuedUnpack>(archive, counts, std::move(place), path, shown,
+                                                   entry.Length, ReadSmallMember(archive, entry)),
+                   path);
+        continue;
+      }
+      queue.Say([placed, path, shown](TReporter& lines) {
+        lines.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
+        lines.Report(
+            TReportKind::Error,
+            FormatText(placed == TPlaceStatus::LinkInTheWay ? txLinkInTheWay : txCantCreateFile,
+                       {shown}));
+      });
+      ++counts.Refused;
+      continue;
+    }
+    // A large member is copied here block by block, its bar moving.
+    queue.Drain();
+    if (!UnpackEntry(archive, reporter, tree, entry, path, shown)) {
       ++counts.Refused;
       continue;
     }
     ++counts.Unpacked;
     counts.Bytes += entry.Length;
   }
+  queue.Drain();
   reporter.ProgressTotal(0);
   reporter.EndProgress();
   reporter.Report(
