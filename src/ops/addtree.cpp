@@ -1,13 +1,19 @@
 #include "ops/addtree.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/treewalk.h"
 #include "pak/membername.h"
 #include "pak/pakerror.h"
+#include "pak/pakfile.h"
 #include "runtime/stream.h"
 #include "runtime/termination.h"
 
@@ -20,7 +26,8 @@ struct TTreeCounts {
   std::int64_t Bytes = 0;
 };
 
-// Adds one file of the walk; false when it was refused (its line written).
+// Adds one file of the walk through a stream, block by block; false when it
+// was refused (its line written).
 bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
                  TTreeCounts& counts) {
   reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
@@ -45,6 +52,253 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
   return true;
 }
 
+// A file of at most this many bytes (by the walk) is read whole before it is
+// added, and goes into the archive with the small files around it in runs of
+// writes; a larger one goes through a stream, block by block.
+constexpr std::int64_t smallFile = pakCopyBlockSize;
+// The bytes of small files read ahead at most: one run of the archive's
+// writes.
+constexpr std::int64_t batchBytes = std::int64_t{pakCopyBlockSize} * copyRunBlocks;
+
+// A small file read whole, or why it was not.
+enum class TReadOutcome {
+  Read,        // Length bytes at Offset of the batch's bytes
+  Unopened,    // the file could not be opened (or is no longer one to read)
+  ReadFailed,  // a read failed
+  Grown,       // it holds more than the walk saw: added through a stream
+};
+
+struct TReadFile {
+  std::size_t Item = 0;
+  std::size_t Offset = 0;
+  std::int64_t Length = 0;
+  TReadOutcome Outcome = TReadOutcome::Read;
+};
+
+// Items of the walk from First to End, whose small files are read into Bytes.
+struct TTreeBatch {
+  std::size_t First = 0;
+  std::size_t End = 0;
+  std::vector<TReadFile> Files;
+  std::vector<unsigned char> Bytes;
+};
+
+// Reads the file at path into room bytes of space; Grown when it fills them.
+// Touches nothing but the file and space.
+TReadOutcome ReadWhole(const std::string& path, unsigned char* space, std::int64_t room,
+                       std::int64_t& length) {
+  length = 0;
+  // Without O_NONBLOCK, a pipe that took the file's name would wait for its
+  // writer.
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return TReadOutcome::Unopened;
+  TReadOutcome outcome = TReadOutcome::Read;
+  // A read of a regular file that comes back short has met its end.
+  while (length < room) {
+    const ssize_t got =
+        ::pread(fd, space + length, static_cast<std::size_t>(room - length), length);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      // A folder or a pipe that took the file's name is no file to open.
+      outcome =
+          errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened : TReadOutcome::ReadFailed;
+      break;
+    }
+    const std::int64_t wanted = room - length;
+    length += got;
+    if (got < wanted) break;
+  }
+  if (outcome == TReadOutcome::Read && length == room) outcome = TReadOutcome::Grown;
+  ::close(fd);
+  return outcome;
+}
+
+// Reads the batch's small files, each into the walk's size and one byte more,
+// so that a file that grew since the walk is seen as such.
+void ReadBatch(const TTreeWalk& walk, TTreeBatch& batch) {
+  std::size_t offset = 0;
+  for (TReadFile& file : batch.Files) {
+    file.Offset = offset;
+    offset += static_cast<std::size_t>(walk.Items[file.Item].Size) + 1;
+  }
+  batch.Bytes.resize(offset);
+  for (TReadFile& file : batch.Files) {
+    const TTreeItem& item = walk.Items[file.Item];
+    file.Outcome =
+        ReadWhole(item.Path, batch.Bytes.data() + file.Offset, item.Size + 1, file.Length);
+  }
+}
+
+// Adds the files of the walk in its order, batch by batch, and reports each
+// item in that order.
+class TTreeAdd {
+ public:
+  TTreeAdd(TArchive& archive, TReporter& reporter, const TTreeWalk& walk)
+      : archive_(archive), reporter_(reporter), walk_(walk) {
+    // The archive may lie in the folder; added to itself it would hold a copy
+    // of its own bytes as they stood.
+    selfKnown_ = ::stat(archive.FileName().c_str(), &self_) == 0;
+  }
+
+  TTreeCounts Run() {
+    for (std::size_t next = 0; next < walk_.Items.size() && !stopped_;) {
+      TTreeBatch batch = NextBatch(next);
+      next = batch.End;
+      ReadBatch(walk_, batch);
+      AddBatch(batch);
+    }
+    return counts_;
+  }
+
+ private:
+  bool IsArchive(const TTreeItem& item) const {
+    return item.Kind == TTreeItemKind::File && selfKnown_ && item.Device == self_.st_dev &&
+           item.Inode == self_.st_ino;
+  }
+  bool IsSmall(const TTreeItem& item) const {
+    return item.Kind == TTreeItemKind::File && item.Size <= smallFile && !IsArchive(item);
+  }
+  bool IsLarge(const TTreeItem& item) const {
+    return item.Kind == TTreeItemKind::File && item.Size > smallFile && !IsArchive(item);
+  }
+
+  // The items from first on, holding up to batchBytes of small files; a large
+  // file stands alone.
+  TTreeBatch NextBatch(std::size_t first) const {
+    TTreeBatch batch;
+    batch.First = first;
+    std::int64_t bytes = 0;
+    std::size_t end = first;
+    for (; end < walk_.Items.size(); ++end) {
+      const TTreeItem& item = walk_.Items[end];
+      if (IsLarge(item)) {
+        if (end == first) ++end;
+        break;
+      }
+      if (!IsSmall(item)) continue;
+      if (bytes + item.Size + 1 > batchBytes && end > first) break;
+      bytes += item.Size + 1;
+      batch.Files.push_back({end, 0, 0, TReadOutcome::Read});
+    }
+    batch.End = end;
+    return batch;
+  }
+
+  // Adds the batch's files read whole in one call, up to the first that goes
+  // through a stream, then that one, and so on; the lines follow the walk.
+  void AddBatch(TTreeBatch& batch) {
+    std::size_t file = 0;  // the batch's file of the item at hand
+    std::vector<TPakNewMember> members;
+    for (std::size_t from = batch.First; from < batch.End;) {
+      members.clear();
+      std::size_t end = from;
+      for (std::size_t next = file; end < batch.End; ++end) {
+        // A program told to end stops between two files.
+        if (TerminationRequested()) {
+          stopped_ = true;
+          break;
+        }
+        const TTreeItem& item = walk_.Items[end];
+        if (IsLarge(item)) break;
+        if (!IsSmall(item)) continue;
+        const TReadFile& read = batch.Files[next];
+        if (read.Outcome == TReadOutcome::Grown) break;
+        ++next;
+        if (read.Outcome != TReadOutcome::Read) continue;
+        TPakNewMember& member = members.emplace_back();
+        member.Name = DosToPakName(item.Member);
+        member.Bytes = batch.Bytes.data() + read.Offset;
+        member.Length = read.Length;
+      }
+      archive_.File().AddMembers(members);
+      std::size_t added = 0;
+      for (; from < end; ++from) {
+        const TTreeItem& item = walk_.Items[from];
+        Report(item, IsSmall(item) ? &batch.Files[file++] : nullptr, members, added);
+      }
+      if (stopped_ || from == batch.End) return;
+      // The file that goes through a stream.
+      const TTreeItem& item = walk_.Items[from++];
+      if (IsSmall(item)) ++file;
+      AddThroughStream(item);
+    }
+  }
+
+  // The lines of one item of the walk; a small file's outcome is its read's,
+  // and then its member's.
+  void Report(const TTreeItem& item, const TReadFile* read,
+              const std::vector<TPakNewMember>& members, std::size_t& added) {
+    switch (item.Kind) {
+      case TTreeItemKind::File: {
+        ++fileNumber_;
+        if (IsArchive(item)) {
+          reporter_.Report(TReportKind::Skip, FormatText(txArchiveItselfSkipped, {item.Path}));
+          return;
+        }
+        reporter_.ProgressText(FormatText(txFileOfFiles, {fileNumber_, walk_.Files, item.Member}));
+        reporter_.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
+        const TPakNewMember* member = nullptr;
+        std::uint16_t outcome = pakReadError;
+        if (read->Outcome == TReadOutcome::Read) {
+          member = &members[added++];
+          outcome = member->Outcome;
+        }
+        if (read->Outcome == TReadOutcome::Unopened) {
+          reporter_.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
+          ++counts_.Refused;
+        } else if (outcome != pakOk) {
+          const bool archivesFault = outcome == pakWriteError || outcome == pakTooLarge;
+          ReportPakError(reporter_, outcome, archivesFault ? archive_.FileName() : item.Path);
+          ++counts_.Refused;
+        } else {
+          ++(member->Replaced ? counts_.Replaced : counts_.Added);
+          counts_.Bytes += member->Length;
+        }
+        bytesDone_ += item.Size;
+        reporter_.ProgressValue(bytesDone_);
+        return;
+      }
+      case TTreeItemKind::BadName:
+        // A line for each, without a box: the walk goes on over the rest.
+        reporter_.Report(
+            TReportKind::Warning,
+            FormatText(txErrorInFile, {std::string(ErrorCodeText(item.NameStatus)), item.Member}));
+        ++counts_.Refused;
+        return;
+      case TTreeItemKind::FolderLink:
+        reporter_.Report(TReportKind::Skip, FormatText(txFolderLinkSkipped, {item.Path}));
+        return;
+      case TTreeItemKind::NotAFile:
+        reporter_.Report(TReportKind::Skip, FormatText(txNotAFileSkipped, {item.Path}));
+        return;
+      case TTreeItemKind::Unreadable:
+        reporter_.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
+        return;
+    }
+  }
+
+  void AddThroughStream(const TTreeItem& item) {
+    ++fileNumber_;
+    reporter_.ProgressText(FormatText(txFileOfFiles, {fileNumber_, walk_.Files, item.Member}));
+    if (!AddTreeFile(archive_, reporter_, item, counts_)) ++counts_.Refused;
+    bytesDone_ += item.Size;
+    reporter_.ProgressValue(bytesDone_);
+  }
+
+  TArchive& archive_;
+  TReporter& reporter_;
+  const TTreeWalk& walk_;
+  struct stat self_ {};
+  bool selfKnown_ = false;
+  bool stopped_ = false;
+  TTreeCounts counts_;
+  int fileNumber_ = 0;
+  std::int64_t bytesDone_ = 0;
+};
+
 }  // namespace
 
 void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
@@ -65,48 +319,9 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
     cleanPrefix = checked.Name;
   }
   const TTreeWalk walk = WalkTree(folder, cleanPrefix);
-  // The archive may lie in the folder; added to itself it would hold a copy of
-  // its own bytes as they stood.
-  struct stat self {};
-  const bool selfKnown = ::stat(archive.FileName().c_str(), &self) == 0;
-  TTreeCounts counts;
   reporter.BeginProgress(TextEntry(txAddingTitle));
   reporter.ProgressTotal(walk.Bytes);
-  int file = 0;
-  std::int64_t bytesDone = 0;
-  for (const TTreeItem& item : walk.Items) {
-    // A program told to end stops between two files.
-    if (TerminationRequested()) break;
-    switch (item.Kind) {
-      case TTreeItemKind::File:
-        ++file;
-        if (selfKnown && item.Device == self.st_dev && item.Inode == self.st_ino) {
-          reporter.Report(TReportKind::Skip, FormatText(txArchiveItselfSkipped, {item.Path}));
-          break;
-        }
-        reporter.ProgressText(FormatText(txFileOfFiles, {file, walk.Files, item.Member}));
-        if (!AddTreeFile(archive, reporter, item, counts)) ++counts.Refused;
-        bytesDone += item.Size;
-        reporter.ProgressValue(bytesDone);
-        break;
-      case TTreeItemKind::BadName:
-        // A line for each, without a box: the walk goes on over the rest.
-        reporter.Report(
-            TReportKind::Warning,
-            FormatText(txErrorInFile, {std::string(ErrorCodeText(item.NameStatus)), item.Member}));
-        ++counts.Refused;
-        break;
-      case TTreeItemKind::FolderLink:
-        reporter.Report(TReportKind::Skip, FormatText(txFolderLinkSkipped, {item.Path}));
-        break;
-      case TTreeItemKind::NotAFile:
-        reporter.Report(TReportKind::Skip, FormatText(txNotAFileSkipped, {item.Path}));
-        break;
-      case TTreeItemKind::Unreadable:
-        reporter.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
-        break;
-    }
-  }
+  const TTreeCounts counts = TTreeAdd(archive, reporter, walk).Run();
   reporter.EndProgress();
   archive.DirectoryChanged();
   reporter.Report(TReportKind::Progress,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <sys/resource.h>
@@ -321,61 +322,238 @@ std::uint16_t TPakFile::Add(const TPakName& name, TStream* source) {
     return error_;
   }
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
-  // New data goes into the smallest gap that holds it, or behind everything in
-  // the file; never over bytes the directory on disk refers to.
-  std::int64_t position = -1;
-  int first = 0;
-  const int held = index_.CountOf(name, first);
-  try {
-    index_.Reserve(index_.Count() + 1);
-    released_.reserve(released_.size() + static_cast<std::size_t>(held));
-    position = Space().Take(length);
-  } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return error_;
-  }
-  const std::int64_t entries = index_.Count() - held + 1;
-  const bool intoGap = position >= 0;
-  if (!intoGap) position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
-  const std::int64_t end = std::max(archiveSize, position + length);
-  if (end + entries * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
-    error_ = pakTooLarge;
-    space_.reset();
-    return error_;
-  }
+  TPlacement placement;
+  error_ = Place(name, length, archiveSize, index_.Count(), 0, placement);
+  if (error_ != pakOk) return error_;
   WriteEmptyHeaderIfMissing(archiveSize);
-  stream_->Seek(basePos_ + position);
+  stream_->Seek(basePos_ + placement.Position);
   const std::uint16_t copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
   if (copied != pakOk || stream_->Status != stOk) {
-    // A gap's bytes were nobody's; what went behind the end is cut off again.
-    if (intoGap)
-      stream_->Reset();
-    else
-      TakeBackFrom(std::max<std::int64_t>(position, static_cast<std::int64_t>(pakHeaderSize)));
-    space_.reset();
+    TakeBackPlaced(placement);
     error_ = copied != pakOk ? copied : pakWriteError;
     return error_;
   }
-  memberBytes_ += length;
+  Enter(name, placement);
+  return error_;
+}
+
+std::uint16_t TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
+                              int entries, std::size_t releasing, TPlacement& placement) {
+  // New data goes into the smallest gap that holds it, or behind everything in
+  // the file; never over bytes the directory on disk refers to.
+  placement = TPlacement{};
+  placement.Length = length;
+  int first = 0;
+  placement.Held = index_.CountOf(name, first);
+  try {
+    index_.Reserve(entries + 1);
+    released_.reserve(released_.size() + releasing + static_cast<std::size_t>(placement.Held));
+    placement.Position = Space().Take(length);
+  } catch (const std::bad_alloc&) {
+    return pakNoMemory;
+  }
+  const std::int64_t entriesAfter = entries - placement.Held + 1;
+  placement.IntoGap = placement.Position >= 0;
+  if (!placement.IntoGap)
+    placement.Position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
+  const std::int64_t end = std::max(archiveSize, placement.Position + length);
+  if (end + entriesAfter * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
+    space_.reset();
+    return pakTooLarge;
+  }
+  return pakOk;
+}
+
+void TPakFile::TakeBackPlaced(const TPlacement& placement) {
+  // A gap's bytes were nobody's; what went behind the end is cut off again.
+  if (placement.IntoGap)
+    stream_->Reset();
+  else
+    TakeBackFrom(
+        std::max<std::int64_t>(placement.Position, static_cast<std::int64_t>(pakHeaderSize)));
+  space_.reset();
+}
+
+void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
+  memberBytes_ += placement.Length;
+  int first = 0;
+  const int held = index_.CountOf(name, first);
   if (held > 0) {
     // One entry of the name stays, with the new data; any others that a
     // foreign archive held under it go.
     TPakEntry& kept = index_.At(first);
     for (int i = 0; i < held; ++i) Release(index_.At(first + i));
-    kept.Position = static_cast<std::int32_t>(position);
-    kept.Length = static_cast<std::int32_t>(length);
+    kept.Position = static_cast<std::int32_t>(placement.Position);
+    kept.Length = static_cast<std::int32_t>(placement.Length);
     for (int i = 1; i < held; ++i) index_.AtDelete(first + 1);
   } else {
     TPakEntry entry;
     entry.Name = name;
-    entry.Position = static_cast<std::int32_t>(position);
-    entry.Length = static_cast<std::int32_t>(length);
+    entry.Position = static_cast<std::int32_t>(placement.Position);
+    entry.Length = static_cast<std::int32_t>(placement.Length);
     index_.Insert(entry);
   }
-  if (!intoGap) header_.DirOffset = static_cast<std::int32_t>(position + length);
+  if (!placement.IntoGap)
+    header_.DirOffset = static_cast<std::int32_t>(placement.Position + placement.Length);
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   modified_ = true;
-  return error_;
+}
+
+std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
+                                 std::int64_t length) {
+  const std::int64_t archiveSize = ArchiveSize();
+  if (archiveSize < 0) return pakReadError;
+  TPlacement placement;
+  const std::uint16_t placed = Place(name, length, archiveSize, index_.Count(), 0, placement);
+  if (placed != pakOk) return placed;
+  WriteEmptyHeaderIfMissing(archiveSize);
+  stream_->Seek(basePos_ + placement.Position);
+  WriteBytes(bytes, length);
+  if (stream_->Status != stOk) {
+    TakeBackPlaced(placement);
+    return pakWriteError;
+  }
+  Enter(name, placement);
+  return pakOk;
+}
+
+void TPakFile::WriteBytes(const unsigned char* bytes, std::int64_t length) {
+  const std::int64_t runSize = std::int64_t{pakCopyBlockSize} * copyRunBlocks;
+  for (std::int64_t done = 0; done < length && stream_->Status == stOk;) {
+    const auto n = static_cast<std::uint32_t>(std::min(runSize, length - done));
+    stream_->Write(bytes + done, n);
+    done += n;
+  }
+}
+
+void TPakFile::AddMembers(std::span<TPakNewMember> members) {
+  error_ = pakOk;
+  for (std::size_t done = 0; done < members.size();) done += AddRun(members.subspan(done));
+}
+
+std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
+  // Places the members one after another as Add would, each seeing the
+  // archive as the ones before it left it, without touching the index yet;
+  // names must rise, so that none is placed twice before it is entered. The
+  // first that cannot be placed, or that repeats a name, ends the run.
+  const std::int64_t archiveSize = ArchiveSize();
+  std::vector<TPlacement> placements;
+  try {
+    placements.reserve(members.size());
+  } catch (const std::bad_alloc&) {
+    members[0].Outcome = pakNoMemory;
+    return 1;
+  }
+  if (archiveSize >= 0) {
+    std::int64_t size = archiveSize;
+    std::int32_t dirOffset = header_.DirOffset;
+    int entries = index_.Count();
+    std::size_t releasing = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i > 0 &&
+          std::memcmp(members[i - 1].Name.data(), members[i].Name.data(), pakNameSize) >= 0)
+        break;
+      // Place reads the directory's offset from the header: it is where the
+      // members placed so far would have left it.
+      const std::int32_t savedOffset = header_.DirOffset;
+      header_.DirOffset = dirOffset;
+      TPlacement placement;
+      const std::uint16_t placed =
+          Place(members[i].Name, members[i].Length, size, entries, releasing, placement);
+      header_.DirOffset = savedOffset;
+      if (placed != pakOk) {
+        if (i == 0) {
+          members[0].Outcome = placed;
+          return 1;
+        }
+        // Placed again on its own, after the ones before it are in.
+        space_.reset();
+        break;
+      }
+      if (!placement.IntoGap) {
+        dirOffset = static_cast<std::int32_t>(placement.Position + placement.Length);
+        size = std::max(size, placement.Position + placement.Length);
+      }
+      entries = entries - placement.Held + 1;
+      releasing += static_cast<std::size_t>(placement.Held);
+      placements.push_back(placement);
+    }
+  }
+  if (placements.empty()) {
+    members[0].Outcome = pakReadError;
+    return 1;
+  }
+  WriteEmptyHeaderIfMissing(archiveSize);
+  if (!WritePlaced(members, placements)) {
+    // What this run wrote behind the end is cut off again, and its members
+    // are added one at a time, so that each meets the outcome it would have
+    // met on its own.
+    stream_->Reset();
+    for (const TPlacement& placement : placements) {
+      if (placement.IntoGap) continue;
+      TakeBackFrom(
+          std::max<std::int64_t>(placement.Position, static_cast<std::int64_t>(pakHeaderSize)));
+      break;
+    }
+    space_.reset();
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+      int first = 0;
+      members[i].Replaced = index_.CountOf(members[i].Name, first) > 0;
+      members[i].Outcome = AddBytes(members[i].Name, members[i].Bytes, members[i].Length);
+    }
+    return placements.size();
+  }
+  for (std::size_t i = 0; i < placements.size(); ++i) {
+    members[i].Replaced = placements[i].Held > 0;
+    members[i].Outcome = pakOk;
+    Enter(members[i].Name, placements[i]);
+  }
+  return placements.size();
+}
+
+bool TPakFile::WritePlaced(std::span<const TPakNewMember> members,
+                           const std::vector<TPlacement>& placements) {
+  // The members behind the end lie one behind another: their bytes go out in
+  // runs as CopyBlocks writes them, every run but the first starting on a
+  // page. A member for a gap is written at its place on its own.
+  const std::int64_t runSize = std::int64_t{pakCopyBlockSize} * copyRunBlocks;
+  if (!runBuffer_) {
+    runBuffer_.reset(new (std::nothrow) unsigned char[static_cast<std::size_t>(runSize)]);
+    if (!runBuffer_) return false;
+  }
+  std::int64_t runStart = -1;
+  std::int64_t runLength = 0;
+  const auto sendRun = [&] {
+    if (runLength > 0) {
+      stream_->Seek(basePos_ + runStart);
+      stream_->Write(runBuffer_.get(), static_cast<std::uint32_t>(runLength));
+    }
+    runStart += runLength;
+    runLength = 0;
+  };
+  for (std::size_t i = 0; i < placements.size() && stream_->Status == stOk; ++i) {
+    const TPlacement& placement = placements[i];
+    const unsigned char* bytes = members[i].Bytes;
+    if (placement.IntoGap) {
+      stream_->Seek(basePos_ + placement.Position);
+      WriteBytes(bytes, placement.Length);
+      continue;
+    }
+    if (runStart < 0 || placement.Position != runStart + runLength) {
+      sendRun();
+      runStart = placement.Position;
+    }
+    for (std::int64_t done = 0; done < placement.Length && stream_->Status == stOk;) {
+      const std::int64_t room = runSize - runStart % copyPageSize - runLength;
+      const std::int64_t n = std::min(room, placement.Length - done);
+      std::memcpy(runBuffer_.get() + runLength, bytes + done, static_cast<std::size_t>(n));
+      runLength += n;
+      done += n;
+      if (runLength == runSize - runStart % copyPageSize) sendRun();
+    }
+  }
+  if (stream_->Status == stOk) sendRun();
+  return stream_->Status == stOk;
 }
 
 std::uint16_t TPakFile::Extract(const TPakName& name, TStream& destination) {

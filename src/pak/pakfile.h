@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,15 @@ class TPakCompactProgress {
   virtual void Start(int members, std::int64_t bytes) = 0;
   // After every block copied into place: the members and bytes in place so far.
   virtual void Moved(int members, std::int64_t bytes) = 0;
+};
+
+// A member to add from bytes in memory, with the outcome AddMembers gave it.
+struct TPakNewMember {
+  TPakName Name{};
+  const unsigned char* Bytes = nullptr;
+  std::int64_t Length = 0;
+  std::uint16_t Outcome = pakOk;  // as Add's
+  bool Replaced = false;          // the name was held before
 };
 
 class TPakFile {
@@ -80,6 +90,12 @@ class TPakFile {
   // Returns pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
   // in which case the archive is as it was before the call.
   std::uint16_t Add(const TPakName& name, TStream* source);
+  // Adds each member in turn from its bytes, as Add of each would: the same
+  // places, entries and outcomes, and on failure the archive as that member
+  // found it. Members that land one behind another at the end are written in
+  // runs of copyRunBlocks blocks; a run that fails is cut off again and its
+  // members are added one at a time.
+  void AddMembers(std::span<TPakNewMember> members);
   // Writes the bytes of the first entry of that name at the destination's
   // position. Returns pakOk,
   // pakNotFound (nothing written), pakBadMember (its bytes lie outside the
@@ -160,6 +176,32 @@ class TPakFile {
   void WriteHeader(const TPakHeader& header);
   // Writes the directory at position and syncs it; whether all went well.
   bool WriteDirectoryAt(std::int64_t position);
+  // Where Add puts a new member of length bytes: a gap, or behind the end of an
+  // archive of archiveSize bytes. entries is the count of entries before it,
+  // releasing the entries to be released before it. pakOk, pakNoMemory or
+  // pakTooLarge.
+  struct TPlacement {
+    std::int64_t Position = -1;
+    std::int64_t Length = 0;
+    bool IntoGap = false;
+    int Held = 0;  // entries of the name before
+  };
+  std::uint16_t Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
+                      int entries, std::size_t releasing, TPlacement& placement);
+  // Enters a member whose bytes are written at its placement.
+  void Enter(const TPakName& name, const TPlacement& placement);
+  // Gives back what a failed write at the placement wrote.
+  void TakeBackPlaced(const TPlacement& placement);
+  // Add of one member from bytes in memory.
+  std::uint16_t AddBytes(const TPakName& name, const unsigned char* bytes, std::int64_t length);
+  // Writes bytes at the stream's position in runs of copyRunBlocks blocks.
+  void WriteBytes(const unsigned char* bytes, std::int64_t length);
+  // AddMembers of the first members that can be placed together; returns how
+  // many it took (at least one).
+  std::size_t AddRun(std::span<TPakNewMember> members);
+  // Writes the placed members' bytes; whether all went well.
+  bool WritePlaced(std::span<const TPakNewMember> members,
+                   const std::vector<TPlacement>& placements);
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.
   void TakeBackFrom(std::int64_t position);
@@ -195,4 +237,6 @@ class TPakFile {
   // disk still refers to their bytes.
   std::vector<TPakExtent> released_;
   std::optional<TPakSpace> space_;
+  // AddMembers' run of bytes on their way to the end of the file.
+  std::unique_ptr<unsigned char[]> runBuffer_;
 };
