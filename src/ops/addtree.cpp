@@ -83,16 +83,50 @@ struct TTreeBatch {
   std::vector<unsigned char> Bytes;
 };
 
-// Reads the file at path into room bytes of space; Grown when it fills them.
-// Touches nothing but the file and space.
-TReadOutcome ReadWhole(const std::string& path, unsigned char* space, std::int64_t room,
+// The folder a file of the walk lies in, opened once for the files of it
+// that come one after another, so that each is opened by its own name alone.
+class TFolderAtHand {
+ public:
+  TFolderAtHand() = default;
+  TFolderAtHand(const TFolderAtHand&) = delete;
+  TFolderAtHand& operator=(const TFolderAtHand&) = delete;
+  ~TFolderAtHand() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  // The descriptor to open the item's file from, and in name its name there;
+  // AT_FDCWD and the whole path when the folder does not open.
+  int For(const TTreeItem& item, const char*& name) {
+    const std::size_t slash = item.Below.rfind('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view folder(item.Path.data(), item.Path.size() - (item.Below.size() - base));
+    if (fd_ < 0 || folder != folder_) {
+      if (fd_ >= 0) ::close(fd_);
+      folder_ = folder;
+      fd_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
+    if (fd_ < 0) {
+      name = item.Path.c_str();
+      return AT_FDCWD;
+    }
+    name = item.Below.c_str() + base;
+    return fd_;
+  }
+
+ private:
+  std::string folder_;
+  int fd_ = -1;
+};
+
+// Reads the file name opens from folder into room bytes of space; Grown when
+// it fills them. Touches nothing but the file and space.
+TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::int64_t room,
                        std::int64_t& length) {
   length = 0;
   // Without O_NONBLOCK, a pipe that took the file's name would wait for its
   // writer.
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return TReadOutcome::Unopened;
   TReadOutcome outcome = TReadOutcome::Read;
@@ -103,8 +137,8 @@ TReadOutcome ReadWhole(const std::string& path, unsigned char* space, std::int64
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       // A folder or a pipe that took the file's name is no file to open.
-      outcome =
-          errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened : TReadOutcome::ReadFailed;
+      outcome = errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened
+                                                   : TReadOutcome::ReadFailed;
       break;
     }
     const std::int64_t wanted = room - length;
@@ -125,10 +159,13 @@ void ReadBatch(const TTreeWalk& walk, TTreeBatch& batch) {
     offset += static_cast<std::size_t>(walk.Items[file.Item].Size) + 1;
   }
   batch.Bytes.resize(offset);
+  TFolderAtHand folder;
   for (TReadFile& file : batch.Files) {
     const TTreeItem& item = walk.Items[file.Item];
+    const char* name = nullptr;
+    const int at = folder.For(item, name);
     file.Outcome =
-        ReadWhole(item.Path, batch.Bytes.data() + file.Offset, item.Size + 1, file.Length);
+        ReadWhole(at, name, batch.Bytes.data() + file.Offset, item.Size + 1, file.Length);
   }
 }
 
