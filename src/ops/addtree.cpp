@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <deque>
+#include <memory>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "pak/pakfile.h"
 #include "runtime/stream.h"
 #include "runtime/termination.h"
+#include "runtime/workpool.h"
 
 namespace {
 
@@ -81,6 +85,7 @@ struct TTreeBatch {
   std::size_t End = 0;
   std::vector<TReadFile> Files;
   std::vector<unsigned char> Bytes;
+  std::uint64_t LastJob = 0;  // the pool's number of the last job reading them
 };
 
 // The folder a file of the walk lies in, opened once for the files of it
@@ -137,8 +142,8 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       // A folder or a pipe that took the file's name is no file to open.
-      outcome = errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened
-                                                   : TReadOutcome::ReadFailed;
+      outcome =
+          errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened : TReadOutcome::ReadFailed;
       break;
     }
     const std::int64_t wanted = room - length;
@@ -150,17 +155,20 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
   return outcome;
 }
 
-// Reads the batch's small files, each into the walk's size and one byte more,
-// so that a file that grew since the walk is seen as such.
-void ReadBatch(const TTreeWalk& walk, TTreeBatch& batch) {
-  std::size_t offset = 0;
-  for (TReadFile& file : batch.Files) {
-    file.Offset = offset;
-    offset += static_cast<std::size_t>(walk.Items[file.Item].Size) + 1;
-  }
-  batch.Bytes.resize(offset);
+// The small files of one job of the pool: a few, so that the threads share a
+// batch's files and are woken far less often than once a file.
+constexpr std::size_t filesPerJob = 32;
+// Batches read ahead of the one being added, at most: the bytes read ahead are
+// bounded by that many batches whatever the tree holds.
+constexpr std::size_t batchesAhead = 2;
+
+// Reads the batch's files from first to end, each into the walk's size and one
+// byte more, so that a file that grew since the walk is seen as such. Touches
+// only those files' entries and bytes: jobs of one batch run side by side.
+void ReadFiles(const TTreeWalk& walk, TTreeBatch& batch, std::size_t first, std::size_t end) {
   TFolderAtHand folder;
-  for (TReadFile& file : batch.Files) {
+  for (std::size_t i = first; i < end; ++i) {
+    TReadFile& file = batch.Files[i];
     const TTreeItem& item = walk.Items[file.Item];
     const char* name = nullptr;
     const int at = folder.For(item, name);
@@ -180,13 +188,25 @@ class TTreeAdd {
     selfKnown_ = ::stat(archive.FileName().c_str(), &self_) == 0;
   }
 
+  // Reads the batches on the pool's threads, a few ahead, and adds each in
+  // turn on this one.
   TTreeCounts Run() {
-    for (std::size_t next = 0; next < walk_.Items.size() && !stopped_;) {
-      TTreeBatch batch = NextBatch(next);
-      next = batch.End;
-      ReadBatch(walk_, batch);
+    std::deque<std::unique_ptr<TTreeBatch>> batches;
+    std::size_t next = 0;
+    while (!stopped_) {
+      while (batches.size() <= batchesAhead && next < walk_.Items.size()) {
+        batches.push_back(std::make_unique<TTreeBatch>(NextBatch(next)));
+        next = batches.back()->End;
+        Read(*batches.back());
+      }
+      if (batches.empty()) break;
+      TTreeBatch& batch = *batches.front();
+      if (!batch.Files.empty()) pool_.WaitFor(batch.LastJob);
       AddBatch(batch);
+      batches.pop_front();
     }
+    // No job may outlive the batch it reads into.
+    pool_.WaitAll();
     return counts_;
   }
 
@@ -222,6 +242,22 @@ class TTreeAdd {
     }
     batch.End = end;
     return batch;
+  }
+
+  // Hands the batch's files to the pool, filesPerJob a job.
+  void Read(TTreeBatch& batch) {
+    std::size_t offset = 0;
+    for (TReadFile& file : batch.Files) {
+      file.Offset = offset;
+      offset += static_cast<std::size_t>(walk_.Items[file.Item].Size) + 1;
+    }
+    batch.Bytes.resize(offset);
+    for (std::size_t first = 0; first < batch.Files.size(); first += filesPerJob) {
+      const std::size_t end = std::min(first + filesPerJob, batch.Files.size());
+      batch.LastJob =
+          pool_.Submit([this, &batch, first, end] { ReadFiles(walk_, batch, first, end); });
+    }
+    pool_.Start();
   }
 
   // Adds the batch's files read whole in one call, up to the first that goes
@@ -334,6 +370,7 @@ class TTreeAdd {
   TTreeCounts counts_;
   int fileNumber_ = 0;
   std::int64_t bytesDone_ = 0;
+  TWorkPool pool_;
 };
 
 }  // namespace
