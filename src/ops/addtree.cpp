@@ -60,9 +60,10 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
 // added, and goes into the archive with the small files around it in runs of
 // writes; a larger one goes through a stream, block by block.
 constexpr std::int64_t smallFile = pakCopyBlockSize;
-// The bytes of small files read ahead at most: one run of the archive's
-// writes.
+// A batch of small files holds at most one run of the archive's writes (each
+// file counted with one byte more), and at most so many files.
 constexpr std::int64_t batchBytes = std::int64_t{pakCopyBlockSize} * copyRunBlocks;
+constexpr std::size_t batchFiles = 4096;
 
 // A small file read whole, or why it was not.
 enum class TReadOutcome {
@@ -236,7 +237,8 @@ class TTreeAdd {
         break;
       }
       if (!IsSmall(item)) continue;
-      if (bytes + item.Size + 1 > batchBytes && end > first) break;
+      if ((bytes + item.Size + 1 > batchBytes || batch.Files.size() == batchFiles) && end > first)
+        break;
       bytes += item.Size + 1;
       batch.Files.push_back({end, 0, 0, TReadOutcome::Read});
     }

@@ -407,8 +407,7 @@ std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* byte
   const std::uint16_t placed = Place(name, length, archiveSize, index_.Count(), 0, placement);
   if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
-  stream_->Seek(basePos_ + placement.Position);
-  WriteBytes(bytes, length);
+  WriteBytes(placement.Position, bytes, length);
   if (stream_->Status != stOk) {
     TakeBackPlaced(placement);
     return pakWriteError;
@@ -417,10 +416,13 @@ std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* byte
   return pakOk;
 }
 
-void TPakFile::WriteBytes(const unsigned char* bytes, std::int64_t length) {
+void TPakFile::WriteBytes(std::int64_t position, const unsigned char* bytes, std::int64_t length) {
+  // In runs as CopyBlocks writes them: every run but the first on a page.
   const std::int64_t runSize = std::int64_t{pakCopyBlockSize} * copyRunBlocks;
+  stream_->Seek(basePos_ + position);
   for (std::int64_t done = 0; done < length && stream_->Status == stOk;) {
-    const auto n = static_cast<std::uint32_t>(std::min(runSize, length - done));
+    const std::int64_t run = runSize - (position + done) % copyPageSize;
+    const auto n = static_cast<std::uint32_t>(std::min(run, length - done));
     stream_->Write(bytes + done, n);
     done += n;
   }
@@ -535,8 +537,7 @@ bool TPakFile::WritePlaced(std::span<const TPakNewMember> members,
     const TPlacement& placement = placements[i];
     const unsigned char* bytes = members[i].Bytes;
     if (placement.IntoGap) {
-      stream_->Seek(basePos_ + placement.Position);
-      WriteBytes(bytes, placement.Length);
+      WriteBytes(placement.Position, bytes, placement.Length);
       continue;
     }
     if (runStart < 0 || placement.Position != runStart + runLength) {

@@ -194,8 +194,8 @@ class TPakFile {
   void TakeBackPlaced(const TPlacement& placement);
   // Add of one member from bytes in memory.
   std::uint16_t AddBytes(const TPakName& name, const unsigned char* bytes, std::int64_t length);
-  // Writes bytes at the stream's position in runs of copyRunBlocks blocks.
-  void WriteBytes(const unsigned char* bytes, std::int64_t length);
+  // Writes bytes at position of the archive, in runs as CopyBlocks makes them.
+  void WriteBytes(std::int64_t position, const unsigned char* bytes, std::int64_t length);
   // AddMembers of the first members that can be placed together; returns how
   // many it took (at least one).
   std::size_t AddRun(std::span<TPakNewMember> members);

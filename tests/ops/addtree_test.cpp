@@ -3,10 +3,16 @@
 #include "ops/addtree.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 #include "ops/ops_fixture.h"
+#include "ops/treewalk.h"
+#include "pak/pakfile.h"
+#include "runtime/stream.h"
 
 namespace {
 
@@ -100,6 +106,146 @@ TEST_F(AddTreeTest, APrefixThatBreaksTheRulesIsRefusedOnceAndNothingIsAdded) {
     EXPECT_EQ(NewLines().size(), 1u) << prefix;
   }
   EXPECT_EQ(archive.Index().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The add one file at a time through a stream, as the engine's Add of each
+// file of the walk: what ADD of a folder must give, byte for byte.
+void AddOneByOne(TArchive& archive, const std::string& folder,
+                 const std::function<void()>& afterWalk) {
+  const TTreeWalk walk = WalkTree(folder, "");
+  if (afterWalk) afterWalk();
+  struct stat self {};
+  ASSERT_EQ(::stat(archive.FileName().c_str(), &self), 0);
+  for (const TTreeItem& item : walk.Items) {
+    if (item.Kind != TTreeItemKind::File) continue;
+    if (item.Device == self.st_dev && item.Inode == self.st_ino) continue;
+    TDosStream source(item.Path, stOpenRead);
+    if (source.Status == stOk) archive.File().Add(DosToPakName(item.Member), &source);
+  }
+}
+
+// Lowers the file-size limit for its lifetime (0: leaves it).
+class TSizeLimit {
+ public:
+  explicit TSizeLimit(rlim_t bytes) : lowered_(bytes > 0) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit limit{bytes, saved_.rlim_max};
+    if (lowered_) ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TSizeLimit() {
+    if (lowered_) ::setrlimit(RLIMIT_FSIZE, &saved_);
+  }
+
+ private:
+  bool lowered_;
+  rlimit saved_{};
+};
+
+struct TTreeCase {
+  const char* Name;
+  std::vector<TArchiveFiles::TMember> Members;  // TEST.PAK before
+  const char* Deleted;                          // a member deleted and written back: a gap
+  std::vector<std::pair<std::string, std::string>> Files;
+  const char* Folder;
+  std::function<void()> AfterWalk;  // what changes between the walk and the reads
+  rlim_t SizeLimit;
+  std::vector<std::string> Lines;
+};
+
+TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
+  const std::string long60 = std::string(56, 'l') + ".txt";
+  const std::string k1(1000, 'x');
+  const std::vector<TTreeCase> cases = {
+      {"replaced, refused and unopened",
+       {{"b.txt", "old"}},
+       nullptr,
+       {{"mod/a.txt", "a"}, {"mod/b.txt", "new b"}, {"mod/" + long60, "l"}, {"mod/c.txt", "c"}},
+       "mod",
+       [] { std::filesystem::remove("mod/c.txt"); },
+       0,
+       {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
+        "Adding file mod/c.txt as c.txt", "Error  : can't open file mod/c.txt",
+        "Error : name over 56 bytes (" + long60 + ")",
+        "1 files added, 1 replaced (6 bytes), 2 refused"}},
+      {"gaps reused and a large file between small ones",
+       {{"GONE", std::string(3000, 'g')}, {"KEEP", "k"}},
+       "GONE",
+       {{"mod/a.txt", k1},
+        {"mod/b.txt", std::string(1500, 'b')},
+        {"mod/m.bin", std::string(100000, 'm')},
+        {"mod/n.txt", std::string(5000, 'n')},
+        {"mod/o.txt", std::string(400, 'o')}},
+       "mod",
+       nullptr,
+       0,
+       {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
+        "Adding file mod/m.bin as m.bin", "Adding file mod/n.txt as n.txt",
+        "Adding file mod/o.txt as o.txt", "5 files added, 0 replaced (107900 bytes), 0 refused"}},
+      {"the archive itself in the folder",
+       {{"old.txt", "old"}},
+       nullptr,
+       {{"mod/a.txt", "a"}},
+       ".",
+       nullptr,
+       0,
+       {"./TEST.PAK was skipped: the archive itself", "Adding file ./mod/a.txt as mod/a.txt",
+        "1 files added, 0 replaced (1 bytes), 0 refused"}},
+      {"a write that fails part-way",
+       {},
+       nullptr,
+       {{"mod/a.txt", k1}, {"mod/b.txt", k1}, {"mod/c.txt", k1}, {"mod/d.txt", "d"}},
+       "mod",
+       nullptr,
+       2500,
+       {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
+        "Adding file mod/c.txt as c.txt", "Error : write error (TEST.PAK)",
+        "Adding file mod/d.txt as d.txt", "3 files added, 0 replaced (2001 bytes), 1 refused"}},
+      {"files that shrank or grew since the walk, stored as read",
+       {},
+       nullptr,
+       {{"mod/g.txt", k1}, {"mod/h.txt", "h"}, {"mod/s.txt", std::string(3000, 's')}},
+       "mod",
+       [] {
+         std::ofstream("mod/g.txt", std::ios::app) << std::string(4000, 'G');
+         std::ofstream("mod/h.txt", std::ios::app) << std::string(200000, 'H');
+         std::filesystem::resize_file("mod/s.txt", 1000);
+       },
+       0,
+       {"Adding file mod/g.txt as g.txt", "Adding file mod/h.txt as h.txt",
+        "Adding file mod/s.txt as s.txt", "3 files added, 0 replaced (206001 bytes), 0 refused"}},
+  };
+  for (const TTreeCase& c : cases) {
+    std::string archives[2];
+    for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+      for (const auto& entry : std::filesystem::directory_iterator("."))
+        std::filesystem::remove_all(entry.path());
+      TArchive* archive = &OpenArchive(c.Members);
+      if (c.Deleted) {
+        archive->File().Delete(DosToPakName(c.Deleted));
+        archive = &ReopenArchive();
+      }
+      for (const auto& [path, bytes] : c.Files) Write(path, bytes);
+      {
+        const TSizeLimit limit(c.SizeLimit);
+        if (oneByOne) {
+          AddOneByOne(*archive, c.Folder, c.AfterWalk);
+        } else {
+          Reporter().OnProgressTotal = c.AfterWalk;
+          AddTree(*archive, Reporter(), c.Folder, "");
+          Reporter().OnProgressTotal = nullptr;
+          EXPECT_EQ(NewLines(), c.Lines) << c.Name;
+        }
+        CloseArchive();
+      }
+      archives[oneByOne] = ReadFile("TEST.PAK");
+    }
+    EXPECT_EQ(archives[0].size(), archives[1].size()) << c.Name;
+    EXPECT_TRUE(archives[0] == archives[1]) << c.Name;
+  }
 }
 
 }  // namespace

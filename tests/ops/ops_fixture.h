@@ -43,6 +43,7 @@ class TRecordingReporter : public TReporter {
   }
   void ProgressTotal(std::int64_t bytes) override {
     Log.push_back("total: " + std::to_string(bytes));
+    if (OnProgressTotal) OnProgressTotal();
   }
   void ProgressValue(std::int64_t bytes) override {
     Log.push_back("value: " + std::to_string(bytes));
@@ -51,6 +52,7 @@ class TRecordingReporter : public TReporter {
   std::vector<TLine> Lines;
   std::vector<std::string> Log;
   std::function<void()> OnProgressText;
+  std::function<void()> OnProgressTotal;
 };
 
 // Counts how often the archive said its directory changed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pak/pak_fixtures.h"
@@ -203,6 +204,79 @@ TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
     EXPECT_EQ(pak->PakError(), pakOk);
     EXPECT_EQ(destination.writes, c.extracted) << c.size;
     EXPECT_TRUE(destination.data.substr(static_cast<std::size_t>(c.extractAt)) == data) << c.size;
+  }
+}
+
+// AddMembers against Add of each member in turn, on one archive with a gap and
+// a name held twice: the same bytes, entries and outcomes; what fits a gap (the
+// deleted member's, the old directory's) goes there, the members behind the end go out in
+// page-aligned runs; on a disk that fills up part-way, each member meets the outcome it meets
+// alone.
+TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
+  WriteFileBytes(
+      path,
+      BuildArchive(
+          {{"GAP", std::string(2000, 'g')}, {"SAME", "first"}, {"Z", "z"}, {"SAME", "second"}}));
+  OpenArchive(path)->Delete(DosToPakName("GAP"));
+  const std::string before = ReadFileBytes(path);
+  const auto end = static_cast<std::uint32_t>(before.size());
+  std::string big(600000, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 251);
+  // SAME twice: the second is placed only once the first is in.
+  const std::vector<std::pair<std::string, std::string>> members = {{"A", std::string(1995, 'a')},
+                                                                    {"B", big},
+                                                                    {"C", std::string(300, 'c')},
+                                                                    {"SAME", "x"},
+                                                                    {"SAME", "y"},
+                                                                    {"D", std::string(400, 'd')}};
+  const std::uint32_t first = 8 * 65024 - end % 4096;
+  struct Case {
+    std::size_t capacity;
+    std::vector<std::uint16_t> outcomes;
+    std::vector<std::uint32_t> writes;  // AddMembers' writes of member bytes
+  };
+  const Case cases[] = {
+      {SIZE_MAX,
+       {pakOk, pakOk, pakOk, pakOk, pakOk, pakOk},
+       {1995, first, 1, 600300 - first, 1, 400}},
+      // B does not fit; the run is cut back and added member by member.
+      {end + 500000,
+       {pakOk, pakWriteError, pakOk, pakOk, pakOk, pakOk},
+       {1995, first, 1995, first, 300, 1, 1, 400}},
+  };
+  for (const Case& c : cases) {
+    std::string archives[2];
+    for (int oneByOne = 0; oneByOne < 2; ++oneByOne) {
+      auto stream = std::make_unique<TMemoryStream>(before);
+      TMemoryStream& archive = *stream;
+      archive.capacity = c.capacity;
+      auto pak = TPakFile::Init(std::move(stream));
+      ASSERT_TRUE(pak);
+      std::vector<std::uint16_t> outcomes;
+      if (oneByOne) {
+        for (const auto& [name, bytes] : members) {
+          TMemoryStream source(bytes);
+          outcomes.push_back(pak->Add(DosToPakName(name), &source));
+        }
+      } else {
+        std::vector<TPakNewMember> added(members.size());
+        for (std::size_t i = 0; i < members.size(); ++i) {
+          added[i].Name = DosToPakName(members[i].first);
+          added[i].Bytes = reinterpret_cast<const unsigned char*>(members[i].second.data());
+          added[i].Length = static_cast<std::int64_t>(members[i].second.size());
+        }
+        pak->AddMembers(added);
+        for (const TPakNewMember& member : added) outcomes.push_back(member.Outcome);
+        EXPECT_EQ(archive.writes, c.writes) << c.capacity;
+        EXPECT_TRUE(added[3].Replaced && added[4].Replaced && !added[5].Replaced);
+      }
+      EXPECT_EQ(outcomes, c.outcomes) << c.capacity << " " << oneByOne;
+      archive.capacity = SIZE_MAX;
+      EXPECT_TRUE(pak->Flush());
+      archives[oneByOne] = archive.data;
+    }
+    EXPECT_EQ(archives[0].size(), archives[1].size()) << c.capacity;
+    EXPECT_TRUE(archives[0] == archives[1]) << c.capacity;
   }
 }
 
