@@ -193,21 +193,22 @@ class TTreeAdd {
   // turn on this one.
   TTreeCounts Run() {
     std::deque<std::unique_ptr<TTreeBatch>> batches;
+    // Made after the batches, so that it finishes its jobs before they go,
+    // however Run is left.
+    TWorkPool pool;
     std::size_t next = 0;
     while (!stopped_) {
       while (batches.size() <= batchesAhead && next < walk_.Items.size()) {
         batches.push_back(std::make_unique<TTreeBatch>(NextBatch(next)));
         next = batches.back()->End;
-        Read(*batches.back());
+        Read(pool, *batches.back());
       }
       if (batches.empty()) break;
       TTreeBatch& batch = *batches.front();
-      if (!batch.Files.empty()) pool_.WaitFor(batch.LastJob);
+      if (!batch.Files.empty()) pool.WaitFor(batch.LastJob);
       AddBatch(batch);
       batches.pop_front();
     }
-    // No job may outlive the batch it reads into.
-    pool_.WaitAll();
     return counts_;
   }
 
@@ -247,7 +248,7 @@ class TTreeAdd {
   }
 
   // Hands the batch's files to the pool, filesPerJob a job.
-  void Read(TTreeBatch& batch) {
+  void Read(TWorkPool& pool, TTreeBatch& batch) {
     std::size_t offset = 0;
     for (TReadFile& file : batch.Files) {
       file.Offset = offset;
@@ -257,9 +258,9 @@ class TTreeAdd {
     for (std::size_t first = 0; first < batch.Files.size(); first += filesPerJob) {
       const std::size_t end = std::min(first + filesPerJob, batch.Files.size());
       batch.LastJob =
-          pool_.Submit([this, &batch, first, end] { ReadFiles(walk_, batch, first, end); });
+          pool.Submit([this, &batch, first, end] { ReadFiles(walk_, batch, first, end); });
     }
-    pool_.Start();
+    pool.Start();
   }
 
   // Adds the batch's files read whole in one call, up to the first that goes
@@ -372,7 +373,6 @@ class TTreeAdd {
   TTreeCounts counts_;
   int fileNumber_ = 0;
   std::int64_t bytesDone_ = 0;
-  TWorkPool pool_;
 };
 
 }  // namespace

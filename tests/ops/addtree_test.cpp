@@ -2,6 +2,7 @@
 // member names, what is skipped or refused, and the summary.
 #include "ops/addtree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -159,7 +160,19 @@ struct TTreeCase {
 TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
   const std::string long60 = std::string(56, 'l') + ".txt";
   const std::string k1(1000, 'x');
+  // Three batches' worth, in jobs of the pool side by side.
+  std::vector<std::pair<std::string, std::string>> many;
+  std::vector<std::string> manyLines;
+  for (int i = 0; i < 300; ++i) {
+    const std::string path = "mod/d" + std::to_string(i % 3) + "/f" + std::to_string(100 + i);
+    many.emplace_back(path, std::string(static_cast<std::size_t>(4000 + i), char('a' + i % 26)));
+  }
+  std::sort(many.begin(), many.end());
+  for (const auto& [path, bytes] : many)
+    manyLines.push_back("Adding file " + path + " as " + path.substr(4));
+  manyLines.push_back("300 files added, 0 replaced (1244850 bytes), 0 refused");
   const std::vector<TTreeCase> cases = {
+      {"many files over several batches", {}, nullptr, many, "mod", nullptr, 0, manyLines},
       {"replaced, refused and unopened",
        {{"b.txt", "old"}},
        nullptr,
