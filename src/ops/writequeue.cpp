@@ -64,14 +64,6 @@ void TWriteQueue::Hand(std::unique_ptr<TQueuedWrite> write, std::string_view des
   // before its file work even when the pool works inline.
   Push({std::move(write), true, pool_.Handed(), std::move(key)});
   pool_.Submit([job] { job->Write(); });
-  if (entries_.size() >= windowSize) {
-    // Waiting for the oldest half at once wakes this thread once for many
-    // members, not once for each.
-    std::uint64_t last = 0;
-    for (std::size_t i = 0; i < windowSize / 2; ++i)
-      if (entries_[i].Pooled) last = std::max(last, entries_[i].Number);
-    pool_.WaitFor(last);
-  }
   GiveOut();
 }
 
@@ -83,6 +75,19 @@ void TWriteQueue::Say(std::function<void(TReporter&)> lines) {
 }
 
 void TWriteQueue::Push(TEntry entry) {
+  if (entries_.size() >= windowSize) {
+    // Waiting for the oldest half at once wakes this thread once for many
+    // members, not once for each.
+    std::uint64_t last = 0;
+    bool pooled = false;
+    for (std::size_t i = 0; i < windowSize / 2; ++i) {
+      if (!entries_[i].Pooled) continue;
+      last = std::max(last, entries_[i].Number);
+      pooled = true;
+    }
+    if (pooled) pool_.WaitFor(last);
+    GiveOut();
+  }
   entries_.push_back(std::move(entry));
   if (entries_.size() == 1) {
     entries_.front().Write->Begin(reporter_);
