@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -124,6 +125,28 @@ TEST_F(TreeTest, LinksPipesAndBadNamesAreListedAndTheWalkGoesOn) {
   EXPECT_EQ(walk.Items[5].NameStatus, pakNameTooLong);
   EXPECT_EQ(walk.Items[2].Size, 6);  // the file the link names
   EXPECT_EQ(walk.Files, 2);
+}
+
+// More folders than the walk keeps open for the status calls of their
+// entries, each with more entries than one job of the pool looks at, nested:
+// every file once, in byte order, whichever thread looked at it.
+TEST_F(TreeTest, AWalkOfManyFoldersListsEveryFileOnceInOrder) {
+  std::vector<std::string> expected;
+  for (int folder = 0; folder < 34; ++folder) {
+    const std::string path = "mod/d" + std::to_string(folder);
+    for (int file = 0; file < 68; ++file) {
+      const std::string name = path + (file < 66 ? "" : "/in") + "/f" + std::to_string(file);
+      Write(name, std::string(static_cast<std::size_t>(file), 'x'));
+      expected.push_back("file " + name + " -> " + name.substr(4));
+    }
+  }
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(0, a.find(" -> ")) < b.substr(0, b.find(" -> "));
+  });
+  const TTreeWalk walk = WalkTree("mod", "");
+  EXPECT_EQ(Items(walk), expected);
+  EXPECT_EQ(walk.Files, 34 * 68);
+  EXPECT_EQ(walk.Bytes, 34 * (67 * 68 / 2));
 }
 
 TEST_F(TreeTest, AFolderThatCannotBeReadIsOneItem) {
