@@ -1,6 +1,8 @@
 #include "runtime/writebehind.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <new>
@@ -17,7 +19,20 @@ std::unique_ptr<TWriteBehindSender> TWriteBehindSender::Start(int handle) {
 }
 
 TWriteBehindSender::TWriteBehindSender(int handle) : handle_(handle) {
-  thread_ = std::thread([this] { Serve(); });
+  // The thread takes no signal: the program's handlers, and the calls they
+  // are to interrupt (a script read from a terminal), stay with the thread
+  // that does the work.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  try {
+    thread_ = std::thread([this] { Serve(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 TWriteBehindSender::~TWriteBehindSender() {

@@ -1,5 +1,6 @@
 #include "runtime/stream.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -402,6 +403,39 @@ TEST_F(StreamTest, WritingBehindAndReadingSequentiallyKeepEveryByte) {
   in.Read(got.data(), static_cast<std::uint32_t>(got.size()));
   EXPECT_EQ(in.Status, stOk);
   EXPECT_TRUE(got == expected);
+}
+
+// The signals a thread of this process holds, from /proc: SigBlk's mask.
+std::uint64_t BlockedSignalsOf(const std::filesystem::path& task) {
+  std::ifstream status(task / "status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return 0;
+}
+
+// The thread that feeds the disk takes no signal: one sent to the program
+// goes to the thread that writes, and wakes what that thread waits on (a
+// script read from a terminal).
+TEST_F(StreamTest, TheWriteBehindThreadTakesNoSignal) {
+  const std::string run(1 << 20, 'w');
+  TDosStream s(path, stCreate);
+  s.WriteBehind();
+  for (int i = 0; i < 9; ++i) s.Write(run.data(), static_cast<std::uint32_t>(run.size()));
+  s.Flush();
+  EXPECT_EQ(s.Status, stOk);
+  // Every thread but this one is the stream's. Looked at after the flush: a
+  // thread just made holds every signal until it is under way, whatever it
+  // holds later.
+  int others = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == std::to_string(::gettid())) continue;
+    ++others;
+    const std::uint64_t blocked = BlockedSignalsOf(task.path());
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGUSR1})
+      EXPECT_TRUE(blocked & (std::uint64_t{1} << (sig - 1))) << "signal " << sig;
+  }
+  EXPECT_EQ(others, 1);  // the sender, started by the first 8 MiB
+  EXPECT_EQ(Get(), std::string(9 * run.size(), 'w'));
 }
 
 }  // namespace
