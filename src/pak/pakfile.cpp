@@ -323,7 +323,7 @@ std::uint16_t TPakFile::Add(const TPakName& name, TStream* source) {
   }
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
   TPlacement placement;
-  error_ = Place(name, length, archiveSize, index_.Count(), 0, placement);
+  error_ = Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
   if (error_ != pakOk) return error_;
   WriteEmptyHeaderIfMissing(archiveSize);
   stream_->Seek(basePos_ + placement.Position);
@@ -338,7 +338,8 @@ std::uint16_t TPakFile::Add(const TPakName& name, TStream* source) {
 }
 
 std::uint16_t TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
-                              int entries, std::size_t releasing, TPlacement& placement) {
+                              std::int64_t dirOffset, int entries, std::size_t releasing,
+                              TPlacement& placement) {
   // New data goes into the smallest gap that holds it, or behind everything in
   // the file; never over bytes the directory on disk refers to.
   placement = TPlacement{};
@@ -354,8 +355,7 @@ std::uint16_t TPakFile::Place(const TPakName& name, std::int64_t length, std::in
   }
   const std::int64_t entriesAfter = entries - placement.Held + 1;
   placement.IntoGap = placement.Position >= 0;
-  if (!placement.IntoGap)
-    placement.Position = std::max(std::int64_t{header_.DirOffset}, archiveSize);
+  if (!placement.IntoGap) placement.Position = std::max(dirOffset, archiveSize);
   const std::int64_t end = std::max(archiveSize, placement.Position + length);
   if (end + entriesAfter * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
     space_.reset();
@@ -404,7 +404,8 @@ std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* byte
   const std::int64_t archiveSize = ArchiveSize();
   if (archiveSize < 0) return pakReadError;
   TPlacement placement;
-  const std::uint16_t placed = Place(name, length, archiveSize, index_.Count(), 0, placement);
+  const std::uint16_t placed =
+      Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
   if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
   WriteBytes(placement.Position, bytes, length);
@@ -448,21 +449,16 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
   }
   if (archiveSize >= 0) {
     std::int64_t size = archiveSize;
-    std::int32_t dirOffset = header_.DirOffset;
+    std::int64_t dirOffset = header_.DirOffset;
     int entries = index_.Count();
     std::size_t releasing = 0;
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (i > 0 &&
           std::memcmp(members[i - 1].Name.data(), members[i].Name.data(), pakNameSize) >= 0)
         break;
-      // Place reads the directory's offset from the header: it is where the
-      // members placed so far would have left it.
-      const std::int32_t savedOffset = header_.DirOffset;
-      header_.DirOffset = dirOffset;
       TPlacement placement;
       const std::uint16_t placed =
-          Place(members[i].Name, members[i].Length, size, entries, releasing, placement);
-      header_.DirOffset = savedOffset;
+          Place(members[i].Name, members[i].Length, size, dirOffset, entries, releasing, placement);
       if (placed != pakOk) {
         if (i == 0) {
           members[0].Outcome = placed;
@@ -473,7 +469,7 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
         break;
       }
       if (!placement.IntoGap) {
-        dirOffset = static_cast<std::int32_t>(placement.Position + placement.Length);
+        dirOffset = placement.Position + placement.Length;
         size = std::max(size, placement.Position + placement.Length);
       }
       entries = entries - placement.Held + 1;

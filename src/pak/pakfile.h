@@ -177,9 +177,9 @@ class TPakFile {
   // Writes the directory at position and syncs it; whether all went well.
   bool WriteDirectoryAt(std::int64_t position);
   // Where Add puts a new member of length bytes: a gap, or behind the end of an
-  // archive of archiveSize bytes. entries is the count of entries before it,
-  // releasing the entries to be released before it. pakOk, pakNoMemory or
-  // pakTooLarge.
+  // archive of archiveSize bytes whose directory is to go at dirOffset.
+  // entries is the count of entries before it, releasing the entries to be
+  // released before it. pakOk, pakNoMemory or pakTooLarge.
   struct TPlacement {
     std::int64_t Position = -1;
     std::int64_t Length = 0;
@@ -187,7 +187,8 @@ class TPakFile {
     int Held = 0;  // entries of the name before
   };
   std::uint16_t Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
-                      int entries, std::size_t releasing, TPlacement& placement);
+                      std::int64_t dirOffset, int entries, std::size_t releasing,
+                      TPlacement& placement);
   // Enters a member whose bytes are written at its placement.
   void Enter(const TPakName& name, const TPlacement& placement);
   // Gives back what a failed write at the placement wrote.
