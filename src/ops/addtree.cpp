@@ -135,6 +135,13 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
     fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return TReadOutcome::Unopened;
+  // What took the file's name since the walk (a pipe, a device, a folder) is
+  // no file to add; its reads would store an empty or endless member.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return TReadOutcome::Unopened;
+  }
   TReadOutcome outcome = TReadOutcome::Read;
   // A read of a regular file that comes back short has met its end.
   while (length < room) {
@@ -142,9 +149,7 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
         ::pread(fd, space + length, static_cast<std::size_t>(room - length), length);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      // A folder or a pipe that took the file's name is no file to open.
-      outcome =
-          errno == EISDIR || errno == EAGAIN ? TReadOutcome::Unopened : TReadOutcome::ReadFailed;
+      outcome = TReadOutcome::ReadFailed;
       break;
     }
     const std::int64_t wanted = room - length;

@@ -230,6 +230,21 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        0,
        {"Adding file mod/g.txt as g.txt", "Adding file mod/h.txt as h.txt",
         "Adding file mod/s.txt as s.txt", "3 files added, 0 replaced (206001 bytes), 0 refused"}},
+      {"a file that became a pipe or a folder since the walk",
+       {},
+       nullptr,
+       {{"mod/a.txt", "a"}, {"mod/f.txt", "f"}, {"mod/p.txt", "p"}},
+       "mod",
+       [] {
+         std::filesystem::remove("mod/f.txt");
+         std::filesystem::create_directory("mod/f.txt");
+         std::filesystem::remove("mod/p.txt");
+         ASSERT_EQ(::mkfifo("mod/p.txt", 0600), 0);
+       },
+       0,
+       {"Adding file mod/a.txt as a.txt", "Adding file mod/f.txt as f.txt",
+        "Error  : can't open file mod/f.txt", "Adding file mod/p.txt as p.txt",
+        "Error  : can't open file mod/p.txt", "1 files added, 0 replaced (1 bytes), 2 refused"}},
   };
   for (const TTreeCase& c : cases) {
     std::string archives[2];
