@@ -3,9 +3,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
-TWorkPool::TWorkPool(unsigned threads) : threadCount_(threads) {}
+#include "runtime/quietthread.h"
+
+TWorkPool::TWorkPool(unsigned threads) : threadCount_(threads), inline_(threads == 0) {}
 
 TWorkPool::~TWorkPool() {
   WaitAll();
@@ -32,7 +35,7 @@ unsigned TWorkPool::DefaultThreads() {
 
 std::uint64_t TWorkPool::Submit(TJob job) {
   const std::uint64_t number = handed_++;
-  if (threadCount_ == 0) {
+  if (inline_) {
     job();
     std::lock_guard lock(mutex_);
     finished_ = handed_;
@@ -59,9 +62,32 @@ void TWorkPool::Publish() {
   // The threads start with the first batch: a pool that is handed nothing
   // costs nothing.
   if (threads_.empty()) {
-    for (unsigned i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Serve(); });
+    try {
+      for (unsigned i = 0; i < threadCount_; ++i)
+        threads_.push_back(StartQuietThread([this] { Serve(); }));
+    } catch (const std::system_error&) {
+      // As many as the system gave; with none, the owner does the work.
+    }
+    if (threads_.empty()) {
+      inline_ = true;
+      RunQueuedHere();
+    }
   } else {
     workReady_.notify_all();
+  }
+}
+
+void TWorkPool::RunQueuedHere() {
+  std::unique_lock lock(mutex_);
+  while (!queue_.empty()) {
+    TTicket ticket = std::move(queue_.front());
+    queue_.pop_front();
+    lock.unlock();
+    ticket.job();
+    ticket.job = nullptr;
+    lock.lock();
+    doneFlags_.pop_front();
+    ++finished_;
   }
 }
 

@@ -16,8 +16,9 @@ class TWorkPool {
  public:
   using TJob = std::function<void()>;
 
-  // A pool of threads threads, started at the first batch handed. With none,
-  // every job runs inside Submit, before it returns: the same jobs, in order.
+  // A pool of threads threads, started at the first batch handed; they take
+  // no signal. With none, or none the system would start, every job runs
+  // inside Submit, before it returns: the same jobs, in order.
   explicit TWorkPool(unsigned threads = DefaultThreads());
   // Finishes every job handed, then ends the threads.
   ~TWorkPool();
@@ -52,10 +53,15 @@ class TWorkPool {
   };
   void Publish();
   void Serve();
+  // Runs the jobs given to the threads on the owner's, in order.
+  void RunQueuedHere();
 
   static constexpr std::size_t batchSize = 16;
 
   const unsigned threadCount_;
+  // Jobs run inside Submit: a pool of no threads, or one whose threads could
+  // not be started (owner only).
+  bool inline_;
   std::vector<std::thread> threads_;
   std::vector<TTicket> gathered_;  // handed, not yet given to the threads (owner only)
   std::uint64_t handed_ = 0;       // owner only

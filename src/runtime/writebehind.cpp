@@ -1,12 +1,12 @@
 #include "runtime/writebehind.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <new>
 #include <system_error>
+
+#include "runtime/quietthread.h"
 
 std::unique_ptr<TWriteBehindSender> TWriteBehindSender::Start(int handle) {
   try {
@@ -18,22 +18,8 @@ std::unique_ptr<TWriteBehindSender> TWriteBehindSender::Start(int handle) {
   }
 }
 
-TWriteBehindSender::TWriteBehindSender(int handle) : handle_(handle) {
-  // The thread takes no signal: the program's handlers, and the calls they
-  // are to interrupt (a script read from a terminal), stay with the thread
-  // that does the work.
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  try {
-    thread_ = std::thread([this] { Serve(); });
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    throw;
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-}
+TWriteBehindSender::TWriteBehindSender(int handle)
+    : handle_(handle), thread_(StartQuietThread([this] { Serve(); })) {}
 
 TWriteBehindSender::~TWriteBehindSender() {
   {

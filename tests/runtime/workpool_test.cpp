@@ -1,9 +1,16 @@
 #include "runtime/workpool.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -73,6 +80,64 @@ TEST(WorkPool, EndingThePoolFinishesTheJobsStillGatheredForABatch) {
   TWorkPool idle(2);  // never handed anything: starts no thread, ends at once
   idle.WaitAll();
   EXPECT_EQ(idle.Finished(), 0u);
+}
+
+TEST(WorkPool, ItsThreadsTakeNoSignal) {
+  TWorkPool pool(2);
+  std::atomic<int> blocking{0};
+  for (int i = 0; i < 40; ++i) {
+    pool.Submit([&] {
+      sigset_t mask;
+      pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+      if (sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 &&
+          sigismember(&mask, SIGHUP) == 1)
+        blocking.fetch_add(1);
+    });
+  }
+  pool.WaitAll();
+  EXPECT_EQ(blocking.load(), 40);
+}
+
+// The sanitizers keep far more address space than the limit below leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool addressSpaceCanBeLimited = false;
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+TEST(WorkPool, WhereNoThreadCanBeStartedTheOwnerDoesEveryJob) {
+  if (!addressSpaceCanBeLimited) GTEST_SKIP() << "the sanitizers' memory cannot be limited";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A pool waiting for threads it never had would hang: the alarm ends it.
+    ::alarm(120);
+    // Room for the jobs, not for a thread's stack.
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize()) + (2 << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    try {
+      std::thread probe([] {});
+      probe.join();
+      ::_exit(2);  // a thread started all the same: nothing shown
+    } catch (const std::system_error&) {
+    }
+    int ran = 0;
+    {
+      TWorkPool pool(3);
+      for (int i = 0; i < 40; ++i) pool.Submit([&] { ++ran; });
+      pool.WaitAll();
+      if (pool.Finished() != 40) ::_exit(4);
+    }
+    ::_exit(ran == 40 ? 0 : 5);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the pool hung or crashed";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
