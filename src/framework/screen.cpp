@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <utility>
 
 #include "runtime/displaytext.h"
 #include "runtime/termination.h"
@@ -18,6 +19,8 @@ TPoint g_size;
 TPoint g_cursor;
 bool g_cursorVisible = false;
 bool g_dirty = false;
+void (*g_beforeShow)() = nullptr;  // drawing still to be done before the next Show
+bool g_showing = false;            // within Flush's Show (and the drawing before it)
 std::chrono::steady_clock::time_point g_dirtySince;  // when the first change not yet shown was made
 
 void MarkDirty() {
@@ -55,6 +58,7 @@ void TScreen::Install(std::unique_ptr<TScreenDriver> driver) {
 
 void TScreen::Uninstall() {
   g_driver.reset();
+  g_beforeShow = nullptr;
   g_cells.clear();
   g_size = {};
 }
@@ -96,12 +100,20 @@ void TScreen::SetCursor(TPoint where, bool visible) {
 }
 
 void TScreen::Flush(bool force) {
-  if (!g_driver || !g_dirty) return;
+  if (!g_driver || !g_dirty || g_showing) return;
   // Unforced, changes wait until they are a frame old: what a handler draws in
   // one go reaches the terminal as one update, long work about 60 times a second.
   if (!force && std::chrono::steady_clock::now() - g_dirtySince < kMinFlushInterval) return;
+  g_showing = true;
+  if (const auto draw = std::exchange(g_beforeShow, nullptr)) draw();
   g_driver->Show(g_cells, g_cursor, g_cursorVisible);
   g_dirty = false;
+  g_showing = false;
+}
+
+void TScreen::DrawBeforeShow(void (*draw)()) {
+  g_beforeShow = draw;
+  MarkDirty();
 }
 
 void TScreen::RequestTermination() { ::RequestTermination(); }

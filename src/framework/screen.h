@@ -52,6 +52,10 @@ class TScreen {
   // Sends the buffer to the driver: at once with force, otherwise at most about
   // 60 times a second (long work draws often; the terminal need not follow every change).
   static void Flush(bool force);
+  // Has draw run once just before the buffer next goes to the driver (a
+  // change not yet shown, so Flush shows it in its time): views that change
+  // many times a frame draw there once. draw may write the buffer and flush.
+  static void DrawBeforeShow(void (*draw)());
 
   // The program's request to end (runtime/termination.h), set from a signal
   // handler (SIGHUP, SIGTERM): the event loop and every modal loop end (modal

@@ -98,7 +98,9 @@ void TParamText::SetData(const void* record) {
   SetParams(std::vector<TFormatArg>(args, args + ParamCount));
 }
 
+// A progress line takes new parameters many times a frame: only the last
+// reaches the screen.
 void TParamText::SetParams(std::vector<TFormatArg> params) {
   Params = std::move(params);
-  DrawView();
+  DrawBeforeShow();
 }

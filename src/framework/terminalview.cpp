@@ -96,6 +96,7 @@ void ReleaseDevice(std::ostream& stream) {
 // counts against the buffer size, a line's LF included; the oldest lines go first.
 struct TTerminal::Impl {
   std::deque<std::string> lines;
+  std::deque<std::size_t> cells;  // the width of each line, in cells
   std::string current;
   std::size_t bytes = 0;
   std::size_t capacity = 0;
@@ -114,7 +115,9 @@ struct TTerminal::Impl {
       bytes += current.size() - before;
       if (end == std::string_view::npos) break;
       ++bytes;  // the LF
-      lineWidths[Cells(current)]++;
+      const std::size_t width = Cells(current);
+      lineWidths[width]++;
+      cells.push_back(width);
       lines.push_back(std::move(current));
       current.clear();
       Trim();
@@ -133,11 +136,11 @@ struct TTerminal::Impl {
   }
 
   void DropOldest() {
-    std::string& oldest = lines.front();
-    bytes -= oldest.size() + 1;
-    auto width = lineWidths.find(Cells(oldest));
+    bytes -= lines.front().size() + 1;
+    auto width = lineWidths.find(cells.front());
     if (--width->second == 0) lineWidths.erase(width);
     lines.pop_front();
+    cells.pop_front();
   }
 
   int Width() const {
@@ -185,6 +188,10 @@ void TTerminal::Draw() {
     buffer.MoveStr(0, std::string_view(text).substr(ColumnOffset(text, Delta.X)), color, width);
     WriteLine(0, y, width, 1, buffer);
   }
+  PlaceCursor();
+}
+
+void TTerminal::PlaceCursor() {
   SetCursor(TextWidth(impl_->current) - Delta.X, impl_->Rows() - 1 - Delta.Y);
 }
 
@@ -216,11 +223,14 @@ void TTerminal::ChangeBounds(const TRect& bounds) {
   DrawView();
 }
 
+// A burst of lines (an extraction writes one for each member) is drawn once,
+// as the screen is next shown; the cursor follows at once.
 void TTerminal::Write(std::string_view text) {
   if (text.empty()) return;
   impl_->Append(text);
   ScrollToEnd();
-  DrawView();
+  PlaceCursor();
+  DrawBeforeShow();
 }
 
 int TTerminal::LineCount() const {

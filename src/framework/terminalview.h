@@ -39,6 +39,8 @@ class TTerminal : public TView {
  private:
   void ScrollToEnd();
   void UpdateScrollBars();
+  // The cursor where the next write goes.
+  void PlaceCursor();
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

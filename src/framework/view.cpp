@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include "framework/group.h"
 #include "framework/program.h"
@@ -18,9 +20,26 @@ TCommandSet TView::curCommandSet_ = TView::InitialCommands();
 bool TView::CommandSetChanged = false;
 TRect TView::drawClip_(0, 0, INT_MAX / 2, INT_MAX / 2);
 
+namespace {
+
+// The views to draw before the screen is next shown, in the order asked.
+std::vector<TView*>& ViewsToDraw() {
+  static std::vector<TView*> views;
+  return views;
+}
+
+void DrawAskedViews() {
+  const std::vector<TView*> views = std::exchange(ViewsToDraw(), {});
+  for (TView* view : views) view->DrawView();
+}
+
+}  // namespace
+
 TView::TView(const TRect& bounds) { SetBounds(bounds); }
 
 TView::~TView() {
+  auto& views = ViewsToDraw();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
   if (Owner) Owner->Remove(this);
 }
 
@@ -145,6 +164,13 @@ bool TView::Exposed() const {
 
 void TView::DrawView() {
   if (Exposed()) Draw();
+}
+
+void TView::DrawBeforeShow() {
+  auto& views = ViewsToDraw();
+  if (std::find(views.begin(), views.end(), this) == views.end()) views.push_back(this);
+  TScreen::DrawBeforeShow(DrawAskedViews);
+  TScreen::Flush(false);
 }
 
 void TView::DrawShow() {

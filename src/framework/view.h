@@ -96,6 +96,11 @@ class TView {
   // Drawing.
   virtual void Draw();  // default: fills the view with blanks in colour 1
   void DrawView();      // Draw if exposed
+  // DrawView just before the screen is next shown (at the latest when the
+  // program waits, and about 60 times a second during long work), once
+  // however often it is asked: for a view whose content changes in bursts,
+  // many times a frame.
+  void DrawBeforeShow();
   bool Exposed() const;
   virtual const TPalette* GetPalette() const;  // nullptr: indexes pass through unchanged
   std::uint8_t MapColor(std::uint8_t index) const;

@@ -1,5 +1,6 @@
 #include "ops/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -178,9 +179,18 @@ std::string FormatText(TTextId format, const TMsgParams& params) {
 }
 
 std::string EscapeControls(std::string_view text) {
-  std::string out;
+  // Most lines hold nothing to escape: they are copied whole, the rest from
+  // the first byte that may need it.
+  const auto plain = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte != del && byte != utf8C1Lead;
+  };
+  const std::size_t first =
+      static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), plain) - text.begin());
+  std::string out(text.substr(0, first));
+  if (first == text.size()) return out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (std::size_t i = first; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     const bool c1 = byte == utf8C1Lead && i + 1 < text.size() &&
                     static_cast<unsigned char>(text[i + 1]) >= c1First &&
@@ -261,5 +271,7 @@ std::string EscapeForTerminal(std::string_view text) {
 }
 
 std::string ConsoleLine(std::string_view text) {
-  return EscapeControls(text).substr(0, maxTextLength - lineEndLength);
+  std::string line = EscapeControls(text);
+  if (line.size() > maxTextLength - lineEndLength) line.resize(maxTextLength - lineEndLength);
+  return line;
 }

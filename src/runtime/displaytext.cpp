@@ -52,6 +52,12 @@ int CharWidth(char32_t c) {
 int TextWidth(std::string_view text) {
   int width = 0;
   for (std::size_t pos = 0; pos < text.size();) {
+    // Printable ASCII, most of any text here, takes one cell a byte.
+    if (const auto b = static_cast<unsigned char>(text[pos]); b >= 0x20 && b < 0x7F) {
+      ++width;
+      ++pos;
+      continue;
+    }
     const TGlyph g = NextGlyph(text, pos);
     width += g.Width;
     pos += g.Length;

@@ -66,10 +66,7 @@ void TProgressBar::HandleEvent(TEvent& event) {
   // The event stays uncleared so that every other subview sees it too.
   switch (event.Message.Command) {
     case cmProgressValue: SetValue(event.Message.InfoLong); break;
-    case cmProgressTotal:
-      Total = event.Message.InfoLong;
-      SetValue(0);
-      break;
+    case cmProgressTotal: SetTotal(event.Message.InfoLong); break;
     case cmProgressAdvance: AddValue(event.Message.InfoLong); break;
     default: break;
   }
@@ -80,6 +77,11 @@ void TProgressBar::SetValue(std::int32_t value) {
   // Redrawing the cells on show would change nothing; an extraction sets the
   // value several times per member, mostly without moving the bar.
   if (FilledWidth() != shownFilled_) DrawView();
+}
+
+void TProgressBar::SetTotal(std::int32_t total) {
+  Total = total;
+  SetValue(0);
 }
 
 void TProgressBar::AddValue(std::int32_t delta) {
@@ -119,14 +121,15 @@ void SetProgressText(const std::string& text) {
   ProgressDialog->SetData(&record);
 }
 
-// The bar draws itself when its cells change, and the text line when its text
-// does: an extraction sets both several times for each member, mostly without
-// changing what is on the screen, and redrawing the window each time cost
-// more than a small member's own file work.
+// The bar draws itself when its cells change, and the text line as the screen
+// is next shown: an extraction sets both several times for each member, mostly
+// without changing what is on the screen, and redrawing the window each time
+// cost more than a small member's own file work. The bar is told straight,
+// not through a broadcast to every view of the window.
 void SetProgressTotal(std::int64_t bytes) {
-  Message(ProgressDialog, evBroadcast, cmProgressTotal, ClampToInt32(bytes));
+  if (ProgressDialog != nullptr) ProgressDialog->Bar()->SetTotal(ClampToInt32(bytes));
 }
 
 void SetProgressValue(std::int64_t bytes) {
-  Message(ProgressDialog, evBroadcast, cmProgressValue, ClampToInt32(bytes));
+  if (ProgressDialog != nullptr) ProgressDialog->Bar()->SetValue(ClampToInt32(bytes));
 }

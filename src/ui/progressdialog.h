@@ -25,6 +25,8 @@ class TProgressBar : public TView {
   void HandleEvent(TEvent& event) override;
   // Sets Value; redraws when the dark cells change.
   virtual void SetValue(std::int32_t value);
+  // A new total: the bar starts again from empty.
+  void SetTotal(std::int32_t total);
   void AddValue(std::int32_t delta);
 
   // Value x 100 / Total truncated toward zero, 0 when Total is 0.

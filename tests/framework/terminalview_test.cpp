@@ -1,6 +1,8 @@
 #include "framework/terminalview.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "dialog_fixture.h"
 #include "framework/scrollbar.h"
@@ -147,6 +149,61 @@ TEST_F(TerminalViewTest, AViewShowingTheEndStillShowsItAfterAResize) {
   terminal_->VScrollBar->SetValue(3);  // scrolled back by the user: stays where it is
   window_->Locate(TRect(0, 2, 40, 8));
   EXPECT_EQ(terminal_->Delta.Y, 3);
+}
+
+// A terminal that counts its draws.
+class TCountingTerminal : public TTerminal {
+ public:
+  using TTerminal::TTerminal;
+  void Draw() override {
+    ++Draws;
+    TTerminal::Draw();
+  }
+  int Draws = 0;
+};
+
+// The console during an extraction: a line for each member, far more lines
+// than the screen is shown. They are drawn once, when the screen is shown
+// next (at the latest as the program waits); during a long burst the screen
+// still moves, a frame at a time.
+class TerminalBurstTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    auto* window = new TWindow(TRect(0, 0, 40, 8), "console", wnNoNumber);
+    TRect inner = window->GetExtent();
+    inner.Grow(-1, -1);
+    terminal_ = new TCountingTerminal(inner, nullptr, nullptr, 65024);
+    window->Insert(terminal_);
+    TProgram::DeskTop->Insert(window);
+    TScreen::Flush(true);
+    terminal_->Draws = 0;
+  }
+  // Row y of the terminal as the driver was last given it (no flush).
+  std::string ShownRow(int y) { return Screen().RowText(2 + y, 1, 38); }
+
+  TCountingTerminal* terminal_ = nullptr;
+};
+
+TEST_F(TerminalBurstTest, ABurstOfLinesIsDrawnOnceAndShowsWholeWhenTheProgramWaits) {
+  for (int i = 0; i < 500; ++i) terminal_->Write("member " + std::to_string(i) + "\r\n");
+  EXPECT_LE(terminal_->Draws, 1);
+  TScreen::Flush(true);  // what the program does before it waits for input
+  EXPECT_EQ(terminal_->Draws, 1);
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(ShownRow(y).substr(0, 10), "member " + std::to_string(495 + y));
+  EXPECT_EQ(terminal_->Cursor, (TPoint{0, 5})) << "where the next line goes";
+}
+
+TEST_F(TerminalBurstTest, DuringALongBurstTheScreenIsShownAFrameAtATime) {
+  terminal_->Write("first\r\n");
+  EXPECT_EQ(ShownRow(0).find("first"), std::string::npos) << "not shown within its frame";
+  // Longer than a frame (about a sixtieth of a second) later, the next line
+  // shows the screen without waiting for the end of the burst.
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  terminal_->Write("second\r\n");
+  EXPECT_EQ(ShownRow(0).substr(0, 5), "first");
+  EXPECT_EQ(ShownRow(1).substr(0, 6), "second");
+  EXPECT_EQ(terminal_->Draws, 1);
 }
 
 }  // namespace

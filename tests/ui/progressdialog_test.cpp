@@ -46,8 +46,10 @@ class ProgressTest : public HeadlessAppTest {
   static void Send(std::uint16_t command, std::int32_t info) {
     Message(ProgressDialog, evBroadcast, command, info);
   }
-  // The status text row, without the blanks around the centred text.
+  // The status text row as the screen shows it (the line is drawn as the
+  // screen is next shown), without the blanks around the centred text.
   static std::string StatusText() {
+    TScreen::Flush(true);
     const TPoint at = ProgressDialog->TextLine()->MakeGlobal({0, 0});
     std::string row;
     for (int x = 0; x < barWidth; ++x) row += EncodeUtf8(TScreen::At(at.X + x, at.Y).Char);
