@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <streambuf>
@@ -109,9 +108,14 @@ struct TTerminal::Impl {
   void Append(std::string_view text) {
     while (!text.empty()) {
       const std::size_t end = text.find('\n');
-      const std::string_view piece = text.substr(0, end);
+      std::string_view piece = text.substr(0, end);
       const std::size_t before = current.size();
-      std::remove_copy(piece.begin(), piece.end(), std::back_inserter(current), '\r');
+      // Without its CRs, a run at a time.
+      for (std::size_t cr; (cr = piece.find('\r')) != std::string_view::npos;) {
+        current.append(piece.substr(0, cr));
+        piece.remove_prefix(cr + 1);
+      }
+      current.append(piece);
       bytes += current.size() - before;
       if (end == std::string_view::npos) break;
       ++bytes;  // the LF
