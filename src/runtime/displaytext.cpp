@@ -140,17 +140,29 @@ std::string EncodeUtf8(char32_t c) {
 }
 
 std::string FoldCase(std::string_view text) {
+  std::string result(text);
+  // Plain ASCII, nearly every member name, folds to its lower case and
+  // composes to itself: no call into the general way per name.
+  bool ascii = true;
+  for (char& c : result) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (ascii) return result;
   utf8proc_uint8_t* folded = nullptr;
   const auto length = utf8proc_map(
       reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
       static_cast<utf8proc_ssize_t>(text.size()), &folded,
       static_cast<utf8proc_option_t>(UTF8PROC_CASEFOLD | UTF8PROC_COMPOSE | UTF8PROC_STABLE));
   if (length >= 0) {
-    std::string result(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
+    result.assign(reinterpret_cast<const char*>(folded), static_cast<std::size_t>(length));
     std::free(folded);
     return result;
   }
-  std::string result(text);
+  result = text;
   for (char& c : result)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return result;

@@ -137,4 +137,16 @@ TEST(ShownCellTest, AWideCharacterWithAHalfDrawnOverShowsAsABlank) {
   TScreen::Uninstall();
 }
 
+TEST(FoldCaseTest, FoldsAsAFileSystemThatIgnoresCaseComparesNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"MAPS/E1M1.BSP", "maps/e1m1.bsp"},  // plain ASCII
+      {"a\tb~[Z]@`{", "a\tb~[z]@`{"},      // only A to Z change
+      {"Ä.TXT", "ä.txt"},                  // precomposed
+      {"A\u0308.txt", "ä.txt"},            // A and a combining diaeresis compose
+      {"STRAßE", "strasse"},
+      {std::string(1, '\xff') + "AB", std::string(1, '\xff') + "ab"},  // not UTF-8: ASCII only
+  };
+  for (const auto& [name, folded] : cases) EXPECT_EQ(FoldCase(name), folded) << name;
+}
+
 }  // namespace
