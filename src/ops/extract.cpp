@@ -13,21 +13,19 @@
 
 namespace {
 
-constexpr char separator = '/';
 // The longest destination path; a longer one is refused rather than cut.
 constexpr std::size_t maxPathLength = 255;
 
 // A small member on its way to its file, with the lines and outcomes of
 // ExtractMember, in its order.
-class TQueuedExtract : public TQueuedWrite {
+class TQueuedExtract : public TQueuedMemberFile {
  public:
   TQueuedExtract(TArchive& archive, std::string memberName, std::string destination,
                  std::int64_t length, TMemberBytes member)
-      : archive_(archive),
+      : TQueuedMemberFile(length, std::move(member)),
+        archive_(archive),
         memberName_(std::move(memberName)),
-        destination_(std::move(destination)),
-        length_(length),
-        member_(std::move(member)) {}
+        destination_(std::move(destination)) {}
 
   void Begin(TReporter& reporter) override {
     reporter.ProgressText(FormatText(txFileToDir, {memberName_, destination_}));
@@ -36,41 +34,20 @@ class TQueuedExtract : public TQueuedWrite {
                     FormatText(txExtractingFile, {memberName_, destination_}));
   }
 
-  void Write() override {
-    output_ = std::make_unique<TDosStream>(destination_, stReplace);
-    if (output_->Status != stOk) {
-      state_ = TState::NotCreated;
-    } else if (member_.Outcome != pakOk) {
-      state_ = TState::NotRead;
-    } else {
-      if (!member_.Bytes.empty())
-        output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
-      if (output_->Status != stOk)
-        state_ = TState::NotWritten;
-      else if (output_->CommitUnderNewName())
-        state_ = TState::Done;
-      else
-        state_ = TState::NameTaken;
-    }
-    member_.Bytes = {};
-    // Only a file whose name is taken waits, still open, for the replace.
-    if (state_ != TState::NameTaken) output_.reset();
-  }
-
   void Finish(TReporter& reporter) override {
     switch (state_) {
-      case TState::NotCreated:
+      case TFileState::NotCreated:
         reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination_}));
         break;
-      case TState::NotRead: ReportPakError(reporter, member_.Outcome, memberName_); break;
-      case TState::NotWritten:
+      case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, memberName_); break;
+      case TFileState::NotWritten:
         reporter.ProgressValue(0);
         ReportPakError(reporter, pakWriteError, destination_);
         break;
-      case TState::Done:
+      case TFileState::Done:
         if (length_ > 0) reporter.ProgressValue(0);
         break;
-      case TState::NameTaken:
+      case TFileState::NameTaken:
         if (length_ > 0) reporter.ProgressValue(0);
         if (output_->Commit([&] { return !archive_.IsOpenArchiveFile(destination_); })) break;
         if (output_->Status == stInitError) {
@@ -85,25 +62,20 @@ class TQueuedExtract : public TQueuedWrite {
   }
 
  private:
-  enum class TState { NotCreated, NotRead, NotWritten, Done, NameTaken };
+  std::unique_ptr<TDosStream> OpenFile() override {
+    return std::make_unique<TDosStream>(destination_, stReplace);
+  }
+
   TArchive& archive_;
   const std::string memberName_;
   const std::string destination_;
-  const std::int64_t length_;
-  TMemberBytes member_;
-  std::unique_ptr<TDosStream> output_;
-  TState state_ = TState::NotCreated;
 };
 
 }  // namespace
 
 void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,
                   std::string directory, unsigned threads) {
-  StripControlChars(directory);
-  // A text of nothing but control characters (a stray tab) means the current
-  // folder, never the root that a lone '/' would name.
-  if (directory.empty()) directory = ".";
-  if (directory.back() != separator) directory += separator;
+  directory = DestinationFolder(std::move(directory));
   reporter.BeginProgress(TextEntry(txProgressTitle));
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {wildcard, directory}));
   TWriteQueue queue(reporter, threads);

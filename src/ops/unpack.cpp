@@ -22,13 +22,12 @@ struct TUnpackCounts {
   std::int64_t Bytes = 0;
 };
 
-// Writes one member at its place in the tree on this thread, its bar moving;
-// false when it was refused or failed (its line written).
-bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
-                 const TPakEntry& entry, const std::string& path, const std::string& shown) {
-  reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
-  TPlace place;
-  switch (tree.Place(path, place)) {
+// Whether a member may be written at its place, as found: a link in the
+// way, what is no file, or an open archive's file (its members would go when
+// it is replaced under it) refuse the member, with a line.
+bool MayWriteAt(TArchive& archive, TReporter& reporter, TPlaceStatus status, const TPlace& place,
+                const std::string& shown) {
+  switch (status) {
     case TPlaceStatus::Ok: break;
     case TPlaceStatus::LinkInTheWay:
       reporter.Report(TReportKind::Error, FormatText(txLinkInTheWay, {shown}));
@@ -37,12 +36,21 @@ bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
       reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
       return false;
   }
-  const std::string pinned = place.PinnedPath();
-  // An open archive's file is not replaced under it: its members would go.
-  if (place.Exists && archive.IsOpenArchiveFile(pinned)) {
+  if (place.Exists && archive.IsOpenArchiveFile(place.PinnedPath())) {
     reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
     return false;
   }
+  return true;
+}
+
+// Writes one member at its place in the tree on this thread, its bar moving;
+// false when it was refused or failed (its line written).
+bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
+                 const TPakEntry& entry, const std::string& path, const std::string& shown) {
+  reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
+  TPlace place;
+  if (!MayWriteAt(archive, reporter, tree.Place(path, place), place, shown)) return false;
+  const std::string pinned = place.PinnedPath();
   reporter.ProgressText(FormatText(txFileToDir, {path, shown}));
   reporter.ProgressTotal(entry.Length);
   TProgressStream output(pinned, stReplace, reporter);
@@ -65,40 +73,19 @@ bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
 // A small member on its way to its place, its folders made: the lines and
 // outcomes of UnpackEntry, in its order. What stands at the name is looked at
 // only when the new file could not simply take it: most names are new.
-class TQueuedUnpack : public TQueuedWrite {
+class TQueuedUnpack : public TQueuedMemberFile {
  public:
   TQueuedUnpack(TArchive& archive, TUnpackCounts& counts, TPlace place, std::string path,
                 std::string shown, std::int64_t length, TMemberBytes member)
-      : archive_(archive),
+      : TQueuedMemberFile(length, std::move(member)),
+        archive_(archive),
         counts_(counts),
         place_(std::move(place)),
         path_(std::move(path)),
-        shown_(std::move(shown)),
-        length_(length),
-        member_(std::move(member)) {}
+        shown_(std::move(shown)) {}
 
   void Begin(TReporter& reporter) override {
     reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path_, shown_}));
-  }
-
-  void Write() override {
-    output_ = std::make_unique<TDosStream>(place_.FolderFd, place_.FileName, stReplace);
-    if (output_->Status != stOk) {
-      state_ = TState::NotCreated;
-    } else if (member_.Outcome != pakOk) {
-      state_ = TState::NotRead;
-    } else {
-      if (!member_.Bytes.empty())
-        output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
-      if (output_->Status != stOk)
-        state_ = TState::NotWritten;
-      else if (output_->CommitUnderNewName())
-        state_ = TState::Done;
-      else
-        state_ = TState::NameTaken;
-    }
-    member_.Bytes = {};
-    if (state_ != TState::NameTaken) output_.reset();
   }
 
   void Finish(TReporter& reporter) override {
@@ -112,25 +99,27 @@ class TQueuedUnpack : public TQueuedWrite {
   }
 
  private:
-  enum class TState { NotCreated, NotRead, NotWritten, Done, NameTaken };
+  std::unique_ptr<TDosStream> OpenFile() override {
+    return std::make_unique<TDosStream>(place_.FolderFd, place_.FileName, stReplace);
+  }
 
   bool Unpacked(TReporter& reporter) {
-    if (state_ != TState::Done && !MayTakeTheName(reporter)) return false;
+    if (state_ != TFileState::Done && !MayTakeTheName(reporter)) return false;
     reporter.ProgressText(FormatText(txFileToDir, {path_, shown_}));
     reporter.ProgressTotal(length_);
     switch (state_) {
-      case TState::NotCreated:
+      case TFileState::NotCreated:
         reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
         return false;
-      case TState::NotRead: ReportPakError(reporter, member_.Outcome, path_); return false;
-      case TState::NotWritten:
+      case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, path_); return false;
+      case TFileState::NotWritten:
         reporter.ProgressValue(0);
         ReportPakError(reporter, pakWriteError, shown_);
         return false;
-      case TState::Done:
+      case TFileState::Done:
         if (length_ > 0) reporter.ProgressValue(0);
         return true;
-      case TState::NameTaken:
+      case TFileState::NameTaken:
         if (length_ > 0) reporter.ProgressValue(0);
         if (output_->Commit()) return true;
         ReportPakError(reporter, pakWriteError, shown_);
@@ -139,23 +128,9 @@ class TQueuedUnpack : public TQueuedWrite {
     return false;
   }
 
-  // What UnpackEntry finds at the name before it writes: a link, what is no
-  // file, or an open archive's file refuse the member.
+  // What UnpackEntry finds at the name before it writes, looked at now.
   bool MayTakeTheName(TReporter& reporter) {
-    switch (TDestinationTree::Look(place_)) {
-      case TPlaceStatus::Ok: break;
-      case TPlaceStatus::LinkInTheWay:
-        reporter.Report(TReportKind::Error, FormatText(txLinkInTheWay, {shown_}));
-        return false;
-      case TPlaceStatus::NotCreated:
-        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
-        return false;
-    }
-    if (place_.Exists && archive_.IsOpenArchiveFile(place_.PinnedPath())) {
-      reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
-      return false;
-    }
-    return true;
+    return MayWriteAt(archive_, reporter, TDestinationTree::Look(place_), place_, shown_);
   }
 
   TArchive& archive_;
@@ -163,19 +138,13 @@ class TQueuedUnpack : public TQueuedWrite {
   TPlace place_;
   const std::string path_;
   const std::string shown_;
-  const std::int64_t length_;
-  TMemberBytes member_;
-  std::unique_ptr<TDosStream> output_;
-  TState state_ = TState::NotCreated;
 };
 
 }  // namespace
 
 void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pattern,
                    std::string folder, unsigned threads) {
-  StripControlChars(folder);
-  if (folder.empty()) folder = ".";
-  if (folder.back() != '/') folder += '/';
+  folder = DestinationFolder(std::move(folder));
   reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {pattern, folder}));
   TDestinationTree tree(folder);
   if (tree.Error() != 0) {

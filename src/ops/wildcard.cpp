@@ -48,3 +48,10 @@ std::string StripPath(std::string_view memberName) {
 void StripControlChars(std::string& text) {
   std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 32; });
 }
+
+std::string DestinationFolder(std::string typed) {
+  StripControlChars(typed);
+  if (typed.empty()) typed = ".";
+  if (typed.back() != '/') typed += '/';
+  return typed;
+}

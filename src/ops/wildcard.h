@@ -1,7 +1,8 @@
 // Member selection and name clean-up for extraction: the wildcard rule (a '*'
 // runs to the next '.', a '?' takes one character (however many bytes of UTF-8
 // it is) and also a '.' or the end of the name, case
-// matters), the base name of a member, and control characters out of a text.
+// matters), the base name of a member, control characters out of a text, and
+// the destination folder a typed text names.
 #pragma once
 
 #include <string>
@@ -14,3 +15,7 @@ bool MatchesMemberWildcard(std::string_view name, std::string_view pattern);
 std::string StripPath(std::string_view memberName);
 // Removes every character below 32, in place.
 void StripControlChars(std::string& text);
+// The folder a typed destination names, ending in '/', its control
+// characters removed; a text of nothing else (a stray tab) is the current
+// folder, never the root that a lone '/' would name.
+std::string DestinationFolder(std::string typed);

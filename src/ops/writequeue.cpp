@@ -131,3 +131,24 @@ TMemberBytes ReadSmallMember(TArchive& archive, const TPakEntry& entry) {
   member.Outcome = archive.File().Extract(entry, buffer);
   return member;
 }
+
+void TQueuedMemberFile::Write() {
+  output_ = OpenFile();
+  if (output_->Status != stOk) {
+    state_ = TFileState::NotCreated;
+  } else if (member_.Outcome != pakOk) {
+    state_ = TFileState::NotRead;
+  } else {
+    if (!member_.Bytes.empty())
+      output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
+    if (output_->Status != stOk)
+      state_ = TFileState::NotWritten;
+    else if (output_->CommitUnderNewName())
+      state_ = TFileState::Done;
+    else
+      state_ = TFileState::NameTaken;
+  }
+  member_.Bytes = {};
+  // Only a file whose name is taken waits, still open, for the replace.
+  if (state_ != TFileState::NameTaken) output_.reset();
+}

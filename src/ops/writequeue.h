@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ops/archive.h"
 #include "ops/report.h"
 #include "pak/pakformat.h"
+#include "runtime/stream.h"
 #include "runtime/workpool.h"
 
 // One member on its way to a file.
@@ -106,3 +108,24 @@ struct TMemberBytes {
   std::vector<unsigned char> Bytes;
 };
 TMemberBytes ReadSmallMember(TArchive& archive, const TPakEntry& entry);
+
+// A small member written into a new file that takes its name once whole.
+// Write does the file work; the operation's thread then learns from State
+// how far it got and, when the name was taken, replaces what stands there
+// through Output, still open.
+class TQueuedMemberFile : public TQueuedWrite {
+ public:
+  void Write() final;
+
+ protected:
+  enum class TFileState { NotCreated, NotRead, NotWritten, Done, NameTaken };
+  TQueuedMemberFile(std::int64_t length, TMemberBytes member)
+      : length_(length), member_(std::move(member)) {}
+  // The replacing stream for the member's file, on the pool's thread.
+  virtual std::unique_ptr<TDosStream> OpenFile() = 0;
+
+  const std::int64_t length_;
+  TMemberBytes member_;
+  std::unique_ptr<TDosStream> output_;
+  TFileState state_ = TFileState::NotCreated;
+};
