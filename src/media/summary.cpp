@@ -50,6 +50,20 @@ std::string WavFormatName(std::uint16_t tag) {
   }
 }
 
+// The rows both model formats (Quake's .mdl, Quake II's .md2) are shown by.
+MediaSummary ModelSummary(const std::string& kind, std::int64_t version, std::int64_t skins,
+                          std::int64_t skinWidth, std::int64_t skinHeight, std::int64_t vertices,
+                          std::int64_t triangles, std::int64_t frames) {
+  return MediaSummary{
+      MediaStatus::ok,
+      kind,
+      {{"Version", Number(version)},
+       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
+       {"Vertices", Number(vertices)},
+       {"Triangles", Number(triangles)},
+       {"Frames", Number(frames)}}};
+}
+
 // A lump of a map's directory: where it lies, checked against the member.
 struct Lump {
   std::uint32_t offset;
@@ -122,14 +136,7 @@ MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t me
   const std::int64_t vertices = r.I32(), triangles = r.I32(), frames = r.I32();
   if (!CountsValid({skins, skinWidth, skinHeight, vertices, triangles, frames}))
     return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{
-      MediaStatus::ok,
-      kind,
-      {{"Version", Number(version)},
-       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
-       {"Vertices", Number(vertices)},
-       {"Triangles", Number(triangles)},
-       {"Frames", Number(frames)}}};
+  return ModelSummary(kind, version, skins, skinWidth, skinHeight, vertices, triangles, frames);
 }
 
 MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
@@ -146,14 +153,7 @@ MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t me
   if (!CountsValid(
           {skinWidth, skinHeight, skins, vertices, texCoords, triangles, glCommands, frames}))
     return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{
-      MediaStatus::ok,
-      kind,
-      {{"Version", Number(version)},
-       {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
-       {"Vertices", Number(vertices)},
-       {"Triangles", Number(triangles)},
-       {"Frames", Number(frames)}}};
+  return ModelSummary(kind, version, skins, skinWidth, skinHeight, vertices, triangles, frames);
 }
 
 MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
