@@ -306,14 +306,22 @@ bool TPakFile::CutBehindLastInUse(bool last) {
   index_.ForEach([&end](const TPakEntry& entry) {
     if (entry.Length > 0) end = std::max(end, std::int64_t{entry.Position} + entry.Length);
   });
-  if (end >= ArchiveSize()) return true;
+  const std::int64_t size = ArchiveSize();
+  if (size < 0) {
+    // Not knowing whether anything is left to cut, the last round has not
+    // finished the job.
+    if (!last) return true;
+    error_ = pakReadError;
+    return false;
+  }
+  if (end >= size) return true;
   stream_->Seek(basePos_ + end);
   stream_->Truncate();
   if (last) stream_->Flush();
-  ArchiveSize();  // the size known from before is too large now
-  if (stream_->Status == stOk) return true;
+  const bool cut = stream_->Status == stOk;
   stream_->Reset();
-  if (!last) return true;
+  ArchiveSize();  // the size known from before is too large now
+  if (cut || !last) return true;
   error_ = pakWriteError;
   return false;
 }
@@ -385,6 +393,11 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
     error_ = pakNoMemory;
     return -1;
   }
+  const std::int64_t sizeAfter = ArchiveSize();
+  if (sizeAfter < 0) {
+    error_ = pakReadError;
+    return -1;
+  }
   error_ = pakOk;
-  return sizeBefore - ArchiveSize();
+  return sizeBefore - sizeAfter;
 }

@@ -97,7 +97,12 @@ std::uint16_t TPakFile::LoadExisting() {
 }
 
 std::int64_t TPakFile::ArchiveSize() {
+  const bool wasOk = stream_->Status == stOk;
   const std::int64_t size = stream_->GetSize();
+  // A size that could not be learned leaves no error in the stream: the
+  // caller gives up on its own, and a write-back after it must not meet a
+  // sticky error halfway (an error from before is the caller's to see).
+  if (size < 0 && wasOk) stream_->Reset();
   knownSize_ = size < 0 ? -1 : std::max<std::int64_t>(0, size - basePos_);
   return knownSize_;
 }
@@ -123,7 +128,14 @@ bool TPakFile::Flush() {
   // lies: behind this session's members, and behind whatever another program
   // appended to the file meanwhile. The header that points at it is written
   // only once the directory is on disk.
-  const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, ArchiveSize());
+  const std::int64_t size = ArchiveSize();
+  if (size < 0) {
+    // Without the size there is no telling where the end is: nothing is
+    // written, nothing cut.
+    error_ = pakReadError;
+    return false;
+  }
+  const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, size);
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
   if (directoryPos + directoryLength > int32Max) {
     error_ = pakTooLarge;
@@ -301,6 +313,14 @@ bool TPakFile::WriteDirectoryAt(std::int64_t position) {
 
 void TPakFile::TakeBackFrom(std::int64_t position) {
   stream_->Reset();
+  // Nothing is cut that the header and directory on disk (or what this
+  // session added before) still refer to, whatever position a failure left.
+  position = std::max(position, diskDirectory_.End());
+  for (const TPakExtent& extent : released_) position = std::max(position, extent.End());
+  index_.ForEach([&position](const TPakEntry& entry) {
+    if (entry.Length > 0)
+      position = std::max(position, std::int64_t{entry.Position} + entry.Length);
+  });
   // A file that is no longer than that holds nothing of the failed write, and
   // cutting it there would lengthen it.
   if (ArchiveSize() > position) {

@@ -73,8 +73,9 @@ class TPakFile {
 
   // Writes directory and header back when they changed. False, with PakError()
   // pakWriteError (or pakTooLarge, when the file has grown past what 32-bit
-  // offsets reach), when that failed; the file then still holds the archive as
-  // it was before, and a later Flush tries again.
+  // offsets reach, or pakReadError, when the file's size could not be learned
+  // and nothing was written), when that failed; the file then still holds the
+  // archive as it was before, and a later Flush tries again.
   bool Flush();
 
   // Whether a directory of size bytes may be loaded: size must be smaller than the
@@ -132,7 +133,8 @@ class TPakFile {
   // for how the file stays a valid archive throughout. Returns the bytes the
   // file shrank by, or -1 with PakError(): pakBadMember (a member's bytes lie
   // outside the file; nothing changed), pakOverlapping (members share bytes;
-  // nothing changed), pakWriteError, pakReadError,
+  // nothing changed), pakWriteError, pakReadError (a read, or the file's size,
+  // failed),
   // pakTooLarge or pakNoMemory (the file then holds every member, in their old
   // or new places, and compacting again finishes the job).
   std::int64_t Compact(TPakCompactProgress* progress = nullptr);

@@ -107,12 +107,22 @@ std::string ArchiveProblem(const std::string& bytes, const TMembers& members) {
 
 std::string NameText(const TPakName& name) { return PakToDosName(name); }
 
+std::int64_t TMemoryStream::GetSize() {
+  if (Status != stOk) return -1;
+  if (sizeChecks++ == failingSizeCheck) {
+    Error(stError, EIO);
+    return -1;
+  }
+  return static_cast<std::int64_t>(data.size());
+}
+
 void TMemoryStream::Read(void* buffer, std::uint32_t count) {
   reads.push_back(count);
   auto* bytes = static_cast<char*>(buffer);
   std::memset(bytes, 0, count);
   if (Status != stOk) return;
-  const std::int64_t available = std::clamp<std::int64_t>(GetSize() - pos, 0, readableBytes);
+  const std::int64_t available =
+      std::clamp<std::int64_t>(static_cast<std::int64_t>(data.size()) - pos, 0, readableBytes);
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(available, count));
   std::memcpy(bytes, data.data() + pos, n);
   pos += n;

@@ -67,7 +67,7 @@ class TMemoryStream : public TStream {
   void Read(void* buffer, std::uint32_t count) override;
   void Write(const void* buffer, std::uint32_t count) override;
   std::int64_t GetPos() override { return pos; }
-  std::int64_t GetSize() override { return static_cast<std::int64_t>(data.size()); }
+  std::int64_t GetSize() override;
   void Seek(std::int64_t to) override { pos = to; }
   void Truncate() override { data.resize(static_cast<std::size_t>(pos)); }
 
@@ -79,4 +79,8 @@ class TMemoryStream : public TStream {
   std::size_t capacity = SIZE_MAX;
   // Reads fail once this many bytes have been read.
   std::int64_t readableBytes = INT64_MAX;
+  // The size check of this number (the first is 0) fails, as fstat may where a
+  // network or FUSE file system reports an error.
+  std::int64_t failingSizeCheck = -1;
+  std::int64_t sizeChecks = 0;
 };

@@ -305,3 +305,73 @@ TEST_F(PakErrorsTest, StreamThatFailedToOpenIsRefused) {
 }
 
 }  // namespace
+
+// A size check that fails (fstat on a network or FUSE file system) at any
+// point of a write-back or a compaction: the file on disk holds every member
+// at every step, and a failure is reported as one, never as bytes given back.
+TEST_F(PakErrorsTest, FailedSizeCheckAtAnyPointCutsNothingAndIsReported) {
+  const std::vector<TPiece> pieces = {{"A", "first"}, Gap(300), {"B", "second"}, {"C", "third"}};
+  const std::string original = LayOut(pieces) + "left behind";
+  const TMembers before = MembersOf(pieces);
+  TMembers after = before;
+  after.erase("B");
+  const std::size_t compacted = 12 + 10 + 2 * 64;
+  for (const bool compact : {false, true}) {
+    for (int failing = 0;; ++failing) {
+      SCOPED_TRACE(std::string(compact ? "compact" : "write-back") + ", size check " +
+                   std::to_string(failing) + " fails");
+      auto stream = std::make_unique<TMemoryStream>(original);
+      TMemoryStream* raw = stream.get();
+      auto pak = TPakFile::Init(std::move(stream));
+      ASSERT_TRUE(pak);
+      pak->Delete(DosToPakName("B"));
+      raw->failingSizeCheck = raw->sizeChecks + failing;
+      const std::int64_t given = compact ? pak->Compact() : (pak->Flush() ? 0 : -1);
+      const bool done = given >= 0;
+      const bool failed = raw->sizeChecks > raw->failingSizeCheck;
+      const std::string problemBefore = ArchiveProblem(raw->data, before);
+      EXPECT_TRUE(problemBefore.empty() || ArchiveProblem(raw->data, after).empty())
+          << problemBefore;
+      if (!failed) {
+        // Every size check of the run was passed: the sweep is over.
+        EXPECT_TRUE(done);
+        break;
+      }
+      if (done) {
+        // The check that failed was one the job could do without.
+        EXPECT_EQ(ArchiveProblem(raw->data, after), "");
+        if (compact) {
+          // Given back from the file as write-back left it, its new directory behind the end.
+          EXPECT_EQ(raw->data.size(), compacted);
+          EXPECT_EQ(given, static_cast<std::int64_t>(original.size() + 2 * 64 - compacted));
+        }
+      } else {
+        EXPECT_NE(pak->PakError(), pakOk);
+        if (!compact) {
+          EXPECT_EQ(raw->data, original);
+        }
+      }
+      // The failure left nothing behind that makes the next try fail.
+      raw->failingSizeCheck = -1;
+      EXPECT_GE(compact ? pak->Compact() : (pak->Flush() ? 0 : -1), 0);
+      EXPECT_EQ(ArchiveProblem(raw->data, after), "");
+      if (compact) {
+        EXPECT_EQ(raw->data.size(), compacted);
+      }
+    }
+  }
+}
+
+// A size check that fails while nothing is being written (the window's count
+// of unused bytes asks for one) leaves nothing for the next write-back to trip on.
+TEST_F(PakErrorsTest, FailedSizeCheckBetweenCommandsLeavesTheWriteBackWhole) {
+  auto stream = std::make_unique<TMemoryStream>(archiveAB);
+  TMemoryStream* raw = stream.get();
+  auto pak = TPakFile::Init(std::move(stream));
+  ASSERT_TRUE(pak);
+  pak->Rename({{DosToPakName("A/B.TXT"), DosToPakName("C")}});
+  raw->failingSizeCheck = raw->sizeChecks;
+  pak->UnusedBytes();
+  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(ArchiveProblem(raw->data, {{"C", "hello"}}), "");
+}
