@@ -1,12 +1,15 @@
-// Writes the fuzzer's seed corpus into the folder given: small valid archives
-// made by the engine (empty, one member, several with paths, a replaced member,
-// members added over two sessions).
+// Writes the fuzzers' seed corpora: into the first folder given, small valid
+// archives made by the engine (empty, one member, several with paths, a
+// replaced member, members added over two sessions); into the second, if
+// given, members that refer to others for the media fuzzer (its first byte
+// picks the reader: 11 a map, 12 a program, 13 a Quake II model).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "pak/pakfile.h"
+#include "support/reference_files.h"
 #include "runtime/stream.h"
 
 namespace {
@@ -32,6 +35,32 @@ class TTextStream : public TStream {
 };
 
 // pakOk, or the code of the open, add or write-back that failed.
+bool WriteMediaSeeds(const std::string& folder) {
+  using Map = TReferenceFiles::TMap;
+  const std::string entities =
+      "{ \"classname\" \"worldspawn\" \"sky\" \"storm\" }\n"
+      "{ \"classname\" \"trigger_changelevel\" \"map\" \"e1m2\" \"model\" \"*1\" }\n"
+      "{ \"classname\" \"target_speaker\" \"noise\" \"world/amb10\" }\n";
+  const std::vector<std::string> seeds = {
+      '\x0b' + TReferenceFiles::Map(Map::Quake, entities),
+      '\x0b' + TReferenceFiles::Map(Map::Bsp2, entities),
+      '\x0b' + TReferenceFiles::Map(Map::Quake2, entities, {"e1u1/floor", "e1u1/wall"}),
+      '\x0c' + TReferenceFiles::Progs({"progs/player.mdl", "weapons/ax1.wav", "start"}),
+      '\x0d' + TReferenceFiles::Md2({"models/a/skin.pcx", "models/a/pain.pcx"})};
+  int number = 0;
+  for (const std::string& seed : seeds) {
+    const std::string path = folder + "/media" + std::to_string(number++);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(seed.data(), 1, seed.size(), file) != seed.size()) {
+      std::fprintf(stderr, "could not write %s\n", path.c_str());
+      if (file) std::fclose(file);
+      return false;
+    }
+    std::fclose(file);
+  }
+  return true;
+}
+
 std::uint16_t AddSession(const std::string& path,
                          const std::vector<std::pair<std::string, std::string>>& members) {
   std::uint16_t error = pakOk;
@@ -48,8 +77,8 @@ std::uint16_t AddSession(const std::string& path,
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s CORPUS-FOLDER\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s CORPUS-FOLDER [MEDIA-CORPUS-FOLDER]\n", argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
@@ -71,5 +100,5 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return 0;
+  return argc == 3 && !WriteMediaSeeds(argv[2]) ? 1 : 0;
 }

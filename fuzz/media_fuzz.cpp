@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the media readers: the first byte picks the reader,
-// the rest is the member. A decoded picture is also laid out on cells, and
-// every status must be one of the table's.
+// the rest is the member. A decoded picture is also laid out on cells, every
+// reference names a file, and every status must be one of the table's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "media/halfblock.h"
 #include "media/quakeimage.h"
+#include "media/references.h"
 #include "media/stbimage.h"
 #include "media/summary.h"
 #include "media/textformat.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> member(data + 1, size - 1);
   DecodedPicture picture;
   MediaSummary summary;
-  switch (data[0] % 11) {
+  MediaReferences references;
+  switch (data[0] % 14) {
     case 0: picture = DecodeLmp(member); break;
     case 1: picture = DecodeWal(member); break;
     case 2: picture = DecodePcx(member); break;
@@ -28,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 7: summary = SummarizeBsp(member, member.size()); break;
     case 8: summary = SummarizeSpr(member, member.size()); break;
     case 9: (void)DetectTextEncoding(member); break;
+    case 11: references = FindReferences("maps/m.bsp", member); break;
+    case 12: references = FindReferences("progs.dat", member); break;
+    case 13: references = FindReferences("models/m.md2", member); break;
     default: (void)PaletteFromPcx(member); break;
   }
   if (picture.status == MediaStatus::ok) {
@@ -38,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
     if (layout.columns > 40 || layout.rows > 12) std::abort();
   }
-  if (MediaStatusText(summary.status) == "unknown outcome") std::abort();
+  for (const MediaReference& reference : references.references)
+    if (reference.names.empty() || reference.names[0].empty()) std::abort();
+  if (MediaStatusText(summary.status) == "unknown outcome" ||
+      MediaStatusText(references.status) == "unknown outcome")
+    std::abort();
   return 0;
 }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "media/bspmap.h"
 #include "media/bytereader.h"
+#include "media/md2model.h"
 
 namespace {
 
@@ -63,12 +65,6 @@ MediaSummary ModelSummary(const std::string& kind, std::int64_t version, std::in
        {"Triangles", Number(triangles)},
        {"Frames", Number(frames)}}};
 }
-
-// A lump of a map's directory: where it lies, checked against the member.
-struct Lump {
-  std::uint32_t offset;
-  std::uint32_t length;
-};
 
 }  // namespace
 
@@ -142,22 +138,13 @@ MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t me
 MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   const std::string kind = "Quake II model";
   (void)memberSize;
-  if (header.size() < 68) return Failure(MediaStatus::truncated, kind);
-  if (!HasMagic(header, "IDP2")) return Failure(MediaStatus::badHeader, kind);
-  ByteReader r(header, 4);
-  const std::int64_t version = r.I32();
-  const std::int64_t skinWidth = r.I32(), skinHeight = r.I32();
-  r.Skip(4);  // frame size
-  const std::int64_t skins = r.I32(), vertices = r.I32(), texCoords = r.I32();
-  const std::int64_t triangles = r.I32(), glCommands = r.I32(), frames = r.I32();
-  if (!CountsValid(
-          {skinWidth, skinHeight, skins, vertices, texCoords, triangles, glCommands, frames}))
-    return Failure(MediaStatus::badHeader, kind);
-  return ModelSummary(kind, version, skins, skinWidth, skinHeight, vertices, triangles, frames);
+  const Md2Header model = ReadMd2Header(header);
+  if (model.status != MediaStatus::ok) return Failure(model.status, kind);
+  return ModelSummary(kind, model.version, model.skins, model.skinWidth, model.skinHeight,
+                      model.vertices, model.triangles, model.frames);
 }
 
 MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
-  // Quake: version 29 and 15 lumps; Quake II: "IBSP", version 38 and 19 lumps.
   // Each lump gives the size of one record; counts are lump length / record size.
   struct Counted {
     const char* name;
@@ -169,34 +156,30 @@ MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t me
                                                   {"Faces", 7, 20},
                                                   {"Edges", 12, 4},
                                                   {"Models", 14, 64}}};
+  // BSP2 widens the face and edge records to 32-bit indices.
+  static constexpr std::array<Counted, 5> kBsp2{{{"Planes", 1, 20},
+                                                 {"Vertices", 3, 12},
+                                                 {"Faces", 7, 28},
+                                                 {"Edges", 12, 8},
+                                                 {"Models", 14, 64}}};
   static constexpr std::array<Counted, 5> kQuake2{{{"Planes", 1, 20},
                                                    {"Vertices", 2, 12},
                                                    {"Faces", 6, 20},
                                                    {"Edges", 11, 4},
                                                    {"Models", 13, 48}}};
-  const bool quake2 = HasMagic(header, "IBSP");
-  const std::string kind = quake2 ? "Quake II map" : "Quake map";
-  ByteReader r(header, quake2 ? 4 : 0);
-  const std::int64_t version = r.I32();
-  if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
-  if (quake2 ? version != 38 : (version != 29 && version != 30))
-    return Failure(MediaStatus::badHeader, kind);
-  const int lumpCount = quake2 ? 19 : 15;
-  std::vector<Lump> lumps;
-  for (int i = 0; i < lumpCount; ++i) {
-    const std::uint32_t offset = r.U32(), length = r.U32();
-    lumps.push_back(Lump{offset, length});
-  }
-  if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
-  bool inside = true;
-  for (const Lump& lump : lumps)
-    inside = inside && std::uint64_t{lump.offset} + lump.length <= memberSize;
-  MediaSummary summary{inside ? MediaStatus::ok : MediaStatus::truncated, kind, {}};
-  summary.fields.emplace_back("Version", Number(version));
-  summary.fields.emplace_back("Lumps", Number(lumpCount));
-  for (const Counted& counted : quake2 ? kQuake2 : kQuake) {
-    const Lump& lump = lumps[static_cast<std::size_t>(counted.lump)];
-    summary.fields.emplace_back(counted.name, Number(lump.length / counted.recordSize));
+  const BspHeader map = ReadBspHeader(header);
+  const std::string kind = map.format == BspFormat::quake2 ? "Quake II map" : "Quake map";
+  if (map.status != MediaStatus::ok) return Failure(map.status, kind);
+  MediaSummary summary{map.LumpsInside(memberSize), kind, {}};
+  summary.fields.emplace_back("Version",
+                              map.format == BspFormat::bsp2 ? "BSP2" : Number(map.version));
+  summary.fields.emplace_back("Lumps", Number(static_cast<std::int64_t>(map.lumps.size())));
+  const auto& counted = map.format == BspFormat::quake2 ? kQuake2
+                        : map.format == BspFormat::bsp2 ? kBsp2
+                                                        : kQuake;
+  for (const Counted& c : counted) {
+    const BspLump& lump = map.lumps[static_cast<std::size_t>(c.lump)];
+    summary.fields.emplace_back(c.name, Number(lump.length / c.recordSize));
   }
   return summary;
 }

@@ -1,0 +1,27 @@
+// A map's entity text: "{ "key" "value" ... }" blocks, read as the engines
+// read them (quoted or bare tokens, "//" comments to the end of a line).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "media/mediastatus.h"
+
+struct MapEntity {
+  std::vector<std::pair<std::string, std::string>> pairs;
+
+  // The value of the first pair of that key, empty when there is none.
+  std::string_view Value(std::string_view key) const;
+};
+
+struct MapEntities {
+  // truncated when the text ends inside an entity, badHeader when a token
+  // stands where an entity's brace or a key belongs; the entities read up to
+  // there are kept.
+  MediaStatus status = MediaStatus::ok;
+  std::vector<MapEntity> entities;  // in the text's order; the first is the world
+};
+
+MapEntities ParseMapEntities(std::string_view text);

@@ -1,0 +1,163 @@
+#include "media/references.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "media/bspmap.h"
+#include "media/entities.h"
+#include "media/md2model.h"
+#include "media/progs.h"
+
+namespace {
+
+// The engines' longest file name (MAX_QPATH); a longer string names no file.
+constexpr std::size_t kMaxPath = 64;
+
+bool EqualsFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool EndsWithFolded(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && EqualsFolded(text.substr(text.size() - end.size()), end);
+}
+
+enum class Source { none, map, model, progs };
+
+Source SourceOf(std::string_view name) {
+  if (EqualsFolded(name, "progs.dat") || EqualsFolded(name, "qwprogs.dat")) return Source::progs;
+  if (EndsWithFolded(name, ".bsp")) return Source::map;
+  if (EndsWithFolded(name, ".md2")) return Source::model;
+  return Source::none;
+}
+
+void Add(MediaReferences& out, std::vector<std::string> names, std::string where) {
+  out.references.push_back(MediaReference{std::move(names), std::move(where)});
+}
+
+// A sky's six sides, each a picture in any of the formats the engines load.
+void AddSky(MediaReferences& out, std::string_view folder, std::string_view sky,
+            const std::string& where) {
+  static constexpr std::array<std::string_view, 6> kSides{"rt", "bk", "lf", "ft", "up", "dn"};
+  static constexpr std::array<std::string_view, 4> kPictures{".tga", ".pcx", ".png", ".jpg"};
+  for (const std::string_view side : kSides) {
+    std::vector<std::string> names;
+    for (const std::string_view picture : kPictures)
+      names.push_back(std::string(folder) + std::string(sky) + std::string(side) +
+                      std::string(picture));
+    Add(out, std::move(names), where);
+  }
+}
+
+// The file a Quake II changelevel's map names: "*unit$spawn" is the map
+// "unit"; a cinematic, a picture or a demo is played instead of a map.
+std::string Quake2LevelFile(std::string_view level) {
+  if (!level.empty() && level.front() == '*') level.remove_prefix(1);
+  level = level.substr(0, level.find('$'));
+  if (level.empty()) return {};
+  if (EndsWithFolded(level, ".cin")) return "video/" + std::string(level);
+  if (EndsWithFolded(level, ".pcx")) return "pics/" + std::string(level);
+  if (EndsWithFolded(level, ".dm2")) return "demos/" + std::string(level);
+  return "maps/" + std::string(level) + ".bsp";
+}
+
+bool IsNoiseKey(std::string_view key) {
+  return key == "noise" ||
+         (key.size() == 6 && key.substr(0, 5) == "noise" && key[5] >= '1' && key[5] <= '4');
+}
+
+void EntityReferences(MediaReferences& out, const MapEntity& entity, std::size_t number,
+                      bool quake2) {
+  const std::string entityAt = "entity " + std::to_string(number) + " ";
+  const bool world = entity.Value("classname") == "worldspawn";
+  const bool changelevel = entity.Value("classname").find("changelevel") != std::string_view::npos;
+  for (const auto& [key, value] : entity.pairs) {
+    if (value.empty()) continue;
+    const std::string where = entityAt + key;
+    if (key == "model") {
+      if (value.front() != '*') Add(out, {value}, where);
+    } else if (IsNoiseKey(key)) {
+      // Quake II plays "*name" from the player's model's sounds, and adds the
+      // extension a noise was given without.
+      if (quake2 && value.front() == '*') continue;
+      const bool bare = quake2 && value.find(".wav") == std::string::npos;
+      Add(out, {"sound/" + value + (bare ? ".wav" : "")}, where);
+    } else if (key == "map" && changelevel) {
+      const std::string file = quake2 ? Quake2LevelFile(value) : "maps/" + value + ".bsp";
+      if (!file.empty()) Add(out, {file}, where);
+    } else if (world && (key == "sky" || (!quake2 && key == "skyname"))) {
+      AddSky(out, quake2 ? "env/" : "gfx/env/", value, where);
+    }
+  }
+}
+
+MediaReferences MapReferences(std::span<const std::uint8_t> member) {
+  MediaReferences out;
+  const BspHeader header = ReadBspHeader(member);
+  if (header.status != MediaStatus::ok) {
+    out.status = header.status;
+    return out;
+  }
+  out.status = header.LumpsInside(member.size());
+  const bool quake2 = header.format == BspFormat::quake2;
+  const MapEntities entities = ParseMapEntities(BspEntityText(header, member));
+  if (out.status == MediaStatus::ok) out.status = entities.status;
+  for (std::size_t i = 0; i < entities.entities.size(); ++i)
+    EntityReferences(out, entities.entities[i], i, quake2);
+  for (const std::string& texture : BspQuake2TextureNames(header, member))
+    Add(out, {"textures/" + texture + ".wal"}, "texture " + texture);
+  return out;
+}
+
+MediaReferences ModelReferences(std::span<const std::uint8_t> member) {
+  MediaReferences out;
+  const Md2Skins skins = ReadMd2Skins(member);
+  out.status = skins.status;
+  for (std::size_t i = 0; i < skins.names.size(); ++i)
+    if (!skins.names[i].empty()) Add(out, {skins.names[i]}, "skin " + std::to_string(i));
+  return out;
+}
+
+// A string of the program names a file when it is a path of one of the kinds
+// the program precaches: models, sprites and maps by their path, sounds
+// relative to sound/.
+std::string ProgsFileName(std::string_view text) {
+  if (text.size() > kMaxPath || text.front() == '*') return {};
+  if (std::any_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; }))
+    return {};
+  for (const std::string_view path : {".mdl", ".spr", ".bsp", ".md2", ".sp2"})
+    if (EndsWithFolded(text, path) && text.size() > path.size()) return std::string(text);
+  if (EndsWithFolded(text, ".wav") && text.size() > 4) return "sound/" + std::string(text);
+  return {};
+}
+
+MediaReferences ProgsReferences(std::span<const std::uint8_t> member) {
+  MediaReferences out;
+  const ProgsStrings strings = ReadProgsStrings(member);
+  out.status = strings.status;
+  for (const ProgsString& string : strings.strings)
+    if (std::string file = ProgsFileName(string.text); !file.empty())
+      Add(out, {std::move(file)}, "string " + std::to_string(string.offset));
+  return out;
+}
+
+}  // namespace
+
+bool HoldsReferences(std::string_view memberName) {
+  return SourceOf(memberName) != Source::none;
+}
+
+MediaReferences FindReferences(std::string_view memberName,
+                               std::span<const std::uint8_t> member) {
+  switch (SourceOf(memberName)) {
+    case Source::map: return MapReferences(member);
+    case Source::model: return ModelReferences(member);
+    case Source::progs: return ProgsReferences(member);
+    case Source::none: break;
+  }
+  return MediaReferences{MediaStatus::unsupported, {}};
+}
