@@ -370,6 +370,8 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   }
   extents.clear();
   extents.shrink_to_fit();
+  // Members move: no directory of the undo history would name their bytes.
+  ClearHistory();
 
   TCompactRound round;
   int parked = -1;

@@ -168,13 +168,14 @@ bool TPakFile::Flush() {
 
 std::vector<TPakExtent> TPakFile::ReferencedExtents() const {
   std::vector<TPakExtent> extents;
-  extents.reserve(static_cast<std::size_t>(index_.Count()) + released_.size() + 2);
+  extents.reserve(static_cast<std::size_t>(index_.Count()) + released_.size() + held_.size() + 2);
   extents.push_back({0, static_cast<std::int64_t>(pakHeaderSize)});
   extents.push_back(diskDirectory_);
   index_.ForEach([&extents](const TPakEntry& entry) {
     if (entry.Length > 0) extents.push_back({entry.Position, entry.Length});
   });
   extents.insert(extents.end(), released_.begin(), released_.end());
+  extents.insert(extents.end(), held_.begin(), held_.end());
   return extents;
 }
 
@@ -192,9 +193,23 @@ TPakSpace& TPakFile::Space() {
   return *space_;
 }
 
+void TPakFile::ReserveReleases(std::size_t count) {
+  released_.reserve(released_.size() + count);
+  if (HistoryLives()) held_.reserve(held_.size() + count);
+}
+
 void TPakFile::Release(const TPakEntry& entry) {
   memberBytes_ -= std::max(entry.Length, 0);
-  if (entry.Length > 0) released_.push_back({entry.Position, entry.Length});
+  if (entry.Length <= 0) return;
+  released_.push_back({entry.Position, entry.Length});
+  // A directory of the history may name the bytes after write-back too.
+  if (HistoryLives()) held_.push_back({entry.Position, entry.Length});
+}
+
+void TPakFile::Edited() {
+  ++edits_;
+  heldBytes_.reset();
+  modified_ = true;
 }
 
 std::int64_t TPakFile::UnusedBytes() {
@@ -215,7 +230,7 @@ void TPakFile::Delete(const TPakName& name) {
     return;
   }
   try {
-    released_.reserve(released_.size() + static_cast<std::size_t>(held));
+    ReserveReleases(static_cast<std::size_t>(held));
   } catch (const std::bad_alloc&) {
     error_ = pakNoMemory;
     return;
@@ -226,7 +241,7 @@ void TPakFile::Delete(const TPakName& name) {
     index_.AtDelete(first);
   }
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
-  modified_ = true;
+  Edited();
 }
 
 int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
@@ -234,7 +249,7 @@ int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
   std::vector<TPakEntry> removed;
   try {
     removed = index_.RemoveIf(selects);
-    released_.reserve(released_.size() + removed.size());
+    ReserveReleases(removed.size());
   } catch (const std::bad_alloc&) {
     if (!removed.empty()) {
       // Room for the released places ran out after the entries left: they come back.
@@ -246,7 +261,7 @@ int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
   for (const TPakEntry& entry : removed) Release(entry);
   if (!removed.empty()) {
     header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
-    modified_ = true;
+    Edited();
   }
   return static_cast<int>(removed.size());
 }
@@ -287,7 +302,7 @@ void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames)
     error_ = pakNoMemory;
     return;
   }
-  if (!renames.empty()) modified_ = true;
+  if (!renames.empty()) Edited();
 }
 
 void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
@@ -368,7 +383,7 @@ std::uint16_t TPakFile::Place(const TPakName& name, std::int64_t length, std::in
   placement.Held = index_.CountOf(name, first);
   try {
     index_.Reserve(entries + 1);
-    released_.reserve(released_.size() + releasing + static_cast<std::size_t>(placement.Held));
+    ReserveReleases(releasing + static_cast<std::size_t>(placement.Held));
     placement.Position = Space().Take(length);
   } catch (const std::bad_alloc&) {
     return pakNoMemory;
@@ -416,7 +431,7 @@ void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
   if (!placement.IntoGap)
     header_.DirOffset = static_cast<std::int32_t>(placement.Position + placement.Length);
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
-  modified_ = true;
+  Edited();
 }
 
 std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,

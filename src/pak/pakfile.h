@@ -13,7 +13,8 @@
 // A member deleted or replaced in this session keeps its bytes until
 // write-back, since the directory on disk still refers to them; only then do
 // they become unused space, which later additions may fill and Compact gives
-// back.
+// back. While the undo history holds a directory that names them, they stay
+// put after write-back too (held), until the history ends.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -139,6 +141,37 @@ class TPakFile {
   // or new places, and compacting again finishes the job).
   std::int64_t Compact(TPakCompactProgress* progress = nullptr);
 
+  // The undo history of this session's edits: one whole directory per step,
+  // in memory. Undo and Redo change the directory in memory, as an edit does;
+  // write-back commits them. While the history lives, the bytes that any of
+  // its directories names are held: no addition and no directory is written
+  // over them, though UnusedBytes still counts them (Compact gives them back,
+  // and ends the history first).
+  //
+  // Opens a step named label (the command that edits): the directory as it is
+  // now is what undoing the step puts back. pakOk, or pakNoMemory when it
+  // cannot be kept; the edit should not go ahead then.
+  std::uint16_t BeginStep(std::string label);
+  // Closes the open step: kept when the directory changed since BeginStep,
+  // which drops whatever had been undone; otherwise forgotten.
+  void EndStep();
+  // Puts back the directory from before the last step kept (Undo) or the one
+  // it undid (Redo); false, with PakError() pakNotFound when there is none or
+  // pakNoMemory, when nothing changed.
+  bool Undo();
+  bool Redo();
+  // The label of the step that Undo or Redo would take, or null.
+  const std::string* UndoLabel() const;
+  const std::string* RedoLabel() const;
+  // Steps that Undo and Redo can take.
+  std::size_t UndoDepth() const { return undo_.size(); }
+  std::size_t RedoDepth() const { return redo_.size(); }
+  // Ends the history: nothing to undo or redo, nothing held.
+  void ClearHistory();
+  // Of the unused bytes, those held for the history: what Compact would give
+  // back that Undo or Redo still needs.
+  std::int64_t HeldBytes() const;
+
   // The members' lengths added up.
   std::int64_t MemberBytes() const { return memberBytes_; }
   // The bytes of the file that hold neither the header, nor a member, nor the
@@ -211,9 +244,21 @@ class TPakFile {
   // The gaps new members may fill, found on first use after a write-back.
   TPakSpace& Space();
   // The bytes that header, index, released members and the directory on disk
-  // refer to.
+  // refer to, and the bytes held for the undo history.
   std::vector<TPakExtent> ReferencedExtents() const;
   void Release(const TPakEntry& entry);
+  // Room for count more released members, so that Release cannot fail.
+  void ReserveReleases(std::size_t count);
+  // A step is open or can be undone or redone: released bytes are held.
+  bool HistoryLives() const { return open_ || !undo_.empty() || !redo_.empty(); }
+  // The directory has changed: counted for the open step, if any.
+  void Edited();
+  // The undo history, in pakhistory.cpp: the directory of a step goes in and
+  // the index's comes out; the bytes only the one that came out names are
+  // held.
+  // False with PakError() pakNoMemory, nothing changed, when that failed.
+  struct TStep;
+  bool Exchange(TStep& step);
 
   // Compaction, in pakcompact.cpp.
   struct TCompactRound;
@@ -240,6 +285,25 @@ class TPakFile {
   // disk still refers to their bytes.
   std::vector<TPakExtent> released_;
   std::optional<TPakSpace> space_;
+  // A step of the undo history: the label of its command and the directory on
+  // the other side of it (before it while it can be undone, after it while it
+  // can be redone).
+  struct TStep {
+    std::string Label;
+    std::vector<TPakEntry> Directory;
+  };
+  std::vector<TStep> undo_;
+  std::vector<TStep> redo_;
+  // The step BeginStep opened, and the count of edits when it did.
+  std::optional<TStep> open_;
+  std::uint64_t edits_ = 0;
+  std::uint64_t editsAtOpen_ = 0;
+  // Bytes a directory of the history names and the index may not: never
+  // written over while the history lives. Extents may repeat and may be in
+  // use by the index again (after an Undo and a Redo).
+  std::vector<TPakExtent> held_;
+  // HeldBytes, until the directory or the history changes.
+  mutable std::optional<std::int64_t> heldBytes_;
   // AddMembers' run of bytes on their way to the end of the file.
   std::unique_ptr<unsigned char[]> runBuffer_;
 };

@@ -44,4 +44,9 @@ class TPakIndex : public TSortedCollection<TPakEntry> {
   // How many entries hold that name; first is the place of the first of them,
   // or where an entry of that name would go.
   int CountOf(const TPakName& name, int& first) const;
+
+  // The entries in index order, and an exchange of all of them with entries in
+  // index order (a directory the undo history kept), without a copy.
+  const std::vector<TPakEntry>& Entries() const { return items_; }
+  void SwapEntries(std::vector<TPakEntry>& entries) { items_.swap(entries); }
 };

@@ -22,6 +22,39 @@ std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int
   return free;
 }
 
+namespace {
+
+// The extents as runs that neither overlap nor touch, in ascending order.
+std::vector<TPakExtent> Merged(std::vector<TPakExtent> extents) {
+  std::erase_if(extents, [](const TPakExtent& extent) { return extent.Length <= 0; });
+  std::sort(extents.begin(), extents.end(),
+            [](const TPakExtent& a, const TPakExtent& b) { return a.Position < b.Position; });
+  std::vector<TPakExtent> runs;
+  for (const TPakExtent& extent : extents) {
+    if (!runs.empty() && extent.Position <= runs.back().End())
+      runs.back().Length = std::max(runs.back().End(), extent.End()) - runs.back().Position;
+    else
+      runs.push_back(extent);
+  }
+  return runs;
+}
+
+}  // namespace
+
+std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExtent> covering) {
+  const std::vector<TPakExtent> runs = Merged(std::move(extents));
+  const std::vector<TPakExtent> cover = Merged(std::move(covering));
+  std::int64_t outside = 0;
+  std::size_t c = 0;
+  for (const TPakExtent& run : runs) {
+    outside += run.Length;
+    while (c < cover.size() && cover[c].End() <= run.Position) ++c;
+    for (std::size_t k = c; k < cover.size() && cover[k].Position < run.End(); ++k)
+      outside -= std::min(run.End(), cover[k].End()) - std::max(run.Position, cover[k].Position);
+  }
+  return outside;
+}
+
 TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps) {
   for (const TPakExtent& gap : gaps)
     if (gap.Length > 0) byLength_.insert({gap.Length, gap.Position});

@@ -20,6 +20,10 @@ struct TPakExtent {
 std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int64_t start,
                                       std::int64_t end);
 
+// The bytes that the extents cover and none of the covering extents does; each
+// byte counts once however many extents cover it.
+std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExtent> covering);
+
 // Gaps that new members may fill, smallest first.
 class TPakSpace {
  public:

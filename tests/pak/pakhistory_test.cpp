@@ -1,0 +1,159 @@
+// The undo history of an archive's directory: steps taken back and forward,
+// each written back and read again from the bytes on disk, and the bytes a
+// directory of the history names kept out of reach of later additions.
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pak/pak_fixtures.h"
+#include "pak/pakfile.h"
+
+namespace {
+
+class PakHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto stream = std::make_unique<TMemoryStream>(LayOut(
+        {{"maps/e1m1.bsp", std::string(300, 'a')}, {"maps/e1m2.bsp", "bbbbb"}, {"readme", "cc"}}));
+    file = stream.get();
+    pak = TPakFile::Init(std::move(stream));
+    ASSERT_TRUE(pak);
+  }
+  // Every member, by name, with its bytes, as the index holds them.
+  TMembers Members() {
+    TMembers members;
+    for (const TPakEntry& entry : pak->Index().Entries()) {
+      TMemoryStream out;
+      EXPECT_EQ(pak->Extract(entry, out), pakOk) << NameText(entry.Name);
+      members[NameText(entry.Name)] = out.data;
+    }
+    return members;
+  }
+  // Written back, the file on disk holds exactly these members.
+  void ExpectCommitted(const TMembers& members, const std::string& what) {
+    ASSERT_TRUE(pak->Flush()) << what;
+    EXPECT_EQ(ArchiveProblem(file->data, members), "") << what;
+  }
+  void Step(const std::string& label, const std::function<void()>& edit) {
+    ASSERT_EQ(pak->BeginStep(label), pakOk);
+    edit();
+    pak->EndStep();
+  }
+  void Add(const std::string& name, const std::string& data) {
+    TMemoryStream source(data);
+    pak->Add(DosToPakName(name), &source);
+    ASSERT_EQ(pak->PakError(), pakOk);
+  }
+  std::int32_t PositionOf(const std::string& name) const {
+    return pak->Index().Find(DosToPakName(name))->Position;
+  }
+
+  TMemoryStream* file = nullptr;
+  std::unique_ptr<TPakFile> pak;
+};
+
+TEST_F(PakHistoryTest, FourEditsUndoneAndRedoneWalkThroughEveryState) {
+  std::vector<TMembers> states{Members()};
+  Step("ADD new", [&] { Add("new", "fresh"); });
+  states.push_back(Members());
+  Step("DELETE maps/**", [&] {
+    pak->DeleteIf([](const TPakEntry& e) { return NameText(e.Name).starts_with("maps/"); });
+  });
+  states.push_back(Members());
+  Step("RENAME readme docs/readme", [&] {
+    pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}});
+  });
+  states.push_back(Members());
+  Step("ADD new", [&] { Add("new", std::string(40, 'n')); });  // over a member
+  states.push_back(Members());
+  ASSERT_EQ(pak->UndoDepth(), 4u);
+  ASSERT_EQ(*pak->UndoLabel(), "ADD new");
+  ExpectCommitted(states[4], "after the edits");
+
+  for (int i = 3; i >= 0; --i) {
+    ASSERT_TRUE(pak->Undo()) << i;
+    EXPECT_EQ(Members(), states[static_cast<std::size_t>(i)]) << i;
+    ExpectCommitted(states[static_cast<std::size_t>(i)], "undone to " + std::to_string(i));
+  }
+  EXPECT_EQ(pak->UndoLabel(), nullptr);
+  EXPECT_FALSE(pak->Undo());
+  EXPECT_EQ(pak->PakError(), pakNotFound);
+  EXPECT_EQ(*pak->RedoLabel(), "ADD new");
+  for (int i = 1; i <= 4; ++i) {
+    ASSERT_TRUE(pak->Redo()) << i;
+    ExpectCommitted(states[static_cast<std::size_t>(i)], "redone to " + std::to_string(i));
+  }
+  EXPECT_FALSE(pak->Redo());
+  EXPECT_EQ(pak->PakError(), pakNotFound);
+  EXPECT_EQ(*pak->UndoLabel(), "ADD new");
+}
+
+TEST_F(PakHistoryTest, AnEditThatChangesNothingIsNoStepAndANewEditDropsTheRedoSide) {
+  Step("DELETE nothing", [&] { pak->Delete(DosToPakName("nothing")); });
+  EXPECT_EQ(pak->UndoDepth(), 0u);
+  Step("DELETE readme", [&] { pak->Delete(DosToPakName("readme")); });
+  Step("ADD x", [&] { Add("x", "x"); });
+  ASSERT_TRUE(pak->Undo());
+  EXPECT_EQ(*pak->RedoLabel(), "ADD x");
+  Step("ADD y", [&] { Add("y", "y"); });
+  EXPECT_EQ(pak->RedoDepth(), 0u);
+  EXPECT_EQ(*pak->UndoLabel(), "ADD y");
+  EXPECT_EQ(pak->UndoDepth(), 2u);
+}
+
+TEST_F(PakHistoryTest, BytesTheHistoryNamesAreNotReusedUntilItEnds) {
+  // e1m2's 5 bytes at 312 and big's 1000 behind the end leave with their
+  // steps; written back without them, they are gaps the history still needs.
+  const TMembers before = Members();
+  Step("DELETE maps/e1m2.bsp", [&] { pak->Delete(DosToPakName("maps/e1m2.bsp")); });
+  Step("ADD big", [&] { Add("big", std::string(1000, 'B')); });
+  const std::int32_t big = PositionOf("big");
+  ASSERT_TRUE(pak->Undo());
+  ASSERT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->HeldBytes(), 5 + 1000);
+  // Counted as unused all the same: the old directory (3 entries), e1m2, big.
+  EXPECT_EQ(pak->UnusedBytes(), 3 * 64 + 5 + 1000);
+
+  // The old directory's place is free, e1m2's and big's are not.
+  Step("ADD four", [&] { Add("four", "4444"); });
+  EXPECT_EQ(PositionOf("four"), 12 + 307);
+  Step("ADD many", [&] { Add("many", std::string(190, 'm')); });
+  EXPECT_GE(PositionOf("many"), big + 1000);
+  const auto overlaps = [this](const std::string& name, std::int64_t at, std::int64_t length) {
+    const std::int64_t position = PositionOf(name);
+    const std::int64_t end = position + pak->Index().Find(DosToPakName(name))->Length;
+    return position < at + length && at < end;
+  };
+  EXPECT_FALSE(overlaps("four", 312, 5));
+  EXPECT_FALSE(overlaps("many", 312, 5));
+  EXPECT_FALSE(overlaps("many", big, 1000));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pak->Undo()) << i;
+  EXPECT_EQ(Members(), before);
+  ExpectCommitted(before, "every step undone");
+
+  // Compacting ends the history and gives the held bytes back.
+  EXPECT_GT(pak->Compact(), 0);
+  EXPECT_EQ(pak->UndoDepth(), 0u);
+  EXPECT_EQ(pak->RedoDepth(), 0u);
+  EXPECT_EQ(pak->HeldBytes(), 0);
+  EXPECT_EQ(ArchiveProblem(file->data, before), "");
+}
+
+TEST_F(PakHistoryTest, WithoutAHistoryTheSameGapIsReused) {
+  // The control for the test above: the same deletion, written back without
+  // a step, leaves the gap that an addition fills.
+  pak->Delete(DosToPakName("maps/e1m2.bsp"));
+  ASSERT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->HeldBytes(), 0);
+  Add("four", "4444");
+  EXPECT_EQ(PositionOf("four"), 312);
+  // A history that ended holds nothing either.
+  Step("DELETE four", [&] { pak->Delete(DosToPakName("four")); });
+  ASSERT_TRUE(pak->Flush());
+  pak->ClearHistory();
+  Add("five", "55555");
+  EXPECT_EQ(PositionOf("five"), 312);
+}
+
+}  // namespace
