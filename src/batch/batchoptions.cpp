@@ -24,7 +24,8 @@ std::string BatchUsageText() {
              "\n"
              "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
              "compares archives for pipelines.\n"
-             "  SCRIPT.CMD      run the command script, as RUNSCRIPT does\n"
+             "  SCRIPT.CMD      run the command script, as RUNSCRIPT does (a PAK archive or a\n"
+             "                  file holding a NUL byte is refused, exit 2, and nothing runs)\n"
              "  -c COMMAND      run one command, such as -c 'ADD maps/e1m1.bsp'\n"
              "  --existing      OPEN refuses an archive that does not exist instead of creating "
              "it\n"
@@ -161,6 +162,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
       return Problem("a script name must be neither empty nor hold a blank: '" + arg + "'");
     } else {
       options.Commands.push_back("RUNSCRIPT " + arg);
+      options.Scripts.push_back(arg);
     }
   }
   if (options.Commands.empty())

@@ -15,6 +15,8 @@ struct TBatchOptions {
   TMode Mode = TMode::UsageError;
   // Run: the command texts, a script given as RUNSCRIPT and its name.
   std::vector<std::string> Commands;
+  // Run: the scripts among them, by name.
+  std::vector<std::string> Scripts;
   // Run: OPEN refuses an archive that does not exist instead of creating it.
   bool ExistingOnly = false;
   // List, Verify, Diff: the archives; Which: the search list of paks.

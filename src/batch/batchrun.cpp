@@ -6,6 +6,7 @@
 #include "command/interpreter.h"
 #include "command/session.h"
 #include "ops/messages.h"
+#include "runtime/stream.h"
 #include "runtime/termination.h"
 
 int RunBatch(const std::vector<std::string>& commands, bool existingOnly, std::ostream& out,
@@ -33,4 +34,17 @@ int RunBatch(const std::vector<std::string>& commands, bool existingOnly, std::o
   if (!recordingNote.empty()) err << EscapeForTerminal(recordingNote) << '\n' << std::flush;
   // Lines that never reached standard output (a full disk) fail the run too.
   return reporter.FailureCount() == 0 && out.good() ? 0 : 1;
+}
+
+std::string RefusedScript(const std::vector<std::string>& scripts) {
+  for (const std::string& name : scripts) {
+    std::FILE* file = OpenRegularFile(name, false);
+    if (file == nullptr) continue;
+    const TScriptContent content = ScriptFileContent(file);
+    std::fclose(file);
+    if (content == TScriptContent::PakArchive)
+      return FormatText(txListListsIt, {FormatText(txPakNotAScript, {name}), QuoteArgument(name)});
+    if (content == TScriptContent::Binary) return FormatText(txBinaryNotAScript, {name});
+  }
+  return {};
 }

@@ -16,3 +16,9 @@
 // Returns 0, or 1 when a line reported a failure or out could not be written.
 int RunBatch(const std::vector<std::string>& commands, bool existingOnly, std::ostream& out,
              std::ostream& err);
+
+// Why a script named on the command line cannot run, before anything runs: it
+// is a PAK archive ("x.pak is a PAK archive, not a command script; pakrun
+// --list x.pak lists it") or holds a NUL byte. Empty when each may be a
+// script; one that cannot be opened is left to RUNSCRIPT's own line.
+std::string RefusedScript(const std::vector<std::string>& scripts);

@@ -43,6 +43,12 @@ int RunMode(const TBatchOptions& options) {
       return WhichArchive(options.Name, options.Archives, *options.Profile, std::cout, std::cerr);
     case TBatchOptions::TMode::Run: break;
   }
+  // Nothing runs when a script named is no script: an archive's bytes could
+  // read as commands.
+  if (const std::string refused = RefusedScript(options.Scripts); !refused.empty()) {
+    std::cerr << "pakrun: " << EscapeForTerminal(refused) << '\n';
+    return usageStatus;
+  }
   TBatchSignals signals;
   const int status = RunBatch(options.Commands, options.ExistingOnly, std::cout, std::cerr);
   if (TBatchSignals::Caught() != 0) {

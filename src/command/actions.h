@@ -4,6 +4,8 @@
 // operations, and reports through the session's reporter.
 #pragma once
 
+#include <cstdio>
+
 #include "command/prompter.h"
 #include "command/session.h"
 
@@ -34,8 +36,15 @@ void DeleteFromArchive(TSession& session, const TCommandArgs& args);
 void RenameInArchive(TSession& session, const TCommandArgs& args);
 // COMPACT: compacts the current archive.
 void CompactCurrentArchive(TSession& session, const TCommandArgs& args);
-// RUNSCRIPT: runs every command line of the script Arg1.
+// RUNSCRIPT: runs every command line of the script Arg1. A file that is no
+// script (see ScriptFileContent) runs nothing and gets an error line; so
+// does a line over 255 characters, and the lines after it run.
 void RunScript(TSession& session, const TCommandArgs& args);
+// What a file named as a script holds: a PAK archive (its signature first),
+// something else that is no text (a NUL byte anywhere), or what may be a
+// script. Reads the whole file and rewinds it.
+enum class TScriptContent { Script, PakArchive, Binary };
+TScriptContent ScriptFileContent(std::FILE* file);
 // ABOUT: the program's name, what it is and where to read more.
 void ShowAbout(TSession& session, const TCommandArgs& args);
 // REC: starts recording, or stops it and saves the journal as the script Arg1

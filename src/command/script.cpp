@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "command/actions.h"
 #include "command/interpreter.h"
 #include "ops/messages.h"
+#include "pak/pakformat.h"
 #include "runtime/stream.h"
 #include "runtime/termination.h"
 
@@ -26,9 +28,10 @@ struct TFileCloser {
 using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
 
 // Reads the next line without its line end (LF or CR LF), keeping at most
-// maxScriptLine characters of it; the first line of the file (atFileStart)
-// without a byte-order mark before it. False at the end of the file or on a
-// read error (errorNumber is then set).
+// maxScriptLine + 1 characters of it, so that a longer one is told by its
+// length; the first line of the file (atFileStart) without a byte-order mark
+// before it. False at the end of the file or on a read error (errorNumber is
+// then set).
 bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber, bool atFileStart) {
   line.clear();
   int c = std::fgetc(file);
@@ -53,7 +56,6 @@ bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber, bool a
   // A CR that ends the line is part of its line end, not of the command, also
   // on a last line whose LF is missing.
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > maxScriptLine) line.resize(maxScriptLine);
   return true;
 }
 
@@ -69,7 +71,37 @@ void ReportNotRun(TSession& session, TTextId why, const std::string& fileName) {
 
 bool IsComment(const std::string& line) { return line[0] == '#' || line[0] == ';'; }
 
+// A text with a NUL is no script, as are the first bytes of a PAK archive.
+TScriptContent ContentOfLine(std::string_view line, bool first) {
+  if (first && line.starts_with(std::string_view(pakMagic.data(), pakMagic.size()))) return TScriptContent::PakArchive;
+  if (line.find('\0') != std::string_view::npos) return TScriptContent::Binary;
+  return TScriptContent::Script;
+}
+
+void ReportNotAScript(TSession& session, TScriptContent content, const std::string& fileName) {
+  session.Reporter().Report(
+      TReportKind::Error,
+      content == TScriptContent::PakArchive
+          ? FormatText(txOpenOpensIt,
+                       {FormatText(txPakNotAScript, {fileName}), QuoteArgument(fileName)})
+          : FormatText(txErrorText, {FormatText(txBinaryNotAScript, {fileName})}));
+}
+
 }  // namespace
+
+TScriptContent ScriptFileContent(std::FILE* file) {
+  std::array<char, 65536> block;
+  TScriptContent content = TScriptContent::Script;
+  bool first = true;
+  std::size_t read = 0;
+  while (content == TScriptContent::Script &&
+         (read = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    content = ContentOfLine(std::string_view(block.data(), read), first);
+    first = false;
+  }
+  std::rewind(file);
+  return content;
+}
 
 bool ScriptDepthLeft(TSession& session) {
   if (session.ScriptDepth < maxScriptDepth) return true;
@@ -107,6 +139,16 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   // Reading a pipe or a terminal may wait for its writer, who may wait for
   // the lines of the commands before.
   const bool mayWait = !S_ISREG(info.st_mode);
+  // A regular file is looked through before its first line runs: the lines of
+  // an archive named by mistake could read as commands. What a pipe brings is
+  // looked at line by line.
+  if (!mayWait) {
+    if (const TScriptContent content = ScriptFileContent(file.get());
+        content != TScriptContent::Script) {
+      ReportNotAScript(session, content, fileName);
+      return;
+    }
+  }
   ++session.ScriptDepth;
   running.push_back(id);
   std::string line;
@@ -115,12 +157,26 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   // line whose read failed (or was interrupted by that request) may be cut
   // short, so it is not run.
   bool atFileStart = true;
+  int lineNumber = 0;
   for (;;) {
     if (mayWait) session.Reporter().Flush();
     if (TerminationRequested() || !ReadScriptLine(file.get(), line, errorNumber, atFileStart))
       break;
-    atFileStart = false;
+    ++lineNumber;
     if (errorNumber != 0 || TerminationRequested()) break;
+    if (const TScriptContent content = ContentOfLine(line, atFileStart);
+        content != TScriptContent::Script) {
+      ReportNotAScript(session, content, fileName);
+      break;
+    }
+    atFileStart = false;
+    if (line.size() > maxScriptLine) {
+      // Cut, its end would run as another command or name another file.
+      session.Reporter().Report(TReportKind::Error, FormatText(txScriptLineTooLong,
+                                                               {lineNumber, fileName,
+                                                                static_cast<int>(maxScriptLine)}));
+      continue;
+    }
     if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);
   }
   running.pop_back();

@@ -145,8 +145,13 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "a member and its new name",
     "%s was skipped: the archive itself",
     "Error : %s is an open archive; close it to add it",
+    "%s is a PAK archive, not a command script",
+    "Error : %s; OPEN %s opens it",
+    "%s; pakrun --list %s lists it",
+    "%s holds a NUL byte: no command script",
+    "Error : line %d of %s over %d characters, not run",
 };
-static_assert(txAddingOpenArchive + 1 == textTableSize, "every entry has its name");
+static_assert(txScriptLineTooLong + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -17,8 +17,9 @@
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
 // UNPACK); from 101, the texts of VERIFY; from 105, those of editing (DELETE,
 // RENAME, COMPACT); 120 says a folder add passed by its own archive, 121
-// that an ADD of an open archive's file was refused.
-constexpr int textTableSize = 122;
+// that an ADD of an open archive's file was refused; from 122, what is no
+// command script.
+constexpr int textTableSize = 127;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -144,6 +145,11 @@ enum TTextId : int {
   txNewNameNeeded,
   txArchiveItselfSkipped,
   txAddingOpenArchive,
+  txPakNotAScript,
+  txOpenOpensIt,
+  txListListsIt,
+  txBinaryNotAScript,
+  txScriptLineTooLong,
 };
 
 // Entry n of the text table; empty outside it.

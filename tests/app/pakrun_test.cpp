@@ -119,6 +119,32 @@ TEST_F(PakrunTest, ScriptsAndCommandsMixRunInTheOrderGiven) {
   EXPECT_EQ(ReadFile("t.pak").size(), 12u + 6u + 6u + 64u);
 }
 
+// "pakrun game.pak" once ran the archive's bytes as commands: a member line
+// "OPEN victim.pak" made that archive. Nothing runs, and the status is a
+// usage error's.
+TEST_F(PakrunTest, AnArchiveOrABinaryFileNamedAsAScriptRunsNothing) {
+  WriteFile("secret.txt", "secret\n");
+  WriteFile("trap.pak", PakBytes({{"readme.txt", "OPEN victim.pak\nADD secret.txt stolen.txt\n"}}));
+  WriteFile("tool", std::string("OPEN victim.pak\n\0", 17));
+  WriteFile("ok.cmd", "OPEN victim.pak\n");
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Err;
+  };
+  const std::vector<TCase> cases{
+      {{"trap.pak"},
+       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists it\n"},
+      {{"ok.cmd", "tool"}, "pakrun: tool holds a NUL byte: no command script\n"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Pakrun(c.Args);
+    EXPECT_EQ(run.Status, 2) << c.Args[0];
+    EXPECT_EQ(run.Out, "") << "nothing ran, not even the script before it";
+    EXPECT_EQ(run.Err, c.Err);
+  }
+  EXPECT_FALSE(std::filesystem::exists("victim.pak"));
+}
+
 // Each command that would have to ask in a dialog gets one error line, on both
 // outputs, and the run goes on with the next command.
 TEST_F(PakrunTest, ACommandThatNeedsADialogNamesTheMissingArgumentAndTheRunGoesOn) {

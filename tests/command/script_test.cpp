@@ -59,18 +59,55 @@ TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
   EXPECT_FALSE(std::filesystem::exists("last.pak\r"));
 }
 
-TEST_F(ScriptTest, OnlyTheFirst255CharactersOfALineAreRun) {
-  // OPEN of the cut line creates a file named by the 250 characters after "OPEN ".
-  const std::string kept(250, 'n');
-  WriteFile("JOB.CMD", "OPEN " + kept + "TAIL\r\nINFO next\r\n");
+// Cut, a long line would run its first 255 characters as a command of its own:
+// an OPEN of the cut name creates that file.
+TEST_F(ScriptTest, ALineOver255CharactersIsRefusedWithItsNumberAndTheNextRuns) {
+  const std::string name(250, 'n');
+  WriteFile("JOB.CMD", "INFO first\r\nOPEN " + name + "TAIL\r\nOPEN " + name + "\r\nINFO next\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT JOB.CMD");
+  const std::vector<std::string> lines = CommandLines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], "Error : line 2 of JOB.CMD over 255 characters, not run");
+  EXPECT_TRUE(lines[3].starts_with("Command>OPEN nnn")) << "a line of exactly 255 characters runs";
+  EXPECT_EQ(lines.back(), "Command>INFO next");
+  EXPECT_EQ(DryCount(), 1) << "the refusal has its box";
   Quit();
-  EXPECT_TRUE(std::filesystem::exists(kept));
-  EXPECT_FALSE(std::filesystem::exists(kept + "TAIL"));
+  EXPECT_TRUE(std::filesystem::exists(name));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                          std::filesystem::directory_iterator()),
+            2) << "only the script and the 255-character line's archive";
+}
+
+// An archive named as a script (pakdesk /F=game.pak) once ran every line of
+// its bytes that read as a command: a readme holding "OPEN victim.pak" made it.
+TEST_F(ScriptTest, APakArchiveOrAFileWithANulRunsNothing) {
+  WriteFile("readme.txt", "OPEN victim.pak\r\n");
+  WriteFile("evil.txt", "INFO\r\nOPEN victim.pak\r\n");
+  std::string archive = PakBytes({{"readme.txt", "OPEN victim.pak\r\nINFO x\r\n"}});
+  WriteFile("game.pak", archive);
+  WriteFile("TOOL.BIN", std::string("OPEN victim.pak\nINFO \0\n", 22));
+  struct TCase {
+    std::string Command;
+    std::string Line;
+  };
+  const std::vector<TCase> cases{
+      {"RUNSCRIPT game.pak",
+       "Error : game.pak is a PAK archive, not a command script; OPEN game.pak opens it"},
+      {"RUNSCRIPT TOOL.BIN", "Error : TOOL.BIN holds a NUL byte: no command script"},
+  };
   Start();
-  ExecuteCommand("RUNSCRIPT JOB.CMD");
-  EXPECT_EQ(CommandLines().back(), "Command>INFO next");
+  for (const TCase& c : cases) {
+    ExecuteCommand(c.Command);
+    EXPECT_EQ(CommandLines().back(), c.Line);
+    EXPECT_EQ(CommandLines()[CommandLines().size() - 2], "Command>" + c.Command);
+  }
+  Quit();
+  Start("/F=game.pak");
+  EXPECT_EQ(CommandLines(),
+            (std::vector<std::string>{"Command>RUNSCRIPT game.pak", cases[0].Line}));
+  Quit();
+  EXPECT_FALSE(std::filesystem::exists("victim.pak"));
 }
 
 TEST_F(ScriptTest, NestedScriptsRunDepthFirst) {
