@@ -1,17 +1,56 @@
 // Feeds arbitrary bytes to the media readers: the first byte picks the reader,
-// the rest is the member. A decoded picture is also laid out on cells, every
-// reference names a file, and every status must be one of the table's.
+// the rest is the member. A decoded picture is also laid out on cells (and a
+// small one written as PNG), every reference names a file, every part a
+// container lists lies inside it and is decoded, and every status must be one
+// of the table's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
+#include "media/contents.h"
 #include "media/halfblock.h"
+#include "media/pngwrite.h"
 #include "media/quakeimage.h"
 #include "media/references.h"
 #include "media/stbimage.h"
 #include "media/summary.h"
 #include "media/textformat.h"
+#include "media/waveform.h"
+
+namespace {
+
+void CheckPicture(const DecodedPicture& picture) {
+  if (picture.status != MediaStatus::ok) return;
+  const Picture& p = picture.picture;
+  const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
+  if ((p.indexed ? p.indices.size() : p.rgb.size()) != pixels) std::abort();
+  const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
+  if (layout.columns > 40 || layout.rows > 12) std::abort();
+  if (pixels <= 64 * 64 && !EncodePng(p, GreyRamp())) std::abort();
+}
+
+void CheckContents(MediaKind kind, std::span<const std::uint8_t> member) {
+  const TContents contents = ReadContents(kind, member);
+  if (MediaStatusText(contents.Status) == "unknown outcome") std::abort();
+  for (const TContentItem& item : contents.Items) {
+    if (item.Coding != ItemCoding::reference && item.Offset + item.Size > member.size())
+      std::abort();
+    if (item.Coding != ItemCoding::raw && item.Coding != ItemCoding::reference)
+      CheckPicture(DecodeContentItem(item, member));
+  }
+}
+
+void CheckWaveform(std::span<const std::uint8_t> member) {
+  const TWavFormat format = ReadWavFormat(member, member.size());
+  if (format.Status != MediaStatus::ok && format.Status != MediaStatus::truncated) return;
+  if (format.DataOffset > member.size()) std::abort();
+  const TWaveform waveform =
+      WavPeaks(format, member.subspan(static_cast<std::size_t>(format.DataOffset)), 77);
+  if (waveform.PeakLevel < 0 || waveform.PeakLevel > 1) std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -19,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DecodedPicture picture;
   MediaSummary summary;
   MediaReferences references;
-  switch (data[0] % 14) {
+  switch (data[0] % 21) {
     case 0: picture = DecodeLmp(member); break;
     case 1: picture = DecodeWal(member); break;
     case 2: picture = DecodePcx(member); break;
@@ -33,16 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 11: references = FindReferences("maps/m.bsp", member); break;
     case 12: references = FindReferences("progs.dat", member); break;
     case 13: references = FindReferences("models/m.md2", member); break;
+    case 14: CheckContents(MediaKind::wad, member); break;
+    case 15: CheckContents(MediaKind::bsp, member); break;
+    case 16: CheckContents(MediaKind::mdl, member); break;
+    case 17: CheckContents(MediaKind::md2, member); break;
+    case 18: CheckContents(MediaKind::spr, member); break;
+    case 19: CheckWaveform(member); break;
+    case 20: picture = DecodeMiptex(member); break;
     default: (void)PaletteFromPcx(member); break;
   }
-  if (picture.status == MediaStatus::ok) {
-    const Picture& p = picture.picture;
-    const std::size_t pixels =
-        static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
-    if ((p.indexed ? p.indices.size() : p.rgb.size()) != pixels) std::abort();
-    const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
-    if (layout.columns > 40 || layout.rows > 12) std::abort();
-  }
+  CheckPicture(picture);
   for (const MediaReference& reference : references.references)
     if (reference.names.empty() || reference.names[0].empty()) std::abort();
   if (MediaStatusText(summary.status) == "unknown outcome" ||

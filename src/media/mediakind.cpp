@@ -6,7 +6,7 @@
 #include <utility>
 
 MediaKind MediaKindOf(std::string_view memberName) {
-  static constexpr std::array<std::pair<std::string_view, MediaKind>, 13> kExtensions{{
+  static constexpr std::array<std::pair<std::string_view, MediaKind>, 14> kExtensions{{
       {"lmp", MediaKind::lmp},
       {"wal", MediaKind::wal},
       {"pcx", MediaKind::pcx},
@@ -20,6 +20,7 @@ MediaKind MediaKindOf(std::string_view memberName) {
       {"md2", MediaKind::md2},
       {"bsp", MediaKind::bsp},
       {"spr", MediaKind::spr},
+      {"wad", MediaKind::wad},
   }};
   const std::size_t slash = memberName.rfind('/');
   const std::string_view base =

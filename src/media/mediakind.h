@@ -15,6 +15,7 @@ enum class MediaKind {
   md2,
   bsp,
   spr,
+  wad,  // WAD2: lumps
 };
 
 MediaKind MediaKindOf(std::string_view memberName);

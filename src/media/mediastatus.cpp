@@ -5,12 +5,13 @@
 
 namespace {
 
-constexpr std::array<std::pair<MediaStatus, std::string_view>, 5> kTexts{{
+constexpr std::array<std::pair<MediaStatus, std::string_view>, 6> kTexts{{
     {MediaStatus::ok, "ok"},
     {MediaStatus::truncated, "member is truncated"},
     {MediaStatus::badHeader, "not a valid header"},
     {MediaStatus::tooLarge, "too large to show"},
     {MediaStatus::unsupported, "variant not supported"},
+    {MediaStatus::overlapping, "parts overlap each other"},
 }};
 
 }  // namespace

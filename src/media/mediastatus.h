@@ -10,6 +10,7 @@ enum class MediaStatus {
   badHeader,    // the header is not one of the format's, or its fields contradict
   tooLarge,     // a size the header gives is beyond what this reader accepts
   unsupported,  // a valid member in a variant this reader does not decode
+  overlapping,  // two of the member's parts claim the same bytes
 };
 
 // The text of a status, as shown in a viewer's frame or a status line.

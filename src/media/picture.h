@@ -31,6 +31,9 @@ struct Picture {
   // A palette picture that carries its own palette (PCX) has it here.
   bool ownPalette = false;
   Palette palette{};
+  // The index a palette picture draws as transparent (255 in Quake's 2D
+  // pictures and sprites), or -1 when every pixel is opaque.
+  int transparentIndex = -1;
 
   // The colour of a pixel, with the given palette for an indexed picture
   // without one of its own.

@@ -37,16 +37,47 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
          width * height <= kMaxPicturePixels;
 }
 
+DecodedPicture DecodeIndices(std::span<const std::uint8_t> bytes, std::int64_t width,
+                             std::int64_t height) {
+  if (width <= 0 || height <= 0) return Failure(MediaStatus::badHeader);
+  if (!PictureSizeAllowed(width, height)) return Failure(MediaStatus::tooLarge);
+  if (bytes.size() < static_cast<std::size_t>(width * height))
+    return Failure(MediaStatus::truncated);
+  return IndexedPicture(static_cast<int>(width), static_cast<int>(height),
+                        bytes.first(static_cast<std::size_t>(width * height)));
+}
+
 DecodedPicture DecodeLmp(std::span<const std::uint8_t> bytes) {
   ByteReader header(bytes);
   const std::int64_t width = header.I32();
   const std::int64_t height = header.I32();
   if (!header.Ok()) return Failure(MediaStatus::truncated);
-  if (width <= 0 || height <= 0) return Failure(MediaStatus::badHeader);
-  if (!PictureSizeAllowed(width, height)) return Failure(MediaStatus::tooLarge);
-  auto pixels = header.Bytes(static_cast<std::size_t>(width * height));
+  DecodedPicture decoded = DecodeIndices(bytes.subspan(8), width, height);
+  decoded.picture.transparentIndex = kQuakeTransparentIndex;
+  return decoded;
+}
+
+DecodedPicture DecodeMiptex(std::span<const std::uint8_t> bytes) {
+  ByteReader header(bytes);
+  auto name = header.Bytes(16);
+  const std::int64_t width = header.U32();
+  const std::int64_t height = header.U32();
+  const std::uint32_t firstMip = header.U32();
   if (!header.Ok()) return Failure(MediaStatus::truncated);
-  return IndexedPicture(static_cast<int>(width), static_cast<int>(height), pixels);
+  // A map may leave a texture's pixels to a wad (offset 0): nothing to show.
+  if (firstMip == 0) return Failure(MediaStatus::unsupported);
+  if (firstMip < kMiptexHeaderSize) return Failure(MediaStatus::badHeader);
+  if (firstMip > bytes.size()) return Failure(MediaStatus::truncated);
+  DecodedPicture decoded = DecodeIndices(bytes.subspan(firstMip), width, height);
+  if (name[0] == '{') decoded.picture.transparentIndex = kQuakeTransparentIndex;
+  return decoded;
+}
+
+Picture PaletteSwatch(const Palette& palette) {
+  Picture swatch;
+  swatch.width = swatch.height = 16;
+  swatch.rgb.assign(palette.begin(), palette.end());
+  return swatch;
 }
 
 DecodedPicture DecodeWal(std::span<const std::uint8_t> bytes) {

@@ -1,8 +1,10 @@
 // The picture formats of the Quake games, read from a member's bytes: .lmp
 // pictures (an 8-byte width and height, then palette indices), Quake II .wal
 // textures (a 100-byte header, four mip levels; the first is shown) and .pcx
-// (8-bit RLE, one palette plane or three RGB planes). Also the palettes these
-// pictures are shown with.
+// (8-bit RLE, one palette plane or three RGB planes), and the miptex textures
+// that Quake's maps and texture wads hold (a 40-byte header: a 16-byte name,
+// the size and four mip offsets from the header's start). Also the palettes
+// these pictures are shown with.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +15,23 @@
 
 // A palette lump is 768 bytes: 256 RGB triples.
 constexpr std::size_t kPaletteLumpSize = 768;
+constexpr std::size_t kMiptexHeaderSize = 40;
+// Quake's 2D pictures (qpic) and sprite frames draw this index as transparent.
+constexpr int kQuakeTransparentIndex = 255;
+
+// A .lmp qpic; index 255 is transparent.
 
 DecodedPicture DecodeLmp(std::span<const std::uint8_t> bytes);
 DecodedPicture DecodeWal(std::span<const std::uint8_t> bytes);
 DecodedPicture DecodePcx(std::span<const std::uint8_t> bytes);
+// The first mip level of a miptex; a name beginning with '{' (a fence texture)
+// makes index 255 transparent.
+DecodedPicture DecodeMiptex(std::span<const std::uint8_t> bytes);
+// width x height palette indices, row by row; indices beyond them are ignored.
+DecodedPicture DecodeIndices(std::span<const std::uint8_t> bytes, std::int64_t width,
+                             std::int64_t height);
+// The 256 colours of a palette as a 16 x 16 picture, index i at (i mod 16, i / 16).
+Picture PaletteSwatch(const Palette& palette);
 
 // gfx/palette.lmp: its 768 bytes (anything after them is ignored).
 std::optional<Palette> PaletteFromLmp(std::span<const std::uint8_t> bytes);

@@ -7,6 +7,7 @@
 #include "media/bspmap.h"
 #include "media/bytereader.h"
 #include "media/md2model.h"
+#include "media/waveform.h"
 
 namespace {
 
@@ -76,48 +77,15 @@ std::string MediaSummary::Field(const std::string& name) const {
 
 MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   const std::string kind = "WAVE sound";
-  if (header.size() < 12) return Failure(MediaStatus::truncated, kind);
-  if (!HasMagic(header, "RIFF") || !HasMagic(header.subspan(8), "WAVE"))
-    return Failure(MediaStatus::badHeader, kind);
-
-  // Walks the chunks after "WAVE" up to the data chunk, whose bytes need not
-  // have been read.
-  bool haveFormat = false;
-  std::uint16_t tag = 0, channels = 0, bits = 0;
-  std::uint32_t rate = 0, byteRate = 0;
-  ByteReader chunks(header, 12);
-  for (;;) {
-    auto id = chunks.Bytes(4);
-    const std::uint64_t size = chunks.U32();
-    if (!chunks.Ok()) return Failure(MediaStatus::truncated, kind);
-    if (HasMagic(id, "fmt ")) {
-      if (size < 16) return Failure(MediaStatus::badHeader, kind);
-      ByteReader format(header, chunks.Pos());
-      tag = format.U16();
-      channels = format.U16();
-      rate = format.U32();
-      byteRate = format.U32();
-      format.Skip(2);  // block align
-      bits = format.U16();
-      if (!format.Ok()) return Failure(MediaStatus::truncated, kind);
-      haveFormat = true;
-    } else if (HasMagic(id, "data")) {
-      if (!haveFormat) return Failure(MediaStatus::badHeader, kind);
-      if (channels == 0 || rate == 0) return Failure(MediaStatus::badHeader, kind);
-      const std::uint64_t available = memberSize > chunks.Pos() ? memberSize - chunks.Pos() : 0;
-      const std::uint64_t dataSize = std::min<std::uint64_t>(size, available);
-      MediaSummary summary{MediaStatus::ok, kind, {}};
-      summary.fields = {{"Format", WavFormatName(tag)},
-                        {"Channels", Number(channels)},
-                        {"Rate", Number(rate) + " Hz"},
-                        {"Bits", Number(bits)},
-                        {"Length", byteRate ? Seconds(dataSize, byteRate) : "unknown"}};
-      if (dataSize < size) summary.status = MediaStatus::truncated;
-      return summary;
-    }
-    chunks.Skip(static_cast<std::size_t>(size + (size & 1)));  // chunks are padded to even sizes
-    if (!chunks.Ok()) return Failure(MediaStatus::truncated, kind);
-  }
+  const TWavFormat format = ReadWavFormat(header, memberSize);
+  if (format.DataOffset == 0) return Failure(format.Status, kind);
+  MediaSummary summary{format.Status, kind, {}};
+  summary.fields = {{"Format", WavFormatName(format.Tag)},
+                    {"Channels", Number(format.Channels)},
+                    {"Rate", Number(format.Rate) + " Hz"},
+                    {"Bits", Number(format.Bits)},
+                    {"Length", format.ByteRate ? Seconds(format.DataSize, format.ByteRate) : "unknown"}};
+  return summary;
 }
 
 MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize) {

@@ -33,7 +33,7 @@ TMemberDocument::TMemberDocument(std::unique_ptr<TMemberBlocks> blocks, std::str
   const MediaKind kind = MediaKindOf(name_);
   if (IsPicture(kind)) {
     OpenPicture(kind, findPalette);
-  } else if (kind == MediaKind::text) {
+  } else if (kind == MediaKind::text || kind == MediaKind::wad) {
     OpenText();
   } else {
     OpenSummary(kind);
@@ -94,10 +94,7 @@ void TMemberDocument::OpenPicture(MediaKind kind, const TPaletteFinder& findPale
   // colours, 16 a row.
   if (decoded.status != MediaStatus::ok && kind == MediaKind::lmp &&
       bytes.size() == kPaletteLumpSize) {
-    const Palette colours = *PaletteFromLmp(bytes);
-    decoded = DecodedPicture{MediaStatus::ok, {}};
-    decoded.picture.width = decoded.picture.height = 16;
-    decoded.picture.rgb.assign(colours.begin(), colours.end());
+    decoded = DecodedPicture{MediaStatus::ok, PaletteSwatch(*PaletteFromLmp(bytes))};
     pictureNote_ = "palette";
   }
   if (decoded.status != MediaStatus::ok) {

@@ -213,3 +213,162 @@ Bytes SprSprite() {
   PutU32(out, 0);  // sync type
   return out;
 }
+
+Bytes Miptex(const std::string& name, int width, int height) {
+  Bytes out(name.begin(), name.end());
+  out.resize(16, 0);
+  PutU32(out, static_cast<std::uint32_t>(width));
+  PutU32(out, static_cast<std::uint32_t>(height));
+  const auto size = static_cast<std::uint32_t>(width * height);
+  PutU32(out, 40);
+  PutU32(out, 40 + size);
+  PutU32(out, 40 + size + size / 4);
+  PutU32(out, 40 + size + size / 4 + size / 16);
+  const Bytes pixels = IndexPattern(width, height);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  out.resize(out.size() + size / 4 + size / 16 + size / 64, 0);
+  return out;
+}
+
+Bytes WadFile(const std::vector<WadLump>& lumps) {
+  Bytes out;
+  PutText(out, "WAD2");
+  PutU32(out, static_cast<std::uint32_t>(lumps.size()));
+  PutU32(out, 0);  // the directory's offset, below
+  std::vector<std::uint32_t> offsets;
+  for (const WadLump& lump : lumps) {
+    offsets.push_back(static_cast<std::uint32_t>(out.size()));
+    out.insert(out.end(), lump.data.begin(), lump.data.end());
+  }
+  const auto directory = static_cast<std::uint32_t>(out.size());
+  for (int i = 0; i < 4; ++i) out[8 + i] = static_cast<std::uint8_t>(directory >> 8 * i);
+  for (std::size_t i = 0; i < lumps.size(); ++i) {
+    PutU32(out, offsets[i]);
+    PutU32(out, static_cast<std::uint32_t>(lumps[i].data.size()));
+    PutU32(out, static_cast<std::uint32_t>(lumps[i].data.size()));
+    out.push_back(static_cast<std::uint8_t>(lumps[i].type));
+    out.insert(out.end(), 3, 0);
+    Bytes name(lumps[i].name.begin(), lumps[i].name.end());
+    name.resize(16, 0);
+    out.insert(out.end(), name.begin(), name.end());
+  }
+  return out;
+}
+
+namespace {
+
+// A map's header (the magic, or none for Quake) and lumps, laid one after
+// the other behind the lump table.
+Bytes MapOfLumps(const std::string& magic, std::uint32_t version, const std::vector<Bytes>& lumps) {
+  Bytes out;
+  PutText(out, magic);
+  PutU32(out, version);
+  auto offset = static_cast<std::uint32_t>(out.size() + lumps.size() * 8);
+  for (const Bytes& lump : lumps) {
+    PutU32(out, offset);
+    PutU32(out, static_cast<std::uint32_t>(lump.size()));
+    offset += static_cast<std::uint32_t>(lump.size());
+  }
+  for (const Bytes& lump : lumps) out.insert(out.end(), lump.begin(), lump.end());
+  return out;
+}
+
+}  // namespace
+
+Bytes QuakeBspWithTextures(const std::string& entities, const std::vector<Bytes>& miptex) {
+  std::vector<Bytes> lumps(15);
+  PutText(lumps[0], entities);
+  lumps[0].push_back(0);
+  Bytes& textures = lumps[2];
+  PutU32(textures, static_cast<std::uint32_t>(miptex.size()));
+  auto offset = static_cast<std::uint32_t>(4 + 4 * miptex.size());
+  for (const Bytes& texture : miptex) {
+    PutU32(textures, offset);
+    offset += static_cast<std::uint32_t>(texture.size());
+  }
+  for (const Bytes& texture : miptex) textures.insert(textures.end(), texture.begin(), texture.end());
+  return MapOfLumps("", 29, lumps);
+}
+
+Bytes Quake2BspWithTextures(const std::vector<std::string>& names) {
+  std::vector<Bytes> lumps(19);
+  for (const std::string& name : names) {
+    Bytes info(40, 0);  // texture axes, flags, value
+    PutText(info, name);
+    info.resize(72, 0);
+    PutU32(info, 0xFFFFFFFF);  // no next frame
+    lumps[5].insert(lumps[5].end(), info.begin(), info.end());
+  }
+  return MapOfLumps("IBSP", 38, lumps);
+}
+
+Bytes MdlWithSkins(int width, int height, int groupSize) {
+  Bytes out;
+  PutText(out, "IDPO");
+  PutU32(out, 6);
+  out.resize(48, 0);
+  for (std::uint32_t v : {2u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                          3u, 1u, 1u, 0u, 0u})
+    PutU32(out, v);
+  PutU32(out, 0);  // size
+  const auto pixels = static_cast<std::size_t>(width * height);
+  PutU32(out, 0);  // a single skin
+  out.insert(out.end(), pixels, 0);
+  PutU32(out, 1);  // a group
+  PutU32(out, static_cast<std::uint32_t>(groupSize));
+  for (int i = 0; i < groupSize; ++i) PutU32(out, 0x3E800000);  // 0.25 s
+  for (int i = 0; i < groupSize; ++i) out.insert(out.end(), pixels, static_cast<std::uint8_t>(1 + i));
+  return out;
+}
+
+Bytes Md2WithSkins(const std::vector<std::string>& skins) {
+  Bytes out;
+  PutText(out, "IDP2");
+  PutU32(out, 8);
+  for (std::uint32_t v : {64u, 64u, 40u, static_cast<std::uint32_t>(skins.size()), 0u, 0u, 0u, 0u,
+                          0u})
+    PutU32(out, v);
+  for (int i = 0; i < 6; ++i) PutU32(out, 68);  // offsets: the skins follow the header
+  for (const std::string& skin : skins) {
+    Bytes name(skin.begin(), skin.end());
+    name.resize(64, 0);
+    out.insert(out.end(), name.begin(), name.end());
+  }
+  return out;
+}
+
+Bytes SprWithFrames() {
+  Bytes out;
+  PutText(out, "IDSP");
+  for (std::uint32_t v : {1u, 2u, 0u, 4u, 3u, 2u, 0u, 0u}) PutU32(out, v);
+  auto picture = [&](std::uint32_t width, std::uint32_t height, std::uint8_t fill) {
+    PutU32(out, 0);
+    PutU32(out, 0);  // origin
+    PutU32(out, width);
+    PutU32(out, height);
+    out.insert(out.end(), width * height, fill);
+  };
+  PutU32(out, 0);  // a single frame
+  picture(4, 2, 0);
+  PutU32(out, 1);  // a group of two
+  PutU32(out, 2);
+  PutU32(out, 0x3E800000);
+  PutU32(out, 0x3E800000);
+  picture(3, 3, 1);
+  picture(3, 3, 2);
+  return out;
+}
+
+Bytes WavOfSamples(std::uint16_t channels, std::uint16_t bits, const std::vector<int>& samples) {
+  const auto dataBytes = static_cast<std::uint32_t>(samples.size() * bits / 8);
+  Bytes out = WavSound(channels, 11025, bits, 0);
+  out.resize(out.size() - 4);
+  PutU32(out, dataBytes);
+  for (const int sample : samples) {
+    if (bits == 8)
+      out.push_back(static_cast<std::uint8_t>(sample));
+    else
+      PutU16(out, static_cast<std::uint32_t>(sample) & 0xFFFF);
+  }
+  return out;
+}

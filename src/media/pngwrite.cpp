@@ -1,0 +1,51 @@
+#include "media/pngwrite.h"
+
+#include <png.h>
+
+#include <cstring>
+
+static_assert(sizeof(Rgb) == 3, "RGB pixels are handed to libpng as packed triples");
+
+std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture,
+                                                   const Palette& fallback) {
+  const std::size_t pixels =
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  if (pixels == 0 || (picture.indexed ? picture.indices.size() : picture.rgb.size()) != pixels)
+    return std::nullopt;
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  // Speed before the last few per cent of size: a 1024 x 1024 picture is
+  // written in a few milliseconds.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  const void* rows = picture.indexed ? static_cast<const void*>(picture.indices.data())
+                                     : static_cast<const void*>(picture.rgb.data());
+  // The colour map as RGB or, with a transparent index, RGBA triples.
+  std::vector<std::uint8_t> colourMap;
+  if (picture.indexed) {
+    const bool clear = picture.transparentIndex >= 0 && picture.transparentIndex < 256;
+    image.format = clear ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 256;
+    const Palette& palette = picture.ownPalette ? picture.palette : fallback;
+    for (int i = 0; i < 256; ++i) {
+      const Rgb colour = palette[static_cast<std::size_t>(i)];
+      colourMap.insert(colourMap.end(), {colour.r, colour.g, colour.b});
+      if (clear) colourMap.push_back(i == picture.transparentIndex ? 0 : 255);
+    }
+  } else {
+    image.format = PNG_FORMAT_RGB;
+  }
+
+  // One pass into a buffer of the largest size the picture can take.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::vector<std::uint8_t> png(size);
+  const int written = png_image_write_to_memory(&image, png.data(), &size, 0, rows, 0,
+                                                colourMap.empty() ? nullptr : colourMap.data());
+  png_image_free(&image);
+  if (written == 0) return std::nullopt;
+  png.resize(size);
+  return png;
+}
