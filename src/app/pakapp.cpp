@@ -72,14 +72,14 @@ void TPakApp::PlaceGadgets() {
   FreeMemView->GrowMode = gfGrowAll;  // stays at the bottom right when the screen grows
   Insert(FreeMemView);
 
-  // Ends where the free memory amount ends, one column short of the right
-  // edge, and stays there when the terminal changes its width.
+  // Columns 57 to 78 of the menu bar row, ending where the free memory amount
+  // ends on an 80-column screen, whatever the screen's width: a wider or a
+  // resized terminal leaves it where recordings and users expect it.
   const std::string_view indicator = TextEntry(txRecordingIndicator);
-  const int indicatorEnd = GetExtent().B.X - 1;
+  constexpr int indicatorEnd = 79;
   RecordingView = new TRecordingView(
       TRect(indicatorEnd - static_cast<int>(indicator.size()), 0, indicatorEnd, 1), indicator,
       *session_);
-  RecordingView->GrowMode = gfGrowLoX | gfGrowHiX;
   Insert(RecordingView);
 }
 

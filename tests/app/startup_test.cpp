@@ -173,21 +173,22 @@ TEST_F(LargeScreenTest, OnALargerScreenTheWindowsKeepTheirPlacesOnTheDesktop) {
   EXPECT_EQ(CurrentWindow()->GetBounds(), TRect(0, 0, 100, 28));
   EXPECT_EQ(app.Console->GetBounds(), TRect(0, 17, 100, 28));
   EXPECT_EQ(app.FreeMemView->GetBounds(), TRect(90, 29, 99, 30));
-  // The recording indicator ends at the right end of the menu bar row, as the
-  // free memory amount does on the status line row.
-  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(77, 0, 99, 1));
+  // The recording indicator keeps columns 57 to 78 whatever the width.
+  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1));
 }
 
-TEST_F(LargeScreenTest, TheRecordingIndicatorFollowsTheRightEdgeWhenTheTerminalResizes) {
+TEST_F(LargeScreenTest, TheRecordingIndicatorKeepsItsColumnsWhenTheTerminalResizes) {
   TPakApp& app = Start();
-  EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1));
   ExecuteCommand("REC");
-  for (const TPoint size : {TPoint{120, 25}, TPoint{60, 25}, TPoint{80, 25}}) {
+  for (const TPoint size : {TPoint{120, 25}, TPoint{100, 30}, TPoint{80, 25}}) {
     Screen().Resize(size.X, size.Y);
     Run();
-    EXPECT_EQ(app.RecordingView->GetBounds(), TRect(size.X - 23, 0, size.X - 1, 1)) << size.X;
+    EXPECT_EQ(app.RecordingView->GetBounds(), TRect(57, 0, 79, 1)) << size.X;
     Row(0);  // brings the screen up to date
-    EXPECT_EQ(Screen().RowText(0, size.X - 23, 22), "Script recording is on") << size.X;
+    EXPECT_EQ(Screen().RowText(0, 57, 22), "Script recording is on") << size.X;
+    if (size.X > 80) {
+      EXPECT_EQ(Screen().RowText(0, 79, size.X - 79), std::string(size.X - 79, ' ')) << size.X;
+    }
   }
 }
 
