@@ -11,7 +11,7 @@
 void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
              const std::string& pakName) {
   const TCleanName member = CleanMemberName(pakName);
-  reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {dosName, member.Name}));
+  reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {dosName, pakName}));
   if (member.Status != pakOk) {
     // Refused whole: a cut name could replace another member of the same first
     // 56 bytes, and an unsafe one is what extractors write outside their folder.

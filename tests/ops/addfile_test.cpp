@@ -77,8 +77,9 @@ TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   AddFile(archive, Reporter(), "empty", "DOC\\SUB\\EMPTY.TXT");
   const std::string name56(std::string(56, 'x'));
   AddFile(archive, Reporter(), "data", "./" + name56);
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC/SUB/EMPTY.TXT",
-                                                  "Adding file data as " + name56}));
+  // The line shows the name as it was passed; the stored name is the cleaned one.
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC\\SUB\\EMPTY.TXT",
+                                                  "Adding file data as ./" + name56}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
                                                        ListLine(name56, 12, 5)}));
 }
@@ -101,8 +102,7 @@ TEST_F(AddFileTest, NamesThatBreakTheRulesAreRefusedWithALineAndAddNothing) {
   for (const auto& [typed, error] : cases) {
     Mark();
     AddFile(archive, Reporter(), "data", typed);
-    const std::string shown = CleanMemberName(typed).Name;
-    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file data as " + shown, error}))
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file data as " + typed, error}))
         << typed;
     EXPECT_EQ(NewBoxes().size(), 1u) << typed;
   }
