@@ -70,6 +70,15 @@ bool NeedsAsking(const TVerb& verb, const TSession& session, const TCommandArgs&
   return false;
 }
 
+// An echo is an echo, but for a message verb whose text (behind the verb and
+// its separator) begins with the error marker.
+TReportKind EchoKind(const TVerb* verb, std::string_view command) {
+  if (verb == nullptr || !verb->EchoIsMessage || command.size() <= verb->Name.size())
+    return TReportKind::Echo;
+  const std::string_view message = command.substr(verb->Name.size() + 1);
+  return message.starts_with(TextEntry(txErrorMarker)) ? TReportKind::Error : TReportKind::Echo;
+}
+
 }  // namespace
 
 std::string UpcaseText(std::string_view text) {
@@ -97,8 +106,8 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   // The text may live in a buffer that the action changes (a script line).
   const std::string command(text);
   TReporter& reporter = session.Reporter();
-  reporter.Report(TReportKind::Echo, std::string(echoPrefix) + command);
   const TParsedCommand parsed = ParseCommand(command);
+  reporter.Report(EchoKind(parsed.Verb, command), std::string(echoPrefix) + command);
   if (parsed.Verb == nullptr) {
     reporter.Report(TReportKind::Warning, TextEntry(txUnknownCommand));
     return;

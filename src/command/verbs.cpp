@@ -66,7 +66,7 @@ const std::array verbs{
           .JournalAs = "OPEN",
           .JournalArgs = 1},
     TVerb{.Name = "CLOSE", .Action = CloseArchive, .Usage = "CLOSE"},
-    TVerb{.Name = "INFO", .Action = DoNothing, .Usage = "INFO"},
+    TVerb{.Name = "INFO", .Action = DoNothing, .Usage = "INFO", .EchoIsMessage = true},
     TVerb{.Name = "ADD",
           .Action = AddToArchive,
           .Usage = "ADD file|folder [member|prefix]",

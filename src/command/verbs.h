@@ -61,6 +61,10 @@ struct TVerb {
   int JournalArgs = 0;
   // pakdesk shows the console once the verb has run: its lines are the answer.
   bool ShowsConsole = false;
+  // The text behind the verb is the script author's own message (INFO): one
+  // that begins with the error marker makes its echo an error, as a script
+  // that writes such a line means one (a box in pakdesk, a failed pakrun).
+  bool EchoIsMessage = false;
 };
 
 // Every verb, in the order --help lists them.

@@ -258,6 +258,27 @@ TEST_F(PakrunTest, AMemberNamedWithTheErrorMarkerFailsNothing) {
   EXPECT_EQ(ReadFile("Error :A.TXT"), "a\n");
 }
 
+TEST_F(PakrunTest, AnInfoMessageThatBeginsWithTheErrorMarkerFailsTheRun) {
+  // A script writes such a line to say that something went wrong.
+  struct TCase {
+    std::string Command;
+    int Status;
+  };
+  const std::vector<TCase> cases{
+      {"INFO Error : no maps built", 1},
+      {"INFO Error  : two blanks are no marker", 0},
+      {"INFO built; Error : inside", 0},
+      {"INFO", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Command);
+    const TRun run = Pakrun(Commands({c.Command}));
+    EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+    EXPECT_EQ(Lines(run.Out).back(), "Command>" + c.Command);
+    EXPECT_EQ(run.Err, c.Status == 0 ? "" : "Command>" + c.Command + "\n");
+  }
+}
+
 // The symbols of a built program, demangled, one a line.
 std::string Symbols(const std::string& program) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> nm(

@@ -123,6 +123,16 @@ TEST_F(ScriptTest, NestedScriptsRunDepthFirst) {
                                       "Command>INFO 2b", "Command>INFO 1b"}));
 }
 
+TEST_F(ScriptTest, AnInfoMessageThatBeginsWithTheErrorMarkerRaisesTheBox) {
+  WriteFile("JOB.CMD", "INFO Error : no maps\r\nINFO Error  : no marker\r\n"
+                       "INFO done; Error : inside\r\n");
+  Start();
+  ExecuteCommand("RUNSCRIPT JOB.CMD");
+  EXPECT_EQ(CommandLines().back(), "Command>INFO done; Error : inside");
+  EXPECT_EQ(DryCount(), 1) << "only the message that begins with the marker has a box";
+  EXPECT_TRUE(DryScreenShows("Command>INFO Error : no maps"));
+}
+
 TEST_F(ScriptTest, AScriptRunningInTheChainIsNotRunAgainAndTheRestGoesOn) {
   // Three such lines once ran 3^16 scripts before the depth bound stopped them.
   WriteFile("SELF.CMD", "INFO in\r\nRUNSCRIPT SELF.CMD\r\nRUNSCRIPT ./SELF.CMD\r\nINFO out\r\n");
