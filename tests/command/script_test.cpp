@@ -231,6 +231,24 @@ TEST_F(ScriptTest, ScriptOnTheCommandLineRunsBeforeTheFirstEventAndItsQuitEndsTh
   EXPECT_FALSE(Screen().QueueEmpty());
 }
 
+TEST_F(ScriptTest, CommandsAfterQuitInAScriptGoBehindTheDirectoryQuitWroteBack) {
+  WriteFile("a.txt", "aaaa");
+  WriteFile("b.txt", "bb");
+  WriteFile("job.cmd", "OPEN t.pak\r\nADD a.txt a.txt\r\nQUIT\r\nADD b.txt b.txt\r\n");
+  Start("/f=job.cmd");
+  Run();
+  Quit();
+  // QUIT wrote the archive back at once, so b.txt lies behind that directory,
+  // which the write-back at the end leaves as 64 unused bytes.
+  const auto entry = [](std::string name, std::int32_t start, std::int32_t size) {
+    name.resize(56, '\0');
+    return name + Int32(start) + Int32(size);
+  };
+  const std::string firstDirectory = entry("a.txt", 12, 4);
+  EXPECT_EQ(ReadFile("t.pak"), "PACK" + Int32(12 + 4 + 64 + 2) + Int32(128) + "aaaa" +
+                                   firstDirectory + "bb" + firstDirectory + entry("b.txt", 80, 2));
+}
+
 // The About box, a modal view of its own, reads events while the quit waits.
 constexpr std::string_view quitThenBox = "QUIT\r\nABOUT\r\nINFO after the box\r\n";
 
