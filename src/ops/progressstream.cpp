@@ -14,3 +14,10 @@ void TProgressStream::Write(const void* buffer, std::uint32_t count) {
   }
   TDosStream::Write(buffer, count);
 }
+
+std::int64_t TProgressStream::CopyFrom(TStream& source, std::int64_t count) {
+  // One report a run: the kernel's copy of it is one call.
+  const std::int64_t written = GetPos();
+  if (written >= 0 && source.FileHandle() >= 0) reporter_.ProgressValue(written);
+  return TDosStream::CopyFrom(source, count);
+}

@@ -42,7 +42,8 @@ constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t beyondAll = std::numeric_limits<std::int64_t>::max() / 2;
 
 // A second position in the archive's stream, so that CopyBlocks can read a
-// member through one and write its new place through another.
+// member through one and write its new place through another, or have the
+// kernel copy from one to the other.
 class TStreamPlace : public TStream {
  public:
   TStreamPlace(TStream& file, std::int64_t position,
@@ -61,6 +62,15 @@ class TStreamPlace : public TStream {
     pos_ += count;
     TakeStatus();
     if (Status == stOk && written_) written_(count);
+  }
+  int FileHandle() const override { return file_.FileHandle(); }
+  std::int64_t CopyFrom(TStream& source, std::int64_t count) override {
+    file_.Seek(pos_);
+    const std::int64_t moved = file_.CopyFrom(source, count);
+    pos_ += moved;
+    TakeStatus();
+    if (moved > 0 && written_) written_(static_cast<std::uint32_t>(moved));
+    return moved;
   }
   std::int64_t GetPos() override { return pos_; }
   std::int64_t GetSize() override { return file_.GetSize(); }

@@ -642,10 +642,6 @@ std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::u
   if (blockSize == 0) return pakInvalid;
   std::int64_t destinationPos = destination.GetPos();
   if (destinationPos < 0) return pakWriteError;
-  const std::int64_t runSize = std::int64_t{blockSize} * copyRunBlocks;
-  const auto bufferSize = static_cast<std::size_t>(std::min(count, runSize));
-  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[bufferSize]);
-  if (!buffer) return pakNoMemory;
   // A large copy reads ahead widely and reserves its space at once; for a
   // small one those calls would cost more than they save.
   constexpr std::int64_t largeCopy = std::int64_t{1} << 20;
@@ -653,6 +649,21 @@ std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::u
     source.AdviseSequential();
     destination.Reserve(count);
   }
+  // The kernel copies first, in runs that keep the progress moving; what it
+  // will not copy passes through the buffer below.
+  while (count > 0) {
+    const std::int64_t n = std::min(kernelCopyRun, count);
+    const std::int64_t moved = destination.CopyFrom(source, n);
+    if (destination.Status != stOk) return pakWriteError;
+    destinationPos += moved;
+    count -= moved;
+    if (moved < n) break;
+  }
+  if (count == 0) return pakOk;
+  const std::int64_t runSize = std::int64_t{blockSize} * copyRunBlocks;
+  const auto bufferSize = static_cast<std::size_t>(std::min(count, runSize));
+  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[bufferSize]);
+  if (!buffer) return pakNoMemory;
   while (count > 0) {
     // Every run but the first starts on a page of the destination: a run that
     // is a whole number of pages then fills whole pages, which the page cache

@@ -38,6 +38,9 @@
 constexpr std::uint16_t pakCopyBlockSize = 65024;
 constexpr int copyRunBlocks = 8;
 constexpr std::int64_t copyPageSize = 4096;
+// A copy the kernel makes between two files goes in runs of this size, so that
+// the progress of a large member moves every run.
+constexpr std::int64_t kernelCopyRun = std::int64_t{8} << 20;
 
 // What Compact reports while it moves members into place.
 class TPakCompactProgress {
@@ -179,14 +182,16 @@ class TPakFile {
   // Data that another program left behind the directory counts as unused.
   std::int64_t UnusedBytes();
 
-  // Copies count bytes from the source's position to the destination's in runs
-  // of copyRunBlocks blocks of blockSize bytes, one read and one write each.
-  // Where the destination's position is not on a page, the first run is
-  // shorter by as much, so that every later run starts on a page; the last run
-  // holds the rest. A copy of 1 MiB or more first gives both streams its hints
+  // Copies count bytes from the source's position to the destination's. Where
+  // both are files the kernel copies them (TStream::CopyFrom), in runs of
+  // kernelCopyRun bytes; what it does not copy goes in runs of copyRunBlocks
+  // blocks of blockSize bytes, one read and one write each. Where the
+  // destination's position is not on a page, the first such run is shorter by
+  // as much, so that every later run starts on a page; the last run holds the
+  // rest. A copy of 1 MiB or more first gives both streams its hints
   // (sequential reading, the destination's space reserved). Returns pakOk, or
-  // the code of the first failed read or write (the copy stops there), or
-  // pakNoMemory.
+  // the code of the first failed read or write (the copy stops there; a
+  // failed kernel copy is a failed write), or pakNoMemory.
   static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
                                   std::int64_t count);
 

@@ -305,6 +305,35 @@ void TDosStream::Write(const void* buffer, std::uint32_t count) {
   if (writeBehind_) SendWritten(pos_ - count);
 }
 
+std::int64_t TDosStream::CopyFrom(TStream& source, std::int64_t count) {
+  const int from = source.FileHandle();
+  std::int64_t sourcePos = source.GetPos();
+  if (Status != stOk || from < 0 || sourcePos < 0 || count <= 0) return 0;
+  aheadLength_ = 0;  // the window may hold the bytes about to change
+  const std::int64_t start = pos_;
+  std::int64_t done = 0;
+  while (done < count) {
+    loff_t in = sourcePos + done;
+    loff_t out = pos_;
+    const ssize_t moved =
+        ::copy_file_range(from, &in, handle_, &out, static_cast<std::size_t>(count - done), 0);
+    if (moved < 0 && errno == EINTR) continue;
+    // 0 is the source's end; the refusals say the kernel cannot copy between
+    // these two files at all (two file systems, a pipe, an old kernel).
+    if (moved == 0) break;
+    if (moved < 0) {
+      if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+      Error(stWriteError, errno);
+      break;
+    }
+    done += moved;
+    pos_ += moved;
+  }
+  source.Seek(sourcePos + done);
+  if (writeBehind_ && done > 0) SendWritten(start);
+  return done;
+}
+
 void TDosStream::SendWritten(std::int64_t writeStart) {
   constexpr std::int64_t sendSize = std::int64_t{8} << 20;
   if (writeStart != unsentEnd_) unsentFrom_ = writeStart;

@@ -60,6 +60,23 @@ class TStream {
   // thread of the stream's own, so that the writes go on meanwhile.
   virtual void WriteBehind() {}
 
+  // The open file behind the stream, for a copy the kernel makes between two
+  // files (CopyFrom); -1 for a stream without one.
+  virtual int FileHandle() const { return -1; }
+  // Has the kernel move up to count bytes from the source's position to this
+  // stream's (copy_file_range: the file system shares the blocks where it can,
+  // and copies them without passing them through this process where it
+  // cannot), both positions advancing by what moved. Returns the bytes moved:
+  // fewer than count with Status stOk when the kernel takes no part, or no
+  // further part, of this copy (no file behind one of the streams, two file
+  // systems, a pipe, the source's end reached); the caller then moves the rest
+  // through Read and Write. A failure of the copy is a write error.
+  virtual std::int64_t CopyFrom(TStream& source, std::int64_t count) {
+    (void)source;
+    (void)count;
+    return 0;
+  }
+
   // Clears the error state.
   void Reset() {
     Status = stOk;
@@ -99,6 +116,8 @@ class TDosStream : public TStream {
   void AdviseSequential() override;
   void Reserve(std::int64_t length) override;
   void WriteBehind() override;
+  int FileHandle() const override { return handle_; }
+  std::int64_t CopyFrom(TStream& source, std::int64_t count) override;
   // Takes the file's exclusive lock without waiting, so that two programs
   // never write one file at the same time; false when another holds it. A
   // file system without locks lets everyone in. The lock goes at close.

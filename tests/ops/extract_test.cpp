@@ -44,17 +44,26 @@ TEST_F(ExtractTest, WalkReportsEachMemberInOrderWithItsProgress) {
   EXPECT_TRUE(NewBoxes().empty());
 }
 
-TEST_F(ExtractTest, ProgressIsReportedBeforeEachBlock) {
-  const std::string data(2 * pakCopyBlockSize, 'd');
+TEST_F(ExtractTest, ProgressIsReportedBeforeEachRunOfTheCopy) {
+  // Copied by the kernel in runs of kernelCopyRun bytes, or through this
+  // process a block at a time: either way a report before each piece.
+  const std::string data(kernelCopyRun + 2 * pakCopyBlockSize, 'd');
   TArchive& archive = OpenArchive({{"member.bin", data}});
   fs::create_directory("OUT");
   ExtractFiles(archive, Reporter(), "*.*", "OUT");
-  std::vector<std::string> values;
+  std::vector<std::int64_t> values;
   for (const std::string& entry : Reporter().Log)
-    if (entry.starts_with("value: ")) values.push_back(entry);
-  // Nothing before the first block, half before the second; never the whole.
-  EXPECT_EQ(values,
-            (std::vector<std::string>{"value: 0", "value: " + std::to_string(pakCopyBlockSize)}));
+    if (entry.starts_with("value: ")) values.push_back(std::stoll(entry.substr(7)));
+  // Nothing before the first piece, never the whole, never more than a run
+  // without a report.
+  ASSERT_GE(values.size(), 2U);
+  EXPECT_EQ(values.front(), 0);
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    EXPECT_GT(values[i], values[i - 1]);
+    EXPECT_LE(values[i] - values[i - 1], kernelCopyRun);
+  }
+  EXPECT_LT(values.back(), static_cast<std::int64_t>(data.size()));
+  EXPECT_GE(values.back(), static_cast<std::int64_t>(data.size()) - kernelCopyRun);
   EXPECT_EQ(ReadFile("OUT/member.bin"), data);
 }
 

@@ -23,43 +23,42 @@ enum class KillPoint { DuringCopy, BeforeWriteBack, DuringWriteBack };
   for (;;) pause();
 }
 
-// The archive's stream: its first sync is the one after the directory is written.
+// The archive's stream: its first sync is the one after the directory is
+// written. The member's bytes reach it in runs the kernel copies, or in
+// writes; it stops after the second when asked to.
 class TArchiveStream : public TDosStream {
  public:
-  TArchiveStream(const std::string& path, int notifyFd, bool stopAtSync)
-      : TDosStream(path, stOpen), notifyFd_(notifyFd), stopAtSync_(stopAtSync) {}
+  TArchiveStream(const std::string& path, int notifyFd, KillPoint point)
+      : TDosStream(path, stOpen), notifyFd_(notifyFd), point_(point) {}
   void Flush() override {
     TDosStream::Flush();
-    if (stopAtSync_) SignalAndWait(notifyFd_);
+    if (point_ == KillPoint::DuringWriteBack) SignalAndWait(notifyFd_);
+  }
+  void Write(const void* buffer, std::uint32_t count) override {
+    TDosStream::Write(buffer, count);
+    Moved();
+  }
+  std::int64_t CopyFrom(TStream& source, std::int64_t count) override {
+    const std::int64_t moved = TDosStream::CopyFrom(source, count);
+    if (moved > 0) Moved();
+    return moved;
   }
 
  private:
-  int notifyFd_;
-  bool stopAtSync_;
-};
-
-// The member's source: stops after a few blocks when asked to.
-class TSourceStream : public TDosStream {
- public:
-  TSourceStream(const std::string& path, int notifyFd, bool stopInCopy)
-      : TDosStream(path, stOpenRead), notifyFd_(notifyFd), stopInCopy_(stopInCopy) {}
-  void Read(void* buffer, std::uint32_t count) override {
-    TDosStream::Read(buffer, count);
-    if (stopInCopy_ && ++reads_ == 5) SignalAndWait(notifyFd_);
+  void Moved() {
+    if (point_ == KillPoint::DuringCopy && ++pieces_ == 2) SignalAndWait(notifyFd_);
   }
 
- private:
   int notifyFd_;
-  bool stopInCopy_;
-  int reads_ = 0;
+  KillPoint point_;
+  int pieces_ = 0;
 };
 
 [[noreturn]] void RunChild(const std::string& archive, const std::string& member, KillPoint point,
                            int notifyFd) {
-  auto pak = TPakFile::Init(
-      std::make_unique<TArchiveStream>(archive, notifyFd, point == KillPoint::DuringWriteBack));
+  auto pak = TPakFile::Init(std::make_unique<TArchiveStream>(archive, notifyFd, point));
   if (!pak) _exit(1);
-  TSourceStream source(member, notifyFd, point == KillPoint::DuringCopy);
+  TDosStream source(member, stOpenRead);
   pak->Add(DosToPakName("BIG.BIN"), &source);
   if (pak->PakError() != pakOk) _exit(2);
   if (point == KillPoint::BeforeWriteBack) SignalAndWait(notifyFd);
@@ -77,7 +76,7 @@ TEST_P(CrashSafetyTest, KilledSessionLeavesTheEarlierArchive) {
       {"maps/e1m1.bsp", std::string(70000, 'm')}, {"sound/a.wav", "riff"}, {"z", ""}};
   const std::string original = BuildArchive(members);
   WriteFileBytes(archive, original);
-  std::string big(8 << 20, '\0');
+  std::string big(3 * kernelCopyRun, '\0');
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i % 253);
   WriteFileBytes(member, big);
 

@@ -220,6 +220,74 @@ TEST_F(StreamTest, FileSizeLimitIsAWriteErrorAndTheProgramGoesOn) {
               "");
 }
 
+// A stream with no file behind it, for the side of a copy the kernel cannot see.
+class TStringStream : public TStream {
+ public:
+  void Read(void*, std::uint32_t) override {}
+  void Write(const void* buffer, std::uint32_t count) override {
+    bytes.append(static_cast<const char*>(buffer), count);
+  }
+  std::int64_t GetPos() override { return static_cast<std::int64_t>(bytes.size()); }
+  std::int64_t GetSize() override { return static_cast<std::int64_t>(bytes.size()); }
+  void Seek(std::int64_t) override {}
+  void Truncate() override {}
+  std::string bytes;
+};
+
+TEST_F(StreamTest, TheKernelCopiesBetweenFilesFromEachPositionAndStopsAtTheSourcesEnd) {
+  std::string bytes(3 * mib + 5, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  Put(bytes);
+  const std::string copy = (root / "copy.bin").string();
+  {
+    TDosStream source(path, stOpenRead);
+    TDosStream destination(copy, stCreate);
+    destination.Write("head", 4);
+    source.Seek(1000);
+    const std::int64_t moved = destination.CopyFrom(source, 2 * mib);
+    if (moved == 0) GTEST_SKIP() << "this file system copies nothing in the kernel";
+    EXPECT_EQ(moved, 2 * mib);
+    EXPECT_EQ(source.GetPos(), 1000 + 2 * mib);
+    EXPECT_EQ(destination.GetPos(), 4 + 2 * mib);
+    // Asked for more than the source holds: what it holds, and no error.
+    EXPECT_EQ(destination.CopyFrom(source, 2 * mib), static_cast<std::int64_t>(bytes.size()) - 1000 - 2 * mib);
+    EXPECT_EQ(destination.Status, stOk);
+    EXPECT_EQ(destination.CopyFrom(source, 10), 0);
+    EXPECT_EQ(destination.Status, stOk);
+    // Neither side without a file takes part.
+    TStringStream memory;
+    EXPECT_EQ(memory.CopyFrom(source, 10), 0);
+    source.Seek(0);
+    EXPECT_EQ(TDosStream(copy, stOpen).CopyFrom(memory, 10), 0);
+  }
+  std::ifstream in(copy, std::ios::binary);
+  const std::string got{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_TRUE(got == "head" + bytes.substr(1000)) << got.size();
+}
+
+// Whether a kernel copy that crosses a file-size limit of 100,000 bytes moves
+// the bytes below it and then fails as a write does.
+bool KernelCopyBeyondTheSizeLimitFails(const std::string& from, const std::string& to) {
+  TDosStream source(from, stOpenRead);
+  TDosStream destination(to, stCreate);
+  const rlimit limit{100000, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+  const std::int64_t moved = destination.CopyFrom(source, 300000);
+  return moved == 100000 && destination.Status == stWriteError && destination.ErrorInfo == EFBIG;
+}
+
+TEST_F(StreamTest, AKernelCopyThatFailsPartWayIsAWriteError) {
+  Put(std::string(300000, 'k'));
+  const std::string copy = (root / "copy.bin").string();
+  {
+    TDosStream source(path, stOpenRead);
+    TDosStream probe(copy, stCreate);
+    if (probe.CopyFrom(source, 1) == 0) GTEST_SKIP() << "this file system copies nothing in the kernel";
+  }
+  EXPECT_EXIT(std::exit(KernelCopyBeyondTheSizeLimitFails(path, copy) ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
+}
+
 // Whether opening a named pipe that nobody writes to is refused at once; the
 // alarm ends a child that waits instead.
 bool NamedPipeIsRefusedAtOnce(const std::string& path) {

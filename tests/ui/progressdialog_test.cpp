@@ -162,6 +162,14 @@ class TBarSampler : public TConsoleReporter {
   std::vector<int> Seen;
 };
 
+// The archive's file hidden from the kernel's copy: its bytes reach the
+// progress stream through writes, however the file system would copy them.
+class TWrittenThroughStream : public TDosStream {
+ public:
+  using TDosStream::TDosStream;
+  int FileHandle() const override { return -1; }
+};
+
 TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
   const auto folder =
       std::filesystem::temp_directory_path() / ("pakdesk-progress-" + std::to_string(::getpid()));
@@ -178,7 +186,7 @@ TEST_F(ProgressTest, StreamReportsTheBytesBeforeEachBlock) {
     TDosStream source((folder / "member.bin").string(), stOpenRead);
     ASSERT_EQ(archive->Add(DosToPakName("member.bin"), &source), pakOk);
   }
-  auto archive = TPakFile::Init(std::make_unique<TDosStream>(archiveName, stOpenRead));
+  auto archive = TPakFile::Init(std::make_unique<TWrittenThroughStream>(archiveName, stOpenRead));
   ASSERT_NE(archive, nullptr);
 
   TBarSampler reporter;
