@@ -6,6 +6,7 @@
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progressstream.h"
+#include "ops/rundestinations.h"
 #include "ops/wildcard.h"
 #include "ops/writequeue.h"
 #include "pak/pakerror.h"
@@ -79,6 +80,7 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   reporter.BeginProgress(TextEntry(txProgressTitle));
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {wildcard, directory}));
   TWriteQueue queue(reporter, threads);
+  TRunDestinations destinations;
   // By position, and on a copy of each entry: an error box runs an event loop
   // while the walk waits, and nothing in it may leave the walk on a stale entry.
   // A program told to end (a signal) stops after the member at hand.
@@ -95,6 +97,13 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
       continue;
     }
     const std::string destination = directory + baseName;
+    const TRunDestinations::TSecondWrite second = destinations.Take(destination, memberName);
+    if (!second.Warning.empty()) {
+      queue.Say([warning = second.Warning](TReporter& lines) {
+        lines.Report(TReportKind::Warning, warning);
+      });
+      if (second.Verdict == TRunDestinations::TVerdict::KeepFirst) continue;
+    }
     if (IsSmallMember(entry) && destination.size() <= maxPathLength) {
       queue.Hand(std::make_unique<TQueuedExtract>(archive, memberName, destination, entry.Length,
                                                   ReadSmallMember(archive, entry)),

@@ -14,7 +14,9 @@
 // Control characters are taken out of directory, nothing left means "./", and a
 // '/' is appended unless it ends in one; then every entry is visited, whatever
 // fails on the way, unless the program is told to end (the walk then stops
-// between two members).
+// between two members). Of two members with one base name the later replaces
+// the earlier; of two entries of one name the first stays, the one QuakeSpasm
+// reads; either with a warning line.
 // The files of small members are made on threads threads of a work pool (none:
 // on this thread, by the same code), the lines given out in the walk's order.
 void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,

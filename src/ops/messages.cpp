@@ -150,8 +150,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "%s; pakrun --list %s lists it",
     "%s holds a NUL byte: no command script",
     "Error : line %d of %s over %d characters, not run",
+    "Warning : %s twice: %s reads the first, kept in %s",
+    "Warning : %s written twice: %s replaces %s",
 };
-static_assert(txScriptLineTooLong + 1 == textTableSize, "every entry has its name");
+static_assert(txWrittenTwice + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

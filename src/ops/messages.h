@@ -17,9 +17,10 @@
 // name codes 12 and 13; from 84, the texts of folder trees (ADD of a folder,
 // UNPACK); from 101, the texts of VERIFY; from 105, those of editing (DELETE,
 // RENAME, COMPACT); 120 says a folder add passed by its own archive, 121
-// that an ADD of an open archive's file was refused; from 122, what is no
-// command script.
-constexpr int textTableSize = 127;
+// that an ADD of an open archive's file was refused; 122 to 126, what is no
+// command script; 127 and 128 say that an EXTRACT or UNPACK run met one
+// destination twice.
+constexpr int textTableSize = 129;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -150,6 +151,8 @@ enum TTextId : int {
   txListListsIt,
   txBinaryNotAScript,
   txScriptLineTooLong,
+  txSecondEntryNotWritten,
+  txWrittenTwice,
 };
 
 // Entry n of the text table; empty outside it.

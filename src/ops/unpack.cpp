@@ -7,6 +7,7 @@
 #include "ops/messages.h"
 #include "ops/pakreport.h"
 #include "ops/progressstream.h"
+#include "ops/rundestinations.h"
 #include "ops/wildcard.h"
 #include "ops/writequeue.h"
 #include "pak/membername.h"
@@ -154,6 +155,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   reporter.BeginProgress(TextEntry(txUnpackingTitle));
   TUnpackCounts counts;
   TWriteQueue queue(reporter, threads);
+  TRunDestinations destinations;
   // By position and on a copy, as the extraction walk: an error box runs an
   // event loop while the walk waits.
   const TPakIndex& index = archive.Index();
@@ -173,6 +175,14 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
       continue;
     }
     const std::string shown = folder + path;
+    const TRunDestinations::TSecondWrite second =
+        destinations.Take(shown, PakToDosName(entry.Name));
+    if (!second.Warning.empty()) {
+      queue.Say([warning = second.Warning](TReporter& lines) {
+        lines.Report(TReportKind::Warning, warning);
+      });
+      if (second.Verdict == TRunDestinations::TVerdict::KeepFirst) continue;
+    }
     if (IsSmallMember(entry)) {
       TPlace place;
       const TPlaceStatus placed = tree.PlaceFolder(path, place);

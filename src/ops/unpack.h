@@ -15,9 +15,10 @@
 
 // Control characters are taken out of folder, and nothing left means "./".
 // The walk visits the entries in index order, each one itself (of two entries
-// of one name, the later one stays on disk), and stops between two members when
-// the program is told to end. One summary line ends it. The files of small
-// members are made on threads threads of a work pool (none: on this thread, by
-// the same code), the lines given out in the walk's order.
+// of one name the first stays on disk, the one QuakeSpasm reads; of two names that
+// make one path, "a\b" and "a/b", the later; either with a warning line), and stops between two
+// members when the program is told to end. One summary line ends it. The files of small members are
+// made on threads threads of a work pool (none: on this thread, by the same code), the lines given
+// out in the walk's order.
 void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pattern,
                    std::string folder, unsigned threads = TWorkPool::DefaultThreads());

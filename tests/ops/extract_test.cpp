@@ -83,7 +83,7 @@ TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
   }
 }
 
-TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlier) {
+TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlierWithAWarning) {
   const std::string longName = "DIR/" + std::string(52, 'L');
   TArchive& archive = OpenArchive(
       {{"DOC/A.TXT", "first"}, {"DOC2/A.TXT", "second"}, {longName, "long"}, {"TOP.TXT", ""}});
@@ -93,9 +93,13 @@ TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlier) {
                             "Extracting file *.* into OUT/",
                             "Extracting file " + longName + " into OUT/" + std::string(52, 'L'),
                             "Extracting file DOC/A.TXT into OUT/A.TXT",
+                            "Warning : OUT/A.TXT written twice: DOC2/A.TXT replaces DOC/A.TXT",
                             "Extracting file DOC2/A.TXT into OUT/A.TXT",
                             "Extracting file TOP.TXT into OUT/TOP.TXT",
                         }));
+  EXPECT_EQ(NewOfKind(TReportKind::Warning),
+            (std::vector<std::string>{
+                "Warning : OUT/A.TXT written twice: DOC2/A.TXT replaces DOC/A.TXT"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "second");
   EXPECT_EQ(ReadFile("OUT/" + std::string(52, 'L')), "long");
   EXPECT_TRUE(fs::exists("OUT/TOP.TXT"));
@@ -201,6 +205,30 @@ TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
   EXPECT_EQ(ReadFile("OUT/A\\B.TXT"), "backslash");
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "slash");
   EXPECT_EQ(ReadFile("OUT/C.TXT"), "behind the nul");
+}
+
+// Two entries of one name, small and large (written on the pool and on the
+// walk's thread): the first stays, the one QuakeSpasm reads, and the second
+// is said, not written. A second run replaces the files as any run does.
+TEST_F(ExtractTest, TheFirstOfTwoEntriesOfOneNameStaysWithAWarning) {
+  const std::string large(2 * pakCopyBlockSize, 'L');
+  TArchive& archive = OpenArchive(
+      {{"DUP", "first"}, {"DUP", "second"}, {"BIG", large}, {"BIG", "small after large"}});
+  fs::create_directory("OUT");
+  for (int run = 0; run < 2; ++run) {
+    Mark();
+    ExtractFiles(archive, Reporter(), "*", "OUT");
+    EXPECT_EQ(NewOfKind(TReportKind::Warning),
+              (std::vector<std::string>{
+                  "Warning : BIG twice: QuakeSpasm reads the first, kept in OUT/BIG",
+                  "Warning : DUP twice: QuakeSpasm reads the first, kept in OUT/DUP"}));
+    EXPECT_EQ(
+        NewOfKind(TReportKind::Progress),
+        (std::vector<std::string>{"Extracting file * into OUT/", "Extracting file BIG into OUT/BIG",
+                                  "Extracting file DUP into OUT/DUP"}));
+    EXPECT_EQ(ReadFile("OUT/DUP"), "first");
+    EXPECT_EQ(ReadFile("OUT/BIG"), large);
+  }
 }
 
 TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndEndsItsProgress) {

@@ -133,12 +133,23 @@ TEST_F(UnpackTest, HostileNamesAreRefusedAndNothingIsWrittenOutsideTheFolder) {
     EXPECT_FALSE(fs::exists(stray)) << stray;
 }
 
-TEST_F(UnpackTest, EveryEntryOfOneNameIsWrittenInOrderAndTheOpenArchiveIsNotReplaced) {
-  TArchive& archive =
-      OpenArchive({{"same.txt", "first"}, {"same.txt", "second"}, {"TEST.PAK", "pak"}});
+// Of two entries of one name the first stays, the one QuakeSpasm reads; of a
+// stored "a\\b.txt" and "a/b.txt", which make one path, the later replaces the
+// earlier. Each second write is said.
+TEST_F(UnpackTest, OneDestinationWrittenTwiceIsSaidAndTheOpenArchiveIsNotReplaced) {
+  TArchive& archive = OpenArchive({{"same.txt", "first"},
+                                   {"same.txt", "second"},
+                                   {"a/b.txt", "slash"},
+                                   {"a\\b.txt", "backslash"},
+                                   {"TEST.PAK", "pak"}});
   const std::string before = ReadFile("TEST.PAK");
   UnpackMembers(archive, Reporter(), "**", ".");
-  EXPECT_EQ(ReadFile("same.txt"), "second");
+  EXPECT_EQ(ReadFile("same.txt"), "first");
+  EXPECT_EQ(ReadFile("a/b.txt"), "backslash");
+  EXPECT_EQ(NewOfKind(TReportKind::Warning),
+            (std::vector<std::string>{
+                "Warning : ./a/b.txt written twice: a\\b.txt replaces a/b.txt",
+                "Warning : same.txt twice: QuakeSpasm reads the first, kept in ./same.txt"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK"}));
   EXPECT_EQ(ReadFile("TEST.PAK"), before);
 }
