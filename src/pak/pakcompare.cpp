@@ -2,15 +2,28 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
-// Each name's first member.
-std::map<std::string, const TListedMember*> ByName(const TPakListing& listing) {
-  std::map<std::string, const TListedMember*> members;
+// Each name's entries, in index order.
+using TEntriesByName = std::map<std::string, std::vector<const TListedMember*>>;
+
+TEntriesByName ByName(const TPakListing& listing) {
+  TEntriesByName members;
   for (const TListedMember& member : listing.Members)
-    members.emplace(PakToDosName(member.Entry.Name), &member);
+    members[PakToDosName(member.Entry.Name)].push_back(&member);
   return members;
+}
+
+// Whether the entries of one name hold the same bytes, entry for entry: a
+// name held twice in one archive and once in the other differs.
+bool SameEntries(const std::vector<const TListedMember*>& a,
+                 const std::vector<const TListedMember*>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const TListedMember* x, const TListedMember* y) {
+                      return x->Sha256 && y->Sha256 && *x->Sha256 == *y->Sha256;
+                    });
 }
 
 }  // namespace
@@ -19,16 +32,15 @@ TListingDiff DiffListings(const TPakListing& first, const TPakListing& second) {
   const auto a = ByName(first);
   const auto b = ByName(second);
   TListingDiff diff;
-  for (const auto& [name, member] : a) {
+  for (const auto& [name, members] : a) {
     const auto other = b.find(name);
     if (other == b.end()) {
       diff.OnlyInFirst.push_back(name);
-    } else if (!member->Sha256 || !other->second->Sha256 ||
-               *member->Sha256 != *other->second->Sha256) {
+    } else if (!SameEntries(members, other->second)) {
       diff.Different.push_back(name);
     }
   }
-  for (const auto& [name, member] : b)
+  for (const auto& [name, members] : b)
     if (!a.contains(name)) diff.OnlyInSecond.push_back(name);
   return diff;
 }

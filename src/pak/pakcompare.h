@@ -19,8 +19,9 @@ struct TListingDiff {
   bool Same() const { return OnlyInFirst.empty() && OnlyInSecond.empty() && Different.empty(); }
 };
 
-// Compares two listings made with hashes, name by name; of entries that share
-// a name the first in index order counts, as lookups here find it.
+// Compares two listings made with hashes, name by name; a name held by
+// several entries is the same only when the other archive holds as many, with
+// the same bytes in the same order.
 TListingDiff DiffListings(const TPakListing& first, const TPakListing& second);
 
 struct TWhichResult {

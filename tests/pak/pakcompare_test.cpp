@@ -38,6 +38,19 @@ TEST(PakCompareTest, DiffByNameAndHash) {
   EXPECT_TRUE(DiffListings(c, c).Same());
 }
 
+// Entries of one name count one by one: held twice against once, or in
+// another order, the name differs.
+TEST(PakCompareTest, EveryEntryOfANameCounts) {
+  const TPakListing twice = Listing({{"dup", "1"}, {"dup", "2"}});
+  const TPakListing once = Listing({{"dup", "1"}});
+  const TPakListing swapped = Listing({{"dup", "2"}, {"dup", "1"}});
+  for (const TPakListing* other : {&once, &swapped}) {
+    EXPECT_EQ(DiffListings(twice, *other).Different, std::vector<std::string>{"dup"});
+    EXPECT_EQ(DiffListings(*other, twice).Different, std::vector<std::string>{"dup"});
+  }
+  EXPECT_TRUE(DiffListings(twice, Listing({{"dup", "1"}, {"dup", "2"}})).Same());
+}
+
 TEST(PakCompareTest, TheLatestArchiveProvidesAndShadowsTheEarlierOnes) {
   const std::vector<TPakListing> search{
       Listing({{"maps/e1m1.bsp", "0"}}), Listing({{"progs.dat", "1"}}),
