@@ -20,6 +20,8 @@ std::string BatchUsageText() {
              "       pakrun --verify [--profile quake|quake2|darkplaces] [--strict] ARCHIVE...\n"
              "       pakrun --diff A.PAK B.PAK\n"
              "       pakrun --which [--profile PROFILE] NAME PAK...\n"
+             "       pakrun --stack BASEDIR [--game MOD] [--profile PROFILE] [--format FORMAT]\n"
+             "       pakrun --which NAME --stack BASEDIR [--game MOD] [--profile PROFILE]\n"
              "       pakrun --help | --version\n"
              "\n"
              "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
@@ -40,6 +42,10 @@ std::string BatchUsageText() {
              "                  exit 1 when they differ, 2 when one cannot be read\n"
              "  --which         which pak of a search list (in load order, later ones override)\n"
              "                  provides NAME, and which copies it shadows\n"
+             "  --stack         every file the engine of --profile finds in the game folder\n"
+             "                  BASEDIR (id1 or baseq2, then --game MOD): the pack or loose\n"
+             "                  file that provides it and the copies it shadows; with --which,\n"
+             "                  only NAME; --format tsv or json add sizes and SHA-256\n"
              "  --help          print this text and exit\n"
              "  --version       print the version and exit\n"
              "\n") +
@@ -71,7 +77,8 @@ struct TJob {
 constexpr TJob jobs[] = {{"--list", TBatchOptions::TMode::List},
                          {"--verify", TBatchOptions::TMode::Verify},
                          {"--diff", TBatchOptions::TMode::Diff},
-                         {"--which", TBatchOptions::TMode::Which}};
+                         {"--which", TBatchOptions::TMode::Which},
+                         {"--stack", TBatchOptions::TMode::Stack}};
 
 // The rest of a reading job's command line: its options, then archives (and
 // for --which the name first); "--" ends the options.
@@ -90,16 +97,26 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       }
       continue;
     }
-    const bool valued = arg == "--format" || arg == "--profile";
+    const bool valued =
+        arg == "--format" || arg == "--profile" || arg == "--stack" || arg == "--game";
     if (valued && i + 1 == args.size()) return Problem(arg + " needs a value");
     if (arg == "--") {
       operands = true;
-    } else if (arg == "--format" && mode == TBatchOptions::TMode::List) {
+    } else if (arg == "--stack" && options.StackDir.empty() &&
+               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which)) {
+      options.StackDir = args[++i];
+      if (options.StackDir.empty()) return Problem("--stack needs a base directory");
+    } else if (arg == "--game" &&
+               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which)) {
+      options.Game = args[++i];
+    } else if (arg == "--format" &&
+               (mode == TBatchOptions::TMode::List || mode == TBatchOptions::TMode::Stack)) {
       const auto format = ListFormatNamed(args[++i]);
       if (!format) return Problem("unknown format " + args[i] + " (text, tsv, json)");
       options.Format = *format;
     } else if (arg == "--profile" &&
-               (mode == TBatchOptions::TMode::Verify || mode == TBatchOptions::TMode::Which)) {
+               (mode == TBatchOptions::TMode::Verify || mode == TBatchOptions::TMode::Which ||
+                mode == TBatchOptions::TMode::Stack)) {
       options.Profile = FindEngineProfile(args[++i]);
       if (!options.Profile)
         return Problem("unknown profile " + args[i] + " (" + EngineProfileNames() + ")");
@@ -115,8 +132,17 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       if (count != 2) return Problem("--diff takes two archives");
       break;
     case TBatchOptions::TMode::Which:
-      if (options.Name.empty() || count == 0)
+      if (!options.StackDir.empty()) {
+        if (options.Name.empty() || count != 0)
+          return Problem("--which with --stack takes one name and no paks");
+      } else if (!options.Game.empty()) {
+        return Problem("--game goes with --stack");
+      } else if (options.Name.empty() || count == 0) {
         return Problem("--which takes a member name and one or more paks");
+      }
+      break;
+    case TBatchOptions::TMode::Stack:
+      if (count != 0) return Problem("--stack takes one base directory");
       break;
     default:
       if (count == 0) return Problem(std::string(job) + " needs an archive");
@@ -146,7 +172,8 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
     if (option && job != std::end(jobs)) {
       if (i != 0) return Problem(arg + " comes first and goes with no script, -c or --existing");
       options.Mode = job->Mode;
-      return ParseJob(options, job->Option, args, 1);
+      // --stack's own value, the base directory, is read as the option's.
+      return ParseJob(options, job->Option, args, job->Mode == TBatchOptions::TMode::Stack ? 0 : 1);
     }
     if (option && arg == "--") {
       onlyScripts = true;
@@ -167,6 +194,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   }
   if (options.Commands.empty())
     return Problem(
-        "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff or --which");
+        "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff, --which or "
+        "--stack");
   return options;
 }

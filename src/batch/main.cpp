@@ -10,6 +10,7 @@
 #include "batch/batchsignals.h"
 #include "ops/archivejobs.h"
 #include "ops/messages.h"
+#include "ops/stackjobs.h"
 
 namespace {
 
@@ -40,7 +41,13 @@ int RunMode(const TBatchOptions& options) {
     case TBatchOptions::TMode::Diff:
       return DiffArchives(options.Archives[0], options.Archives[1], std::cout, std::cerr);
     case TBatchOptions::TMode::Which:
+      if (!options.StackDir.empty())
+        return WhichInStack(options.Name, {options.StackDir, options.Game, options.Profile},
+                            std::cout, std::cerr);
       return WhichArchive(options.Name, options.Archives, *options.Profile, std::cout, std::cerr);
+    case TBatchOptions::TMode::Stack:
+      return ListStack({options.StackDir, options.Game, options.Profile}, options.Format,
+                       std::cout, std::cerr);
     case TBatchOptions::TMode::Run: break;
   }
   // Nothing runs when a script named is no script: an archive's bytes could

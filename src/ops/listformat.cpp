@@ -33,17 +33,6 @@ std::string Totals(const TPakListing& listing) {
          count(listing.UnusedBytes, "unused byte", "unused bytes");
 }
 
-std::string Hex(std::string_view bytes) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : bytes) {
-    const auto byte = static_cast<unsigned char>(c);
-    hex += digits[byte >> 4];
-    hex += digits[byte & 0x0F];
-  }
-  return hex;
-}
-
 }  // namespace
 
 std::optional<TListFormat> ListFormatNamed(std::string_view name) {
@@ -54,6 +43,18 @@ std::optional<TListFormat> ListFormatNamed(std::string_view name) {
 }
 
 bool ListFormatHashes(TListFormat format) { return format != TListFormat::Text; }
+
+std::string HexBytes(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(bytes.size() * 2);
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += digits[byte >> 4];
+    hex += digits[byte & 0x0F];
+  }
+  return hex;
+}
 
 std::string ListingText(const TPakListing& listing) {
   // A name of printable ASCII, the usual one, is one cell a byte and needs no
@@ -97,7 +98,7 @@ std::string ListingJson(const std::string& archive, const TPakListing& listing) 
     const std::string name = StoredName(member.Entry);
     nlohmann::ordered_json item;
     item["name"] = name;
-    item["name_hex"] = Hex(name);
+    item["name_hex"] = HexBytes(name);
     item["position"] = member.Entry.Position;
     item["size"] = member.Entry.Length;
     item["sha256"] =

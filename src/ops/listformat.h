@@ -17,6 +17,8 @@ enum class TListFormat { Text, Tsv, Json };
 std::optional<TListFormat> ListFormatNamed(std::string_view name);
 // Whether the format carries member hashes.
 bool ListFormatHashes(TListFormat format);
+// A name's bytes as json's "name_hex" gives them: two lower-case hex digits a byte.
+std::string HexBytes(std::string_view bytes);
 
 // "text": one line a member, name, start position and size, the name column as
 // many cells wide as the widest escaped name takes (56 at least), then

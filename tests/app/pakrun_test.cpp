@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/app_fixture.h"
+#include "support/zip_files.h"
 
 namespace {
 
@@ -214,6 +215,16 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
        "pakrun: unknown profile quake3 (quake, quake2, darkplaces)"},
       {{"--diff", "t.pak"}, 2, "pakrun: --diff takes two archives"},
       {{"--which", "maps/e1m1.bsp"}, 2, "pakrun: --which takes a member name and one or more paks"},
+      {{"--stack"}, 2, "pakrun: --stack needs a value"},
+      {{"--stack", "game", "x.pak"}, 2, "pakrun: --stack takes one base directory"},
+      {{"--stack", "game", "--strict"}, 2, "pakrun: --strict does not go with --stack"},
+      {{"--which", "t.cfg", "--stack", "game", "a.pak"},
+       2,
+       "pakrun: --which with --stack takes one name and no paks"},
+      {{"--which", "--game", "mod", "t.cfg", "a.pak"}, 2, "pakrun: --game goes with --stack"},
+      {{"--list", "--game", "mod", "t.pak"}, 2, "pakrun: --game does not go with --list"},
+      {{"--stack", "nosuch"}, 1, "Error : No such file or directory (nosuch/id1)"},
+      {{"--stack", ".", "--game", "../up"}, 1, "Error : a mod is the name of one folder"},
       {{"--existing", "-c", "OPEN t.pak"}, 1, "Error : No such file or directory (t.pak)"},
       {{"my job.cmd"}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
       {{""}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
@@ -679,6 +690,67 @@ TEST_F(PakrunTest, ReadingJobsRunFromTheCommandLine) {
   // VERIFY in a script: an error fails the run, a warning does not.
   EXPECT_EQ(Pakrun(Commands({"OPEN b.pak", "VERIFY"})).Status, 0);
   EXPECT_EQ(Pakrun(Commands({"OPEN a.pak", "VERIFY quake2"})).Status, 1);
+}
+
+TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
+  std::filesystem::create_directories("game/id1/maps");
+  std::filesystem::create_directories("game/mod");
+  WriteFile("game/id1/pak0.pak", PakBytes({{"t.cfg", "id1"}, {"maps/e1m1.bsp", "map"}}));
+  WriteFile("game/id1/maps/e1m1.bsp", "loose map");
+  WriteFile("game/mod/pak0.pak", PakBytes({{"t.cfg", "mod"}}));
+  WriteFile("game/mod/zzz.pk3", ZipBytes({{"t.cfg", "zip"}, {"progs.dat", "progs", false}}));
+  WriteFile("game/mod/t.cfg", "loose");
+  const TRun quake = Pakrun({"--stack", "game", "--game", "mod"});
+  EXPECT_EQ(quake.Status, 0) << quake.Err;
+  EXPECT_EQ(quake.Err, "");
+  EXPECT_EQ(Lines(quake.Out),
+            (std::vector<std::string>{
+                "maps/e1m1.bsp  id1/pak0.pak  (shadows id1/maps/e1m1.bsp)",
+                "t.cfg          mod/pak0.pak  (shadows mod/t.cfg, id1/pak0.pak)",
+                "zzz.pk3        mod/zzz.pk3",
+                "3 files from 4 sources, 3 shadowed copies"}));
+  const TRun darkplaces = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
+  EXPECT_EQ(darkplaces.Status, 0) << darkplaces.Err;
+  EXPECT_EQ(Lines(darkplaces.Out),
+            (std::vector<std::string>{
+                "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)",
+                "progs.dat      mod/zzz.pk3",
+                "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
+                "3 files from 5 sources, 4 shadowed copies"}));
+  const TRun tsv =
+      Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "tsv"});
+  ASSERT_EQ(Lines(tsv.Out).size(), 5u) << tsv.Out;
+  EXPECT_EQ(Lines(tsv.Out)[3],
+            "t.cfg\tmod/t.cfg\t5\t"
+            "b5e0eee6e28efca6d6ad05d7b8a94631576037ec9e5ff6d305fe89faa0e1032e\tmod/zzz.pk3\t"
+            "mod/pak0.pak\tid1/pak0.pak");
+  const TRun json =
+      Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "json"});
+  EXPECT_EQ(json.Status, 0);
+  EXPECT_NE(json.Out.find("{\"name\":\"progs.dat\",\"name_hex\":\"70726f67732e646174\","
+                          "\"source\":\"mod/zzz.pk3\",\"size\":5,"),
+            std::string::npos)
+      << json.Out;
+  // --which answers for one name with --which's lines; a name nothing holds fails.
+  const TRun which = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile",
+                             "darkplaces"});
+  EXPECT_EQ(which.Status, 0);
+  EXPECT_EQ(Lines(which.Out), (std::vector<std::string>{"T.CFG: provided by mod/t.cfg",
+                                                        "T.CFG: shadowed in mod/zzz.pk3",
+                                                        "T.CFG: shadowed in mod/pak0.pak",
+                                                        "T.CFG: shadowed in id1/pak0.pak"}));
+  const TRun none = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod"});
+  EXPECT_EQ(none.Status, 1);
+  EXPECT_EQ(none.Out, "");
+  EXPECT_EQ(none.Err, "Error : T.CFG is in none of the sources\n");
+  // A damaged pack is an error line and left out; the rest is still listed.
+  WriteFile("game/mod/zzz.pk3", "PK\x05\x06 not a zip");
+  const TRun damaged = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
+  EXPECT_EQ(damaged.Status, 1);
+  EXPECT_EQ(damaged.Err.rfind("Error : ", 0), 0u) << damaged.Err;
+  EXPECT_NE(damaged.Err.find("(mod/zzz.pk3)"), std::string::npos) << damaged.Err;
+  // It is still a loose file of its folder, as the engine would find it.
+  EXPECT_EQ(Lines(damaged.Out).back(), "3 files from 4 sources, 3 shadowed copies");
 }
 
 }  // namespace

@@ -25,13 +25,15 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"media", {"media", "runtime"}},
     {"framework", {"framework", "runtime"}},
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
-    {"ops", {"ops", "pak", "runtime"}},
+    {"game", {"game", "pak", "media", "runtime"}},
+    {"ops", {"ops", "game", "pak", "runtime"}},
     {"command", {"command", "ops", "pak", "runtime"}},
-    {"ui", {"ui", "command", "ops", "pak", "media", "framework", "runtime"}},
+    {"ui", {"ui", "command", "ops", "game", "pak", "media", "framework", "runtime"}},
     {"app",
-     {"app", "ui", "command", "ops", "pak", "media", "framework", "framework/terminal", "runtime"}},
+     {"app", "ui", "command", "ops", "game", "pak", "media", "framework", "framework/terminal",
+      "runtime"}},
     // pakrun: no framework, so no menu bar, desktop, window or dialog.
-    {"batch", {"batch", "command", "ops", "pak", "runtime"}},
+    {"batch", {"batch", "command", "ops", "game", "pak", "runtime"}},
 };
 
 struct TInclude {

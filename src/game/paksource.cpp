@@ -1,0 +1,103 @@
+#include "game/paksource.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "pak/pakdirectory.h"
+#include "pak/pakerror.h"
+#include "runtime/stream.h"
+
+namespace {
+
+// The copy block, as the engine's member transfer uses.
+constexpr std::uint32_t blockSize = 65024;
+
+class TPakSource final : public TStackSource {
+ public:
+  TPakSource(std::unique_ptr<TDosStream> stream, const std::string& path)
+      : TStackSource(TSourceKind::Pak, path), stream_(std::move(stream)) {}
+
+  // Takes the directory's entries as the reader sees them; of entries the
+  // reader cannot tell apart, the one its lookup finds goes first.
+  void Take(const TPakDirectory& directory, const TGameProfile& profile) {
+    fileSize_ = directory.FileSize;
+    files_.reserve(directory.Entries.size());
+    std::vector<int> order;
+    order.reserve(directory.Entries.size());
+    for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) order.push_back(i);
+    if (profile.Reader.Duplicates == TDuplicateChoice::Bisection) FoundFirst(directory, profile, order);
+    for (const int i : order) {
+      const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
+      std::string name = NameAsRead(entry, profile.Reader);
+      if (name.empty()) continue;
+      files_.push_back({std::move(name), entry.Length, static_cast<std::uint64_t>(std::int64_t{entry.Position})});
+    }
+  }
+
+  bool Read(const TSourceFile& file, const TByteSink& sink, std::string& error) const override {
+    error.clear();
+    const auto position = static_cast<std::int64_t>(file.Locator);
+    if (file.Size < 0 || position < 0 || position + file.Size > fileSize_) {
+      error = std::string(PakErrorText(pakBadMember));
+      return false;
+    }
+    std::vector<char> block(std::min<std::int64_t>(file.Size, blockSize));
+    stream_->Reset();
+    stream_->Seek(position);
+    for (std::int64_t left = file.Size; left > 0;) {
+      const auto count = static_cast<std::uint32_t>(std::min<std::int64_t>(left, blockSize));
+      stream_->Read(block.data(), count);
+      if (stream_->Status != stOk) {
+        error = std::string(PakErrorText(pakReadError));
+        return false;
+      }
+      if (!sink(std::span<const char>(block.data(), count))) return false;
+      left -= count;
+    }
+    return true;
+  }
+
+ private:
+  // Where a bisecting lookup finds another of equal names than the first,
+  // that one moves in front of the others.
+  static void FoundFirst(const TPakDirectory& directory, const TGameProfile& profile,
+                         std::vector<int>& order) {
+    const TVerifyReport report = VerifyDirectory(directory, profile.Reader);
+    for (const TFinding& finding : report.Findings) {
+      if (finding.Kind != TFindingKind::SameName || finding.Entries.empty() || finding.Other < 0)
+        continue;
+      const auto found = std::find(order.begin(), order.end(), finding.Other);
+      const auto first = std::find(order.begin(), order.end(), finding.Entries.front());
+      if (found != order.end() && first != order.end() && found > first)
+        std::rotate(first, found, found + 1);
+    }
+  }
+
+  std::unique_ptr<TDosStream> stream_;
+  std::int64_t fileSize_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<TStackSource> OpenPakSource(const std::string& file, const std::string& path,
+                                            const TGameProfile& profile, std::string& error) {
+  auto stream = std::make_unique<TDosStream>(file, stOpenRead);
+  if (stream->Status != stOk) {
+    error = std::strerror(stream->ErrorInfo);
+    return nullptr;
+  }
+  TPakDirectory directory;
+  if (const std::uint16_t read = ReadPakDirectory(*stream, directory); read != pakOk) {
+    error = std::string(PakErrorText(read));
+    return nullptr;
+  }
+  if (!directory.DirectoryInsideFile()) {
+    error = std::string(PakErrorText(pakInvalid));
+    return nullptr;
+  }
+  auto source = std::make_unique<TPakSource>(std::move(stream), path);
+  source->Take(directory, profile);
+  return source;
+}

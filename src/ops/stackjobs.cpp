@@ -1,0 +1,184 @@
+#include "ops/stackjobs.h"
+
+#include <algorithm>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "game/gamestack.h"
+#include "ops/messages.h"
+#include "runtime/displaytext.h"
+
+namespace {
+
+void ErrorLine(std::ostream& err, const std::string& reason, const std::string& where) {
+  err << EscapeForTerminal(FormatText(txErrorInFile, {reason, where})) << '\n';
+}
+
+// The stack of the request, each source left out told on err; none after its
+// error line.
+std::unique_ptr<TGameStack> OpenStack(const TStackRequest& request, std::ostream& err,
+                                      bool& problems) {
+  std::vector<TStackProblem> leftOut;
+  std::string error;
+  std::unique_ptr<TGameStack> stack =
+      TGameStack::Open(request.BaseDir, request.Mod, GameProfileFor(*request.Profile), leftOut,
+                       error);
+  for (const TStackProblem& problem : leftOut) ErrorLine(err, problem.Reason, problem.Path);
+  problems = !leftOut.empty();
+  if (!stack) err << EscapeForTerminal("Error : " + error) << '\n';
+  return stack;
+}
+
+std::string_view KindName(TSourceKind kind) {
+  switch (kind) {
+    case TSourceKind::Pak: return "pak";
+    case TSourceKind::Pk3: return "pk3";
+    case TSourceKind::Folder: return "folder";
+  }
+  return "";
+}
+
+std::string Totals(const TGameStack& stack) {
+  std::size_t shadowed = 0;
+  for (const TStackFile& file : stack.Files()) shadowed += file.Copies.size() - 1;
+  const auto count = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+  };
+  return count(stack.Files().size(), "file", "files") + " from " +
+         count(stack.Sources().size(), "source", "sources") + ", " +
+         count(shadowed, "shadowed copy", "shadowed copies");
+}
+
+std::string Text(const TGameStack& stack) {
+  // A name of printable ASCII, the usual one, is one cell a byte and needs no
+  // escapes; only the others take the general way.
+  std::vector<std::string> names(stack.Files().size());
+  std::vector<std::size_t> widths(names.size());
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& name = stack.Files()[i].Name;
+    const bool plain =
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    names[i] = plain ? name : EscapeForTerminal(name);
+    widths[i] = plain ? names[i].size() : static_cast<std::size_t>(TextWidth(names[i]));
+    width = std::max(width, widths[i]);
+  }
+  std::string text;
+  text.reserve(names.size() * (width + 24));
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const TStackFile& file = stack.Files()[i];
+    text += names[i];
+    text.append(width - widths[i] + 2, ' ');
+    text += EscapeForTerminal(stack.CopyText(file.Copies.front()));
+    for (std::size_t c = 1; c < file.Copies.size(); ++c)
+      text += (c == 1 ? "  (shadows " : ", ") + EscapeForTerminal(stack.CopyText(file.Copies[c]));
+    text += file.Copies.size() > 1 ? ")\n" : "\n";
+  }
+  return text + Totals(stack) + '\n';
+}
+
+// The winner's size and hash, each failure an error line.
+struct TWinner {
+  std::int64_t Size = -1;
+  std::optional<std::string> Sha256;
+};
+TWinner Winner(const TGameStack& stack, const TStackFile& file, std::ostream& err, bool& failed) {
+  TWinner winner;
+  std::string error;
+  winner.Size = stack.Size(file.Copies.front(), error);
+  if (winner.Size >= 0) winner.Sha256 = CopySha256(stack, file.Copies.front(), error);
+  if (!winner.Sha256) {
+    ErrorLine(err, error, stack.CopyText(file.Copies.front()) + ": " + file.Name);
+    failed = true;
+  }
+  return winner;
+}
+
+std::string Tsv(const TGameStack& stack, std::ostream& err, bool& failed) {
+  std::string text = "# name\tsource\tsize\tsha256\tshadowed\n";
+  for (const TStackFile& file : stack.Files()) {
+    const TWinner winner = Winner(stack, file, err, failed);
+    std::string name = EscapeForTerminal(file.Name);
+    if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
+    text += name + '\t' + EscapeForTerminal(stack.CopyText(file.Copies.front())) + '\t' +
+            std::to_string(winner.Size) + '\t' + winner.Sha256.value_or("-");
+    for (std::size_t c = 1; c < file.Copies.size(); ++c)
+      text += '\t' + EscapeForTerminal(stack.CopyText(file.Copies[c]));
+    text += '\n';
+  }
+  return text + "# " + Totals(stack) + '\n';
+}
+
+std::string Json(const TStackRequest& request, const TGameStack& stack, std::ostream& err,
+                 bool& failed) {
+  using json = nlohmann::ordered_json;
+  json sources = json::array();
+  for (const auto& source : stack.Sources())
+    sources.push_back({{"path", source->Path()}, {"kind", KindName(source->Kind())}});
+  json files = json::array();
+  std::size_t shadowedCount = 0;
+  for (const TStackFile& file : stack.Files()) {
+    const TWinner winner = Winner(stack, file, err, failed);
+    json shadowed = json::array();
+    for (std::size_t c = 1; c < file.Copies.size(); ++c) {
+      std::string error;
+      shadowed.push_back({{"source", stack.CopyText(file.Copies[c])},
+                          {"size", stack.Size(file.Copies[c], error)}});
+    }
+    shadowedCount += file.Copies.size() - 1;
+    json item;
+    item["name"] = file.Name;
+    item["name_hex"] = HexBytes(file.Name);
+    item["source"] = stack.CopyText(file.Copies.front());
+    item["size"] = winner.Size;
+    item["sha256"] = winner.Sha256 ? json(*winner.Sha256) : json(nullptr);
+    item["shadowed"] = std::move(shadowed);
+    files.push_back(std::move(item));
+  }
+  json document;
+  document["basedir"] = request.BaseDir;
+  document["game"] = request.Mod.empty() ? json(nullptr) : json(request.Mod);
+  document["profile"] = request.Profile->Name;
+  document["sources"] = std::move(sources);
+  document["files"] = std::move(files);
+  document["totals"] = {{"files", stack.Files().size()},
+                        {"sources", stack.Sources().size()},
+                        {"shadowed", shadowedCount}};
+  // ASCII only, as --list's json: bytes that are not UTF-8 become U+FFFD
+  // (name_hex keeps them).
+  return document.dump(-1, ' ', true, json::error_handler_t::replace) + '\n';
+}
+
+}  // namespace
+
+int ListStack(const TStackRequest& request, TListFormat format, std::ostream& out,
+              std::ostream& err) {
+  bool failed = false;
+  const std::unique_ptr<TGameStack> stack = OpenStack(request, err, failed);
+  if (!stack) return 1;
+  switch (format) {
+    case TListFormat::Text: out << Text(*stack); break;
+    case TListFormat::Tsv: out << Tsv(*stack, err, failed); break;
+    case TListFormat::Json: out << Json(request, *stack, err, failed); break;
+  }
+  out.flush();
+  return out.good() && !failed ? 0 : 1;
+}
+
+int WhichInStack(const std::string& name, const TStackRequest& request, std::ostream& out,
+                 std::ostream& err) {
+  bool failed = false;
+  const std::unique_ptr<TGameStack> stack = OpenStack(request, err, failed);
+  if (!stack) return 1;
+  const std::optional<TStackFile> file = stack->Find(name);
+  if (!file) {
+    err << EscapeForTerminal("Error : " + name + " is in none of the sources") << '\n';
+    return 1;
+  }
+  const auto line = [&](const std::string& text) { out << EscapeForTerminal(text) << '\n'; };
+  line(name + ": provided by " + stack->CopyText(file->Copies.front()));
+  for (std::size_t c = 1; c < file->Copies.size(); ++c)
+    line(name + ": shadowed in " + stack->CopyText(file->Copies[c]));
+  out.flush();
+  return out.good() && !failed ? 0 : 1;
+}
