@@ -2,7 +2,8 @@
 # The Debian package: cpack -G DEB builds it from the configured build; dpkg
 # installs it into a scratch root (an empty dpkg database, nothing else), where
 # the programs run, the manual page renders and the completion completes
-# pakrun's options; removing it leaves nothing of it behind.
+# pakrun's options; removing it leaves nothing of it behind. Where lintian is
+# installed, Debian's checker finds no error and no warning in it.
 set -u
 BUILD="${PAKDESK_BINARY_DIR:-build}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -21,6 +22,16 @@ for library in libc6 libncursesw6 libssl3; do
   case "$depends" in *"$library"*) ;; *) fail "Depends lacks $library: $depends" ;; esac
 done
 
+if command -v lintian >/dev/null 2>&1; then
+  # Root is told running as root is not recommended: that line is no finding.
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+  status=$?
+  findings="$(grep -E '^[EW]: ' "$work/lintian.log")"
+  [ "$status" -eq 0 ] && [ -z "$findings" ] || fail "lintian (status $status) reports: $(cat "$work/lintian.log")"
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
+
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/info"
 : >"$root/var/lib/dpkg/status"
@@ -33,10 +44,13 @@ for program in pakdesk pakrun; do
   [ -x "$root/usr/bin/$program" ] || fail "/usr/bin/$program was not installed"
   version="$("$root/usr/bin/$program" --version </dev/null)"
   [ "$version" = "$program 1.0.0" ] || fail "installed $program --version says: $version"
-  page="$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1" 2>/dev/null </dev/null)"
+  page="$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$program.1.gz" 2>/dev/null </dev/null)"
   upper="$(echo "$program" | tr a-z A-Z)"
   case "$page" in "$upper(1)"*) ;; *) fail "the manual page of $program does not render" ;; esac
 done
+
+grep -q '^License: Expat' "$root/usr/share/doc/pakdesk/copyright" || fail "the copyright file names no licence"
+gzip -dc "$root/usr/share/doc/pakdesk/changelog.gz" | head -1 | grep -q '^pakdesk (1\.0\.0) ' || fail "changelog.gz does not begin with this version"
 
 completion="$root/usr/share/bash-completion/completions/pakrun"
 [ -f "$completion" ] || fail "the completion script was not installed"

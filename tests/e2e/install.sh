@@ -18,8 +18,8 @@ rm -f "$prefix.log"
 
 for program in pakdesk pakrun; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program was not installed"
-  page="$prefix/share/man/man1/$program.1"
-  [ -f "$page" ] || fail "share/man/man1/$program.1 was not installed"
+  page="$prefix/share/man/man1/$program.1.gz"
+  [ -f "$page" ] || fail "share/man/man1/$program.1.gz was not installed"
   upper="$(echo "$program" | tr a-z A-Z)"
   rendered="$(MANWIDTH=80 man -l "$page" 2>"$prefix/man.err" </dev/null)"
   [ -s "$prefix/man.err" ] && fail "man -l $program.1 warned: $(cat "$prefix/man.err")"
@@ -33,5 +33,7 @@ for program in pakdesk pakrun; do
   version="$("$prefix/bin/$program" --version </dev/null)"
   [ "$version" = "$program 1.0.0" ] || fail "installed $program --version says: $version"
 done
+grep -q '^License: Expat' "$prefix/share/doc/pakdesk/copyright" || fail "share/doc/pakdesk/copyright names no licence"
+gzip -dc "$prefix/share/doc/pakdesk/changelog.gz" | head -1 | grep -q '^pakdesk (1\.0\.0) ' || fail "share/doc/pakdesk/changelog.gz does not begin with this version"
 [ -f "$prefix/share/bash-completion/completions/pakrun" ] || fail "the bash completion of pakrun was not installed"
 echo "PASS"
