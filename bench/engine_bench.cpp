@@ -3,6 +3,7 @@
 // operation), adding one large member to the engine and extracting it again.
 // Fixture files go to $PAKBENCH_DIR (default: the system's temporary folder).
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,7 +55,10 @@ std::string MakeArchive(const std::string& name, int members, std::int64_t membe
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
   for (int i = 0; i < members; ++i) {
     TZeroStream source(memberSize);
-    pak->Add(DosToPakName(FormatStr("dir%d/member%d.dat", {i % 100, i})), &source);
+    if (pak->Add(DosToPakName(FormatStr("dir%d/member%d.dat", {i % 100, i})), &source) != pakOk) {
+      std::fprintf(stderr, "could not build %s\n", path.c_str());
+      std::exit(1);
+    }
   }
   pak.reset();
   return path;
@@ -97,8 +101,8 @@ void BM_AddLargeMember(benchmark::State& state) {
     { TDosStream create(path, stCreate); }
     auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
     TZeroStream source(size);
-    pak->Add(DosToPakName("LARGE.BIN"), &source);
-    if (!pak->Flush()) state.SkipWithError("write-back failed");
+    if (pak->Add(DosToPakName("LARGE.BIN"), &source) != pakOk || pak->Flush() != pakOk)
+      state.SkipWithError("add or write-back failed");
   }
   state.SetBytesProcessed(state.iterations() * size);
   fs::remove(path);

@@ -126,23 +126,21 @@ int Holed(const std::string& archive, const std::string& live, int count) {
 int Compact(const std::string& archive) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   if (!pak) return Fail(archive);
-  return pak->Compact() >= 0 ? 0 : Fail(archive);
+  return pak->Compact().Ok() ? 0 : Fail(archive);
 }
 
 int Delete(const std::string& archive, const std::string& name) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   if (!pak) return Fail(archive);
-  pak->Delete(DosToPakName(name));
-  if (pak->PakError() != pakOk) return Fail(name);
-  return pak->Flush() ? 0 : Fail(archive);
+  if (pak->Delete(DosToPakName(name)) != pakOk) return Fail(name);
+  return pak->Flush() == pakOk ? 0 : Fail(archive);
 }
 
 int Rename(const std::string& archive, const std::string& from, const std::string& to) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   if (!pak) return Fail(archive);
-  pak->Rename({{DosToPakName(from), DosToPakName(to)}});
-  if (pak->PakError() != pakOk) return Fail(from);
-  return pak->Flush() ? 0 : Fail(archive);
+  if (pak->Rename({{DosToPakName(from), DosToPakName(to)}}) != pakOk) return Fail(from);
+  return pak->Flush() == pakOk ? 0 : Fail(archive);
 }
 
 }  // namespace

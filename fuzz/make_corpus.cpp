@@ -34,7 +34,6 @@ class TTextStream : public TStream {
   std::int64_t pos_ = 0;
 };
 
-// pakOk, or the code of the open, add or write-back that failed.
 bool WriteMediaSeeds(const std::string& folder) {
   using Map = TReferenceFiles::TMap;
   const std::string entities =
@@ -61,17 +60,17 @@ bool WriteMediaSeeds(const std::string& folder) {
   return true;
 }
 
-std::uint16_t AddSession(const std::string& path,
-                         const std::vector<std::pair<std::string, std::string>>& members) {
-  std::uint16_t error = pakOk;
+// pakOk, or the code of the open, add or write-back that failed.
+TPakError AddSession(const std::string& path,
+                     const std::vector<std::pair<std::string, std::string>>& members) {
+  TPakError error = pakOk;
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error);
   if (!pak) return error;
   for (const auto& [name, data] : members) {
     TTextStream source(data);
-    if (const std::uint16_t added = pak->Add(DosToPakName(name), &source); added != pakOk)
-      return added;
+    if (const TPakError added = pak->Add(DosToPakName(name), &source); added != pakOk) return added;
   }
-  return pak->Flush() ? pakOk : pak->PakError();
+  return pak->Flush();
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ int main(int argc, char** argv) {
     const std::string path = folder + "/seed" + std::to_string(number++) + ".pak";
     { TDosStream create(path, stCreate); }
     for (const auto& members : sessions) {
-      if (const std::uint16_t error = AddSession(path, members); error != pakOk) {
+      if (const TPakError error = AddSession(path, members); error != pakOk) {
         std::fprintf(stderr, "could not write %s: %s\n", path.c_str(), PakErrorText(error).data());
         return 1;
       }

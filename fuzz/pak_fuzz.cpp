@@ -55,8 +55,9 @@ std::vector<TPakEntry> Entries(const TPakFile& pak) {
 
 std::string Bytes(TPakFile& pak, const TPakEntry& entry) {
   std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
-  Require(pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size())) ==
-          bytes.size());
+  const TPakResult<std::uint32_t> read =
+      pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  Require(read.Ok() && read.Value == bytes.size());
   return bytes;
 }
 
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     TDosStream in(file.Path(), stOpenRead);
     TPakDirectory directory;
-    const std::uint16_t read = ReadPakDirectory(in, directory);
+    const TPakError read = ReadPakDirectory(in, directory);
     if (read == pakOk) {
       const std::int64_t unused = UnusedBytes(directory);
       Require(unused >= 0 && unused <= directory.FileSize);
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(read == pakInvalid || read == pakNoMemory || read == pakReadError);
     }
   }
-  std::uint16_t error = pakOk;
+  TPakError error = pakOk;
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen), &error);
   if (!pak) {
     Require(error == pakInvalid || error == pakNoMemory || error == pakReadError);
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<TPakEntry> before = Entries(*pak);
   for (const TPakEntry& entry : before) {
     TDosStream sink("/dev/null", stOpenWrite);
-    const std::uint16_t extracted = pak->Extract(entry.Name, sink);
+    const TPakError extracted = pak->Extract(entry.Name, sink);
     Require(extracted == pakOk || extracted == pakBadMember || extracted == pakReadError);
   }
 
@@ -111,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const TPakName& name : addedNames) {
     TMemoryFile source(reinterpret_cast<const std::uint8_t*>("fuzzed member"), 13);
     TDosStream in(source.Path(), stOpenRead);
-    const std::uint16_t outcome = pak->Add(name, &in);
+    const TPakError outcome = pak->Add(name, &in);
     if (outcome != pakOk) {
       Require(outcome == pakTooLarge);
       return 0;
     }
   }
   const std::vector<TPakEntry> expected = Entries(*pak);
-  Require(pak->Flush());
+  Require(pak->Flush() == pakOk);
   pak.reset();
 
   pak = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpen));
@@ -146,9 +147,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     contents.push_back(Bytes(*pak, entry));
     memberBytes += entry.Length;
   }
-  const std::int64_t reclaimed = pak->Compact();
-  if (reclaimed < 0) {
-    Require(pak->PakError() == (outside ? pakBadMember : pakOverlapping));
+  const TPakResult<std::int64_t> compact = pak->Compact();
+  if (!compact.Ok()) {
+    Require(compact.Error == (outside ? pakBadMember : pakOverlapping));
     Require(FileSize(file.Path()) == sizeBefore);
     return 0;
   }
@@ -160,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(compacted.size() == after.size());
   Require(FileSize(file.Path()) ==
           12 + memberBytes + 64 * static_cast<std::int64_t>(compacted.size()));
-  Require(reclaimed == sizeBefore - FileSize(file.Path()));
+  Require(compact.Value == sizeBefore - FileSize(file.Path()));
   for (std::size_t i = 0; i < compacted.size(); ++i) {
     Require(compacted[i].Name == after[i].Name);
     Require(Bytes(*pak, compacted[i]) == contents[i]);

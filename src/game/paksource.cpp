@@ -89,7 +89,7 @@ std::unique_ptr<TStackSource> OpenPakSource(const std::string& file, const std::
     return nullptr;
   }
   TPakDirectory directory;
-  if (const std::uint16_t read = ReadPakDirectory(*stream, directory); read != pakOk) {
+  if (const TPakError read = ReadPakDirectory(*stream, directory); read != pakOk) {
     error = std::string(PakErrorText(read));
     return nullptr;
   }

@@ -30,7 +30,7 @@ void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
     reporter.Report(TReportKind::Warning, FormatText(txCantOpenFile, {dosName}));
     return;
   }
-  const std::uint16_t outcome = archive.File().Add(DosToPakName(member.Name), source.get());
+  const TPakError outcome = archive.File().Add(DosToPakName(member.Name), source.get());
   // A failed write, or an archive that would grow too large, is the
   // archive's; anything else is the file's.
   if (outcome != pakOk) {

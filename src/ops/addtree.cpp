@@ -43,7 +43,7 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
   const TPakName name = DosToPakName(item.Member);
   int first = 0;
   const bool held = archive.Index().CountOf(name, first) > 0;
-  const std::uint16_t outcome = archive.File().Add(name, &source);
+  const TPakError outcome = archive.File().Add(name, &source);
   if (outcome != pakOk) {
     const bool archivesFault = outcome == pakWriteError || outcome == pakTooLarge;
     ReportPakError(reporter, outcome, archivesFault ? archive.FileName() : item.Path);
@@ -322,7 +322,7 @@ class TTreeAdd {
         reporter_.ProgressText(FormatText(txFileOfFiles, {fileNumber_, walk_.Files, item.Member}));
         reporter_.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
         const TPakNewMember* member = nullptr;
-        std::uint16_t outcome = pakReadError;
+        TPakError outcome = pakReadError;
         if (read->Outcome == TReadOutcome::Read) {
           member = &members[added++];
           outcome = member->Outcome;
@@ -346,7 +346,7 @@ class TTreeAdd {
         // A line for each, without a box: the walk goes on over the rest.
         reporter_.Report(
             TReportKind::Warning,
-            FormatText(txErrorInFile, {std::string(ErrorCodeText(item.NameStatus)), item.Member}));
+            FormatText(txErrorInFile, {std::string(PakErrorText(item.NameStatus)), item.Member}));
         ++counts_.Refused;
         return;
       case TTreeItemKind::FolderLink:

@@ -62,7 +62,7 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
     ReportPakError(reporter, pakInUse, fileName);
     return nullptr;
   }
-  std::uint16_t error = pakOk;
+  TPakError error = pakOk;
   std::unique_ptr<TPakFile> file = TPakFile::Init(std::move(stream), &error);
   if (!file) {
     ReportPakError(reporter, error, fileName);
@@ -77,8 +77,9 @@ TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool re
 TArchive::~TArchive() = default;
 
 bool TArchive::WriteBack(TReporter& reporter) {
-  if (file_->Flush()) return true;
-  ReportPakError(reporter, file_->PakError(), fileName_);
+  const TPakError flushed = file_->Flush();
+  if (flushed == pakOk) return true;
+  ReportPakError(reporter, flushed, fileName_);
   return false;
 }
 

@@ -22,9 +22,9 @@ std::unique_ptr<TPakFile> OpenForReading(const std::string& file, std::ostream& 
     FailureLine(err, std::strerror(stream->ErrorInfo), file);
     return nullptr;
   }
-  std::uint16_t error = pakOk;
+  TPakError error = pakOk;
   std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream), &error);
-  if (!pak) FailureLine(err, std::string(ErrorCodeText(error)), file);
+  if (!pak) FailureLine(err, std::string(PakErrorText(error)), file);
   return pak;
 }
 
@@ -32,8 +32,8 @@ std::optional<TPakListing> Listing(const std::string& file, bool hashes, std::os
   std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
   if (!pak) return std::nullopt;
   TPakListing listing;
-  if (const std::uint16_t listed = ListPakFile(*pak, hashes, listing); listed != pakOk) {
-    FailureLine(err, std::string(ErrorCodeText(listed)), file);
+  if (const TPakError listed = ListPakFile(*pak, hashes, listing); listed != pakOk) {
+    FailureLine(err, std::string(PakErrorText(listed)), file);
     return std::nullopt;
   }
   return listing;
@@ -80,8 +80,8 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
       continue;
     }
     TPakDirectory directory;
-    if (const std::uint16_t read = ReadPakDirectory(stream, directory); read != pakOk) {
-      FailureLine(err, std::string(ErrorCodeText(read)), file);
+    if (const TPakError read = ReadPakDirectory(stream, directory); read != pakOk) {
+      FailureLine(err, std::string(PakErrorText(read)), file);
       status = 1;
       continue;
     }

@@ -64,8 +64,7 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {pattern}));
     return;
   }
-  archive.File().DeleteIf(matches);
-  if (const std::uint16_t outcome = archive.File().PakError(); outcome != pakOk) {
+  if (const TPakError outcome = archive.File().DeleteIf(matches).Error; outcome != pakOk) {
     ReportPakError(reporter, outcome, archive.FileName());
     return;
   }
@@ -91,7 +90,7 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     // Stored, a '\\' is a '/': the rules see the name as it will be stored.
     std::string renamed = folder ? target + name.substr(from.size()) : target;
     std::replace(renamed.begin(), renamed.end(), '\\', '/');
-    if (const std::uint16_t status = CheckMemberName(renamed); status != pakOk) {
+    if (const TPakError status = CheckMemberName(renamed); status != pakOk) {
       ReportPakError(reporter, status, renamed);
       return;
     }
@@ -102,8 +101,7 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {from}));
     return;
   }
-  archive.File().Rename(renames);
-  const std::uint16_t outcome = archive.File().PakError();
+  const TPakError outcome = archive.File().Rename(renames);
   if (outcome == pakNameTaken) {
     // The name that another member keeps.
     for (const auto& [old, renamed] : lines) {
@@ -129,15 +127,14 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
 void CompactArchive(TArchive& archive, TReporter& reporter) {
   reporter.BeginProgress(TextEntry(txCompactingTitle));
   TCompactDisplay display(reporter);
-  const std::int64_t given = archive.File().Compact(&display);
-  const std::uint16_t outcome = archive.File().PakError();
+  const TPakResult<std::int64_t> given = archive.File().Compact(&display);
   reporter.EndProgress();
   // Members may have moved even when a later round failed.
   archive.DirectoryChanged();
-  if (given < 0) {
-    ReportPakError(reporter, outcome, archive.FileName());
+  if (!given.Ok()) {
+    ReportPakError(reporter, given.Error, archive.FileName());
     return;
   }
   reporter.Report(TReportKind::Progress,
-                  FormatText(txCompacted, {archive.FileName(), Count(given)}));
+                  FormatText(txCompacted, {archive.FileName(), Count(given.Value)}));
 }

@@ -140,7 +140,7 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
   }
   // The entry itself, not a lookup by its shown name: that would give a stored
   // "A\B.TXT" the bytes of "A/B.TXT", and miss a name with bytes behind its NUL.
-  const std::uint16_t outcome = archive.File().Extract(entry, output);
+  const TPakError outcome = archive.File().Extract(entry, output);
   if (outcome != pakOk) {
     // A failed write is the destination's; anything else is the member's.
     ReportPakError(reporter, outcome, outcome == pakWriteError ? destination : memberName);

@@ -21,7 +21,7 @@ void AppendEscape(std::string& out, unsigned char byte) {
 
 // Entries 0 to 60 are the program's texts in their fixed order; 61 to 64 the
 // texts of the archive engine's error codes beyond the first four; then our own
-// error lines.
+// error lines. The engine's codes take their texts from the engine's table.
 constexpr std::array<std::string_view, textTableSize> textTable{
     "English",
     "Command",
@@ -68,10 +68,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Filename",
     "Startpos",
     "Size",
-    "no error",
-    "not enough memory",
-    "no valid pak file",
-    "resource not found",
+    PakErrorText(pakOk),
+    PakErrorText(pakNoMemory),
+    PakErrorText(pakInvalid),
+    PakErrorText(pakNotFound),
     "IOError : %d",
     "~P~rocess command file",
     "*.CMD",
@@ -84,10 +84,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Filename for CMD file",
     "CMD-File",
     "Script recording is on",
-    "read error",
-    "write error",
-    "member outside file",
-    "archive too large",
+    PakErrorText(pakReadError),
+    PakErrorText(pakWriteError),
+    PakErrorText(pakBadMember),
+    PakErrorText(pakTooLarge),
     "Error : scripts nest deeper than %d",
     "Error : %s (%s)",
     "Error : no pak file is open",
@@ -99,14 +99,14 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "a script name to save the recording",
     "the recording saved first (REC and a script name)",
     "Error : recording not saved (REC and a script name)",
-    "archive in use",
-    "name over 56 bytes",
-    "name begins with /",
-    "bad name component",
+    PakErrorText(pakInUse),
+    PakErrorText(pakNameTooLong),
+    PakErrorText(pakNameAbsolute),
+    PakErrorText(pakNameBadComponent),
     "not a regular file",
     "script already running",
-    "name already in use",
-    "overlapping members",
+    PakErrorText(pakNameTaken),
+    PakErrorText(pakOverlapping),
     "Add ~f~older...",
     "~U~npack...",
     "Add a folder",
@@ -164,17 +164,6 @@ constexpr std::size_t lineEndLength = 2;
 std::string_view TextEntry(int n) {
   if (n < 0 || n >= textTableSize) return {};
   return textTable[static_cast<std::size_t>(n)];
-}
-
-std::string_view ErrorCodeText(std::uint16_t code) {
-  // Codes 0 to 3 have the table's first error texts; the later ones were
-  // added behind the program's own texts.
-  static constexpr std::array<TTextId, pakErrorCount> texts{
-      txNoError,      txNoMemory,         txInvalidPak, txNotFound,   txReadError,
-      txWriteError,   txBadMember,        txTooLarge,   txInUse,      txNameTooLong,
-      txNameAbsolute, txNameBadComponent, txNameTaken,  txOverlapping};
-  if (code >= texts.size()) return {};
-  return TextEntry(texts[code]);
 }
 
 std::string FormatMsg(std::string_view format, const TMsgParams& params) {

@@ -157,9 +157,6 @@ enum TTextId : int {
 
 // Entry n of the text table; empty outside it.
 std::string_view TextEntry(int n);
-// The text of an archive engine code (pakerror.h), from the text table; empty
-// for a code not listed.
-std::string_view ErrorCodeText(std::uint16_t code);
 
 // The parameters of one message, in the order of the format's placeholders.
 using TMsgParams = std::vector<TFormatArg>;

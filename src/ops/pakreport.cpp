@@ -3,8 +3,8 @@
 #include "ops/messages.h"
 #include "pak/pakerror.h"
 
-void ReportPakError(TReporter& reporter, std::uint16_t code, const std::string& file) {
-  const std::string text(ErrorCodeText(code));
+void ReportPakError(TReporter& reporter, TPakError code, const std::string& file) {
+  const std::string text(PakErrorText(code));
   if (code <= pakNotFound) {
     reporter.Report(TReportKind::Error, FormatText(txErrorText, {text}));
   } else {

@@ -12,6 +12,8 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "pak/pakerror.h"
+
 enum class TTreeItemKind {
   File,        // to be added: Path, Member, Size
   BadName,     // a file whose member name breaks the rules (NameStatus says how)
@@ -30,7 +32,7 @@ struct TTreeItem {
   // tell the archive it adds to.
   dev_t Device = 0;
   ino_t Inode = 0;
-  std::uint16_t NameStatus = 0;
+  TPakError NameStatus = pakOk;
   int Error = 0;
 };
 

@@ -59,7 +59,7 @@ bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
     reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
     return false;
   }
-  const std::uint16_t outcome = archive.File().Extract(entry, output);
+  const TPakError outcome = archive.File().Extract(entry, output);
   if (outcome != pakOk) {
     ReportPakError(reporter, outcome, outcome == pakWriteError ? shown : path);
     return false;
@@ -168,7 +168,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
       });
       continue;
     }
-    const std::uint16_t rule = CheckMemberName(path);
+    const TPakError rule = CheckMemberName(path);
     if (rule != pakOk) {
       queue.Say([rule, path](TReporter& lines) { ReportPakError(lines, rule, path); });
       ++counts.Refused;

@@ -104,7 +104,7 @@ bool IsSmallMember(const TPakEntry& entry);
 // A small member's bytes, read from the archive, and the outcome of reading
 // them (pakOk, or the error an extraction would report for the member).
 struct TMemberBytes {
-  std::uint16_t Outcome = 0;
+  TPakError Outcome = pakOk;
   std::vector<unsigned char> Bytes;
 };
 TMemberBytes ReadSmallMember(TArchive& archive, const TPakEntry& entry);

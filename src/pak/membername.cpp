@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pak/pakerror.h"
-
 TCleanName CleanMemberName(std::string_view text) {
   TCleanName clean;
   clean.Name.assign(text);
@@ -15,7 +13,7 @@ TCleanName CleanMemberName(std::string_view text) {
   return clean;
 }
 
-std::uint16_t CheckMemberName(std::string_view name) {
+TPakError CheckMemberName(std::string_view name) {
   if (!name.empty() && name.front() == '/') return pakNameAbsolute;
   for (std::size_t start = 0;;) {
     const std::size_t end = std::min(name.find('/', start), name.size());

@@ -4,17 +4,17 @@
 // write outside their folder.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "pak/pakerror.h"
 #include "pak/pakformat.h"
 
 // A cleaned name and the outcome of its check: pakOk, pakNameTooLong,
 // pakNameAbsolute or pakNameBadComponent (see pakerror.h). Name holds the
 // cleaned text whatever the outcome, for the error line.
 struct TCleanName {
-  std::uint16_t Status = 0;
+  TPakError Status = pakOk;
   std::string Name;
 };
 
@@ -24,7 +24,7 @@ TCleanName CleanMemberName(std::string_view text);
 // The outcome for a name as it stands: pakNameAbsolute when it begins with '/',
 // pakNameBadComponent when it is empty or holds an empty, "." or ".." component,
 // pakNameTooLong when it is longer than the 56 bytes of a name field; else pakOk.
-std::uint16_t CheckMemberName(std::string_view name);
+TPakError CheckMemberName(std::string_view name);
 
 // A stored name as a path: up to its first NUL, with each '\' read as '/'
 // (the separator a Windows producer meant).

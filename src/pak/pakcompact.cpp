@@ -131,9 +131,9 @@ struct TPakFile::TCompactRound {
 
 // Plans one round from the archive as it is on disk (index and directory on
 // disk agree while compaction runs). parked names the member the last round
-// parked, which goes first; the plan may park another. False, with PakError,
-// when a place would lie beyond what 32-bit offsets reach.
-bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
+// parked, which goes first; the plan may park another. pakTooLarge when a
+// place would lie beyond what 32-bit offsets reach.
+TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   round.Moves.clear();
   round.Final = false;
   std::vector<TPlacedMember> members;
@@ -194,10 +194,7 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     // place joins the gap.
     const TPlacedMember& member = members[next];
     const std::int64_t at = highestGapFrom(member.Extent.End(), member.Extent.Length);
-    if (at + member.Extent.Length > int32Max) {
-      error_ = pakTooLarge;
-      return false;
-    }
+    if (at + member.Extent.Length > int32Max) return pakTooLarge;
     round.Moves.push_back({member.Entry, member.Extent, at, false});
     parked = member.Entry;
   }
@@ -224,24 +221,20 @@ bool TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     occupied.push_back(finalDirectory);
     round.DirectoryAt = highestGapFrom(nextGapEnd, directoryLength);
   }
-  if (round.DirectoryAt + directoryLength > int32Max) {
-    error_ = pakTooLarge;
-    return false;
-  }
-  return true;
+  if (round.DirectoryAt + directoryLength > int32Max) return pakTooLarge;
+  return pakOk;
 }
 
 // Carries out one planned round: copies and their sync, directory and its
 // sync, header and its sync, then cuts what nothing occupies off the end.
-bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
-                        std::int64_t& bytesPlaced) {
+TPakError TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress,
+                             int& membersPlaced, std::int64_t& bytesPlaced) {
   if (round.Written) return CutBehindLastInUse(true);
   const std::int64_t sizeBefore = ArchiveSize();
   // Whatever this round wrote behind the old end, nothing on disk refers to.
-  auto giveUp = [&](std::uint16_t error) {
+  auto giveUp = [&](TPakError error) {
     TakeBackFrom(sizeBefore);
-    error_ = error;
-    return false;
+    return error;
   };
   for (const auto& move : round.Moves) {
     TStreamPlace from(*stream_, basePos_ + move.From.Position);
@@ -250,7 +243,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
       bytesPlaced += count;
       if (progress) progress->Moved(membersPlaced, bytesPlaced);
     });
-    const std::uint16_t copied = CopyBlocks(from, to, pakCopyBlockSize, move.From.Length);
+    const TPakError copied = CopyBlocks(from, to, pakCopyBlockSize, move.From.Length);
     if (copied != pakOk) return giveUp(copied);
     if (move.IntoPlace && progress) progress->Moved(++membersPlaced, bytesPlaced);
   }
@@ -299,8 +292,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
     released_.push_back({round.DirectoryAt, directoryLength});
     space_.reset();
     modified_ = true;
-    error_ = pakWriteError;
-    return false;
+    return pakWriteError;
   }
   header_ = header;
   diskDirectory_ = {round.DirectoryAt, directoryLength};
@@ -311,7 +303,7 @@ bool TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress, int
 // Cuts the file behind the last byte that the directory on disk or a member
 // occupies. The last cut is synced and its failure reported; before that a
 // failed cut only leaves unused space behind.
-bool TPakFile::CutBehindLastInUse(bool last) {
+TPakError TPakFile::CutBehindLastInUse(bool last) {
   std::int64_t end = diskDirectory_.End();
   index_.ForEach([&end](const TPakEntry& entry) {
     if (entry.Length > 0) end = std::max(end, std::int64_t{entry.Position} + entry.Length);
@@ -320,39 +312,30 @@ bool TPakFile::CutBehindLastInUse(bool last) {
   if (size < 0) {
     // Not knowing whether anything is left to cut, the last round has not
     // finished the job.
-    if (!last) return true;
-    error_ = pakReadError;
-    return false;
+    return last ? pakReadError : pakOk;
   }
-  if (end >= size) return true;
+  if (end >= size) return pakOk;
   stream_->Seek(basePos_ + end);
   stream_->Truncate();
   if (last) stream_->Flush();
   const bool cut = stream_->Status == stOk;
   stream_->Reset();
   ArchiveSize();  // the size known from before is too large now
-  if (cut || !last) return true;
-  error_ = pakWriteError;
-  return false;
+  return cut || !last ? pakOk : pakWriteError;
 }
 
-std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
+TPakResult<std::int64_t> TPakFile::Compact(TPakCompactProgress* progress) {
   // From here on the directory on disk names exactly the members of the index.
-  if (!Flush()) return -1;
-  error_ = pakOk;
+  if (const TPakError flushed = Flush(); flushed != pakOk) return {0, flushed};
   const std::int64_t sizeBefore = ArchiveSize();
-  if (sizeBefore < 0) {
-    error_ = pakReadError;
-    return -1;
-  }
+  if (sizeBefore < 0) return {0, pakReadError};
   // Every member must lie inside the file, and no two may share bytes, nor
   // one with the header or the directory: such an archive is left as it is.
   std::vector<TPakExtent> extents;
   try {
     extents.reserve(static_cast<std::size_t>(index_.Count()) + 2);
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return -1;
+    return {0, pakNoMemory};
   }
   extents.push_back({0, static_cast<std::int64_t>(pakHeaderSize)});
   extents.push_back(diskDirectory_);
@@ -366,17 +349,11 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
     else if (entry.Length > 0)
       extents.push_back({entry.Position, entry.Length});
   });
-  if (!inside) {
-    error_ = pakBadMember;
-    return -1;
-  }
+  if (!inside) return {0, pakBadMember};
   std::sort(extents.begin(), extents.end(),
             [](const TPakExtent& a, const TPakExtent& b) { return a.Position < b.Position; });
   for (std::size_t i = 1; i < extents.size(); ++i) {
-    if (Overlap(extents[i - 1], extents[i])) {
-      error_ = pakOverlapping;
-      return -1;
-    }
+    if (Overlap(extents[i - 1], extents[i])) return {0, pakOverlapping};
   }
   extents.clear();
   extents.shrink_to_fit();
@@ -392,24 +369,17 @@ std::int64_t TPakFile::Compact(TPakCompactProgress* progress) {
   const std::int64_t roundLimit = 3 * std::int64_t{index_.Count()} + 3;
   try {
     for (std::int64_t rounds = 0;; ++rounds) {
-      if (rounds == roundLimit) {
-        error_ = pakInvalid;
-        return -1;
-      }
-      if (!PlanRound(round, parked)) return -1;
+      if (rounds == roundLimit) return {0, pakInvalid};
+      if (const TPakError planned = PlanRound(round, parked); planned != pakOk) return {0, planned};
       if (rounds == 0 && progress) progress->Start(round.MembersToPlace, round.BytesToPlace);
-      if (!RunRound(round, progress, membersPlaced, bytesPlaced)) return -1;
+      if (const TPakError ran = RunRound(round, progress, membersPlaced, bytesPlaced); ran != pakOk)
+        return {0, ran};
       if (round.Final) break;
     }
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return -1;
+    return {0, pakNoMemory};
   }
   const std::int64_t sizeAfter = ArchiveSize();
-  if (sizeAfter < 0) {
-    error_ = pakReadError;
-    return -1;
-  }
-  error_ = pakOk;
-  return sizeBefore - sizeAfter;
+  if (sizeAfter < 0) return {0, pakReadError};
+  return {sizeBefore - sizeAfter, pakOk};
 }

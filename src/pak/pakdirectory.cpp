@@ -27,7 +27,7 @@ bool TPakDirectory::DirectoryInsideFile() const {
          std::int64_t{Header.DirOffset} + Header.DirLength <= FileSize;
 }
 
-std::uint16_t ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
+TPakError ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
   directory = TPakDirectory{};
   const std::int64_t base = stream.GetPos();
   const std::int64_t size = stream.GetSize();

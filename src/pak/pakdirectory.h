@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pak/pakerror.h"
 #include "pak/pakformat.h"
 #include "runtime/stream.h"
 
@@ -27,7 +28,7 @@ struct TPakDirectory {
 // (no "PACK" header), pakNoMemory or pakReadError when there is no directory to
 // look at; a header whose directory lies outside the file is read, with no
 // entries. pakOk otherwise.
-std::uint16_t ReadPakDirectory(TStream& stream, TPakDirectory& directory);
+TPakError ReadPakDirectory(TStream& stream, TPakDirectory& directory);
 
 class TPakFile;
 // The directory of an open archive as the file holds it once written back: the

@@ -26,11 +26,13 @@ TPakFile::TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos)
   stream_->WriteBehind();
 }
 
-TPakFile::~TPakFile() { Flush(); }
+// A write-back that fails here has nobody left to tell; the file still holds
+// the archive as it was before the session.
+TPakFile::~TPakFile() { static_cast<void>(Flush()); }
 
-std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream, std::uint16_t* error) {
-  std::uint16_t ignored = pakOk;
-  std::uint16_t& outcome = error != nullptr ? *error : ignored;
+std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream, TPakError* error) {
+  TPakError ignored = pakOk;
+  TPakError& outcome = error != nullptr ? *error : ignored;
   outcome = pakOk;
   if (!stream || stream->Status != stOk) {
     outcome = pakReadError;
@@ -58,7 +60,7 @@ std::unique_ptr<TPakFile> TPakFile::Init(std::unique_ptr<TStream> stream, std::u
 
 // Reads and checks the header and loads the directory. Whatever it reads from
 // disk is range-checked against the file's size before anything is allocated.
-std::uint16_t TPakFile::LoadExisting() {
+TPakError TPakFile::LoadExisting() {
   const std::int64_t size = ArchiveSize();
   if (size < static_cast<std::int64_t>(pakHeaderSize)) {
     // A short file of some other kind: refused, so that its bytes survive.
@@ -90,7 +92,7 @@ std::uint16_t TPakFile::LoadExisting() {
   }
   if (!CheckMemory(header_.DirLength)) return pakNoMemory;
   stream_->Seek(basePos_ + header_.DirOffset);
-  if (const std::uint16_t read = index_.ReadEntries(*stream_, count); read != pakOk) return read;
+  if (const TPakError read = index_.ReadEntries(*stream_, count); read != pakOk) return read;
   diskDirectory_ = {header_.DirOffset, count * static_cast<std::int64_t>(pakEntrySize)};
   index_.ForEach([this](const TPakEntry& entry) { memberBytes_ += std::max(entry.Length, 0); });
   return pakOk;
@@ -122,8 +124,8 @@ std::int64_t TPakFile::LargestAllocatableBlock() {
 
 bool TPakFile::CheckMemory(std::int64_t size) { return size < LargestAllocatableBlock(); }
 
-bool TPakFile::Flush() {
-  if (!modified_) return true;
+TPakError TPakFile::Flush() {
+  if (!modified_) return pakOk;
   // The directory goes behind the last byte of the file, where nothing live
   // lies: behind this session's members, and behind whatever another program
   // appended to the file meanwhile. The header that points at it is written
@@ -132,14 +134,12 @@ bool TPakFile::Flush() {
   if (size < 0) {
     // Without the size there is no telling where the end is: nothing is
     // written, nothing cut.
-    error_ = pakReadError;
-    return false;
+    return pakReadError;
   }
   const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, size);
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
   if (directoryPos + directoryLength > int32Max) {
-    error_ = pakTooLarge;
-    return false;
+    return pakTooLarge;
   }
   header_.DirOffset = static_cast<std::int32_t>(directoryPos);
   header_.DirLength = static_cast<std::int32_t>(directoryLength);
@@ -147,15 +147,13 @@ bool TPakFile::Flush() {
     // What part of the directory got written is given back, so that a retry
     // needs no more room than this try did.
     TakeBackFrom(directoryPos);
-    error_ = pakWriteError;
-    return false;
+    return pakWriteError;
   }
   WriteHeader(header_);
   stream_->Flush();
   if (stream_->Status != stOk) {
     stream_->Reset();
-    error_ = pakWriteError;
-    return false;
+    return pakWriteError;
   }
   modified_ = false;
   // What the old directory and the members released since referred to is
@@ -163,7 +161,7 @@ bool TPakFile::Flush() {
   diskDirectory_ = {directoryPos, directoryLength};
   released_.clear();
   space_.reset();
-  return true;
+  return pakOk;
 }
 
 std::vector<TPakExtent> TPakFile::ReferencedExtents() const {
@@ -221,19 +219,14 @@ std::int64_t TPakFile::UnusedBytes() {
       0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ - directory);
 }
 
-void TPakFile::Delete(const TPakName& name) {
-  error_ = pakOk;
+TPakError TPakFile::Delete(const TPakName& name) {
   int first = 0;
   const int held = index_.CountOf(name, first);
-  if (held == 0) {
-    error_ = pakNotFound;
-    return;
-  }
+  if (held == 0) return pakNotFound;
   try {
     ReserveReleases(static_cast<std::size_t>(held));
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return;
+    return pakNoMemory;
   }
   // Every entry of the name goes, as a foreign archive may hold several.
   for (int i = 0; i < held; ++i) {
@@ -242,10 +235,10 @@ void TPakFile::Delete(const TPakName& name) {
   }
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   Edited();
+  return pakOk;
 }
 
-int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
-  error_ = pakOk;
+TPakResult<int> TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
   std::vector<TPakEntry> removed;
   try {
     removed = index_.RemoveIf(selects);
@@ -255,54 +248,42 @@ int TPakFile::DeleteIf(const std::function<bool(const TPakEntry&)>& selects) {
       // Room for the released places ran out after the entries left: they come back.
       for (const TPakEntry& entry : removed) index_.Insert(entry);
     }
-    error_ = pakNoMemory;
-    return 0;
+    return {0, pakNoMemory};
   }
   for (const TPakEntry& entry : removed) Release(entry);
   if (!removed.empty()) {
     header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
     Edited();
   }
-  return static_cast<int>(removed.size());
+  return {static_cast<int>(removed.size()), pakOk};
 }
 
-void TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames) {
-  error_ = pakOk;
+TPakError TPakFile::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames) {
   try {
     std::vector<TPakName> oldNames;
     std::vector<TPakName> newNames;
     oldNames.reserve(renames.size());
     newNames.reserve(renames.size());
     for (const auto& [oldName, newName] : renames) {
-      if (!index_.Find(oldName)) {
-        error_ = pakNotFound;
-        return;
-      }
+      if (!index_.Find(oldName)) return pakNotFound;
       oldNames.push_back(oldName);
       newNames.push_back(newName);
     }
     std::sort(oldNames.begin(), oldNames.end());
     std::sort(newNames.begin(), newNames.end());
-    if (std::adjacent_find(oldNames.begin(), oldNames.end()) != oldNames.end()) {
-      error_ = pakNotFound;  // a member renamed twice is not there for the second
-      return;
-    }
-    if (std::adjacent_find(newNames.begin(), newNames.end()) != newNames.end()) {
-      error_ = pakNameTaken;
-      return;
-    }
+    // A member renamed twice is not there for the second.
+    if (std::adjacent_find(oldNames.begin(), oldNames.end()) != oldNames.end()) return pakNotFound;
+    if (std::adjacent_find(newNames.begin(), newNames.end()) != newNames.end()) return pakNameTaken;
     for (const TPakName& name : newNames) {
-      if (index_.Find(name) && !std::binary_search(oldNames.begin(), oldNames.end(), name)) {
-        error_ = pakNameTaken;
-        return;
-      }
+      if (index_.Find(name) && !std::binary_search(oldNames.begin(), oldNames.end(), name))
+        return pakNameTaken;
     }
     index_.Rename(renames);
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return;
+    return pakNoMemory;
   }
   if (!renames.empty()) Edited();
+  return pakOk;
 }
 
 void TPakFile::WriteEmptyHeaderIfMissing(std::int64_t archiveSize) {
@@ -346,35 +327,31 @@ void TPakFile::TakeBackFrom(std::int64_t position) {
   stream_->Reset();
 }
 
-std::uint16_t TPakFile::Add(const TPakName& name, TStream* source) {
-  error_ = pakOk;
-  if (!source) return error_;
+TPakError TPakFile::Add(const TPakName& name, TStream* source) {
+  if (!source) return pakOk;
   const std::int64_t sourceSize = source->GetSize();
   const std::int64_t sourcePos = source->GetPos();
   const std::int64_t archiveSize = ArchiveSize();
-  if (sourceSize < 0 || sourcePos < 0 || archiveSize < 0) {
-    error_ = pakReadError;
-    return error_;
-  }
+  if (sourceSize < 0 || sourcePos < 0 || archiveSize < 0) return pakReadError;
   const std::int64_t length = std::max<std::int64_t>(0, sourceSize - sourcePos);
   TPlacement placement;
-  error_ = Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
-  if (error_ != pakOk) return error_;
+  const TPakError placed =
+      Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
+  if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
   stream_->Seek(basePos_ + placement.Position);
-  const std::uint16_t copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
+  const TPakError copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
   if (copied != pakOk || stream_->Status != stOk) {
     TakeBackPlaced(placement);
-    error_ = copied != pakOk ? copied : pakWriteError;
-    return error_;
+    return copied != pakOk ? copied : pakWriteError;
   }
   Enter(name, placement);
-  return error_;
+  return pakOk;
 }
 
-std::uint16_t TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
-                              std::int64_t dirOffset, int entries, std::size_t releasing,
-                              TPlacement& placement) {
+TPakError TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
+                          std::int64_t dirOffset, int entries, std::size_t releasing,
+                          TPlacement& placement) {
   // New data goes into the smallest gap that holds it, or behind everything in
   // the file; never over bytes the directory on disk refers to.
   placement = TPlacement{};
@@ -434,12 +411,12 @@ void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
   Edited();
 }
 
-std::uint16_t TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
-                                 std::int64_t length) {
+TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
+                             std::int64_t length) {
   const std::int64_t archiveSize = ArchiveSize();
   if (archiveSize < 0) return pakReadError;
   TPlacement placement;
-  const std::uint16_t placed =
+  const TPakError placed =
       Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
   if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
@@ -465,7 +442,6 @@ void TPakFile::WriteBytes(std::int64_t position, const unsigned char* bytes, std
 }
 
 void TPakFile::AddMembers(std::span<TPakNewMember> members) {
-  error_ = pakOk;
   for (std::size_t done = 0; done < members.size();) done += AddRun(members.subspan(done));
 }
 
@@ -492,7 +468,7 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
           std::memcmp(members[i - 1].Name.data(), members[i].Name.data(), pakNameSize) >= 0)
         break;
       TPlacement placement;
-      const std::uint16_t placed =
+      const TPakError placed =
           Place(members[i].Name, members[i].Length, size, dirOffset, entries, releasing, placement);
       if (placed != pakOk) {
         if (i == 0) {
@@ -588,56 +564,44 @@ bool TPakFile::WritePlaced(std::span<const TPakNewMember> members,
   return stream_->Status == stOk;
 }
 
-std::uint16_t TPakFile::Extract(const TPakName& name, TStream& destination) {
+TPakError TPakFile::Extract(const TPakName& name, TStream& destination) {
   const TPakEntry* entry = index_.Find(name);
-  if (!entry) {
-    error_ = pakNotFound;
-    return error_;
-  }
+  if (!entry) return pakNotFound;
   return Extract(*entry, destination);
 }
 
-std::uint16_t TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
+TPakError TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   // A member of no bytes has none outside the archive, wherever it points.
   // The others are checked against the size known from before; only one that
   // ends beyond it (one added since, or a bad one) costs a look at the file.
   const std::int64_t end = std::int64_t{entry.Position} + entry.Length;
   if (entry.Length > 0 && end > knownSize_) ArchiveSize();
-  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 || end > knownSize_))) {
-    error_ = pakBadMember;
-    return error_;
-  }
+  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 || end > knownSize_)))
+    return pakBadMember;
   stream_->Seek(basePos_ + entry.Position);
-  const std::uint16_t copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry.Length);
+  const TPakError copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry.Length);
   // The archive stays usable for the next member whatever this copy met.
   stream_->Reset();
-  error_ = copied;
-  return error_;
+  return copied;
 }
 
-std::uint32_t TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
-                                  std::uint32_t count) {
-  error_ = pakOk;
+TPakResult<std::uint32_t> TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset,
+                                              void* buffer, std::uint32_t count) {
   if (offset < 0 || entry.Position < 0 || entry.Length < 0 ||
-      std::int64_t{entry.Position} + entry.Length > ArchiveSize()) {
-    error_ = pakBadMember;
-    return 0;
-  }
-  if (offset >= entry.Length) return 0;
+      std::int64_t{entry.Position} + entry.Length > ArchiveSize())
+    return {0, pakBadMember};
+  if (offset >= entry.Length) return {0, pakOk};
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(count, entry.Length - offset));
   stream_->Seek(basePos_ + entry.Position + offset);
   stream_->Read(buffer, n);
   const bool failed = stream_->Status != stOk;
   stream_->Reset();
-  if (failed) {
-    error_ = pakReadError;
-    return 0;
-  }
-  return n;
+  if (failed) return {0, pakReadError};
+  return {n, pakOk};
 }
 
-std::uint16_t TPakFile::CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
-                                   std::int64_t count) {
+TPakError TPakFile::CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
+                               std::int64_t count) {
   if (count <= 0) return pakOk;
   if (blockSize == 0) return pakInvalid;
   std::int64_t destinationPos = destination.GetPos();

@@ -57,8 +57,8 @@ struct TPakNewMember {
   TPakName Name{};
   const unsigned char* Bytes = nullptr;
   std::int64_t Length = 0;
-  std::uint16_t Outcome = pakOk;  // as Add's
-  bool Replaced = false;          // the name was held before
+  TPakError Outcome = pakOk;  // as Add's
+  bool Replaced = false;      // the name was held before
 };
 
 class TPakFile {
@@ -70,18 +70,18 @@ class TPakFile {
   // nothing has been written then and the stream is closed. On success error
   // is pakOk.
   static std::unique_ptr<TPakFile> Init(std::unique_ptr<TStream> stream,
-                                        std::uint16_t* error = nullptr);
+                                        TPakError* error = nullptr);
   // Writes back (Flush) and closes the stream.
   ~TPakFile();
   TPakFile(const TPakFile&) = delete;
   TPakFile& operator=(const TPakFile&) = delete;
 
-  // Writes directory and header back when they changed. False, with PakError()
+  // Writes directory and header back when they changed. Returns pakOk, or
   // pakWriteError (or pakTooLarge, when the file has grown past what 32-bit
   // offsets reach, or pakReadError, when the file's size could not be learned
-  // and nothing was written), when that failed; the file then still holds the
+  // and nothing was written) when that failed; the file then still holds the
   // archive as it was before, and a later Flush tries again.
-  bool Flush();
+  TPakError Flush();
 
   // Whether a directory of size bytes may be loaded: size must be smaller than the
   // largest block that can be allocated (false stands for pakNoMemory).
@@ -95,7 +95,7 @@ class TPakFile {
   // entries that held it. Does nothing for an absent source.
   // Returns pakOk, or pakReadError, pakWriteError, pakTooLarge or pakNoMemory,
   // in which case the archive is as it was before the call.
-  std::uint16_t Add(const TPakName& name, TStream* source);
+  TPakError Add(const TPakName& name, TStream* source);
   // Adds each member in turn from its bytes, as Add of each would: the same
   // places, entries and outcomes, and on failure the archive as that member
   // found it. Members that land one behind another at the end are written in
@@ -106,43 +106,42 @@ class TPakFile {
   // position. Returns pakOk,
   // pakNotFound (nothing written), pakBadMember (its bytes lie outside the
   // archive; nothing written), pakReadError or pakWriteError.
-  std::uint16_t Extract(const TPakName& name, TStream& destination);
+  TPakError Extract(const TPakName& name, TStream& destination);
   // Writes the bytes of that entry (of this archive's index, or a copy of one)
   // at the destination's position, whatever its name holds; the walks over the
   // index use this, so that of two entries of one name each gives its own bytes.
   // Returns pakOk, pakBadMember (nothing written), pakReadError or
   // pakWriteError.
-  std::uint16_t Extract(const TPakEntry& entry, TStream& destination);
+  TPakError Extract(const TPakEntry& entry, TStream& destination);
   // Reads up to count bytes of the entry's member from offset within it into
   // buffer, so that a viewer can show a member of any size a block at a time.
-  // Returns the bytes read: count, or fewer where the member ends (0 at or past
-  // its end). PakError(): pakOk, pakBadMember (its bytes lie outside the archive,
-  // or offset is negative) or pakReadError; nothing is read then.
-  std::uint32_t ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
-                          std::uint32_t count);
+  // Yields the bytes read: count, or fewer where the member ends (0 at or past
+  // its end), with pakOk; or pakBadMember (its bytes lie outside the archive,
+  // or offset is negative) or pakReadError, nothing read.
+  TPakResult<std::uint32_t> ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
+                                      std::uint32_t count);
 
-  // Removes the member (every entry of the name). PakError(): pakOk, pakNotFound
+  // Removes the member (every entry of the name). Returns pakOk, pakNotFound
   // or pakNoMemory (nothing changed then).
-  void Delete(const TPakName& name);
-  // Removes every member that selects picks and returns how many; PakError()
-  // pakOk (also when none was picked) or pakNoMemory (nothing changed).
-  int DeleteIf(const std::function<bool(const TPakEntry&)>& selects);
+  TPakError Delete(const TPakName& name);
+  // Removes every member that selects picks and yields how many, with pakOk
+  // (also when none was picked) or pakNoMemory (nothing changed).
+  TPakResult<int> DeleteIf(const std::function<bool(const TPakEntry&)>& selects);
   // Gives each member named first in a pair the second name, all or none.
-  // PakError(): pakOk; pakNotFound when a first name is not held; pakNameTaken
+  // Returns pakOk; pakNotFound when a first name is not held; pakNameTaken
   // when a second name is given twice or is held by a member that keeps its
   // name; pakNoMemory. On failure nothing changed.
-  void Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
+  TPakError Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
 
   // Writes back, then moves the members together from offset 12, writes the
   // directory behind the last one and cuts the file there; see pakcompact.cpp
-  // for how the file stays a valid archive throughout. Returns the bytes the
-  // file shrank by, or -1 with PakError(): pakBadMember (a member's bytes lie
-  // outside the file; nothing changed), pakOverlapping (members share bytes;
-  // nothing changed), pakWriteError, pakReadError (a read, or the file's size,
-  // failed),
-  // pakTooLarge or pakNoMemory (the file then holds every member, in their old
-  // or new places, and compacting again finishes the job).
-  std::int64_t Compact(TPakCompactProgress* progress = nullptr);
+  // for how the file stays a valid archive throughout. Yields the bytes the
+  // file shrank by, with pakOk; or pakBadMember (a member's bytes lie outside
+  // the file; nothing changed), pakOverlapping (members share bytes; nothing
+  // changed), pakWriteError, pakReadError (a read, or the file's size,
+  // failed), pakTooLarge or pakNoMemory (the file then holds every member, in
+  // their old or new places, and compacting again finishes the job).
+  TPakResult<std::int64_t> Compact(TPakCompactProgress* progress = nullptr);
 
   // The undo history of this session's edits: one whole directory per step,
   // in memory. Undo and Redo change the directory in memory, as an edit does;
@@ -154,15 +153,15 @@ class TPakFile {
   // Opens a step named label (the command that edits): the directory as it is
   // now is what undoing the step puts back. pakOk, or pakNoMemory when it
   // cannot be kept; the edit should not go ahead then.
-  std::uint16_t BeginStep(std::string label);
+  TPakError BeginStep(std::string label);
   // Closes the open step: kept when the directory changed since BeginStep,
   // which drops whatever had been undone; otherwise forgotten.
   void EndStep();
   // Puts back the directory from before the last step kept (Undo) or the one
-  // it undid (Redo); false, with PakError() pakNotFound when there is none or
-  // pakNoMemory, when nothing changed.
-  bool Undo();
-  bool Redo();
+  // it undid (Redo): pakOk, or pakNotFound when there is none or pakNoMemory,
+  // when nothing changed.
+  TPakError Undo();
+  TPakError Redo();
   // The label of the step that Undo or Redo would take, or null.
   const std::string* UndoLabel() const;
   const std::string* RedoLabel() const;
@@ -192,12 +191,8 @@ class TPakFile {
   // (sequential reading, the destination's space reserved). Returns pakOk, or
   // the code of the first failed read or write (the copy stops there; a
   // failed kernel copy is a failed write), or pakNoMemory.
-  static std::uint16_t CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
-                                  std::int64_t count);
-
-  // The outcome of the last call on this archive that reports one (pakOk, or
-  // the code its comment names); each archive keeps its own.
-  std::uint16_t PakError() const { return error_; }
+  static TPakError CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,
+                              std::int64_t count);
 
   const TPakIndex& Index() const { return index_; }
   const TPakHeader& Header() const { return header_; }
@@ -210,7 +205,7 @@ class TPakFile {
  private:
   TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
   // pakOk, or why the stream holds no valid archive.
-  std::uint16_t LoadExisting();
+  TPakError LoadExisting();
   void WriteEmptyHeaderIfMissing(std::int64_t archiveSize);
   // Writes the header at the archive's start, unsynced.
   void WriteHeader(const TPakHeader& header);
@@ -226,15 +221,15 @@ class TPakFile {
     bool IntoGap = false;
     int Held = 0;  // entries of the name before
   };
-  std::uint16_t Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
-                      std::int64_t dirOffset, int entries, std::size_t releasing,
-                      TPlacement& placement);
+  TPakError Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
+                  std::int64_t dirOffset, int entries, std::size_t releasing,
+                  TPlacement& placement);
   // Enters a member whose bytes are written at its placement.
   void Enter(const TPakName& name, const TPlacement& placement);
   // Gives back what a failed write at the placement wrote.
   void TakeBackPlaced(const TPlacement& placement);
   // Add of one member from bytes in memory.
-  std::uint16_t AddBytes(const TPakName& name, const unsigned char* bytes, std::int64_t length);
+  TPakError AddBytes(const TPakName& name, const unsigned char* bytes, std::int64_t length);
   // Writes bytes at position of the archive, in runs as CopyBlocks makes them.
   void WriteBytes(std::int64_t position, const unsigned char* bytes, std::int64_t length);
   // AddMembers of the first members that can be placed together; returns how
@@ -261,16 +256,16 @@ class TPakFile {
   // The undo history, in pakhistory.cpp: the directory of a step goes in and
   // the index's comes out; the bytes only the one that came out names are
   // held.
-  // False with PakError() pakNoMemory, nothing changed, when that failed.
+  // pakNoMemory, nothing changed, when that failed.
   struct TStep;
-  bool Exchange(TStep& step);
+  TPakError Exchange(TStep& step);
 
   // Compaction, in pakcompact.cpp.
   struct TCompactRound;
-  bool PlanRound(TCompactRound& round, int& parked) const;
-  bool RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
-                std::int64_t& bytesPlaced);
-  bool CutBehindLastInUse(bool last);
+  TPakError PlanRound(TCompactRound& round, int& parked) const;
+  TPakError RunRound(TCompactRound& round, TPakCompactProgress* progress, int& membersPlaced,
+                     std::int64_t& bytesPlaced);
+  TPakError CutBehindLastInUse(bool last);
 
   std::unique_ptr<TStream> stream_;
   std::int64_t basePos_;
@@ -280,9 +275,6 @@ class TPakFile {
   // The archive's size when it was last learned, or less: the file is at least
   // this long, since this program only shortens it where it lowers this too.
   std::int64_t knownSize_ = -1;
-  // The outcome of the last call (PakError); a plan that finds the archive
-  // cannot be compacted says so from a const method.
-  mutable std::uint16_t error_ = pakOk;
   std::int64_t memberBytes_ = 0;
   // Where the header on disk says the directory is.
   TPakExtent diskDirectory_{static_cast<std::int64_t>(pakHeaderSize), 0};

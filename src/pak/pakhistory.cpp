@@ -23,19 +23,19 @@ std::vector<TPakExtent> MemberExtents(const std::vector<TPakEntry>& entries) {
 
 }  // namespace
 
-std::uint16_t TPakFile::BeginStep(std::string label) {
+TPakError TPakFile::BeginStep(std::string label) {
   EndStep();
-  error_ = pakOk;
+  TPakError outcome = pakOk;
   try {
     // Room for the step among those to undo now, so that EndStep cannot fail.
     undo_.reserve(undo_.size() + 1);
     open_.emplace(TStep{std::move(label), index_.Entries()});
   } catch (const std::bad_alloc&) {
     open_.reset();
-    error_ = pakNoMemory;
+    outcome = pakNoMemory;
   }
   editsAtOpen_ = edits_;
-  return error_;
+  return outcome;
 }
 
 void TPakFile::EndStep() {
@@ -49,45 +49,35 @@ void TPakFile::EndStep() {
   if (!HistoryLives()) ClearHistory();
 }
 
-bool TPakFile::Undo() {
+TPakError TPakFile::Undo() {
   EndStep();
-  error_ = pakOk;
-  if (undo_.empty()) {
-    error_ = pakNotFound;
-    return false;
-  }
+  if (undo_.empty()) return pakNotFound;
   try {
     redo_.reserve(redo_.size() + 1);
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return false;
+    return pakNoMemory;
   }
-  if (!Exchange(undo_.back())) return false;
+  if (const TPakError exchanged = Exchange(undo_.back()); exchanged != pakOk) return exchanged;
   redo_.push_back(std::move(undo_.back()));
   undo_.pop_back();
-  return true;
+  return pakOk;
 }
 
-bool TPakFile::Redo() {
+TPakError TPakFile::Redo() {
   EndStep();
-  error_ = pakOk;
-  if (redo_.empty()) {
-    error_ = pakNotFound;
-    return false;
-  }
+  if (redo_.empty()) return pakNotFound;
   try {
     undo_.reserve(undo_.size() + 1);
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return false;
+    return pakNoMemory;
   }
-  if (!Exchange(redo_.back())) return false;
+  if (const TPakError exchanged = Exchange(redo_.back()); exchanged != pakOk) return exchanged;
   undo_.push_back(std::move(redo_.back()));
   redo_.pop_back();
-  return true;
+  return pakOk;
 }
 
-bool TPakFile::Exchange(TStep& step) {
+TPakError TPakFile::Exchange(TStep& step) {
   try {
     const std::vector<TPakExtent> leaving = MemberExtents(index_.Entries());
     const std::vector<TPakExtent> coming = MemberExtents(step.Directory);
@@ -100,8 +90,7 @@ bool TPakFile::Exchange(TStep& step) {
                         });
     held_.insert(held_.end(), onlyLeaving.begin(), onlyLeaving.end());
   } catch (const std::bad_alloc&) {
-    error_ = pakNoMemory;
-    return false;
+    return pakNoMemory;
   }
   index_.SwapEntries(step.Directory);
   memberBytes_ = 0;
@@ -110,7 +99,7 @@ bool TPakFile::Exchange(TStep& step) {
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   space_.reset();
   Edited();
-  return true;
+  return pakOk;
 }
 
 const std::string* TPakFile::UndoLabel() const {

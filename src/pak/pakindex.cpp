@@ -26,7 +26,7 @@ int TPakIndex::Compare(const TPakEntry& a, const TPakEntry& b) const {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-std::uint16_t TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
+TPakError TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
   if (count <= 0) return pakOk;
   try {
     // The whole directory in one read, straight into the entries' own memory

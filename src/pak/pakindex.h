@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "pak/pakerror.h"
 #include "pak/pakformat.h"
 #include "runtime/collection.h"
 #include "runtime/stream.h"
@@ -25,7 +26,7 @@ class TPakIndex : public TSortedCollection<TPakEntry> {
   // equal names behind those read before it. Returns pakOk, or pakReadError or
   // pakNoMemory when the read fails or memory runs out (the index is then left
   // empty).
-  std::uint16_t ReadEntries(TStream& stream, std::int64_t count);
+  TPakError ReadEntries(TStream& stream, std::int64_t count);
   // Writes every entry in index order at the stream's position.
   void WriteEntries(TStream& stream) const;
 

@@ -6,31 +6,27 @@
 #include "pak/pakdirectory.h"
 #include "pak/pakerror.h"
 
-std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry,
-                                        std::uint16_t* error) {
-  std::uint16_t ignored = pakOk;
-  std::uint16_t& outcome = error != nullptr ? *error : ignored;
+TPakResult<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry) {
   TDigestStream digest;
-  if (digest.Status != stOk) {
-    outcome = pakNoMemory;
-    return std::nullopt;
-  }
-  outcome = pak.Extract(entry, digest);
-  if (outcome != pakOk) return std::nullopt;
+  if (digest.Status != stOk) return {{}, pakNoMemory};
+  if (const TPakError extracted = pak.Extract(entry, digest); extracted != pakOk)
+    return {{}, extracted};
   std::optional<std::string> hex = digest.Hex();
-  if (!hex) outcome = pakNoMemory;
-  return hex;
+  if (!hex) return {{}, pakNoMemory};
+  return {std::move(*hex), pakOk};
 }
 
-std::uint16_t ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
+TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
   listing = TPakListing{};
   const TPakDirectory directory = PakFileDirectory(pak);
   for (const TPakEntry& entry : directory.Entries) {
     TListedMember member{entry, std::nullopt};
     if (hashes) {
-      std::uint16_t error = pakOk;
-      member.Sha256 = MemberSha256(pak, entry, &error);
-      if (error != pakOk && error != pakBadMember) return error;
+      TPakResult<std::string> hash = MemberSha256(pak, entry);
+      if (hash.Ok())
+        member.Sha256 = std::move(hash.Value);
+      else if (hash.Error != pakBadMember)
+        return hash.Error;
     }
     listing.MemberBytes += std::max(0, entry.Length);
     listing.Members.push_back(std::move(member));

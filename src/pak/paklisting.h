@@ -27,10 +27,9 @@ struct TPakListing {
 // Builds the listing of an open archive, reading every member's bytes once
 // when hashes are asked for. Returns pakOk, or pakReadError (the listing is
 // then incomplete) or pakNoMemory; a member outside the file just has no hash.
-std::uint16_t ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing);
+TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing);
 
-// The SHA-256 of a member's bytes as 64 lower-case hex digits. error, when
-// given, gets pakOk, pakBadMember (bytes outside the file: no digest),
-// pakReadError or pakNoMemory.
-std::optional<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry,
-                                        std::uint16_t* error = nullptr);
+// The SHA-256 of a member's bytes as 64 lower-case hex digits, with pakOk; or
+// pakBadMember (bytes outside the file: no digest), pakReadError or
+// pakNoMemory.
+TPakResult<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry);

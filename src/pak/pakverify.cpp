@@ -61,7 +61,7 @@ void CheckName(const TPakDirectory& directory, int index, const TEngineProfile& 
       add(TFindingKind::UpperCase, TFindingSeverity::Warning);
     if (name.find('\\') != std::string::npos)
       add(TFindingKind::Backslash, TFindingSeverity::Warning);
-    const std::uint16_t rule = CheckMemberName(name);
+    const TPakError rule = CheckMemberName(name);
     const bool odd = rule == pakNameAbsolute || rule == pakNameBadComponent;
     if (odd) add(TFindingKind::OddComponent, TFindingSeverity::Warning);
     if (std::any_of(name.begin(), name.end(), [](char c) {

@@ -13,7 +13,7 @@
 
 #include "runtime/writebehind.h"
 
-void TStream::Error(int status, int info) {
+void TStream::Error(TStreamStatus status, int info) {
   if (Status != stOk) return;
   Status = status;
   ErrorInfo = info;

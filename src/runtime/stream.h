@@ -25,12 +25,16 @@ constexpr std::uint16_t stCreateNew = 0x5B00;  // create a new file; fails if on
 // writing fails. Only a regular file (or nothing) may stand at the path.
 constexpr std::uint16_t stReplace = 0x3C80;
 
-// Status codes.
-constexpr int stOk = 0;
-constexpr int stError = -1;       // access error (a bad seek, an unknown mode)
-constexpr int stInitError = -2;   // the file could not be opened or created
-constexpr int stReadError = -3;   // a read failed or went past the end
-constexpr int stWriteError = -4;  // a write failed (disk full, file too large)
+// A stream's state: stOk, or the kind of its first failure, with the DOS
+// stream's numbers.
+enum class TStreamStatus : std::int8_t {
+  stOk = 0,
+  stError = -1,       // access error (a bad seek, an unknown mode)
+  stInitError = -2,   // the file could not be opened or created
+  stReadError = -3,   // a read failed or went past the end
+  stWriteError = -4,  // a write failed (disk full, file too large)
+};
+using enum TStreamStatus;
 
 // Once Status is not stOk the stream ignores reads (which then yield zero
 // bytes), writes and seeks, until Reset.
@@ -83,12 +87,12 @@ class TStream {
     ErrorInfo = 0;
   }
 
-  int Status = stOk;
+  TStreamStatus Status = stOk;
   int ErrorInfo = 0;  // errno of the failure, 0 when there was none (as for a read past the end)
 
  protected:
   // Records the first failure; later ones do not overwrite it.
-  void Error(int status, int info);
+  void Error(TStreamStatus status, int info);
 };
 
 // A stream on a file. Flush also syncs the file's data to disk, with its size

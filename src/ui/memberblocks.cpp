@@ -6,14 +6,15 @@ std::span<const std::uint8_t> TMemberBlocks::BlockAt(std::int64_t offset) {
   const std::int64_t start = offset - offset % BlockSize;
   if (start != blockStart_) {
     block_.resize(BlockSize);
-    const std::uint32_t n = archive_.ReadRange(entry_, start, block_.data(), BlockSize);
-    if (archive_.PakError() != pakOk) {
-      error_ = archive_.PakError();
+    const TPakResult<std::uint32_t> read =
+        archive_.ReadRange(entry_, start, block_.data(), BlockSize);
+    if (!read.Ok()) {
+      error_ = read.Error;
       block_.clear();
       blockStart_ = -1;
       return {};
     }
-    block_.resize(n);
+    block_.resize(read.Value);
     blockStart_ = start;
   }
   const auto within = static_cast<std::size_t>(offset - start);

@@ -21,7 +21,7 @@ class TMemberBlocks {
   // Up to count bytes from offset (fewer at the member's end). A failed read
   // yields what was read before it and leaves Error() at the engine's code.
   std::vector<std::uint8_t> Read(std::int64_t offset, std::size_t count);
-  std::uint16_t Error() const { return error_; }
+  TPakError Error() const { return error_; }
 
  private:
   // The block that holds offset, from the last one read when it is that one.
@@ -31,5 +31,5 @@ class TMemberBlocks {
   TPakEntry entry_;
   std::int64_t blockStart_ = -1;
   std::vector<std::uint8_t> block_;
-  std::uint16_t error_ = pakOk;
+  TPakError error_ = pakOk;
 };

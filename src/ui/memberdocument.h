@@ -59,7 +59,7 @@ class TMemberDocument {
   // "64x64, grey ramp", "WAVE sound", or why the member is shown as a dump.
   std::string Description() const;
   // The archive engine's code of a failed read, pakOk while all reads succeeded.
-  std::uint16_t ReadError() const { return blocks_->Error(); }
+  TPakError ReadError() const { return blocks_->Error(); }
 
  private:
   void OpenText();

@@ -125,7 +125,9 @@ void AddOneByOne(TArchive& archive, const std::string& folder,
     if (item.Kind != TTreeItemKind::File) continue;
     if (item.Device == self.st_dev && item.Inode == self.st_ino) continue;
     TDosStream source(item.Path, stOpenRead);
-    if (source.Status == stOk) archive.File().Add(DosToPakName(item.Member), &source);
+    // A member that fails leaves the archive as it was, as in the folder's add.
+    if (source.Status == stOk)
+      static_cast<void>(archive.File().Add(DosToPakName(item.Member), &source));
   }
 }
 
@@ -253,7 +255,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
         std::filesystem::remove_all(entry.path());
       TArchive* archive = &OpenArchive(c.Members);
       if (c.Deleted) {
-        archive->File().Delete(DosToPakName(c.Deleted));
+        ASSERT_EQ(archive->File().Delete(DosToPakName(c.Deleted)), pakOk);
         archive = &ReopenArchive();
       }
       for (const auto& [path, bytes] : c.Files) Write(path, bytes);

@@ -87,7 +87,7 @@ TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishe
       TKillingStream* counted = stream.get();
       auto pak = TPakFile::Init(std::move(stream));
       ASSERT_TRUE(pak);
-      ASSERT_GT(pak->Compact(), 0);
+      ASSERT_GT(pak->Compact().Value, 0);
       total = counted->events;
     }
     ExpectCompact(path, members);
@@ -101,7 +101,7 @@ TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishe
       if (child == 0) {
         auto pak = TPakFile::Init(std::make_unique<TKillingStream>(path, killAt));
         if (!pak) _exit(1);
-        pak->Compact();
+        static_cast<void>(pak->Compact());  // the kill comes first
         _exit(2);
       }
       int status = 0;
@@ -110,8 +110,7 @@ TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishe
       ASSERT_EQ(ArchiveProblem(ReadFileBytes(path), members), "");
       auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
       ASSERT_TRUE(pak);
-      EXPECT_GE(pak->Compact(), 0);
-      EXPECT_EQ(pak->PakError(), pakOk);
+      EXPECT_EQ(pak->Compact().Error, pakOk);
       pak.reset();
       ExpectCompact(path, members);
     }
@@ -144,8 +143,9 @@ TEST(CompactCrashTest, SucceedsWithLessFreeSpaceThanTheArchive) {
 
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
   ASSERT_TRUE(pak);
-  EXPECT_EQ(pak->Compact(), 12 * (128 << 10));
-  EXPECT_EQ(pak->PakError(), pakOk);
+  const TPakResult<std::int64_t> compacted = pak->Compact();
+  EXPECT_EQ(compacted.Error, pakOk);
+  EXPECT_EQ(compacted.Value, 12 * (128 << 10));
   pak.reset();
   ExpectCompact(path, MembersOf(pieces));
 }

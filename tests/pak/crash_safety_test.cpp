@@ -59,8 +59,7 @@ class TArchiveStream : public TDosStream {
   auto pak = TPakFile::Init(std::make_unique<TArchiveStream>(archive, notifyFd, point));
   if (!pak) _exit(1);
   TDosStream source(member, stOpenRead);
-  pak->Add(DosToPakName("BIG.BIN"), &source);
-  if (pak->PakError() != pakOk) _exit(2);
+  if (pak->Add(DosToPakName("BIG.BIN"), &source) != pakOk) _exit(2);
   if (point == KillPoint::BeforeWriteBack) SignalAndWait(notifyFd);
   pak.reset();
   _exit(0);
@@ -107,8 +106,7 @@ TEST_P(CrashSafetyTest, KilledSessionLeavesTheEarlierArchive) {
   EXPECT_FALSE(pak->Index().Find(DosToPakName("BIG.BIN")));
   for (const TMember& m : members) {
     TMemoryStream out;
-    pak->Extract(DosToPakName(m.name), out);
-    EXPECT_EQ(pak->PakError(), pakOk) << m.name;
+    EXPECT_EQ(pak->Extract(DosToPakName(m.name), out), pakOk) << m.name;
     EXPECT_TRUE(out.data == m.data) << m.name;
   }
 }
@@ -124,8 +122,7 @@ TEST(CrashSafety, NewArchiveIsAValidEmptyArchiveWhileItsFirstMemberIsCopied) {
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(archive, stOpen));
   ASSERT_TRUE(pak);
   TMemoryStream source(std::string(1000, 'x'));
-  pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(pak->PakError(), pakOk);
+  ASSERT_EQ(pak->Add(DosToPakName("X"), &source), pakOk);
   // Before write-back the file already starts with the empty archive's header.
   EXPECT_EQ(ReadFileBytes(archive).substr(0, 12), HeaderBytes("PACK", 12, 0));
 }

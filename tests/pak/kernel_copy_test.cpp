@@ -102,10 +102,10 @@ TOutcome AddCompactExtract(const TempDir& dir, bool kernel) {
     const std::unique_ptr<TStream> stream = open(source, stOpenRead);
     EXPECT_EQ(pak->Add(DosToPakName(member.name.c_str()), stream.get()), pakOk) << member.name;
   }
-  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->Flush(), pakOk);
   outcome.Archive = ReadFileBytes(archive);
-  pak->Delete(DosToPakName("gone.bin"));
-  EXPECT_GT(pak->Compact(), 0);
+  EXPECT_EQ(pak->Delete(DosToPakName("gone.bin")), pakOk);
+  EXPECT_GT(pak->Compact().Value, 0);
   outcome.Compacted = ReadFileBytes(archive);
   for (const TMember& member : added) {
     if (member.name == "gone.bin") continue;

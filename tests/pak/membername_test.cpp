@@ -13,7 +13,7 @@ TEST(MemberName, CleaningAndTheRulesAsATable) {
   const std::string name56 = "maps/" + std::string(51, 'x');
   struct Case {
     std::string typed;
-    std::uint16_t status;
+    TPakError status;
     std::string cleaned;
   };
   const Case cases[] = {

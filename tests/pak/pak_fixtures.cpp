@@ -92,7 +92,7 @@ TMembers MembersOf(const std::vector<TPiece>& pieces) {
 }
 
 std::string ArchiveProblem(const std::string& bytes, const TMembers& members) {
-  std::uint16_t error = pakOk;
+  TPakError error = pakOk;
   auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(bytes), &error);
   if (!pak) return "does not open: " + std::string(PakErrorText(error));
   if (pak->Index().Count() != static_cast<int>(members.size()))

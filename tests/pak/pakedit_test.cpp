@@ -61,8 +61,9 @@ void ExpectCompacts(const std::string& bytes, const TMembers& members, const std
   TCheckedStream* file = stream.get();
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
-  const std::int64_t reclaimed = pak->Compact();
-  ASSERT_EQ(pak->PakError(), pakOk);
+  const TPakResult<std::int64_t> compacted = pak->Compact();
+  ASSERT_EQ(compacted.Error, pakOk);
+  const std::int64_t reclaimed = compacted.Value;
   const std::int64_t live = LiveBytes(members);
   const auto directory = static_cast<std::int64_t>(members.size()) * 64;
   EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), 12 + live + directory);
@@ -137,7 +138,7 @@ TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::uint16_t error;
+    TPakError error;
   };
   const Case cases[] = {
       {"member past the end",
@@ -154,8 +155,7 @@ TEST(CompactTest, ArchivesItCannotCompactAreLeftAsTheyAre) {
     TMemoryStream* file = stream.get();
     auto pak = TPakFile::Init(std::move(stream));
     ASSERT_TRUE(pak) << c.what;
-    EXPECT_EQ(pak->Compact(), -1) << c.what;
-    EXPECT_EQ(pak->PakError(), c.error) << c.what;
+    EXPECT_EQ(pak->Compact().Error, c.error) << c.what;
     EXPECT_EQ(file->data, c.bytes) << c.what;
   }
 }
@@ -167,7 +167,7 @@ TEST(CompactTest, MembersWithoutBytesMayPointAnywhereAndGetAPlaceInside) {
   TMemoryStream* file = stream.get();
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
-  EXPECT_EQ(pak->Compact(), 3);
+  EXPECT_EQ(pak->Compact().Value, 3);
   EXPECT_EQ(file->data, HeaderBytes("PACK", 17, 192) + "hello" + EntryBytes("A", 12, 5) +
                             EntryBytes("E", 17, 0) + EntryBytes("F", 17, 0));
 }
@@ -183,13 +183,13 @@ TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
   file->capacity = bytes.size() + 1000;
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
-  EXPECT_EQ(pak->Compact(), -1);
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Compact().Error, pakWriteError);
   EXPECT_EQ(file->firstProblem, "");
   EXPECT_EQ(file->data.size(), bytes.size());
   file->capacity = SIZE_MAX;
-  EXPECT_GT(pak->Compact(), 0);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  const TPakResult<std::int64_t> finished = pak->Compact();
+  EXPECT_EQ(finished.Error, pakOk);
+  EXPECT_GT(finished.Value, 0);
   EXPECT_EQ(file->data.size(), 12 + 180000 + 128u);
   EXPECT_EQ(file->firstProblem, "");
 }
@@ -208,7 +208,7 @@ TEST(CompactTest, ProgressCountsTheMembersAndBytesMovedIntoPlace) {
       {"in", "place"}, Gap(200000), {"a", std::string(140000, 'a')}, {"b", "bb"}};
   auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(LayOut(pieces)));
   ASSERT_TRUE(pak);
-  pak->Compact(&recorder);
+  ASSERT_EQ(pak->Compact(&recorder).Error, pakOk);
   EXPECT_EQ(recorder.start, (std::pair<int, std::int64_t>{2, 140002}));
   EXPECT_EQ(recorder.last, (std::pair<int, std::int64_t>{2, 140002}));
   EXPECT_GE(recorder.reports, 4);  // a's three blocks and b
@@ -226,7 +226,7 @@ class PakEditTest : public ::testing::Test {
     ASSERT_TRUE(pak);
   }
   void Reopen() {
-    ASSERT_TRUE(pak->Flush());
+    ASSERT_EQ(pak->Flush(), pakOk);
     const std::string bytes = file->data;
     Open(bytes);
   }
@@ -238,8 +238,7 @@ class PakEditTest : public ::testing::Test {
   }
   void Add(const std::string& name, const std::string& data) {
     TMemoryStream source(data);
-    pak->Add(DosToPakName(name), &source);
-    ASSERT_EQ(pak->PakError(), pakOk);
+    ASSERT_EQ(pak->Add(DosToPakName(name), &source), pakOk);
   }
   std::int32_t PositionOf(const std::string& name) const {
     return pak->Index().Find(DosToPakName(name))->Position;
@@ -257,29 +256,26 @@ class PakEditTest : public ::testing::Test {
 TEST_F(PakEditTest, DeletedMembersLeaveTheDirectoryAndTheirBytesAreUnused) {
   EXPECT_EQ(pak->MemberBytes(), 18);
   EXPECT_EQ(pak->UnusedBytes(), 0);
-  pak->Delete(DosToPakName("maps/e1m2.bsp"));
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Delete(DosToPakName("maps/e1m2.bsp")), pakOk);
   EXPECT_EQ(pak->MemberBytes(), 13);
   // Until write-back the old directory still is the one on disk; the new one
   // will go behind the end, so the old one counts as unused already.
   EXPECT_EQ(pak->UnusedBytes(), 5 + 256);
-  EXPECT_EQ(pak->DeleteIf([](const TPakEntry& entry) { return entry.Name[0] == 's'; }), 1);
+  EXPECT_EQ(pak->DeleteIf([](const TPakEntry& entry) { return entry.Name[0] == 's'; }).Value, 1);
   Reopen();
   EXPECT_EQ(Names(), (std::vector<std::string>{"maps/e1m1.bsp", "readme"}));
   EXPECT_EQ(pak->UnusedBytes(), 5 + 6 + 256);
   EXPECT_EQ(file->data.size(), 12 + 18 + 256 + 128u);
 
-  pak->Delete(DosToPakName("nothing"));
-  EXPECT_EQ(pak->PakError(), pakNotFound);
-  EXPECT_EQ(pak->DeleteIf([](const TPakEntry&) { return false; }), 0);
+  EXPECT_EQ(pak->Delete(DosToPakName("nothing")), pakNotFound);
+  EXPECT_EQ(pak->DeleteIf([](const TPakEntry&) { return false; }).Value, 0);
   EXPECT_FALSE(pak->Modified());
 }
 
 TEST_F(PakEditTest, DeletingANameAForeignArchiveHoldsTwiceRemovesBoth) {
   Open(LayOut({{"b", "first"}, {"a", "1"}, {"b", "second"}}));
   ASSERT_EQ(pak->Index().Count(), 3);
-  pak->Delete(DosToPakName("b"));
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Delete(DosToPakName("b")), pakOk);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a"}));
   EXPECT_EQ(pak->MemberBytes(), 1);
   Reopen();
@@ -291,7 +287,7 @@ TEST_F(PakEditTest, RenamesAreAllOrNone) {
   struct Case {
     const char* what;
     TRenames renames;
-    std::uint16_t error;
+    TPakError error;
     std::vector<std::string> names;  // after the call
   };
   const std::vector<std::string> unchanged = {"maps/e1m1.bsp", "maps/e1m2.bsp", "readme",
@@ -322,8 +318,7 @@ TEST_F(PakEditTest, RenamesAreAllOrNone) {
     std::vector<std::pair<TPakName, TPakName>> renames;
     for (const auto& [from, to] : c.renames)
       renames.push_back({DosToPakName(from), DosToPakName(to)});
-    pak->Rename(renames);
-    EXPECT_EQ(pak->PakError(), c.error) << c.what;
+    EXPECT_EQ(pak->Rename(renames), c.error) << c.what;
     EXPECT_EQ(Names(), c.names) << c.what;
     EXPECT_EQ(pak->Modified(), c.error == pakOk) << c.what;
     Reopen();
@@ -331,15 +326,15 @@ TEST_F(PakEditTest, RenamesAreAllOrNone) {
   }
   // A renamed member keeps its bytes.
   Open(LayOut(pieces));
-  pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}});
+  ASSERT_EQ(pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}}), pakOk);
   Reopen();
   TMemoryStream out;
-  pak->Extract(DosToPakName("docs/readme"), out);
+  EXPECT_EQ(pak->Extract(DosToPakName("docs/readme"), out), pakOk);
   EXPECT_EQ(out.data, "cccc");
 }
 
 TEST_F(PakEditTest, AdditionsFillOnlyGapsTheDirectoryOnDiskDoesNotReferTo) {
-  pak->Delete(DosToPakName("maps/e1m2.bsp"));  // 5 bytes at 15
+  ASSERT_EQ(pak->Delete(DosToPakName("maps/e1m2.bsp")), pakOk);  // 5 bytes at 15
   Add("replaced", "55555");
   Add("readme", "new!");  // replaces the 4 bytes at 20
   // Both old places are still named by the directory on disk.
@@ -363,7 +358,7 @@ TEST_F(PakEditTest, AdditionsFillOnlyGapsTheDirectoryOnDiskDoesNotReferTo) {
       {"sound/a.wav", "dddddd"}};
   for (const auto& [name, data] : expected) {
     TMemoryStream out;
-    pak->Extract(DosToPakName(name), out);
+    EXPECT_EQ(pak->Extract(DosToPakName(name), out), pakOk) << name;
     EXPECT_EQ(out.data, data) << name;
   }
 }

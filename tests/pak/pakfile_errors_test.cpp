@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<TPakFile> OpenArchive(const std::string& path, std::uint16_t* error = nullptr) {
+std::unique_ptr<TPakFile> OpenArchive(const std::string& path, TPakError* error = nullptr) {
   return TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), error);
 }
 
@@ -29,7 +29,7 @@ TEST_F(PakErrorsTest, InvalidArchivesAreRefusedAndLeftUntouched) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::uint16_t error;
+    TPakError error;
   };
   const Case cases[] = {
       {"short file of another kind", "hello", pakInvalid},
@@ -46,7 +46,7 @@ TEST_F(PakErrorsTest, InvalidArchivesAreRefusedAndLeftUntouched) {
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, c.bytes);
-    std::uint16_t error = pakOk;
+    TPakError error = pakOk;
     EXPECT_FALSE(OpenArchive(path, &error)) << c.what;
     EXPECT_EQ(error, c.error) << c.what;
     EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.what;
@@ -57,7 +57,7 @@ TEST_F(PakErrorsTest, EveryTruncationOfAValidArchiveIsRefused) {
   const std::string bytes = BuildArchive({{"A/B.TXT", "hello"}, {"C", "world!"}});
   for (std::size_t cut = 1; cut < bytes.size(); ++cut) {
     WriteFileBytes(path, bytes.substr(0, cut));
-    std::uint16_t error = pakOk;
+    TPakError error = pakOk;
     EXPECT_FALSE(OpenArchive(path, &error)) << "cut at " << cut;
     EXPECT_EQ(error, pakInvalid) << "cut at " << cut;
     EXPECT_EQ(ReadFileBytes(path).size(), cut);
@@ -81,13 +81,11 @@ TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
   }
   for (const char* name : {"NEGPOS", "NEGLEN", "PASTEND", "WRAPS"}) {
     TMemoryStream destination;
-    pak->Extract(DosToPakName(name), destination);
-    EXPECT_EQ(pak->PakError(), pakBadMember) << name;
+    EXPECT_EQ(pak->Extract(DosToPakName(name), destination), pakBadMember) << name;
     EXPECT_TRUE(destination.writes.empty()) << name;
   }
   TMemoryStream good;
-  pak->Extract(DosToPakName("GOOD"), good);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Extract(DosToPakName("GOOD"), good), pakOk);
   EXPECT_EQ(good.data, "hello");
   // A member that ends exactly at the end of the file is inside it.
   TMemoryStream directoryAsMember;
@@ -95,8 +93,7 @@ TEST_F(PakErrorsTest, MembersOutsideTheFileAreReportedAndOthersStillExtract) {
   WriteFileBytes(path, HeaderBytes("PACK", 13, 64) + "x" + EntryBytes("ALL", 0, 77));
   pak = OpenArchive(path);
   ASSERT_TRUE(pak);
-  pak->Extract(DosToPakName("ALL"), directoryAsMember);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Extract(DosToPakName("ALL"), directoryAsMember), pakOk);
   EXPECT_EQ(directoryAsMember.data.size(), 77u);
 }
 
@@ -106,11 +103,9 @@ TEST_F(PakErrorsTest, FailedWriteToTheDestinationIsReported) {
   ASSERT_TRUE(pak);
   TDosStream full("/dev/full", stOpenWrite);
   ASSERT_EQ(full.Status, stOk);
-  pak->Extract(DosToPakName("A/B.TXT"), full);
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Extract(DosToPakName("A/B.TXT"), full), pakWriteError);
   TMemoryStream next;
-  pak->Extract(DosToPakName("A/B.TXT"), next);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Extract(DosToPakName("A/B.TXT"), next), pakOk);
   EXPECT_EQ(next.data, "hello");
 }
 
@@ -121,8 +116,7 @@ TEST_F(PakErrorsTest, FailedReadOfTheArchiveIsReportedAndTheArchiveStaysUsable) 
   ASSERT_TRUE(pak);
   raw->readableBytes = 2;
   TMemoryStream destination;
-  pak->Extract(DosToPakName("A/B.TXT"), destination);
-  EXPECT_EQ(pak->PakError(), pakReadError);
+  EXPECT_EQ(pak->Extract(DosToPakName("A/B.TXT"), destination), pakReadError);
   EXPECT_EQ(raw->Status, stOk);
 }
 
@@ -133,26 +127,23 @@ TEST_F(PakErrorsTest, AddThatRunsOutOfDiskIsTakenBackOut) {
   ASSERT_TRUE(pak);
   {
     TMemoryStream first("abc");
-    pak->Add(DosToPakName("FIRST"), &first);
-    ASSERT_EQ(pak->PakError(), pakOk);
+    ASSERT_EQ(pak->Add(DosToPakName("FIRST"), &first), pakOk);
   }
   raw->capacity = raw->data.size() + 70000;
   const TPakHeader before = pak->Header();
   TMemoryStream big(std::string(100000, 'b'));
-  pak->Add(DosToPakName("BIG"), &big);
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Add(DosToPakName("BIG"), &big), pakWriteError);
   EXPECT_EQ(pak->Index().Count(), 2);
   EXPECT_FALSE(pak->Index().Find(DosToPakName("BIG")));
   EXPECT_EQ(pak->Header().DirOffset, before.DirOffset);
   EXPECT_EQ(raw->data.size(), 84u);  // the partial data is cut off again
   // Replacing a held name that fails keeps the old member.
   TMemoryStream replacement(std::string(100000, 'r'));
-  pak->Add(DosToPakName("A/B.TXT"), &replacement);
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Add(DosToPakName("A/B.TXT"), &replacement), pakWriteError);
   EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Position, 12);
   EXPECT_EQ(pak->Index().Find(DosToPakName("A/B.TXT"))->Length, 5);
 
-  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->Flush(), pakOk);
   EXPECT_EQ(raw->data, HeaderBytes("PACK", 84, 128) + archiveAB.substr(12) + "abc" +
                            EntryBytes("A/B.TXT", 12, 5) + EntryBytes("FIRST", 81, 3));
 }
@@ -163,15 +154,13 @@ TEST_F(PakErrorsTest, FailedWriteBackLeavesTheOldHeaderAndIsTriedAgain) {
   auto pak = TPakFile::Init(std::move(archive));
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
-  pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(pak->PakError(), pakOk);
+  ASSERT_EQ(pak->Add(DosToPakName("X"), &source), pakOk);
   raw->capacity = raw->data.size() + 100;  // room for the data, not for 128 directory bytes
-  EXPECT_FALSE(pak->Flush());
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Flush(), pakWriteError);
   EXPECT_EQ(raw->data.substr(0, 12), archiveAB.substr(0, 12));
   EXPECT_TRUE(pak->Modified());
   raw->capacity = SIZE_MAX;
-  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->Flush(), pakOk);
   EXPECT_EQ(raw->data.substr(0, 12), HeaderBytes("PACK", 84, 128));
 }
 
@@ -182,18 +171,16 @@ TEST_F(PakErrorsTest, FailedWriteBackGivesBackWhatItWroteOfTheDirectory) {
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
-  pak->Add(DosToPakName("X"), &source);
-  ASSERT_EQ(pak->PakError(), pakOk);
+  ASSERT_EQ(pak->Add(DosToPakName("X"), &source), pakOk);
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const rlimit limit{84 + 100, saved.rlim_max};
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  const bool flushed = pak->Flush();
+  const TPakError flushed = pak->Flush();
   setrlimit(RLIMIT_FSIZE, &saved);
-  EXPECT_FALSE(flushed);
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(flushed, pakWriteError);
   EXPECT_EQ(ReadFileBytes(path), archiveAB + "abc");
-  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->Flush(), pakOk);
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path), HeaderBytes("PACK", 84, 128) + archiveAB.substr(12) + "abc" +
                                      EntryBytes("A/B.TXT", 12, 5) + EntryBytes("X", 81, 3));
@@ -210,8 +197,7 @@ TEST_F(PakErrorsTest, FailedWriteBackOfANewArchiveLeavesItsFileAsItWas) {
   TMemoryStream* raw = archive.get();
   auto pak = TPakFile::Init(std::move(archive));
   ASSERT_TRUE(pak);
-  EXPECT_FALSE(pak->Flush());
-  EXPECT_EQ(pak->PakError(), pakWriteError);
+  EXPECT_EQ(pak->Flush(), pakWriteError);
   // Not lengthened to 12 zero bytes, which no later session could open.
   EXPECT_EQ(raw->data, "");
 }
@@ -222,8 +208,7 @@ TEST_F(PakErrorsTest, SourceThatFailsToReadIsTakenBackOut) {
   ASSERT_TRUE(pak);
   TMemoryStream source(std::string(200000, 's'));
   source.readableBytes = 100000;
-  pak->Add(DosToPakName("SHRANK"), &source);
-  EXPECT_EQ(pak->PakError(), pakReadError);
+  EXPECT_EQ(pak->Add(DosToPakName("SHRANK"), &source), pakReadError);
   EXPECT_EQ(pak->Index().Count(), 1);
   EXPECT_FALSE(pak->Modified());
   pak.reset();
@@ -238,8 +223,7 @@ TEST_F(PakErrorsTest, LargeAddThatFailsGivesBackItsReservedSpace) {
   ASSERT_TRUE(pak);
   TMemoryStream source(std::string(8 << 20, 's'));
   source.readableBytes = 1 << 20;
-  pak->Add(DosToPakName("SHRANK"), &source);
-  EXPECT_EQ(pak->PakError(), pakReadError);
+  EXPECT_EQ(pak->Add(DosToPakName("SHRANK"), &source), pakReadError);
   EXPECT_LT(AllocatedBytes(path), 1 << 20);
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path), archiveAB);
@@ -252,7 +236,7 @@ TEST_F(PakErrorsTest, LargeExtractIntoANewFileHoldsNoMoreSpaceThanItWrote) {
   const std::string out = dir.Path("out.bin");
   struct Case {
     std::int64_t readable;  // bytes of the archive readable during the copy
-    std::uint16_t error;
+    TPakError error;
     std::int64_t written;
   };
   const std::int64_t blocksIn1MiB = (1 << 20) / pakCopyBlockSize;
@@ -265,8 +249,7 @@ TEST_F(PakErrorsTest, LargeExtractIntoANewFileHoldsNoMoreSpaceThanItWrote) {
     raw->readableBytes = c.readable;
     {
       TDosStream destination(out, stCreate);
-      pak->Extract(DosToPakName("BIG"), destination);
-      EXPECT_EQ(pak->PakError(), c.error);
+      EXPECT_EQ(pak->Extract(DosToPakName("BIG"), destination), c.error);
     }
     const std::string bytes = ReadFileBytes(out);
     EXPECT_EQ(static_cast<std::int64_t>(bytes.size()), c.written);
@@ -286,8 +269,7 @@ TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
   THugeStream huge;
-  pak->Add(DosToPakName("HUGE"), &huge);
-  EXPECT_EQ(pak->PakError(), pakTooLarge);
+  EXPECT_EQ(pak->Add(DosToPakName("HUGE"), &huge), pakTooLarge);
   EXPECT_TRUE(huge.reads.empty());
   EXPECT_EQ(pak->Index().Count(), 1);
   pak.reset();
@@ -295,7 +277,7 @@ TEST_F(PakErrorsTest, AddBeyondThe32BitLimitIsRefusedBeforeWriting) {
 }
 
 TEST_F(PakErrorsTest, StreamThatFailedToOpenIsRefused) {
-  std::uint16_t error = pakOk;
+  TPakError error = pakOk;
   EXPECT_FALSE(
       TPakFile::Init(std::make_unique<TDosStream>(dir.Path("missing.pak"), stOpen), &error));
   EXPECT_EQ(error, pakReadError);
@@ -324,10 +306,11 @@ TEST_F(PakErrorsTest, FailedSizeCheckAtAnyPointCutsNothingAndIsReported) {
       TMemoryStream* raw = stream.get();
       auto pak = TPakFile::Init(std::move(stream));
       ASSERT_TRUE(pak);
-      pak->Delete(DosToPakName("B"));
+      ASSERT_EQ(pak->Delete(DosToPakName("B")), pakOk);
       raw->failingSizeCheck = raw->sizeChecks + failing;
-      const std::int64_t given = compact ? pak->Compact() : (pak->Flush() ? 0 : -1);
-      const bool done = given >= 0;
+      const TPakResult<std::int64_t> given =
+          compact ? pak->Compact() : TPakResult<std::int64_t>{0, pak->Flush()};
+      const bool done = given.Ok();
       const bool failed = raw->sizeChecks > raw->failingSizeCheck;
       const std::string problemBefore = ArchiveProblem(raw->data, before);
       EXPECT_TRUE(problemBefore.empty() || ArchiveProblem(raw->data, after).empty())
@@ -343,17 +326,16 @@ TEST_F(PakErrorsTest, FailedSizeCheckAtAnyPointCutsNothingAndIsReported) {
         if (compact) {
           // Given back from the file as write-back left it, its new directory behind the end.
           EXPECT_EQ(raw->data.size(), compacted);
-          EXPECT_EQ(given, static_cast<std::int64_t>(original.size() + 2 * 64 - compacted));
+          EXPECT_EQ(given.Value, static_cast<std::int64_t>(original.size() + 2 * 64 - compacted));
         }
       } else {
-        EXPECT_NE(pak->PakError(), pakOk);
         if (!compact) {
           EXPECT_EQ(raw->data, original);
         }
       }
       // The failure left nothing behind that makes the next try fail.
       raw->failingSizeCheck = -1;
-      EXPECT_GE(compact ? pak->Compact() : (pak->Flush() ? 0 : -1), 0);
+      EXPECT_EQ(compact ? pak->Compact().Error : pak->Flush(), pakOk);
       EXPECT_EQ(ArchiveProblem(raw->data, after), "");
       if (compact) {
         EXPECT_EQ(raw->data.size(), compacted);
@@ -369,9 +351,9 @@ TEST_F(PakErrorsTest, FailedSizeCheckBetweenCommandsLeavesTheWriteBackWhole) {
   TMemoryStream* raw = stream.get();
   auto pak = TPakFile::Init(std::move(stream));
   ASSERT_TRUE(pak);
-  pak->Rename({{DosToPakName("A/B.TXT"), DosToPakName("C")}});
+  ASSERT_EQ(pak->Rename({{DosToPakName("A/B.TXT"), DosToPakName("C")}}), pakOk);
   raw->failingSizeCheck = raw->sizeChecks;
   pak->UnusedBytes();
-  EXPECT_TRUE(pak->Flush());
+  EXPECT_EQ(pak->Flush(), pakOk);
   EXPECT_EQ(ArchiveProblem(raw->data, {{"C", "hello"}}), "");
 }

@@ -11,7 +11,7 @@
 namespace {
 
 std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
-  std::uint16_t error = pakNotFound;
+  TPakError error = pakNotFound;
   auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error);
   // A successful open says so; a failed one has its reason.
   EXPECT_EQ(error == pakOk, pak != nullptr);
@@ -20,12 +20,12 @@ std::unique_ptr<TPakFile> OpenArchive(const std::string& path) {
 
 void AddBytes(TPakFile& pak, const std::string& name, const std::string& bytes) {
   TMemoryStream source(bytes);
-  pak.Add(DosToPakName(name), &source);
+  EXPECT_EQ(pak.Add(DosToPakName(name), &source), pakOk) << name;
 }
 
 std::string ExtractBytes(TPakFile& pak, const std::string& name) {
   TMemoryStream destination;
-  pak.Extract(DosToPakName(name), destination);
+  EXPECT_EQ(pak.Extract(DosToPakName(name), destination), pakOk) << name;
   return destination.data;
 }
 
@@ -48,7 +48,6 @@ TEST_F(PakFileTest, EmptyFileBecomesTheTwelveByteEmptyArchive) {
   WriteFileBytes(path, "");
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
-  EXPECT_EQ(pak->PakError(), pakOk);
   EXPECT_TRUE(pak->Modified());
   EXPECT_EQ(pak->Index().Count(), 0);
   pak.reset();
@@ -69,7 +68,6 @@ TEST_F(PakFileTest, OneMemberGivesThe81ByteLayout) {
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
   AddBytes(*pak, "A/B.TXT", "hello");
-  EXPECT_EQ(pak->PakError(), pakOk);
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path), archiveAB);
   EXPECT_EQ(archiveAB.size(), 81u);
@@ -140,8 +138,8 @@ TEST_F(PakFileTest, DirectoryIsNeverWrittenOverDataAnotherSessionAdded) {
   ASSERT_TRUE(first && second);
   AddBytes(*first, "FIRST", "1111");
   AddBytes(*second, "SECOND", "2222");
-  EXPECT_TRUE(first->Flush());
-  EXPECT_TRUE(second->Flush());
+  EXPECT_EQ(first->Flush(), pakOk);
+  EXPECT_EQ(second->Flush(), pakOk);
   first.reset();
   second.reset();
   auto pak = OpenArchive(path);
@@ -164,8 +162,7 @@ TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
   EXPECT_EQ(pak->Header().DirOffset, 14);
   EXPECT_EQ(pak->Header().DirLength, 128);
   TMemoryStream destination;
-  pak->Extract(DosToPakName("EMPTY"), destination);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Extract(DosToPakName("EMPTY"), destination), pakOk);
   EXPECT_TRUE(destination.writes.empty());
   pak.reset();
   EXPECT_EQ(ReadFileBytes(path).size(), 14u + 128u);
@@ -195,13 +192,11 @@ TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
     std::string data(c.size, '\0');
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 + i / 251);
     TMemoryStream source(data);
-    pak->Add(DosToPakName("BIG"), &source);
-    EXPECT_EQ(pak->PakError(), pakOk);
+    EXPECT_EQ(pak->Add(DosToPakName("BIG"), &source), pakOk);
     EXPECT_EQ(source.reads, c.added) << c.size;
     TMemoryStream destination(std::string(static_cast<std::size_t>(c.extractAt), 'x'));
     destination.pos = c.extractAt;
-    pak->Extract(DosToPakName("BIG"), destination);
-    EXPECT_EQ(pak->PakError(), pakOk);
+    EXPECT_EQ(pak->Extract(DosToPakName("BIG"), destination), pakOk);
     EXPECT_EQ(destination.writes, c.extracted) << c.size;
     EXPECT_TRUE(destination.data.substr(static_cast<std::size_t>(c.extractAt)) == data) << c.size;
   }
@@ -217,7 +212,7 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
       path,
       BuildArchive(
           {{"GAP", std::string(2000, 'g')}, {"SAME", "first"}, {"Z", "z"}, {"SAME", "second"}}));
-  OpenArchive(path)->Delete(DosToPakName("GAP"));
+  ASSERT_EQ(OpenArchive(path)->Delete(DosToPakName("GAP")), pakOk);
   const std::string before = ReadFileBytes(path);
   const auto end = static_cast<std::uint32_t>(before.size());
   std::string big(600000, '\0');
@@ -232,7 +227,7 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
   const std::uint32_t first = 8 * 65024 - end % 4096;
   struct Case {
     std::size_t capacity;
-    std::vector<std::uint16_t> outcomes;
+    std::vector<TPakError> outcomes;
     std::vector<std::uint32_t> writes;  // AddMembers' writes of member bytes
   };
   const Case cases[] = {
@@ -252,7 +247,7 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
       archive.capacity = c.capacity;
       auto pak = TPakFile::Init(std::move(stream));
       ASSERT_TRUE(pak);
-      std::vector<std::uint16_t> outcomes;
+      std::vector<TPakError> outcomes;
       if (oneByOne) {
         for (const auto& [name, bytes] : members) {
           TMemoryStream source(bytes);
@@ -272,7 +267,7 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
       }
       EXPECT_EQ(outcomes, c.outcomes) << c.capacity << " " << oneByOne;
       archive.capacity = SIZE_MAX;
-      EXPECT_TRUE(pak->Flush());
+      EXPECT_EQ(pak->Flush(), pakOk);
       archives[oneByOne] = archive.data;
     }
     EXPECT_EQ(archives[0].size(), archives[1].size()) << c.capacity;
@@ -286,10 +281,9 @@ TEST_F(PakFileTest, SourceContributesOnlyTheBytesFromItsPosition) {
   ASSERT_TRUE(pak);
   TMemoryStream source("0123456789");
   source.Seek(4);
-  pak->Add(DosToPakName("TAIL"), &source);
+  ASSERT_EQ(pak->Add(DosToPakName("TAIL"), &source), pakOk);
   EXPECT_EQ(ExtractBytes(*pak, "TAIL"), "456789");
-  pak->Add(DosToPakName("NONE"), nullptr);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Add(DosToPakName("NONE"), nullptr), pakOk);
   EXPECT_EQ(pak->Index().Count(), 1);
 }
 
@@ -316,7 +310,6 @@ TEST_F(PakFileTest, ReaderRulesForHeaderAndDirectory) {
     WriteFileBytes(path, c.bytes);
     auto pak = OpenArchive(path);
     ASSERT_TRUE(pak) << c.what;
-    EXPECT_EQ(pak->PakError(), pakOk) << c.what;
     EXPECT_FALSE(pak->Modified()) << c.what;
     EXPECT_EQ(IndexNames(*pak), c.names) << c.what;
   }
@@ -394,13 +387,11 @@ TEST_F(PakFileTest, ExtractFindsOnlyTheExactName) {
   TMemoryStream destination;
   for (const char* name : {"dir\\x", "DIR\\X", "DIR/X"}) {
     // DosToPakName turns '\' into '/', so no typed text reaches a stored '\'.
-    pak->Extract(DosToPakName(name), destination);
-    EXPECT_EQ(pak->PakError(), pakNotFound) << name;
+    EXPECT_EQ(pak->Extract(DosToPakName(name), destination), pakNotFound) << name;
   }
   TPakName raw{};
   raw[0] = 'D', raw[1] = 'I', raw[2] = 'R', raw[3] = '\\', raw[4] = 'X';
-  pak->Extract(raw, destination);
-  EXPECT_EQ(pak->PakError(), pakOk);
+  EXPECT_EQ(pak->Extract(raw, destination), pakOk);
   EXPECT_EQ(destination.data, "x");
 }
 
@@ -418,7 +409,7 @@ TEST_F(PakFileTest, AddingAHeldNameReplacesItsPositionAndLength) {
 
 TEST_F(PakFileTest, SuccessfulInitClearsAnEarlierError) {
   WriteFileBytes(path, archiveAB);
-  std::uint16_t error = pakNotFound;
+  TPakError error = pakNotFound;
   EXPECT_TRUE(TPakFile::Init(std::make_unique<TDosStream>(path, stOpen), &error));
   EXPECT_EQ(error, pakOk);
 }
@@ -446,11 +437,11 @@ TEST(PakErrorTexts, EveryCodeHasAShortText) {
                             "bad name component",
                             "name already in use",
                             "overlapping members"};
-  for (int code = 0; code < pakErrorCount; ++code) {
-    EXPECT_EQ(PakErrorText(code), expected[code]);
-    EXPECT_LE(PakErrorText(code).size(), 20u);
+  for (std::size_t code = 0; code <= static_cast<std::size_t>(pakOverlapping); ++code) {
+    const auto error = static_cast<TPakError>(code);
+    EXPECT_EQ(PakErrorText(error), expected[code]);
+    EXPECT_LE(PakErrorText(error).size(), 20u);
   }
-  EXPECT_EQ(PakErrorText(pakErrorCount), "unknown error");
 }
 
 }  // namespace
@@ -471,7 +462,7 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
     std::int64_t offset;
     std::uint32_t count;
     std::string expected;
-    std::uint16_t error;
+    TPakError error;
   };
   const Case cases[] = {
       {"A.TXT", 0, 4, "0123", pakOk},     {"A.TXT", 7, 10, "789", pakOk},
@@ -481,9 +472,9 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.offset));
     char buffer[16] = {};
-    const std::uint32_t n = pak->ReadRange(entry(c.name), c.offset, buffer, c.count);
-    EXPECT_EQ(pak->PakError(), c.error);
-    EXPECT_EQ(std::string(buffer, n), c.expected);
+    const TPakResult<std::uint32_t> read = pak->ReadRange(entry(c.name), c.offset, buffer, c.count);
+    EXPECT_EQ(read.Error, c.error);
+    EXPECT_EQ(std::string(buffer, read.Value), c.expected);
   }
   // The archive reads on after a failed range.
   EXPECT_EQ(ExtractBytes(*pak, "A.TXT"), "0123456789");

@@ -32,7 +32,7 @@ class PakHistoryTest : public ::testing::Test {
   }
   // Written back, the file on disk holds exactly these members.
   void ExpectCommitted(const TMembers& members, const std::string& what) {
-    ASSERT_TRUE(pak->Flush()) << what;
+    ASSERT_EQ(pak->Flush(), pakOk) << what;
     EXPECT_EQ(ArchiveProblem(file->data, members), "") << what;
   }
   void Step(const std::string& label, const std::function<void()>& edit) {
@@ -42,8 +42,7 @@ class PakHistoryTest : public ::testing::Test {
   }
   void Add(const std::string& name, const std::string& data) {
     TMemoryStream source(data);
-    pak->Add(DosToPakName(name), &source);
-    ASSERT_EQ(pak->PakError(), pakOk);
+    ASSERT_EQ(pak->Add(DosToPakName(name), &source), pakOk);
   }
   std::int32_t PositionOf(const std::string& name) const {
     return pak->Index().Find(DosToPakName(name))->Position;
@@ -58,11 +57,14 @@ TEST_F(PakHistoryTest, FourEditsUndoneAndRedoneWalkThroughEveryState) {
   Step("ADD new", [&] { Add("new", "fresh"); });
   states.push_back(Members());
   Step("DELETE maps/**", [&] {
-    pak->DeleteIf([](const TPakEntry& e) { return NameText(e.Name).starts_with("maps/"); });
+    EXPECT_EQ(
+        pak->DeleteIf([](const TPakEntry& e) { return NameText(e.Name).starts_with("maps/"); })
+            .Value,
+        2);
   });
   states.push_back(Members());
   Step("RENAME readme docs/readme", [&] {
-    pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}});
+    EXPECT_EQ(pak->Rename({{DosToPakName("readme"), DosToPakName("docs/readme")}}), pakOk);
   });
   states.push_back(Members());
   Step("ADD new", [&] { Add("new", std::string(40, 'n')); });  // over a member
@@ -72,29 +74,27 @@ TEST_F(PakHistoryTest, FourEditsUndoneAndRedoneWalkThroughEveryState) {
   ExpectCommitted(states[4], "after the edits");
 
   for (int i = 3; i >= 0; --i) {
-    ASSERT_TRUE(pak->Undo()) << i;
+    ASSERT_EQ(pak->Undo(), pakOk) << i;
     EXPECT_EQ(Members(), states[static_cast<std::size_t>(i)]) << i;
     ExpectCommitted(states[static_cast<std::size_t>(i)], "undone to " + std::to_string(i));
   }
   EXPECT_EQ(pak->UndoLabel(), nullptr);
-  EXPECT_FALSE(pak->Undo());
-  EXPECT_EQ(pak->PakError(), pakNotFound);
+  EXPECT_EQ(pak->Undo(), pakNotFound);
   EXPECT_EQ(*pak->RedoLabel(), "ADD new");
   for (int i = 1; i <= 4; ++i) {
-    ASSERT_TRUE(pak->Redo()) << i;
+    ASSERT_EQ(pak->Redo(), pakOk) << i;
     ExpectCommitted(states[static_cast<std::size_t>(i)], "redone to " + std::to_string(i));
   }
-  EXPECT_FALSE(pak->Redo());
-  EXPECT_EQ(pak->PakError(), pakNotFound);
+  EXPECT_EQ(pak->Redo(), pakNotFound);
   EXPECT_EQ(*pak->UndoLabel(), "ADD new");
 }
 
 TEST_F(PakHistoryTest, AnEditThatChangesNothingIsNoStepAndANewEditDropsTheRedoSide) {
-  Step("DELETE nothing", [&] { pak->Delete(DosToPakName("nothing")); });
+  Step("DELETE nothing", [&] { EXPECT_EQ(pak->Delete(DosToPakName("nothing")), pakNotFound); });
   EXPECT_EQ(pak->UndoDepth(), 0u);
-  Step("DELETE readme", [&] { pak->Delete(DosToPakName("readme")); });
+  Step("DELETE readme", [&] { EXPECT_EQ(pak->Delete(DosToPakName("readme")), pakOk); });
   Step("ADD x", [&] { Add("x", "x"); });
-  ASSERT_TRUE(pak->Undo());
+  ASSERT_EQ(pak->Undo(), pakOk);
   EXPECT_EQ(*pak->RedoLabel(), "ADD x");
   Step("ADD y", [&] { Add("y", "y"); });
   EXPECT_EQ(pak->RedoDepth(), 0u);
@@ -106,11 +106,12 @@ TEST_F(PakHistoryTest, BytesTheHistoryNamesAreNotReusedUntilItEnds) {
   // e1m2's 5 bytes at 312 and big's 1000 behind the end leave with their
   // steps; written back without them, they are gaps the history still needs.
   const TMembers before = Members();
-  Step("DELETE maps/e1m2.bsp", [&] { pak->Delete(DosToPakName("maps/e1m2.bsp")); });
+  Step("DELETE maps/e1m2.bsp",
+       [&] { EXPECT_EQ(pak->Delete(DosToPakName("maps/e1m2.bsp")), pakOk); });
   Step("ADD big", [&] { Add("big", std::string(1000, 'B')); });
   const std::int32_t big = PositionOf("big");
-  ASSERT_TRUE(pak->Undo());
-  ASSERT_TRUE(pak->Flush());
+  ASSERT_EQ(pak->Undo(), pakOk);
+  ASSERT_EQ(pak->Flush(), pakOk);
   EXPECT_EQ(pak->HeldBytes(), 5 + 1000);
   // Counted as unused all the same: the old directory (3 entries), e1m2, big.
   EXPECT_EQ(pak->UnusedBytes(), 3 * 64 + 5 + 1000);
@@ -128,12 +129,12 @@ TEST_F(PakHistoryTest, BytesTheHistoryNamesAreNotReusedUntilItEnds) {
   EXPECT_FALSE(overlaps("four", 312, 5));
   EXPECT_FALSE(overlaps("many", 312, 5));
   EXPECT_FALSE(overlaps("many", big, 1000));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(pak->Undo()) << i;
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(pak->Undo(), pakOk) << i;
   EXPECT_EQ(Members(), before);
   ExpectCommitted(before, "every step undone");
 
   // Compacting ends the history and gives the held bytes back.
-  EXPECT_GT(pak->Compact(), 0);
+  EXPECT_GT(pak->Compact().Value, 0);
   EXPECT_EQ(pak->UndoDepth(), 0u);
   EXPECT_EQ(pak->RedoDepth(), 0u);
   EXPECT_EQ(pak->HeldBytes(), 0);
@@ -143,14 +144,14 @@ TEST_F(PakHistoryTest, BytesTheHistoryNamesAreNotReusedUntilItEnds) {
 TEST_F(PakHistoryTest, WithoutAHistoryTheSameGapIsReused) {
   // The control for the test above: the same deletion, written back without
   // a step, leaves the gap that an addition fills.
-  pak->Delete(DosToPakName("maps/e1m2.bsp"));
-  ASSERT_TRUE(pak->Flush());
+  ASSERT_EQ(pak->Delete(DosToPakName("maps/e1m2.bsp")), pakOk);
+  ASSERT_EQ(pak->Flush(), pakOk);
   EXPECT_EQ(pak->HeldBytes(), 0);
   Add("four", "4444");
   EXPECT_EQ(PositionOf("four"), 312);
   // A history that ended holds nothing either.
-  Step("DELETE four", [&] { pak->Delete(DosToPakName("four")); });
-  ASSERT_TRUE(pak->Flush());
+  Step("DELETE four", [&] { EXPECT_EQ(pak->Delete(DosToPakName("four")), pakOk); });
+  ASSERT_EQ(pak->Flush(), pakOk);
   pak->ClearHistory();
   Add("five", "55555");
   EXPECT_EQ(PositionOf("five"), 312);

@@ -292,7 +292,7 @@ TEST(PakDirectoryTest, EveryTruncationReadsCleanlyAndVerifies) {
   for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
     TMemoryStream stream(bytes.substr(0, cut));
     TPakDirectory directory;
-    if (const std::uint16_t read = ReadPakDirectory(stream, directory); read != pakOk) {
+    if (const TPakError read = ReadPakDirectory(stream, directory); read != pakOk) {
       EXPECT_EQ(read, pakInvalid) << cut;
       continue;
     }
