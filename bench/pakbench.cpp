@@ -12,8 +12,13 @@
 //   pakbench compact ARCHIVE           open, compact, close
 //   pakbench delete ARCHIVE NAME       open, delete NAME, write back
 //   pakbench rename ARCHIVE OLD NEW    open, rename OLD to NEW, write back
+//   pakbench game DIR MAPS             a game folder for --deps: DIR/id1/pak0.pak with the
+//                                      sounds, models and sky the maps ask for, and the mod
+//                                      DIR/mod/ of MAPS loose maps of 1 MiB and a progs.dat;
+//                                      each map asks for one sound that nothing provides
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -25,6 +30,7 @@
 #include "ops/extract.h"
 #include "ops/listing.h"
 #include "quiet_reporter.h"
+#include "support/reference_files.h"
 
 namespace {
 
@@ -143,6 +149,74 @@ int Rename(const std::string& archive, const std::string& from, const std::strin
   return pak->Flush() == pakOk ? 0 : Fail(archive);
 }
 
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+// A map's entities as a mapper's would be: lights and monsters that name
+// nothing, doors of its own brush models with their sounds, ambient sounds,
+// models, the sky, a changelevel to the next map.
+std::string MapEntities(int map, int maps) {
+  std::string text = "{\n\"classname\" \"worldspawn\"\n\"sky\" \"sky1\"\n\"wad\" \"gfx/base.wad\"\n}\n";
+  const auto entity = [&](const std::string& pairs) { text += "{\n" + pairs + "}\n"; };
+  for (int i = 0; i < 300; ++i)
+    entity("\"classname\" \"light\"\n\"origin\" \"" + std::to_string(i * 16) +
+           " 128 64\"\n\"light\" \"300\"\n");
+  for (int i = 0; i < 100; ++i)
+    entity("\"classname\" \"monster_army\"\n\"origin\" \"0 " + std::to_string(i * 32) +
+           " 24\"\n\"angle\" \"90\"\n");
+  for (int i = 0; i < 30; ++i)
+    entity("\"classname\" \"func_door\"\n\"model\" \"*" + std::to_string(i + 1) +
+           "\"\n\"noise1\" \"doors/d" + std::to_string(i % 10) + ".wav\"\n");
+  for (int i = 0; i < 40; ++i)
+    entity("\"classname\" \"ambient_generic\"\n\"noise\" \"ambience/a" + std::to_string(i) +
+           ".wav\"\n");
+  for (int i = 0; i < 20; ++i)
+    entity("\"classname\" \"misc_model\"\n\"model\" \"progs/m" + std::to_string(i) + ".mdl\"\n");
+  entity("\"classname\" \"ambient_generic\"\n\"noise\" \"ambience/gone" + std::to_string(map) +
+         ".wav\"\n");
+  entity("\"classname\" \"trigger_changelevel\"\n\"model\" \"*40\"\n\"map\" \"m" +
+         std::to_string((map + 1) % maps) + "\"\n");
+  return text;
+}
+
+int Game(const std::string& dir, int maps) {
+  const std::string base = dir + "/base-files";
+  std::vector<std::string> provided;
+  for (int i = 0; i < 10; ++i) provided.push_back("sound/doors/d" + std::to_string(i) + ".wav");
+  for (int i = 0; i < 40; ++i) provided.push_back("sound/ambience/a" + std::to_string(i) + ".wav");
+  for (int i = 0; i < 20; ++i) provided.push_back("progs/m" + std::to_string(i) + ".mdl");
+  for (const char* side : {"rt", "bk", "lf", "ft", "up", "dn"})
+    provided.push_back(std::string("gfx/env/sky1") + side + ".tga");
+  std::string list;
+  for (const std::string& name : provided) {
+    if (!WriteWhole(base + "/" + name, std::string(4096, 'x'))) return Fail(name);
+    list += name + '\n';
+  }
+  std::filesystem::create_directories(dir + "/id1");
+  if (!WriteWhole(base + ".list", list)) return Fail("the list");
+  if (Pack(dir + "/id1/pak0.pak", base, base + ".list") != 0) return 1;
+  std::filesystem::remove_all(base);
+  std::filesystem::remove(base + ".list");
+  // The rest of a map (its geometry, lighting, embedded textures), 1 MiB.
+  const std::string geometry(1 << 20, '\x55');
+  for (int map = 0; map < maps; ++map) {
+    const std::string name = dir + "/mod/maps/m" + std::to_string(map) + ".bsp";
+    const std::string bsp =
+        TReferenceFiles::Map(TReferenceFiles::TMap::Quake, MapEntities(map, maps)) + geometry;
+    if (!WriteWhole(name, bsp)) return Fail(name);
+  }
+  std::vector<std::string> strings;
+  for (int i = 0; i < 2000; ++i)
+    strings.push_back(i % 2 ? "a message of the program " + std::to_string(i)
+                            : provided[static_cast<std::size_t>(i / 2) % 70].substr(
+                                  provided[static_cast<std::size_t>(i / 2) % 70].starts_with("sound/") ? 6 : 0));
+  return WriteWhole(dir + "/mod/progs.dat", TReferenceFiles::Progs(strings)) ? 0 : Fail("progs.dat");
+}
+
 }  // namespace
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -155,8 +229,9 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "compact") return Compact(args[1]);
   if (args.size() == 3 && args[0] == "delete") return Delete(args[1], args[2]);
   if (args.size() == 4 && args[0] == "rename") return Rename(args[1], args[2], args[3]);
+  if (args.size() == 3 && args[0] == "game") return Game(args[1], std::stoi(args[2]));
   std::fprintf(
       stderr,
-      "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename ...\n");
+      "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename|game ...\n");
   return 2;
 }

@@ -22,6 +22,8 @@ std::string BatchUsageText() {
              "       pakrun --which [--profile PROFILE] NAME PAK...\n"
              "       pakrun --stack BASEDIR [--game MOD] [--profile PROFILE] [--format FORMAT]\n"
              "       pakrun --which NAME --stack BASEDIR [--game MOD] [--profile PROFILE]\n"
+             "       pakrun --deps [--profile PROFILE] [--format F] PAK... |\n"
+             "                     --stack BASEDIR [--game MOD]\n"
              "       pakrun --help | --version\n"
              "\n"
              "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
@@ -46,6 +48,9 @@ std::string BatchUsageText() {
              "                  BASEDIR (id1 or baseq2, then --game MOD): the pack or loose\n"
              "                  file that provides it and the copies it shadows; with --which,\n"
              "                  only NAME; --format tsv or json add sizes and SHA-256\n"
+             "  --deps          the files that maps, models and progs.dat refer to and nothing\n"
+             "                  in the paks (or the game folder's stack) provides, each with\n"
+             "                  its referrers; exit 1 when one is missing\n"
              "  --help          print this text and exit\n"
              "  --version       print the version and exit\n"
              "\n") +
@@ -78,7 +83,8 @@ constexpr TJob jobs[] = {{"--list", TBatchOptions::TMode::List},
                          {"--verify", TBatchOptions::TMode::Verify},
                          {"--diff", TBatchOptions::TMode::Diff},
                          {"--which", TBatchOptions::TMode::Which},
-                         {"--stack", TBatchOptions::TMode::Stack}};
+                         {"--stack", TBatchOptions::TMode::Stack},
+                         {"--deps", TBatchOptions::TMode::Deps}};
 
 // The rest of a reading job's command line: its options, then archives (and
 // for --which the name first); "--" ends the options.
@@ -103,20 +109,23 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
     if (arg == "--") {
       operands = true;
     } else if (arg == "--stack" && options.StackDir.empty() &&
-               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which)) {
+               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which ||
+                mode == TBatchOptions::TMode::Deps)) {
       options.StackDir = args[++i];
       if (options.StackDir.empty()) return Problem("--stack needs a base directory");
     } else if (arg == "--game" &&
-               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which)) {
+               (mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Which ||
+                mode == TBatchOptions::TMode::Deps)) {
       options.Game = args[++i];
     } else if (arg == "--format" &&
-               (mode == TBatchOptions::TMode::List || mode == TBatchOptions::TMode::Stack)) {
+               (mode == TBatchOptions::TMode::List || mode == TBatchOptions::TMode::Stack ||
+                mode == TBatchOptions::TMode::Deps)) {
       const auto format = ListFormatNamed(args[++i]);
       if (!format) return Problem("unknown format " + args[i] + " (text, tsv, json)");
       options.Format = *format;
     } else if (arg == "--profile" &&
                (mode == TBatchOptions::TMode::Verify || mode == TBatchOptions::TMode::Which ||
-                mode == TBatchOptions::TMode::Stack)) {
+                mode == TBatchOptions::TMode::Stack || mode == TBatchOptions::TMode::Deps)) {
       options.Profile = FindEngineProfile(args[++i]);
       if (!options.Profile)
         return Problem("unknown profile " + args[i] + " (" + EngineProfileNames() + ")");
@@ -143,6 +152,12 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       break;
     case TBatchOptions::TMode::Stack:
       if (count != 0) return Problem("--stack takes one base directory");
+      break;
+    case TBatchOptions::TMode::Deps:
+      if (options.StackDir.empty() == (count == 0))
+        return Problem("--deps takes one or more paks, or --stack BASEDIR");
+      if (!options.Game.empty() && options.StackDir.empty())
+        return Problem("--game goes with --stack");
       break;
     default:
       if (count == 0) return Problem(std::string(job) + " needs an archive");
@@ -195,6 +210,6 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   if (options.Commands.empty())
     return Problem(
         "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff, --which or "
-        "--stack");
+        "--stack or --deps");
   return options;
 }

@@ -1,6 +1,6 @@
 // The batch runner's command line: scripts and -c commands (run in the order
 // given, --existing making OPEN refuse a missing archive), the reading jobs
-// --list, --verify, --diff, --which and --stack, --help and --version.
+// --list, --verify, --diff, --which, --stack and --deps, --help and --version.
 #pragma once
 
 #include <string>
@@ -11,7 +11,7 @@
 #include "pak/pakverify.h"
 
 struct TBatchOptions {
-  enum class TMode { Run, List, Verify, Diff, Which, Stack, Help, Version, UsageError };
+  enum class TMode { Run, List, Verify, Diff, Which, Stack, Deps, Help, Version, UsageError };
   TMode Mode = TMode::UsageError;
   // Run: the command texts, a script given as RUNSCRIPT and its name.
   std::vector<std::string> Commands;
@@ -19,11 +19,11 @@ struct TBatchOptions {
   std::vector<std::string> Scripts;
   // Run: OPEN refuses an archive that does not exist instead of creating it.
   bool ExistingOnly = false;
-  // List, Verify, Diff: the archives; Which: the search list of paks.
+  // List, Verify, Diff: the archives; Which, Deps: the search list of paks.
   std::vector<std::string> Archives;
   // Which: the member name looked for.
   std::string Name;
-  // Stack, and Which with --stack: the game's base directory and the mod
+  // Stack, and Which or Deps with --stack: the game's base directory and the mod
   // (empty: the base game alone).
   std::string StackDir;
   std::string Game;

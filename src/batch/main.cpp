@@ -8,9 +8,11 @@
 #include "batch/batchoptions.h"
 #include "batch/batchrun.h"
 #include "batch/batchsignals.h"
+#include "game/gameprofile.h"
 #include "ops/archivejobs.h"
 #include "ops/messages.h"
 #include "ops/stackjobs.h"
+#include "ops/referencejobs.h"
 
 namespace {
 
@@ -48,6 +50,14 @@ int RunMode(const TBatchOptions& options) {
     case TBatchOptions::TMode::Stack:
       return ListStack({options.StackDir, options.Game, options.Profile}, options.Format,
                        std::cout, std::cerr);
+    case TBatchOptions::TMode::Deps: {
+      const TGameProfile& profile = GameProfileFor(*options.Profile);
+      return options.StackDir.empty()
+                 ? CheckPackReferences(options.Archives, profile, options.Format, std::cout,
+                                       std::cerr)
+                 : CheckStackReferences(options.StackDir, options.Game, profile, options.Format,
+                                        std::cout, std::cerr);
+    }
     case TBatchOptions::TMode::Run: break;
   }
   // Nothing runs when a script named is no script: an archive's bytes could

@@ -98,6 +98,24 @@ std::unique_ptr<TGameStack> TGameStack::Open(const std::string& baseDir, const s
   return stack;
 }
 
+std::unique_ptr<TGameStack> TGameStack::OfPacks(const std::vector<std::string>& packs,
+                                                const TGameProfile& profile, std::string& error) {
+  std::unique_ptr<TGameStack> stack(new TGameStack(profile));
+  for (auto pack = packs.rbegin(); pack != packs.rend(); ++pack) {
+    std::string why;
+    std::unique_ptr<TStackSource> source = IsZipName(*pack)
+                                               ? OpenZipSource(*pack, *pack, why)
+                                               : OpenPakSource(*pack, *pack, profile, why);
+    if (!source) {
+      error = why + " (" + *pack + ")";
+      return nullptr;
+    }
+    stack->sources_.push_back(std::move(source));
+  }
+  stack->Merge();
+  return stack;
+}
+
 void TGameStack::Merge() {
   std::size_t total = 0;
   for (const auto& source : sources_) total += source->Files().size();

@@ -48,6 +48,13 @@ class TGameStack {
                                           std::vector<TStackProblem>& problems,
                                           std::string& error);
 
+  // The stack of packs alone (PAK, or pk3 where the profile reads them), in
+  // the order an engine loads them, the last searched first, as --which takes
+  // a search list; each shown by its path as given. None, with error set,
+  // when one cannot be read.
+  static std::unique_ptr<TGameStack> OfPacks(const std::vector<std::string>& packs,
+                                             const TGameProfile& profile, std::string& error);
+
   const TGameProfile& Profile() const { return profile_; }
   // In search order: the first that holds a file provides it.
   const std::vector<std::unique_ptr<TStackSource>>& Sources() const { return sources_; }

@@ -17,6 +17,7 @@
 
 #include "app/app_fixture.h"
 #include "support/zip_files.h"
+#include "support/reference_files.h"
 
 namespace {
 
@@ -754,3 +755,32 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
 }
 
 }  // namespace
+
+TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
+  std::filesystem::create_directories("quake/id1");
+  std::filesystem::create_directories("quake/mod");
+  WriteFile("quake/id1/pak0.pak",
+            PakBytes({{"maps/start.bsp",
+                       TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
+                                            "{ \"classname\" \"worldspawn\" }\n"
+                                            "{ \"noise\" \"ambience/gone.wav\" }")}}));
+  const TRun missing = Pakrun({"--deps", "--stack", "quake", "--game", "mod"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_EQ(Lines(missing.Out),
+            (std::vector<std::string>{
+                "Missing : sound/ambience/gone.wav (maps/start.bsp: entity 1 noise)",
+                "1 file read, 1 reference, 1 missing"}));
+  std::filesystem::create_directories("quake/mod/sound/ambience");
+  WriteFile("quake/mod/sound/ambience/gone.wav", "RIFF");
+  const TRun provided = Pakrun({"--deps", "--stack", "quake", "--game", "mod", "--format", "tsv"});
+  EXPECT_EQ(provided.Status, 0);
+  EXPECT_EQ(Lines(provided.Out), (std::vector<std::string>{"# missing\tfile\tsource\twhere",
+                                                           "# 1 file read, 1 reference, 0 missing"}));
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{"--deps"}, {"--deps", "a.pak", "--stack", "quake"},
+        {"--deps", "a.pak", "--game", "mod"}, {"--deps", "--stack", "quake", "--strict"}}) {
+    const TRun run = Pakrun(usage);
+    EXPECT_EQ(run.Status, 2) << usage.back();
+    EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
+  }
+}
