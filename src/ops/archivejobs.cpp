@@ -28,15 +28,28 @@ std::unique_ptr<TPakFile> OpenForReading(const std::string& file, std::ostream& 
   return pak;
 }
 
+// How often a listing is read again when another program rewrote the archive
+// while it was read (each round of a compaction does).
+constexpr int listingAttempts = 10;
+
+// The listing of the archive as one state of the file holds it: a listing
+// during which the header or directory on disk changed may hold bytes moved
+// since (a wrong hash, a member past a cut end), and is read again.
 std::optional<TPakListing> Listing(const std::string& file, bool hashes, std::ostream& err) {
-  std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
-  if (!pak) return std::nullopt;
-  TPakListing listing;
-  if (const TPakError listed = ListPakFile(*pak, hashes, listing); listed != pakOk) {
-    FailureLine(err, std::string(PakErrorText(listed)), file);
-    return std::nullopt;
+  for (int attempt = 0; attempt < listingAttempts; ++attempt) {
+    std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
+    if (!pak) return std::nullopt;
+    TPakListing listing;
+    const TPakError listed = ListPakFile(*pak, hashes, listing);
+    if (!pak->DirectoryOnDiskUnchanged()) continue;
+    if (listed != pakOk) {
+      FailureLine(err, std::string(PakErrorText(listed)), file);
+      return std::nullopt;
+    }
+    return listing;
   }
-  return listing;
+  FailureLine(err, std::string(TextEntry(txChangedWhileRead)), file);
+  return std::nullopt;
 }
 
 void Line(std::ostream& out, const std::string& text) { out << EscapeForTerminal(text) << '\n'; }

@@ -152,8 +152,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Error : line %d of %s over %d characters, not run",
     "Warning : %s twice: %s reads the first, kept in %s",
     "Warning : %s written twice: %s replaces %s",
+    "archive changed while it was read",
 };
-static_assert(txWrittenTwice + 1 == textTableSize, "every entry has its name");
+static_assert(txChangedWhileRead + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

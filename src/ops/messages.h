@@ -19,8 +19,8 @@
 // RENAME, COMPACT); 120 says a folder add passed by its own archive, 121
 // that an ADD of an open archive's file was refused; 122 to 126, what is no
 // command script; 127 and 128 say that an EXTRACT or UNPACK run met one
-// destination twice.
-constexpr int textTableSize = 129;
+// destination twice; 129, that a reader kept finding the archive rewritten.
+constexpr int textTableSize = 130;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -153,6 +153,7 @@ enum TTextId : int {
   txScriptLineTooLong,
   txSecondEntryNotWritten,
   txWrittenTwice,
+  txChangedWhileRead,
 };
 
 // Entry n of the text table; empty outside it.

@@ -296,6 +296,7 @@ TPakError TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress
   }
   header_ = header;
   diskDirectory_ = {round.DirectoryAt, directoryLength};
+  EncodeHeader(header_, diskHeader_.data());
   space_.reset();
   return CutBehindLastInUse(round.Final);
 }

@@ -73,6 +73,7 @@ TPakError TPakFile::LoadExisting() {
     return pakReadError;
   }
   header_ = DecodeHeader(bytes.data());
+  diskHeader_ = bytes;
   if (size == static_cast<std::int64_t>(pakHeaderSize)) {
     // Only the empty archive is that short; it is started anew and rewritten.
     if (!IsEmptyArchive(header_)) {
@@ -159,9 +160,42 @@ TPakError TPakFile::Flush() {
   // What the old directory and the members released since referred to is
   // unused now.
   diskDirectory_ = {directoryPos, directoryLength};
+  EncodeHeader(header_, diskHeader_.data());
   released_.clear();
   space_.reset();
   return pakOk;
+}
+
+bool TPakFile::DirectoryOnDiskUnchanged() {
+  std::array<unsigned char, pakHeaderSize> header{};
+  const std::int64_t size = ArchiveSize();
+  if (size < static_cast<std::int64_t>(pakHeaderSize)) {
+    // A file that held no header still holds none.
+    return size >= 0 && diskHeader_ == header;
+  }
+  stream_->Seek(basePos_);
+  stream_->Read(header.data(), header.size());
+  if (stream_->Status != stOk || header != diskHeader_) {
+    stream_->Reset();
+    return false;
+  }
+  if (diskDirectory_.Length == 0) return true;
+  if (modified_) return false;
+  // The same header may name another directory written over the old one's
+  // bytes, once those were free: the entries are read again and compared.
+  TPakIndex again;
+  stream_->Seek(basePos_ + diskDirectory_.Position);
+  if (again.ReadEntries(*stream_, diskDirectory_.Length / pakEntrySize) != pakOk ||
+      again.Count() != index_.Count()) {
+    stream_->Reset();
+    return false;
+  }
+  for (int i = 0; i < index_.Count(); ++i) {
+    const TPakEntry& a = index_.At(i);
+    const TPakEntry& b = again.At(i);
+    if (a.Name != b.Name || a.Position != b.Position || a.Length != b.Length) return false;
+  }
+  return true;
 }
 
 std::vector<TPakExtent> TPakFile::ReferencedExtents() const {

@@ -17,6 +17,7 @@
 // put after write-back too (held), until the history ends.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -174,6 +175,14 @@ class TPakFile {
   // back that Undo or Redo still needs.
   std::int64_t HeldBytes() const;
 
+  // For an archive this object only reads: whether the file still holds the
+  // header and directory it was read from. Another program that wrote back or
+  // compacted it meanwhile may have put other bytes where a member was read
+  // (it writes only where the directory on disk names nothing, so while that
+  // directory stands, what was read stands too). False also when the check
+  // could not read the file.
+  bool DirectoryOnDiskUnchanged();
+
   // The members' lengths added up.
   std::int64_t MemberBytes() const { return memberBytes_; }
   // The bytes of the file that hold neither the header, nor a member, nor the
@@ -276,8 +285,10 @@ class TPakFile {
   // this long, since this program only shortens it where it lowers this too.
   std::int64_t knownSize_ = -1;
   std::int64_t memberBytes_ = 0;
-  // Where the header on disk says the directory is.
+  // Where the header on disk says the directory is, and the header's bytes
+  // (all zero while the file holds none).
   TPakExtent diskDirectory_{static_cast<std::int64_t>(pakHeaderSize), 0};
+  std::array<unsigned char, pakHeaderSize> diskHeader_{};
   // Members deleted or replaced since the last write-back: the directory on
   // disk still refers to their bytes.
   std::vector<TPakExtent> released_;

@@ -72,3 +72,49 @@ TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
   EXPECT_EQ(onDisk.FileSize, directory.FileSize);
   EXPECT_EQ(onDisk.Header.DirOffset, directory.Header.DirOffset);
 }
+
+// A reader sees a compaction by another program, which moves members over
+// bytes the reader's directory still names, and a directory rewritten under
+// the same header; the file left as it was reads as unchanged.
+TEST(PakListingTest, AReaderSeesThatAnotherProgramRewroteTheArchive) {
+  TempDir dir;
+  const std::string path = dir.Path("c.pak");
+  const std::vector<TPiece> pieces = {Gap(5), {"a", "hello"}, Gap(7), {"b", "world"}};
+  const std::string original = LayOut(pieces);
+  auto openReader = [&] { return TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead)); };
+  WriteFileBytes(path, original);
+  auto reader = openReader();
+  ASSERT_TRUE(reader);
+  EXPECT_TRUE(reader->DirectoryOnDiskUnchanged());
+  {
+    auto writer = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+    ASSERT_TRUE(writer);
+    ASSERT_GT(writer->Compact().Value, 0);
+  }
+  // What the reader's directory names now holds other bytes.
+  TPakListing stale;
+  EXPECT_EQ(ListPakFile(*reader, true, stale), pakOk);
+  EXPECT_NE(stale.Members[0].Sha256, helloSha256);
+  EXPECT_FALSE(reader->DirectoryOnDiskUnchanged());
+  TPakListing fresh;
+  ASSERT_EQ(ListPakFile(*openReader(), true, fresh), pakOk);
+  EXPECT_EQ(fresh.Members[0].Sha256, helloSha256);
+
+  // The same header, another directory in its place.
+  WriteFileBytes(path, original);
+  reader = openReader();
+  std::string rewritten = original;
+  rewritten.replace(rewritten.size() - 64, 64, EntryBytes("b", 12, 5));
+  WriteFileBytes(path, rewritten);
+  EXPECT_FALSE(reader->DirectoryOnDiskUnchanged());
+
+  // No header at all, and the empty archive, stay unchanged when left alone.
+  for (const std::string& bytes : {std::string(), HeaderBytes("PACK", 12, 0)}) {
+    WriteFileBytes(path, bytes);
+    reader = openReader();
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->DirectoryOnDiskUnchanged());
+    WriteFileBytes(path, BuildArchive({{"a", "hello"}}));
+    EXPECT_FALSE(reader->DirectoryOnDiskUnchanged());
+  }
+}
