@@ -7,7 +7,7 @@
 class TQuietReporter : public TReporter {
  public:
   void Report(TReportKind kind, std::string_view) override {
-    if (IsFailure(kind)) ++Failures;
+    if (FailsTheRun(kind)) ++Failures;
   }
   int Failures = 0;
 };

@@ -7,7 +7,7 @@ TAnswer TBatchPrompter::Ask(const TVerb& verb, TCommandArgs& /*args*/) {
   // A verb that names nothing as missing has its defaults for what was left out.
   if (!verb.Missing) return TAnswer::Given;
   const std::string missing(verb.Missing ? TextEntry(*verb.Missing) : std::string_view{});
-  reporter_.Report(TReportKind::Error,
+  reporter_.Report(TReportKind::Refusal,
                    FormatText(txNeedsArgument, {std::string(verb.Name), missing}));
   return TAnswer::Refused;
 }

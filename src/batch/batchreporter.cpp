@@ -22,15 +22,15 @@ void TBatchReporter::Report(TReportKind kind, std::string_view text) {
   const std::string line = EscapeForTerminal(ConsoleLine(text));
   // An error reaches standard error first, as pakdesk shows its box before the
   // console line; a warning, which has no box, after its line.
-  if (IsFailure(kind)) Flush();
-  if (kind == TReportKind::Error) err_ << line << '\n' << std::flush;
+  if (FailsTheRun(kind)) Flush();
+  if (ShowsBox(kind)) err_ << line << '\n' << std::flush;
   held_ += line;
   held_ += '\n';
   if (kind == TReportKind::Warning) {
     Flush();
     err_ << line << '\n' << std::flush;
   }
-  if (IsFailure(kind)) {
+  if (FailsTheRun(kind)) {
     ++failures_;
     Flush();
   } else if (held_.size() >= heldLimit) {

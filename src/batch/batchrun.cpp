@@ -27,7 +27,7 @@ int RunBatch(const std::vector<std::string>& commands, bool existingOnly, std::o
     if (TerminationRequested())
       recordingNote = SaveRecordingAsTheProgramEnds(session, "pakrun");
     else if (session.Recording())
-      reporter.Report(TReportKind::Error, TextEntry(txRecordingNotSaved));
+      reporter.Report(TReportKind::Failure, TextEntry(txRecordingNotSaved));
     // Leaving the session closes every archive, each with its line.
   }
   reporter.Flush();

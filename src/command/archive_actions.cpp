@@ -49,7 +49,7 @@ void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const TEngineProfile* profile = name.empty() ? &LastVerifyProfile() : FindEngineProfile(name);
   if (profile == nullptr) {
-    session.Reporter().Report(TReportKind::Error,
+    session.Reporter().Report(TReportKind::Refusal,
                               FormatText(txUnknownProfile, {args.Arg1, EngineProfileNames()}));
     return;
   }
@@ -71,6 +71,6 @@ void CompactCurrentArchive(TSession& session, const TCommandArgs& /*args*/) {
 
 bool ArchiveIsOpen(TSession& session) {
   if (session.Current() != nullptr) return true;
-  session.Reporter().Report(TReportKind::Error, TextEntry(txNoPakOpen));
+  session.Reporter().Report(TReportKind::Refusal, TextEntry(txNoPakOpen));
   return false;
 }

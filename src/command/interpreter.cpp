@@ -76,7 +76,7 @@ TReportKind EchoKind(const TVerb* verb, std::string_view command) {
   if (verb == nullptr || !verb->EchoIsMessage || command.size() <= verb->Name.size())
     return TReportKind::Echo;
   const std::string_view message = command.substr(verb->Name.size() + 1);
-  return message.starts_with(TextEntry(txErrorMarker)) ? TReportKind::Error : TReportKind::Echo;
+  return message.starts_with(TextEntry(txErrorMarker)) ? TReportKind::Failure : TReportKind::Echo;
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ void ToggleRecording(TSession& session, const TCommandArgs& args) {
       case TSaved::Ok: break;
       case TSaved::NotAFile:
         session.Reporter().Report(
-            TReportKind::Error,
+            TReportKind::Refusal,
             FormatText(txErrorInFile, {std::string(TextEntry(txNotARegularFile)), fileName}));
         return;
       case TSaved::Failed:
-        session.Reporter().Report(TReportKind::Error, FormatText(txCantCreateFile, {fileName}));
+        session.Reporter().Report(TReportKind::Failure, FormatText(txCantCreateFile, {fileName}));
         return;
     }
   }

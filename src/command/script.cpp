@@ -60,12 +60,12 @@ bool ReadScriptLine(std::FILE* file, std::string& line, int& errorNumber, bool a
 }
 
 void ReportIOError(TSession& session, int errorNumber) {
-  session.Reporter().Report(TReportKind::Error, FormatText(txIOError, {errorNumber}));
+  session.Reporter().Report(TReportKind::Failure, FormatText(txIOError, {errorNumber}));
 }
 
 // "Error : <why> (<script>)"
 void ReportNotRun(TSession& session, TTextId why, const std::string& fileName) {
-  session.Reporter().Report(TReportKind::Error,
+  session.Reporter().Report(TReportKind::Refusal,
                             FormatText(txErrorInFile, {std::string(TextEntry(why)), fileName}));
 }
 
@@ -80,7 +80,7 @@ TScriptContent ContentOfLine(std::string_view line, bool first) {
 
 void ReportNotAScript(TSession& session, TScriptContent content, const std::string& fileName) {
   session.Reporter().Report(
-      TReportKind::Error,
+      TReportKind::Refusal,
       content == TScriptContent::PakArchive
           ? FormatText(txOpenOpensIt,
                        {FormatText(txPakNotAScript, {fileName}), QuoteArgument(fileName)})
@@ -105,7 +105,7 @@ TScriptContent ScriptFileContent(std::FILE* file) {
 
 bool ScriptDepthLeft(TSession& session) {
   if (session.ScriptDepth < maxScriptDepth) return true;
-  session.Reporter().Report(TReportKind::Error, FormatText(txScriptTooDeep, {maxScriptDepth}));
+  session.Reporter().Report(TReportKind::Refusal, FormatText(txScriptTooDeep, {maxScriptDepth}));
   return false;
 }
 
@@ -172,9 +172,9 @@ void RunScript(TSession& session, const TCommandArgs& args) {
     atFileStart = false;
     if (line.size() > maxScriptLine) {
       // Cut, its end would run as another command or name another file.
-      session.Reporter().Report(TReportKind::Error, FormatText(txScriptLineTooLong,
-                                                               {lineNumber, fileName,
-                                                                static_cast<int>(maxScriptLine)}));
+      session.Reporter().Report(
+          TReportKind::Refusal,
+          FormatText(txScriptLineTooLong, {lineNumber, fileName, static_cast<int>(maxScriptLine)}));
       continue;
     }
     if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);

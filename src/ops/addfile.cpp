@@ -20,7 +20,7 @@ void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
   }
   if (archive.IsOpenArchiveFile(dosName)) {
     // Its file without this session's members, and still growing as it is read.
-    reporter.Report(TReportKind::Error, FormatText(txAddingOpenArchive, {dosName}));
+    reporter.Report(TReportKind::Failure, FormatText(txAddingOpenArchive, {dosName}));
     return;
   }
   // A named pipe, like a folder, is refused by the stream.

@@ -37,7 +37,7 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
   bool readOnly = false;
   if (stream->Status != stOk && !mayCreate && stream->ErrorInfo == ENOENT) {
-    reporter.Report(TReportKind::Error,
+    reporter.Report(TReportKind::Failure,
                     FormatText(txErrorInFile, {std::strerror(ENOENT), fileName}));
     return nullptr;
   }
@@ -51,7 +51,7 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
       readOnly = true;
     }
     if (stream->Status != stOk) {
-      reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {fileName}));
+      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {fileName}));
       return nullptr;
     }
   }

@@ -61,7 +61,7 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     if (matches(entry)) names.push_back(StoredNamePath(entry.Name));
   });
   if (names.empty()) {
-    reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {pattern}));
+    reporter.Report(TReportKind::Failure, FormatText(txNoMemberMatches, {pattern}));
     return;
   }
   if (const TPakError outcome = archive.File().DeleteIf(matches).Error; outcome != pakOk) {
@@ -98,7 +98,7 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     renames.push_back({entry.Name, DosToPakName(renamed)});
   }
   if (renames.empty()) {
-    reporter.Report(TReportKind::Error, FormatText(txNoMemberMatches, {from}));
+    reporter.Report(TReportKind::Failure, FormatText(txNoMemberMatches, {from}));
     return;
   }
   const TPakError outcome = archive.File().Rename(renames);

@@ -38,7 +38,7 @@ class TQueuedExtract : public TQueuedMemberFile {
   void Finish(TReporter& reporter) override {
     switch (state_) {
       case TFileState::NotCreated:
-        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination_}));
+        reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination_}));
         break;
       case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, memberName_); break;
       case TFileState::NotWritten:
@@ -52,7 +52,7 @@ class TQueuedExtract : public TQueuedMemberFile {
         if (length_ > 0) reporter.ProgressValue(0);
         if (output_->Commit([&] { return !archive_.IsOpenArchiveFile(destination_); })) break;
         if (output_->Status == stInitError) {
-          reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination_}));
+          reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination_}));
         } else {
           ReportPakError(reporter, pakWriteError, destination_);
         }
@@ -125,7 +125,7 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
                    const std::string& memberName, const std::string& destination) {
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {memberName, destination}));
   if (destination.size() > maxPathLength) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
     return;
   }
   // The member goes into a new file that replaces the destination only once
@@ -135,7 +135,7 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
   // an open archive's file (replaced under its window) is replaced.
   TProgressStream output(destination, stReplace, reporter);
   if (output.Status != stOk) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
     return;
   }
   // The entry itself, not a lookup by its shown name: that would give a stored
@@ -148,7 +148,7 @@ void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entr
   }
   if (output.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) return;
   if (output.Status == stInitError) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {destination}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
   } else {
     ReportPakError(reporter, pakWriteError, destination);
   }

@@ -6,8 +6,8 @@
 void ReportPakError(TReporter& reporter, TPakError code, const std::string& file) {
   const std::string text(PakErrorText(code));
   if (code <= pakNotFound) {
-    reporter.Report(TReportKind::Error, FormatText(txErrorText, {text}));
+    reporter.Report(TReportKind::Failure, FormatText(txErrorText, {text}));
   } else {
-    reporter.Report(TReportKind::Error, FormatText(txErrorInFile, {text, file}));
+    reporter.Report(TReportKind::Failure, FormatText(txErrorInFile, {text, file}));
   }
 }

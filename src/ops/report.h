@@ -1,8 +1,10 @@
 // TReporter: the one channel every line the program reports goes through. Each
 // line has a kind, and what becomes of it follows the kind, never a search of
-// its text: pakdesk writes every line to the console window and shows an error
-// in a box first; pakrun writes every line to standard output, errors and
-// warnings to standard error as well, and fails the run for either.
+// its text: pakdesk writes every line to the console window and shows a
+// failure or a refusal in a box first (ShowsBox); pakrun writes every line to
+// standard output, failures, refusals and warnings to standard error as well,
+// and fails the run for any of them (FailsTheRun). The lines of the
+// operations' failures come from one table (ops/outcome.h).
 //
 // The reporter also carries the progress of a long operation, which pakdesk
 // shows in its progress window and pakrun leaves out.
@@ -14,14 +16,28 @@
 enum class TReportKind {
   Echo,      // a command as it is run: "Command>ADD a.txt"
   Progress,  // what is being done or has been done: "Adding file a.txt as a.txt"
-  Skip,      // a member the operation passed by: "E1M1.BSP was skipped"
-  Warning,   // a failure that needs no box: "Error  : can't open file a.txt", "Unknown command"
-  Error,     // a failure shown in an error box: "Error : write error (G.PAK)"
+  Skip,      // a member the operation passed by as asked: "E1M1.BSP was skipped"
+  // Something went wrong or looks wrong, and the work goes on past it without
+  // a box: "Error  : can't open file a.txt", "Unknown command", a second
+  // write of one destination, a finding of VERIFY.
+  Warning,
+  // What was asked is refused, as given: "Error : no member matches *.WAD",
+  // "Error : name begins with / (/etc/x)", "Error : a link stands in the way (OUT/A)".
+  Refusal,
+  // What was tried failed: "Error : write error (G.PAK)", "Error : can't create file OUT/A".
+  Failure,
 };
 
-// Whether a line of the kind reports a failure (pakrun's exit status 1).
-constexpr bool IsFailure(TReportKind kind) {
-  return kind == TReportKind::Warning || kind == TReportKind::Error;
+// The box rule: a refusal or a failure is shown in an error box before its
+// console line; a warning never is.
+constexpr bool ShowsBox(TReportKind kind) {
+  return kind == TReportKind::Refusal || kind == TReportKind::Failure;
+}
+
+// Whether a line of the kind reports something that went wrong (pakrun's
+// exit status 1).
+constexpr bool FailsTheRun(TReportKind kind) {
+  return kind == TReportKind::Warning || ShowsBox(kind);
 }
 
 class TReporter {

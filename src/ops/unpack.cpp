@@ -31,14 +31,14 @@ bool MayWriteAt(TArchive& archive, TReporter& reporter, TPlaceStatus status, con
   switch (status) {
     case TPlaceStatus::Ok: break;
     case TPlaceStatus::LinkInTheWay:
-      reporter.Report(TReportKind::Error, FormatText(txLinkInTheWay, {shown}));
+      reporter.Report(TReportKind::Failure, FormatText(txLinkInTheWay, {shown}));
       return false;
     case TPlaceStatus::NotCreated:
-      reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
+      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
       return false;
   }
   if (place.Exists && archive.IsOpenArchiveFile(place.PinnedPath())) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
     return false;
   }
   return true;
@@ -56,7 +56,7 @@ bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
   reporter.ProgressTotal(entry.Length);
   TProgressStream output(pinned, stReplace, reporter);
   if (output.Status != stOk) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
     return false;
   }
   const TPakError outcome = archive.File().Extract(entry, output);
@@ -110,7 +110,7 @@ class TQueuedUnpack : public TQueuedMemberFile {
     reporter.ProgressTotal(length_);
     switch (state_) {
       case TFileState::NotCreated:
-        reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {shown_}));
+        reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown_}));
         return false;
       case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, path_); return false;
       case TFileState::NotWritten:
@@ -149,7 +149,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {pattern, folder}));
   TDestinationTree tree(folder);
   if (tree.Error() != 0) {
-    reporter.Report(TReportKind::Error, FormatText(txCantCreateFile, {folder}));
+    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {folder}));
     return;
   }
   reporter.BeginProgress(TextEntry(txUnpackingTitle));
@@ -195,7 +195,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
       queue.Say([placed, path, shown](TReporter& lines) {
         lines.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
         lines.Report(
-            TReportKind::Error,
+            TReportKind::Failure,
             FormatText(placed == TPlaceStatus::LinkInTheWay ? txLinkInTheWay : txCantCreateFile,
                        {shown}));
       });

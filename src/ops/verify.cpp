@@ -15,7 +15,7 @@ void VerifyArchive(TArchive& archive, TReporter& reporter, const TEngineProfile&
         finding.Severity == TFindingSeverity::Error ? TReportKind::Warning : TReportKind::Progress,
         FindingText(finding, directory, profile));
   }
-  reporter.Report(report.Errors > 0 ? TReportKind::Error : TReportKind::Progress,
+  reporter.Report(report.Errors > 0 ? TReportKind::Failure : TReportKind::Progress,
                   VerifySummaryText(archive.FileName(), report, directory, profile));
 }
 

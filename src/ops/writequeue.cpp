@@ -46,7 +46,7 @@ class TMemberBuffer : public TStream {
 void TWriteQueue::TQuietReporter::Report(TReportKind kind, std::string_view text) {
   // An error box runs an event loop while this thread waits in it: no file
   // is left half made meanwhile.
-  if (kind == TReportKind::Error) pool_.WaitAll();
+  if (ShowsBox(kind)) pool_.WaitAll();
   reporter_.Report(kind, text);
 }
 

@@ -15,7 +15,7 @@ constexpr std::string_view lineEnd = "\r\n";
 
 void TConsoleReporter::Report(TReportKind kind, std::string_view text) {
   std::string line = ConsoleLine(text);
-  if (kind == TReportKind::Error) MessageBox(line, mfError | mfOKButton);
+  if (ShowsBox(kind)) MessageBox(line, mfError | mfOKButton);
   // In one write: the console window redraws itself after each.
   line += lineEnd;
   std::cout << line;

@@ -379,7 +379,7 @@ void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
         alone = other == name || !MatchMemberPattern(other, name);
       }
     if (!alone) {
-      session_.Reporter().Report(TReportKind::Error, FormatMsg(ListText(ltNotAlone), {name}));
+      session_.Reporter().Report(TReportKind::Refusal, FormatMsg(ListText(ltNotAlone), {name}));
       continue;
     }
     std::string command = std::string(verb) + " " + QuoteArgument(name);

@@ -33,7 +33,7 @@ TEST(BatchReporterTest, FailuresKeepTheOrderOfBothOutputs) {
   std::ostringstream both;
   TBatchReporter reporter(both, both);
   reporter.Report(TReportKind::Progress, "one");
-  reporter.Report(TReportKind::Error, "Error : write error (a.pak)");
+  reporter.Report(TReportKind::Failure, "Error : write error (a.pak)");
   reporter.Report(TReportKind::Progress, "two");
   reporter.Report(TReportKind::Warning, "Unknown command");
   EXPECT_EQ(both.str(),

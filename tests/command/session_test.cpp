@@ -18,7 +18,7 @@ class TRefusingPrompter : public TPrompter {
  public:
   explicit TRefusingPrompter(TReporter& reporter) : reporter_(reporter) {}
   TAnswer Ask(const TVerb& verb, TCommandArgs&) override {
-    reporter_.Report(TReportKind::Error, "refused " + std::string(verb.Name));
+    reporter_.Report(TReportKind::Failure, "refused " + std::string(verb.Name));
     return TAnswer::Refused;
   }
   void Inform(const std::vector<std::string>& lines) override {
@@ -84,7 +84,8 @@ TEST_F(SessionTest, OpeningAFileThatIsOpenTurnsToItsArchive) {
   Mark();
   EXPECT_EQ(session.Open("BAD.PAK"), nullptr);
   EXPECT_EQ(session.Current(), a);
-  EXPECT_EQ(NewOfKind(TReportKind::Error), (std::vector<std::string>{"Error : no valid pak file"}));
+  EXPECT_EQ(NewOfKind(TReportKind::Failure),
+            (std::vector<std::string>{"Error : no valid pak file"}));
 }
 
 TEST_F(SessionTest, EachLineOfACommandHasItsKind) {
@@ -100,7 +101,7 @@ TEST_F(SessionTest, EachLineOfACommandHasItsKind) {
       {TReportKind::Skip, "B.BIN was skipped"},
       {TReportKind::Progress, "Extracting file DOC/A.TXT into ./A.TXT"},
       {TReportKind::Echo, "Command>ADD"},
-      {TReportKind::Error, "refused ADD"},  // the prompter's, as pakrun's names what is missing
+      {TReportKind::Failure, "refused ADD"},  // the prompter's, as pakrun's names what is missing
       {TReportKind::Echo, "Command>FROB"},
       {TReportKind::Warning, "Unknown command"},
   };

@@ -107,7 +107,12 @@ class OpsTest : public ::testing::Test, protected TArchiveFiles {
     return lines;
   }
   // The errors reported since the mark: what pakdesk shows in error boxes.
-  std::vector<std::string> NewBoxes() const { return NewOfKind(TReportKind::Error); }
+  std::vector<std::string> NewBoxes() const {
+    std::vector<std::string> lines;
+    for (std::size_t i = mark_; i < reporter_.Lines.size(); ++i)
+      if (ShowsBox(reporter_.Lines[i].Kind)) lines.push_back(reporter_.Lines[i].Text);
+    return lines;
+  }
   std::vector<std::string> NewOfKind(TReportKind kind) const {
     std::vector<std::string> lines;
     for (std::size_t i = mark_; i < reporter_.Lines.size(); ++i)

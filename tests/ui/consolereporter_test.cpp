@@ -38,13 +38,14 @@ TEST_F(ConsoleReporterTest, OnlyAnErrorIsShownInABoxAndItComesFirst) {
   };
   const std::vector<Case> cases{
       {TReportKind::Warning, FormatText(txCantOpenFile, {std::string("X.TXT")}), false},
-      {TReportKind::Error, FormatText(txCantCreateFile, {std::string("OUT/X.TXT")}), true},
-      {TReportKind::Error, FormatText(txIOError, {2}), true},
+      {TReportKind::Failure, FormatText(txCantCreateFile, {std::string("OUT/X.TXT")}), true},
+      {TReportKind::Failure, FormatText(txIOError, {2}), true},
+      {TReportKind::Refusal, FormatText(txNoMemberMatches, {std::string("*.WAD")}), true},
       // The marker in a name decides nothing: the kind does.
       {TReportKind::Progress, "Extracting file Error :X into ./", false},
       {TReportKind::Skip, "Error :X was skipped", false},
       {TReportKind::Echo, "Command>ADD a.txt \"Error :A.TXT\"", false},
-      {TReportKind::Error, "no marker at all", true},
+      {TReportKind::Failure, "no marker at all", true},
   };
   for (const Case& c : cases) {
     Screen().DryScreens.clear();
