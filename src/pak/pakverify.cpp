@@ -6,6 +6,7 @@
 #include <numeric>
 #include <utility>
 
+#include "pak/gamefolders.h"
 #include "pak/membername.h"
 #include "pak/pakerror.h"
 
@@ -203,6 +204,30 @@ std::string NameAsRead(const TPakEntry& entry, const TEngineProfile& profile) {
   return name;
 }
 
+namespace {
+
+// The first component of the entry's name as stored (up to its NUL), or
+// empty for a name at the root.
+std::string TopFolder(const TPakEntry& entry) {
+  const std::string_view name(entry.Name.data(),
+                              std::find(entry.Name.begin(), entry.Name.end(), '\0') -
+                                  entry.Name.begin());
+  const std::size_t slash = name.find('/');
+  return std::string(slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash));
+}
+
+// A mod folder packed under its own name (mymod/maps/e1m1.bsp): the engine
+// looks for maps/e1m1.bsp and finds nothing of it.
+bool AllUnderOneForeignFolder(const TPakDirectory& directory) {
+  if (directory.Entries.empty()) return false;
+  const std::string top = TopFolder(directory.Entries.front());
+  if (top.empty() || IsEngineRootFolder(top)) return false;
+  return std::all_of(directory.Entries.begin(), directory.Entries.end(),
+                     [&top](const TPakEntry& entry) { return TopFolder(entry) == top; });
+}
+
+}  // namespace
+
 TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfile& profile) {
   std::vector<TFinding> found;
   const auto archive = [&](TFindingKind kind, TFindingSeverity severity, std::int64_t count = 0) {
@@ -231,6 +256,8 @@ TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfi
   CheckSameNames(directory, profile, found);
   if (directory.FileSize >= nearSizeLimit)
     archive(TFindingKind::NearSizeLimit, TFindingSeverity::Warning, directory.FileSize);
+  if (AllUnderOneForeignFolder(directory))
+    archive(TFindingKind::UnderOneFolder, TFindingSeverity::Warning);
   // Without a directory to read, which bytes are used is not known.
   if (const std::int64_t unused = UnusedBytes(directory);
       unused > 0 && directory.DirectoryInsideFile())
@@ -327,6 +354,10 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
       break;
     case TFindingKind::UnusedSpace:
       text = Plural(finding.Count, "unused byte", "unused bytes");
+      break;
+    case TFindingKind::UnderOneFolder:
+      text = "every member is under " + TopFolder(directory.Entries.front()) +
+             "/: engines look for " + EngineRootFoldersText() + " at the root";
       break;
   }
   return (finding.Severity == TFindingSeverity::Error ? "Error : " : "Warning : ") + text;

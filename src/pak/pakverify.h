@@ -74,6 +74,7 @@ enum class TFindingKind : std::uint8_t {
   EmptyName,
   NearSizeLimit,
   UnusedSpace,
+  UnderOneFolder,  // every member lies under one top folder that no engine reads
 };
 
 enum class TFindingSeverity : std::uint8_t { Error, Warning };

@@ -268,6 +268,33 @@ TEST(VerifyTest, UnusedBytesAndSizeNearTheLimit) {
   EXPECT_EQ(report.Errors, 1);  // b overlaps a
 }
 
+// A mod folder packed under its own name: the engine looks for maps/e1m1.bsp
+// and finds nothing of mymod/maps/e1m1.bsp.
+TEST(VerifyTest, EveryMemberUnderOneFolderNoEngineReadsIsAWarning) {
+  struct TCase {
+    std::vector<std::string> Names;
+    bool Warned;
+  };
+  const std::vector<TCase> cases{
+      {{"mymod/maps/e1m1.bsp", "mymod/progs.dat"}, true},
+      {{"mymod/progs.dat"}, true},
+      {{"maps/e1m1.bsp", "maps/e1m2.bsp"}, false},  // maps is read at the root
+      {{"Sound/a.wav"}, false},                     // whatever its case
+      {{"mymod/maps/e1m1.bsp", "progs.dat"}, false},
+      {{"mymod/a", "other/b"}, false},
+      {{"readme.txt"}, false},
+  };
+  for (const TCase& c : cases) {
+    for (const TEngineProfile& profile : EngineProfiles())
+      EXPECT_EQ(Has(VerifyDirectory(Named(c.Names), profile), TFindingKind::UnderOneFolder),
+                c.Warned)
+          << c.Names[0] << " for " << profile.Name;
+  }
+  EXPECT_EQ(Texts(Named(cases[0].Names), Profile("quake")),
+            std::vector<std::string>{"Warning : every member is under mymod/: engines look for "
+                                     "maps/, progs/, sound/ ... at the root"});
+}
+
 TEST(PakDirectoryTest, ReadsEveryEntryInFileOrderWithoutChangingTheFile) {
   const std::string bytes = HeaderBytes("PACK", 14, 192) + "ab" + EntryBytes("b", 12, 1) +
                             EntryBytes("a", 13, 1) + EntryBytes("b", 12, 2);
