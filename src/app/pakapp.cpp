@@ -123,8 +123,9 @@ void TPakApp::Execute(std::string_view command) {
 void TPakApp::RunAskedCommand(std::uint16_t command) {
   TCommandArgs args;
   if (command == cmAddFolder) {
+    // An empty prefix written out as "" puts the files at the root.
     if (prompter_.AskFolderToAdd(args) == TAnswer::Given)
-      Execute(CommandWithName("ADD", args.Arg1));
+      Execute("ADD " + QuoteArgument(args.Arg1) + " " + QuoteArgument(args.Arg2));
     return;
   }
   // Both texts written out, an empty one as "", so that the command reads them back.

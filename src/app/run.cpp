@@ -26,7 +26,8 @@ constexpr std::string_view usageText =
     "  OPEN mymod.pak, then ADD mymod .        pack a mod folder at the root\n"
     "  OPEN pak0.pak, then UNPACK ** pak0/     unpack a pak keeping folders\n"
     "  ADD e1m1.bsp maps/e1m1.bsp              replace a file\n"
-    "Pak > Add folder... and Pak > Unpack... do the first two. See pakdesk(1).\n";
+    "Pak > Add folder... (a game folder goes at the root) and Pak > Unpack... do\n"
+    "the first two. See pakdesk(1).\n";
 
 }  // namespace
 

@@ -114,7 +114,7 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   }
   const TVerb& verb = *parsed.Verb;
   if (verb.Ready != nullptr && !verb.Ready(session)) return;
-  TCommandArgs args{parsed.Arg1, parsed.Arg2, parsed.Arg2Given};
+  TCommandArgs args{parsed.Arg1, parsed.Arg2, parsed.Arg2Given, {}};
   if (NeedsAsking(verb, session, args)) {
     switch (session.Prompter().Ask(verb, args)) {
       case TAnswer::Given: break;
@@ -128,7 +128,8 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   }
   if (verb.Complete != nullptr) verb.Complete(args);
   if (!verb.JournalAs.empty()) {
-    session.JournalCommand(verb.JournalAs, verb.JournalArgs >= 1 ? args.Arg1 : std::string(),
+    const std::string& arg1 = args.JournalArg1.empty() ? args.Arg1 : args.JournalArg1;
+    session.JournalCommand(verb.JournalAs, verb.JournalArgs >= 1 ? arg1 : std::string(),
                            verb.JournalArgs >= 2 ? args.Arg2 : std::string());
   }
   verb.Action(session, args);

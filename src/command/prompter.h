@@ -15,6 +15,10 @@ struct TCommandArgs {
   std::string Arg2;
   // The text wrote a second argument, if only as "" (ADD mymod "": at the root).
   bool Arg2Given = false;
+  // What the journal line holds for Arg1 when not Arg1 itself: a file
+  // dialog's full path, relative to the current folder when it lies below
+  // it, so that a recording plays back in another folder.
+  std::string JournalArg1;
 };
 
 // What a verb asks for when its text leaves it out.

@@ -153,8 +153,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Warning : %s twice: %s reads the first, kept in %s",
     "Warning : %s written twice: %s replaces %s",
     "archive changed while it was read",
+    "Member folder",
 };
-static_assert(txChangedWhileRead + 1 == textTableSize, "every entry has its name");
+static_assert(txAddPrefixLabel + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

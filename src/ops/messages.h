@@ -19,8 +19,9 @@
 // RENAME, COMPACT); 120 says a folder add passed by its own archive, 121
 // that an ADD of an open archive's file was refused; 122 to 126, what is no
 // command script; 127 and 128 say that an EXTRACT or UNPACK run met one
-// destination twice; 129, that a reader kept finding the archive rewritten.
-constexpr int textTableSize = 130;
+// destination twice; 129, that a reader kept finding the archive rewritten;
+// 130 labels the Add folder dialog's prefix.
+constexpr int textTableSize = 131;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -154,6 +155,7 @@ enum TTextId : int {
   txSecondEntryNotWritten,
   txWrittenTwice,
   txChangedWhileRead,
+  txAddPrefixLabel,
 };
 
 // Entry n of the text table; empty outside it.

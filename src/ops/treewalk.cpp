@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <filesystem>
 #include <iterator>
 #include <sys/stat.h>
 
+#include "pak/gamefolders.h"
 #include "pak/membername.h"
 #include "pak/pakerror.h"
 #include "runtime/workpool.h"
@@ -224,6 +226,21 @@ std::string DefaultTreePrefix(std::string_view folder) {
     prefix += part;
   }
   return prefix;
+}
+
+std::string OfferedTreePrefix(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code statusError;
+    if (it->is_directory(statusError) ? IsEngineRootFolder(name)
+                                      : IsEngineRootFile(name) && it->is_regular_file(statusError))
+      return {};
+  }
+  // "." and ".." are named by the folder they stand for.
+  const std::string own = fs::weakly_canonical(fs::absolute(folder, error), error).filename();
+  return error ? DefaultTreePrefix(folder) : DefaultTreePrefix(own);
 }
 
 TTreeWalk WalkTree(const std::string& folder, std::string_view prefix) {

@@ -48,6 +48,11 @@ struct TTreeWalk {
 // ("/home/me/mymod" gives "mymod", "../maps" gives "maps", ".." gives none), as
 // such a path never becomes part of a member name.
 std::string DefaultTreePrefix(std::string_view folder);
+// The prefix the Add folder dialog offers for folder: none for a game folder,
+// one that holds progs.dat or a folder engines read at the root (maps, sound
+// ...), whose contents go at the root where engines look; else the folder's
+// own name ("mods/art" gives "art").
+std::string OfferedTreePrefix(const std::string& folder);
 
 // Walks folder. Each file's member name is prefix + '/' + its path below the
 // folder (the path alone for an empty prefix), cleaned by the member-name rules.

@@ -1,12 +1,17 @@
 #include "ui/dialogprompter.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "command/verbs.h"
 #include "framework/filedialog.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "ops/messages.h"
+#include "ops/treewalk.h"
 #include "ops/verify.h"
 #include "ui/adddialog.h"
+#include "ui/addfolderdialog.h"
 #include "ui/extractdialog.h"
 #include "ui/unpackdialog.h"
 
@@ -15,7 +20,6 @@ namespace {
 // Archives and scripts share one history list in their file dialogs; folders
 // to add have one of their own.
 constexpr std::uint8_t fileHistoryId = 0;
-constexpr std::uint8_t folderHistoryId = 22;
 // What the folder dialog's name line holds: the folder shown.
 constexpr std::string_view shownFolder = ".";
 constexpr std::string_view everyMember = "**";
@@ -29,6 +33,20 @@ constexpr int maxNameLength = 255;
 constexpr char centreLine = '\x03';
 constexpr char newLine = '\x0D';
 
+// The file dialog hands back full paths; below the current folder, a path
+// goes into a journal line relative to it, so that a recording plays back in
+// another folder.
+std::string BelowCurrentFolder(std::string path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (error || path.empty() || path.front() != '/') return path;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  const fs::path relative = fs::path(path).lexically_normal().lexically_relative(current);
+  if (relative.empty() || *relative.begin() == "..") return path;
+  return relative.string();
+}
+
 struct TFileQuestion {
   TTextId Wildcard;
   TTextId Title;
@@ -41,6 +59,7 @@ TAnswer AskFile(const TFileQuestion& question, TCommandArgs& args) {
   TFileNameRec name;
   if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
   args.Arg1 = name.Get();
+  args.JournalArg1 = BelowCurrentFolder(args.Arg1);
   return TAnswer::Given;
 }
 
@@ -86,12 +105,19 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
 }
 
 TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
-  auto* dialog =
+  auto* browser =
       new TFileDialog(shownFolder, TextEntry(txAddFolderTitle), TextEntry(txAddFolderLabel),
-                      fdOKButton | fdChooseFolder, folderHistoryId);
+                      fdOKButton | fdChooseFolder, addFolderHistoryId);
   TFileNameRec name;
-  if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
-  args.Arg1 = name.Get();
+  if (TProgram::Application->ExecuteDialog(browser, &name) == cmCancel) return TAnswer::Cancelled;
+  // The folder chosen, then where its files go: at the root for a game
+  // folder, else under the folder's own name.
+  const std::string folder = BelowCurrentFolder(name.Get());
+  TTransferRecord record(folder, OfferedTreePrefix(folder));
+  if (TProgram::Application->ExecuteDialog(new TAddFolderDialog, &record) == cmCancel)
+    return TAnswer::Cancelled;
+  args.Arg1 = record.First();
+  args.Arg2 = record.Second();
   return TAnswer::Given;
 }
 

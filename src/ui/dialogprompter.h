@@ -14,8 +14,12 @@ class TDialogPrompter : public TPrompter {
  public:
   TAnswer Ask(const TVerb& verb, TCommandArgs& args) override;
   // The Pak menu's own questions, asked before the command is made: a folder
-  // to add (the file dialog choosing a folder), into Arg1; the pattern and
-  // the folder of UNPACK (the Unpack dialog), into Arg1 and Arg2.
+  // to add (the file dialog choosing a folder, then the Add folder dialog
+  // with the folder and the prefix it offers), into Arg1 and Arg2; the
+  // pattern and the folder of UNPACK (the Unpack dialog), into Arg1 and Arg2.
+  // A path chosen in a file dialog is journalled relative to the current
+  // folder when it lies below it; the folder to add also goes into its
+  // command so.
   TAnswer AskFolderToAdd(TCommandArgs& args);
   TAnswer AskUnpack(TCommandArgs& args);
   // One box, each line centred.

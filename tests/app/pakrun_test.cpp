@@ -579,12 +579,14 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   const auto tree = FilesBelow("mod");
   ASSERT_GE(tree.size(), 250u);
 
-  // pakdesk: Pak > Add folder..., the folder typed; Pak > Unpack..., every member into deskout.
+  // pakdesk: Pak > Add folder..., the folder typed, the prefix it offers taken;
+  // Pak > Unpack..., every member into deskout.
   Start("desk.pak");
   Session().Journal = std::make_unique<TJournal>();
   Screen().PushKey(kbAltP);
   Screen().PushKey(GetCharCode('f'));
   Screen().PushText("mod");
+  Screen().PushKey(kbEnter);
   Screen().PushKey(kbEnter);
   Screen().PushKey(kbAltP);
   Screen().PushKey(GetCharCode('u'));
@@ -596,8 +598,7 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   Session().Journal->ForEach([&](const std::string& line) { journal.push_back(line); });
   const std::vector<std::string> lines = CommandLines();
   Quit();
-  ASSERT_EQ(journal, (std::vector<std::string>{"ADD " + (Folder() / "mod").string() + " mod",
-                                               "UNPACK ** deskout"}));
+  ASSERT_EQ(journal, (std::vector<std::string>{"ADD mod mod", "UNPACK ** deskout"}));
   EXPECT_NE(
       std::find(lines.begin(), lines.end(),
                 std::to_string(tree.size()) + " members unpacked (" +

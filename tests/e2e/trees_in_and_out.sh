@@ -36,12 +36,15 @@ e2e_start
 e2e_run "cd '$work' && '$PAKDESK' desk.pak; echo EXIT-\$?"
 e2e_wait_for "Alt-X Exit"
 
-# Pak > Add folder...: the file dialog lists folders; typing the folder's name takes it.
+# Pak > Add folder...: the file dialog lists folders; typing the folder's name
+# takes it, and the prefix offered (the folder's own name) is taken as it is.
 e2e_keys M-p
 e2e_wait_for "Console"
 e2e_keys f
 e2e_wait_for "Add a folder"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "mod"
+e2e_keys Enter
+e2e_wait_for "Member folder"
 e2e_keys Enter
 e2e_wait_gone "Add a folder"
 e2e_wait_for "mod/$long"
