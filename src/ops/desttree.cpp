@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <system_error>
 
+#include "runtime/stream.h"
+
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -24,10 +26,12 @@ TDestinationTree::TDestinationTree(const std::string& root) {
   std::error_code error;
   std::filesystem::create_directories(root, error);
   const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0)
+  if (fd < 0) {
     error_ = errno;
-  else
-    root_ = std::make_shared<TOpenFolder>(fd);
+    return;
+  }
+  root_ = std::make_shared<TOpenFolder>(fd);
+  RemoveLeftoverTemporaries(fd);
 }
 
 TDestinationTree::~TDestinationTree() = default;
@@ -65,6 +69,9 @@ TPlaceStatus TDestinationTree::PlaceFolder(std::string_view path, TPlace& place)
     const int parent = depth == 0 ? root_->Fd() : chain_[depth - 1]->Fd();
     const std::string name(folders[depth]);
     int fd = ::openat(parent, name.c_str(), folderFlags);
+    // A folder that stood there may hold what a run that was killed while it
+    // replaced a file left behind; a new one holds nothing.
+    if (fd >= 0) RemoveLeftoverTemporaries(fd);
     if (fd < 0 && errno == ENOENT) {
       if (::mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST)
         return TPlaceStatus::NotCreated;

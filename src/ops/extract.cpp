@@ -1,5 +1,7 @@
 #include "ops/extract.h"
 
+#include <fcntl.h>
+
 #include <memory>
 #include <utility>
 
@@ -77,6 +79,8 @@ class TQueuedExtract : public TQueuedMemberFile {
 void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wildcard,
                   std::string directory, unsigned threads) {
   directory = DestinationFolder(std::move(directory));
+  // What a run that was killed while it replaced a file left there goes first.
+  RemoveLeftoverTemporaries(AT_FDCWD, directory);
   reporter.BeginProgress(TextEntry(txProgressTitle));
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {wildcard, directory}));
   TWriteQueue queue(reporter, threads);

@@ -1,5 +1,6 @@
 #include "runtime/stream.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 
@@ -64,12 +66,34 @@ int NotAFileError(mode_t mode) {
   return ENODEV;  // a device or a socket
 }
 
-// A name beside path that nothing uses yet, for a file on its way to path.
+// A name beside path that nothing uses yet, for a file on its way to path:
+// ".NAME.pakdesk-PID-N.part", which names its process, so that a later run
+// can tell one whose process died (RemoveLeftoverTemporaries).
+constexpr std::string_view temporaryTag = ".pakdesk-";
+constexpr std::string_view temporaryEnd = ".part";
+
 std::string TemporaryName(const std::string& path, unsigned attempt) {
   const auto slash = path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + "." + path.substr(base) + "." + std::to_string(::getpid()) + "-" +
-         std::to_string(attempt) + ".part";
+  return path.substr(0, base) + "." + path.substr(base) + std::string(temporaryTag) +
+         std::to_string(::getpid()) + "-" + std::to_string(attempt) + std::string(temporaryEnd);
+}
+
+// The process that a temporary's name names, or 0 for a name of another form.
+pid_t TemporaryOwner(std::string_view name) {
+  if (name.size() < 2 || name[0] != '.' || !name.ends_with(temporaryEnd)) return 0;
+  name.remove_suffix(temporaryEnd.size());
+  const std::size_t tag = name.rfind(temporaryTag);
+  if (tag == std::string_view::npos || tag < 2) return 0;
+  const std::string_view numbers = name.substr(tag + temporaryTag.size());
+  const std::size_t dash = numbers.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == numbers.size()) return 0;
+  const auto digits = [](std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view pid = numbers.substr(0, dash);
+  if (!digits(pid) || !digits(numbers.substr(dash + 1)) || pid.size() > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
 }
 
 constexpr unsigned temporaryAttempts = 100;
@@ -431,6 +455,28 @@ void TDosStream::GiveBackSpaceBehindTheEnd() {
   const std::int64_t block = info.st_blksize;
   const std::int64_t used = (std::int64_t{info.st_size} + block - 1) / block * block;
   if (std::int64_t{info.st_blocks} * 512 > used) (void)::ftruncate(handle_, info.st_size);
+}
+
+void RemoveLeftoverTemporaries(int folderFd, const std::string& path) {
+  const int listed =
+      ::openat(folderFd, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* folder = ::fdopendir(listed);
+  if (folder == nullptr) {
+    ::close(listed);
+    return;
+  }
+  const pid_t self = ::getpid();
+  while (const dirent* entry = ::readdir(folder)) {
+    const pid_t owner = TemporaryOwner(entry->d_name);
+    // A process that runs (or that this one may not signal) may still be
+    // about to rename its file.
+    if (owner <= 0 || owner == self || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    struct stat info {};
+    if (::fstatat(listed, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      (void)::unlinkat(listed, entry->d_name, 0);
+  }
+  ::closedir(folder);
 }
 
 std::FILE* OpenRegularFile(const std::string& path, bool forWriting) {

@@ -194,6 +194,12 @@ class TDosStream : public TStream {
   bool senderFailed_ = false;
 };
 
+// Removes from the folder at path (from the open folder folderFd) the temporaries that a replacing
+// stream of a process that is gone left there (killed between naming its new file and renaming it
+// over the old one): regular files named ".NAME.pakdesk-PID-N.part" whose PID runs no process.
+// Those of running processes stay, this one's too.
+void RemoveLeftoverTemporaries(int folderFd, const std::string& path = ".");
+
 // Opens a C stream on path, to read ("rb") or to write ("wb", created or
 // emptied), only when a regular file stands there, or, to write, nothing yet:
 // a pipe would wait for its other end for ever and a device might never end.

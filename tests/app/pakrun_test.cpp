@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "app/app_fixture.h"
-#include "support/zip_files.h"
 #include "support/reference_files.h"
+#include "support/zip_files.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ TEST_F(PakrunTest, AnArchiveOrABinaryFileNamedAsAScriptRunsNothing) {
   };
   const std::vector<TCase> cases{
       {{"trap.pak"},
-       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists it\n"},
+       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists "
+       "it\n"},
       {{"ok.cmd", "tool"}, "pakrun: tool holds a NUL byte: no command script\n"},
   };
   for (const TCase& c : cases) {
@@ -709,16 +710,15 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             (std::vector<std::string>{
                 "maps/e1m1.bsp  id1/pak0.pak  (shadows id1/maps/e1m1.bsp)",
                 "t.cfg          mod/pak0.pak  (shadows mod/t.cfg, id1/pak0.pak)",
-                "zzz.pk3        mod/zzz.pk3",
-                "3 files from 4 sources, 3 shadowed copies"}));
+                "zzz.pk3        mod/zzz.pk3", "3 files from 4 sources, 3 shadowed copies"}));
   const TRun darkplaces = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
   EXPECT_EQ(darkplaces.Status, 0) << darkplaces.Err;
-  EXPECT_EQ(Lines(darkplaces.Out),
-            (std::vector<std::string>{
-                "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)",
-                "progs.dat      mod/zzz.pk3",
-                "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
-                "3 files from 5 sources, 4 shadowed copies"}));
+  EXPECT_EQ(
+      Lines(darkplaces.Out),
+      (std::vector<std::string>{
+          "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)", "progs.dat      mod/zzz.pk3",
+          "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
+          "3 files from 5 sources, 4 shadowed copies"}));
   const TRun tsv =
       Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "tsv"});
   ASSERT_EQ(Lines(tsv.Out).size(), 5u) << tsv.Out;
@@ -734,13 +734,13 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             std::string::npos)
       << json.Out;
   // --which answers for one name with --which's lines; a name nothing holds fails.
-  const TRun which = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile",
-                             "darkplaces"});
+  const TRun which =
+      Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile", "darkplaces"});
   EXPECT_EQ(which.Status, 0);
-  EXPECT_EQ(Lines(which.Out), (std::vector<std::string>{"T.CFG: provided by mod/t.cfg",
-                                                        "T.CFG: shadowed in mod/zzz.pk3",
-                                                        "T.CFG: shadowed in mod/pak0.pak",
-                                                        "T.CFG: shadowed in id1/pak0.pak"}));
+  EXPECT_EQ(Lines(which.Out),
+            (std::vector<std::string>{
+                "T.CFG: provided by mod/t.cfg", "T.CFG: shadowed in mod/zzz.pk3",
+                "T.CFG: shadowed in mod/pak0.pak", "T.CFG: shadowed in id1/pak0.pak"}));
   const TRun none = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod"});
   EXPECT_EQ(none.Status, 1);
   EXPECT_EQ(none.Out, "");
@@ -760,11 +760,11 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
 TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   std::filesystem::create_directories("quake/id1");
   std::filesystem::create_directories("quake/mod");
-  WriteFile("quake/id1/pak0.pak",
-            PakBytes({{"maps/start.bsp",
-                       TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
-                                            "{ \"classname\" \"worldspawn\" }\n"
-                                            "{ \"noise\" \"ambience/gone.wav\" }")}}));
+  WriteFile(
+      "quake/id1/pak0.pak",
+      PakBytes({{"maps/start.bsp", TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
+                                                        "{ \"classname\" \"worldspawn\" }\n"
+                                                        "{ \"noise\" \"ambience/gone.wav\" }")}}));
   const TRun missing = Pakrun({"--deps", "--stack", "quake", "--game", "mod"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(Lines(missing.Out),
@@ -775,13 +775,81 @@ TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   WriteFile("quake/mod/sound/ambience/gone.wav", "RIFF");
   const TRun provided = Pakrun({"--deps", "--stack", "quake", "--game", "mod", "--format", "tsv"});
   EXPECT_EQ(provided.Status, 0);
-  EXPECT_EQ(Lines(provided.Out), (std::vector<std::string>{"# missing\tfile\tsource\twhere",
-                                                           "# 1 file read, 1 reference, 0 missing"}));
-  for (const std::vector<std::string>& usage :
-       {std::vector<std::string>{"--deps"}, {"--deps", "a.pak", "--stack", "quake"},
-        {"--deps", "a.pak", "--game", "mod"}, {"--deps", "--stack", "quake", "--strict"}}) {
+  EXPECT_EQ(Lines(provided.Out),
+            (std::vector<std::string>{"# missing\tfile\tsource\twhere",
+                                      "# 1 file read, 1 reference, 0 missing"}));
+  for (const std::vector<std::string>& usage : {std::vector<std::string>{"--deps"},
+                                                {"--deps", "a.pak", "--stack", "quake"},
+                                                {"--deps", "a.pak", "--game", "mod"},
+                                                {"--deps", "--stack", "quake", "--strict"}}) {
     const TRun run = Pakrun(usage);
     EXPECT_EQ(run.Status, 2) << usage.back();
     EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
+  }
+}
+
+namespace {
+
+// A process that has ended, its id known: what a killed run's id becomes.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+}  // namespace
+
+// A kill while UNPACK and EXTRACT replace a file (between naming the new file
+// and renaming it over the old one) leaves the temporary beside it; the next
+// run over that folder removes it, and those of running processes stay.
+TEST_F(PakrunTest, TheNextRunRemovesTheTemporaryThatAKilledRunLeft) {
+  if (::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  WriteFile("t.pak", PakBytes({{"a.txt", "new"}, {"sub/b.txt", "new b"}}));
+  std::filesystem::create_directories("out/sub");
+  WriteFile("out/a.txt", "old");
+  for (const char* command : {"UNPACK ** out", "EXTRACT a.txt out"}) {
+    SCOPED_TRACE(command);
+    const TRun killed = Pakrun({"-c", "OPEN t.pak", "-c", command});
+    ASSERT_EQ(killed.Status, 0) << killed.Err;
+    WriteFile("out/a.txt", "old");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      ::execlp("strace", "strace", "-f", "-o", "/dev/null", "-e",
+               "inject=rename,renameat,renameat2:signal=KILL", pakrunPath.c_str(), "-c",
+               "OPEN t.pak", "-c", command, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("out"))
+      if (entry.path().filename().string().ends_with(".part"))
+        left.push_back(entry.path().filename().string());
+    if (left.empty()) GTEST_SKIP() << "strace could not stop pakrun at its rename";
+    EXPECT_EQ(ReadFile("out/a.txt"), "old");
+    // A temporary of a running process (this one) stays; one of a process
+    // that has ended goes, in the folder and below; other names stay.
+    const std::string running = ".a.txt.pakdesk-" + std::to_string(::getpid()) + "-0.part";
+    const std::string ended = ".b.txt.pakdesk-" + std::to_string(EndedProcess()) + "-0.part";
+    WriteFile("out/" + running, "running");
+    WriteFile("out/sub/" + ended, "ended");
+    WriteFile("out/.a.txt.123-0.part", "the user's");
+    const TRun next = Pakrun({"-c", "OPEN t.pak", "-c", command});
+    EXPECT_EQ(next.Status, 0) << next.Err;
+    EXPECT_EQ(ReadFile("out/a.txt"), "new");
+    for (const std::string& name : left) {
+      EXPECT_FALSE(std::filesystem::exists("out/" + name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists("out/" + running));
+    EXPECT_TRUE(std::filesystem::exists("out/.a.txt.123-0.part"));
+    EXPECT_EQ(std::filesystem::exists("out/sub/" + ended),
+              std::string(command).starts_with("EXTRACT"));
+    std::filesystem::remove("out/" + running);
+    std::filesystem::remove("out/sub/" + ended);
+    std::filesystem::remove("out/.a.txt.123-0.part");
   }
 }
