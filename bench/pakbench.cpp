@@ -16,6 +16,8 @@
 //                                      sounds, models and sky the maps ask for, and the mod
 //                                      DIR/mod/ of MAPS loose maps of 1 MiB and a progs.dat;
 //                                      each map asks for one sound that nothing provides
+//   pakbench stack-game DIR            the game folder --stack lists: 20 packs and 50,000
+//                                      copies (stackfixture.cpp)
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +32,7 @@
 #include "ops/extract.h"
 #include "ops/listing.h"
 #include "quiet_reporter.h"
+#include "stackfixture.h"
 #include "support/reference_files.h"
 
 namespace {
@@ -230,8 +233,10 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "delete") return Delete(args[1], args[2]);
   if (args.size() == 4 && args[0] == "rename") return Rename(args[1], args[2], args[3]);
   if (args.size() == 3 && args[0] == "game") return Game(args[1], std::stoi(args[2]));
+  if (args.size() == 2 && args[0] == "stack-game") return WriteStackGame(args[1]);
   std::fprintf(
       stderr,
-      "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename|game ...\n");
+      "usage: pakbench pack|add|extract|list|extract-all|holed|compact|delete|rename|game|\n"
+      "stack-game ...\n");
   return 2;
 }

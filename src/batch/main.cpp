@@ -1,5 +1,6 @@
 // pakrun: pakdesk's commands and scripts without a screen. See batchoptions.h
 // for the command line and batchrun.h for what a run does.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -80,6 +81,10 @@ int RunMode(const TBatchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // libzip turns each pk3 entry's DOS time into local time as it opens the
+  // pack; with TZ unset the C library looks at /etc/localtime again for each
+  // one (a stat a file). Named once, the same zone is read once.
+  ::setenv("TZ", ":/etc/localtime", 0);
   const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
   return Finished(RunMode(options));
 }

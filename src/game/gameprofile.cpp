@@ -6,6 +6,8 @@
 
 namespace {
 
+char Folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 constexpr std::array<std::string_view, 1> quakeExtensions{"pak"};
 constexpr std::array<std::string_view, 5> quake2Extensions{"pak", "pk2", "pk3", "pkz", "zip"};
 constexpr std::array<std::string_view, 2> darkplacesExtensions{"pak", "pk3"};
@@ -40,12 +42,31 @@ const TGameProfile& GameProfileFor(const TEngineProfile& reader) {
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
   for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = Folded(c);
   return lower;
 }
 
+
 std::string StackKey(std::string_view name, const TGameProfile& profile) {
   return profile.PackNamesIgnoreCase ? AsciiLower(name) : std::string(name);
+}
+
+std::size_t TNameHash::operator()(std::string_view name) const {
+  if (!IgnoreCase) return std::hash<std::string_view>{}(name);
+  // FNV-1a over the folded bytes.
+  std::size_t hash = 14695981039346656037ull;
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(Folded(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
+  if (!IgnoreCase) return a == b;
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Folded(x) == Folded(y);
+         });
 }
 
 namespace {

@@ -68,9 +68,21 @@ const TGameProfile& GameProfileFor(const TEngineProfile& reader);
 std::string AsciiLower(std::string_view text);
 
 // A name in the form two names are compared in to tell whether they are one
-// file: in lower case (ASCII letters) where the profile matches any name
+// file: in lower case (ASCII letters) where the profile matches names
 // without case, else as it is.
 std::string StackKey(std::string_view name, const TGameProfile& profile);
+
+// Hash and equality of names as a profile compares them to tell whether they
+// are one file: without case (ASCII letters) where it matches names without
+// case, else exactly; for hashed containers of views, with no copy made.
+struct TNameHash {
+  bool IgnoreCase;
+  std::size_t operator()(std::string_view name) const;
+};
+struct TNameEqual {
+  bool IgnoreCase;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
 
 // The packs of a folder whose entries have these names, in the order the
 // engine loads them (the last loaded is searched first). For

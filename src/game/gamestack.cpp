@@ -11,6 +11,7 @@
 #include "game/paksource.h"
 #include "game/zipsource.h"
 #include "pak/digeststream.h"
+#include "runtime/workpool.h"
 
 namespace {
 
@@ -60,39 +61,69 @@ std::unique_ptr<TGameStack> TGameStack::Open(const std::string& baseDir, const s
   std::vector<std::string> folders{std::string(profile.BaseFolder)};
   if (!mod.empty() && mod != profile.BaseFolder) folders.push_back(mod);
   std::unique_ptr<TGameStack> stack(new TGameStack(profile));
-  // The mod's sources come first; each folder's are gathered in search order.
+  // Each folder's packs, then its loose files, are opened on the work pool,
+  // each a job of its own; what they found is taken in the engine's order.
+  struct TPack {
+    std::string Name, Path, Why;
+    std::unique_ptr<TStackSource> Source;
+  };
+  struct TFolder {
+    std::string Name, Full, Why;
+    std::vector<TPack> Packs;
+    std::set<std::string> Loaded;
+    std::unique_ptr<TStackSource> Loose;
+  };
+  std::vector<TFolder> opened;
+  // The mod's sources come first.
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-    const std::string full = baseDir + "/" + *folder;
+    TFolder& one = opened.emplace_back();
+    one.Name = *folder;
+    one.Full = baseDir + "/" + *folder;
     std::vector<std::string> names;
-    std::string why;
-    if (!FileNames(full, names, why)) {
-      error = why + " (" + full + ")";
+    if (!FileNames(one.Full, names, one.Why)) {
+      error = one.Why + " (" + one.Full + ")";
       return nullptr;
     }
-    std::vector<std::unique_ptr<TStackSource>> packs;
-    std::set<std::string> packNames;
-    for (const std::string& name : PackLoadOrder(names, profile)) {
-      const std::string path = *folder + "/" + name;
-      std::unique_ptr<TStackSource> pack =
-          IsZipName(name) ? OpenZipSource(full + "/" + name, path, why)
-                          : OpenPakSource(full + "/" + name, path, profile, why);
-      const bool numberedRunEnds = profile.Packs == TPackRule::NumberedUntilGap &&
-                                   (!pack || pack->Files().empty());
-      if (!pack) problems.push_back({path, why});
-      if (numberedRunEnds) break;
-      if (!pack) continue;
-      packNames.insert(name);
-      packs.push_back(std::move(pack));
+    for (std::string& name : PackLoadOrder(names, profile))
+      one.Packs.push_back({name, one.Name + "/" + name, "", nullptr});
+  }
+  TWorkPool pool;
+  for (TFolder& folder : opened)
+    for (TPack& pack : folder.Packs)
+      pool.Submit([&pack, &folder, &profile] {
+        const std::string file = folder.Full + "/" + pack.Name;
+        pack.Source = IsZipName(pack.Name) ? OpenZipSource(file, pack.Path, pack.Why)
+                                           : OpenPakSource(file, pack.Path, profile, pack.Why);
+      });
+  pool.WaitAll();
+  for (TFolder& folder : opened) {
+    for (TPack& pack : folder.Packs) {
+      if (!pack.Source) problems.push_back({pack.Path, pack.Why});
+      // QuakeSpasm's run of numbers ends at a pak it cannot load or that holds nothing.
+      if (profile.Packs == TPackRule::NumberedUntilGap &&
+          (!pack.Source || pack.Source->Files().empty())) {
+        pack.Source.reset();
+        for (TPack* later = &pack + 1; later != folder.Packs.data() + folder.Packs.size(); ++later)
+          later->Source.reset();
+        break;
+      }
+      if (pack.Source) folder.Loaded.insert(pack.Name);
     }
-    std::unique_ptr<TStackSource> loose = OpenFolderSource(full, *folder + "/", packNames, why);
-    if (!loose) {
-      error = why + " (" + full + ")";
+    pool.Submit([&folder] {
+      folder.Loose = OpenFolderSource(folder.Full, folder.Name + "/", folder.Loaded, folder.Why);
+    });
+  }
+  pool.WaitAll();
+  for (TFolder& folder : opened) {
+    if (!folder.Loose) {
+      error = folder.Why + " (" + folder.Full + ")";
       return nullptr;
     }
-    if (profile.LooseFirst) stack->sources_.push_back(std::move(loose));
-    for (auto pack = packs.rbegin(); pack != packs.rend(); ++pack)
-      stack->sources_.push_back(std::move(*pack));
-    if (!profile.LooseFirst) stack->sources_.push_back(std::move(loose));
+    if (profile.LooseFirst) stack->sources_.push_back(std::move(folder.Loose));
+    // The last loaded is searched first.
+    for (auto pack = folder.Packs.rbegin(); pack != folder.Packs.rend(); ++pack)
+      if (pack->Source) stack->sources_.push_back(std::move(pack->Source));
+    if (!profile.LooseFirst) stack->sources_.push_back(std::move(folder.Loose));
   }
   stack->Merge();
   return stack;
@@ -124,18 +155,30 @@ void TGameStack::Merge() {
     const auto& files = sources_[static_cast<std::size_t>(s)]->Files();
     for (int f = 0; f < static_cast<int>(files.size()); ++f) {
       const std::string& name = files[static_cast<std::size_t>(f)].Name;
-      const auto [place, added] = byKey_.try_emplace(StackKey(name, profile_), files_.size());
+      const auto [place, added] = byKey_.try_emplace(name, files_.size());
       if (added) files_.push_back({name, {}});
       files_[place->second].Copies.push_back({s, f});
     }
   }
-  std::sort(files_.begin(), files_.end(),
-            [](const TStackFile& a, const TStackFile& b) { return a.Name < b.Name; });
-  for (std::size_t i = 0; i < files_.size(); ++i) byKey_[StackKey(files_[i].Name, profile_)] = i;
+  // Sorted through a permutation, so that the keys keep their hashes and
+  // only their places change.
+  std::vector<std::size_t> order(files_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return files_[a].Name < files_[b].Name; });
+  std::vector<TStackFile> sorted;
+  sorted.reserve(files_.size());
+  std::vector<std::size_t> place(files_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    place[order[i]] = i;
+    sorted.push_back(std::move(files_[order[i]]));
+  }
+  files_ = std::move(sorted);
+  for (auto& [key, at] : byKey_) at = place[at];
 }
 
 std::optional<TStackFile> TGameStack::Find(std::string_view name) const {
-  const auto place = byKey_.find(StackKey(name, profile_));
+  const auto place = byKey_.find(name);
   if (place == byKey_.end()) return std::nullopt;
   TStackFile found = files_[place->second];
   if (profile_.LooseNames == TLooseNames::ExactThenLower) {

@@ -32,7 +32,9 @@ struct TStackCopy {
 };
 
 struct TStackFile {
-  std::string Name;  // the name of the copy that wins
+  // The name of the copy that wins, as its source holds it (a view of the
+  // source's name, valid while the stack lives).
+  std::string_view Name;
   // Search order: Copies[0] is what the engine reads, the rest it shadows.
   std::vector<TStackCopy> Copies;
 };
@@ -79,14 +81,17 @@ class TGameStack {
                                      std::string& error) const;
 
  private:
-  explicit TGameStack(const TGameProfile& profile) : profile_(profile) {}
+  explicit TGameStack(const TGameProfile& profile)
+      : profile_(profile),
+        byKey_(0, TNameHash{profile.PackNamesIgnoreCase}, TNameEqual{profile.PackNamesIgnoreCase}) {}
   void Merge();
 
   const TGameProfile& profile_;
   std::vector<std::unique_ptr<TStackSource>> sources_;
   std::vector<TStackFile> files_;
-  // StackKey of a name -> its place in files_.
-  std::unordered_map<std::string, std::size_t> byKey_;
+  // A name -> its place in files_; the keys are views of the sources'
+  // names, which live as long as the stack.
+  std::unordered_map<std::string_view, std::size_t, TNameHash, TNameEqual> byKey_;
 };
 
 // The SHA-256 of a copy's bytes as 64 lower-case hex digits; none, with

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <unordered_set>
 #include <vector>
 
 #include "pak/pakdirectory.h"
@@ -24,16 +24,16 @@ class TPakSource final : public TStackSource {
   void Take(const TPakDirectory& directory, const TGameProfile& profile) {
     fileSize_ = directory.FileSize;
     files_.reserve(directory.Entries.size());
-    std::vector<int> order;
-    order.reserve(directory.Entries.size());
-    for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) order.push_back(i);
-    if (profile.Reader.Duplicates == TDuplicateChoice::Bisection) FoundFirst(directory, profile, order);
-    for (const int i : order) {
+    std::vector<int> entryOf;  // each file's entry
+    for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) {
       const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
       std::string name = NameAsRead(entry, profile.Reader);
       if (name.empty()) continue;
       files_.push_back({std::move(name), entry.Length, static_cast<std::uint64_t>(std::int64_t{entry.Position})});
+      entryOf.push_back(i);
     }
+    if (profile.Reader.Duplicates == TDuplicateChoice::Bisection && HasEqualNames(profile))
+      FoundFirst(directory, profile, entryOf);
   }
 
   bool Read(const TSourceFile& file, const TByteSink& sink, std::string& error) const override {
@@ -60,18 +60,30 @@ class TPakSource final : public TStackSource {
   }
 
  private:
+  // Whether two files have names the reader cannot tell apart.
+  bool HasEqualNames(const TGameProfile& profile) const {
+    const bool ignoreCase = profile.Reader.IgnoresCase;
+    std::unordered_set<std::string_view, TNameHash, TNameEqual> seen(
+        files_.size(), TNameHash{ignoreCase}, TNameEqual{ignoreCase});
+    for (const TSourceFile& file : files_)
+      if (!seen.insert(file.Name).second) return true;
+    return false;
+  }
+
   // Where a bisecting lookup finds another of equal names than the first,
   // that one moves in front of the others.
-  static void FoundFirst(const TPakDirectory& directory, const TGameProfile& profile,
-                         std::vector<int>& order) {
+  void FoundFirst(const TPakDirectory& directory, const TGameProfile& profile,
+                  std::vector<int>& entryOf) {
     const TVerifyReport report = VerifyDirectory(directory, profile.Reader);
     for (const TFinding& finding : report.Findings) {
       if (finding.Kind != TFindingKind::SameName || finding.Entries.empty() || finding.Other < 0)
         continue;
-      const auto found = std::find(order.begin(), order.end(), finding.Other);
-      const auto first = std::find(order.begin(), order.end(), finding.Entries.front());
-      if (found != order.end() && first != order.end() && found > first)
-        std::rotate(first, found, found + 1);
+      const auto found = std::find(entryOf.begin(), entryOf.end(), finding.Other);
+      const auto first = std::find(entryOf.begin(), entryOf.end(), finding.Entries.front());
+      if (found == entryOf.end() || first == entryOf.end() || found <= first) continue;
+      const auto at = [&](auto place) { return files_.begin() + (place - entryOf.begin()); };
+      std::rotate(at(first), at(found), at(found) + 1);
+      std::rotate(first, found, found + 1);
     }
   }
 

@@ -29,14 +29,15 @@ TReferenceCheck CheckReferences(const TGameStack& stack) {
     std::string error;
     const std::optional<std::string> bytes = stack.ReadAll(winner, kLargestReferrer, error);
     if (!bytes) {
-      check.Unread.push_back({file.Name, source, error});
+      check.Unread.push_back({std::string(file.Name), source, error});
       continue;
     }
     ++check.FilesRead;
     const MediaReferences found = FindReferences(
         file.Name, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     if (found.status != MediaStatus::ok)
-      check.Unread.push_back({file.Name, source, std::string(MediaStatusText(found.status))});
+      check.Unread.push_back(
+          {std::string(file.Name), source, std::string(MediaStatusText(found.status))});
     check.References += found.references.size();
     for (const MediaReference& reference : found.references) {
       if (Satisfied(stack, reference)) continue;
@@ -44,7 +45,8 @@ TReferenceCheck CheckReferences(const TGameStack& stack) {
       const auto [place, added] =
           missing.try_emplace(StackKey(name, stack.Profile()), check.Missing.size());
       if (added) check.Missing.push_back({name, {}});
-      check.Missing[place->second].Referrers.push_back({file.Name, source, reference.where});
+      check.Missing[place->second].Referrers.push_back(
+          {std::string(file.Name), source, reference.where});
     }
   }
   std::sort(check.Missing.begin(), check.Missing.end(),

@@ -1,12 +1,16 @@
 #include "game/zipsource.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 #include <zip.h>
 
 namespace {
 
 constexpr std::size_t blockSize = 65024;
+// The end of central directory record, which every zip ends with; libzip
+// would take a file of no bytes as an archive of no entries.
+constexpr std::size_t endRecordSize = 22;
 
 struct TZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -99,6 +103,11 @@ std::unique_ptr<TStackSource> Opened(zip_t* archive, const std::string& path, st
 
 std::unique_ptr<TStackSource> OpenZipSource(const std::string& file, const std::string& path,
                                             std::string& error) {
+  std::error_code failed;
+  if (std::filesystem::file_size(file, failed) < endRecordSize && !failed) {
+    error = ZipErrorText(ZIP_ER_NOZIP);
+    return nullptr;
+  }
   int code = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
   if (archive == nullptr) {
@@ -110,6 +119,10 @@ std::unique_ptr<TStackSource> OpenZipSource(const std::string& file, const std::
 
 std::unique_ptr<TStackSource> OpenZipBytes(std::span<const char> bytes, const std::string& path,
                                            std::string& error) {
+  if (bytes.size() < endRecordSize) {
+    error = ZipErrorText(ZIP_ER_NOZIP);
+    return nullptr;
+  }
   zip_error_t failure;
   zip_error_init(&failure);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);

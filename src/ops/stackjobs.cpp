@@ -49,29 +49,56 @@ std::string Totals(const TGameStack& stack) {
          count(shadowed, "shadowed copy", "shadowed copies");
 }
 
+bool Plain(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// What --stack shows of each source's copies, escaped once a source: a
+// pack's path, or a folder's path the loose file's name goes behind.
+std::vector<std::string> SourceTexts(const TGameStack& stack) {
+  std::vector<std::string> texts;
+  for (const auto& source : stack.Sources()) texts.push_back(EscapeForTerminal(source->Path()));
+  return texts;
+}
+
+void AppendCopy(std::string& text, const TGameStack& stack, const std::vector<std::string>& sources,
+                const TStackCopy& copy) {
+  text += sources[static_cast<std::size_t>(copy.Source)];
+  if (stack.SourceOf(copy).Kind() != TSourceKind::Folder) return;
+  const std::string& name = stack.FileOf(copy).Name;
+  text += Plain(name) ? name : EscapeForTerminal(name);
+}
+
 std::string Text(const TGameStack& stack) {
   // A name of printable ASCII, the usual one, is one cell a byte and needs no
   // escapes; only the others take the general way.
-  std::vector<std::string> names(stack.Files().size());
-  std::vector<std::size_t> widths(names.size());
+  const std::vector<TStackFile>& files = stack.Files();
+  std::vector<std::size_t> widths(files.size());
   std::size_t width = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string& name = stack.Files()[i].Name;
-    const bool plain =
-        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    names[i] = plain ? name : EscapeForTerminal(name);
-    widths[i] = plain ? names[i].size() : static_cast<std::size_t>(TextWidth(names[i]));
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string_view name = files[i].Name;
+    widths[i] = Plain(name) ? name.size()
+                            : static_cast<std::size_t>(TextWidth(EscapeForTerminal(name)));
     width = std::max(width, widths[i]);
+    bytes += 2 * name.size() + 32 * files[i].Copies.size();
   }
+  const std::vector<std::string> sources = SourceTexts(stack);
   std::string text;
-  text.reserve(names.size() * (width + 24));
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const TStackFile& file = stack.Files()[i];
-    text += names[i];
+  text.reserve(bytes + files.size() * (width + 2));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const TStackFile& file = files[i];
+    if (Plain(file.Name)) {
+      text += file.Name;
+    } else {
+      text += EscapeForTerminal(file.Name);
+    }
     text.append(width - widths[i] + 2, ' ');
-    text += EscapeForTerminal(stack.CopyText(file.Copies.front()));
-    for (std::size_t c = 1; c < file.Copies.size(); ++c)
-      text += (c == 1 ? "  (shadows " : ", ") + EscapeForTerminal(stack.CopyText(file.Copies[c]));
+    AppendCopy(text, stack, sources, file.Copies.front());
+    for (std::size_t c = 1; c < file.Copies.size(); ++c) {
+      text += c == 1 ? "  (shadows " : ", ";
+      AppendCopy(text, stack, sources, file.Copies[c]);
+    }
     text += file.Copies.size() > 1 ? ")\n" : "\n";
   }
   return text + Totals(stack) + '\n';
@@ -88,7 +115,7 @@ TWinner Winner(const TGameStack& stack, const TStackFile& file, std::ostream& er
   winner.Size = stack.Size(file.Copies.front(), error);
   if (winner.Size >= 0) winner.Sha256 = CopySha256(stack, file.Copies.front(), error);
   if (!winner.Sha256) {
-    ErrorLine(err, error, stack.CopyText(file.Copies.front()) + ": " + file.Name);
+    ErrorLine(err, error, stack.CopyText(file.Copies.front()) + ": " + std::string(file.Name));
     failed = true;
   }
   return winner;

@@ -88,7 +88,7 @@ TEST_F(GameStackTest, TheListingHoldsEveryFileOnceWithItsWinnerFirst) {
   const auto stack = Open("darkplaces");
   ASSERT_NE(stack, nullptr);
   std::vector<std::string> names;
-  for (const TStackFile& file : stack->Files()) names.push_back(file.Name);
+  for (const TStackFile& file : stack->Files()) names.emplace_back(file.Name);
   // Packs the stack reads are sources, not loose files; folder entries of a zip are no files.
   EXPECT_EQ(names, (std::vector<std::string>{"gfx/pop.lmp", "maps/e1m1.bsp", "maps/m.bsp",
                                              "sub/Deep.CFG", "t.cfg"}));
