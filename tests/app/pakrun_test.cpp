@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "app/app_fixture.h"
-#include "support/reference_files.h"
 #include "support/zip_files.h"
+#include "support/reference_files.h"
 
 namespace {
 
@@ -135,8 +135,7 @@ TEST_F(PakrunTest, AnArchiveOrABinaryFileNamedAsAScriptRunsNothing) {
   };
   const std::vector<TCase> cases{
       {{"trap.pak"},
-       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists "
-       "it\n"},
+       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists it\n"},
       {{"ok.cmd", "tool"}, "pakrun: tool holds a NUL byte: no command script\n"},
   };
   for (const TCase& c : cases) {
@@ -710,15 +709,16 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             (std::vector<std::string>{
                 "maps/e1m1.bsp  id1/pak0.pak  (shadows id1/maps/e1m1.bsp)",
                 "t.cfg          mod/pak0.pak  (shadows mod/t.cfg, id1/pak0.pak)",
-                "zzz.pk3        mod/zzz.pk3", "3 files from 4 sources, 3 shadowed copies"}));
+                "zzz.pk3        mod/zzz.pk3",
+                "3 files from 4 sources, 3 shadowed copies"}));
   const TRun darkplaces = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
   EXPECT_EQ(darkplaces.Status, 0) << darkplaces.Err;
-  EXPECT_EQ(
-      Lines(darkplaces.Out),
-      (std::vector<std::string>{
-          "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)", "progs.dat      mod/zzz.pk3",
-          "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
-          "3 files from 5 sources, 4 shadowed copies"}));
+  EXPECT_EQ(Lines(darkplaces.Out),
+            (std::vector<std::string>{
+                "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)",
+                "progs.dat      mod/zzz.pk3",
+                "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
+                "3 files from 5 sources, 4 shadowed copies"}));
   const TRun tsv =
       Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "tsv"});
   ASSERT_EQ(Lines(tsv.Out).size(), 5u) << tsv.Out;
@@ -734,13 +734,13 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             std::string::npos)
       << json.Out;
   // --which answers for one name with --which's lines; a name nothing holds fails.
-  const TRun which =
-      Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile", "darkplaces"});
+  const TRun which = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile",
+                             "darkplaces"});
   EXPECT_EQ(which.Status, 0);
-  EXPECT_EQ(Lines(which.Out),
-            (std::vector<std::string>{
-                "T.CFG: provided by mod/t.cfg", "T.CFG: shadowed in mod/zzz.pk3",
-                "T.CFG: shadowed in mod/pak0.pak", "T.CFG: shadowed in id1/pak0.pak"}));
+  EXPECT_EQ(Lines(which.Out), (std::vector<std::string>{"T.CFG: provided by mod/t.cfg",
+                                                        "T.CFG: shadowed in mod/zzz.pk3",
+                                                        "T.CFG: shadowed in mod/pak0.pak",
+                                                        "T.CFG: shadowed in id1/pak0.pak"}));
   const TRun none = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod"});
   EXPECT_EQ(none.Status, 1);
   EXPECT_EQ(none.Out, "");
@@ -760,11 +760,11 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
 TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   std::filesystem::create_directories("quake/id1");
   std::filesystem::create_directories("quake/mod");
-  WriteFile(
-      "quake/id1/pak0.pak",
-      PakBytes({{"maps/start.bsp", TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
-                                                        "{ \"classname\" \"worldspawn\" }\n"
-                                                        "{ \"noise\" \"ambience/gone.wav\" }")}}));
+  WriteFile("quake/id1/pak0.pak",
+            PakBytes({{"maps/start.bsp",
+                       TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
+                                            "{ \"classname\" \"worldspawn\" }\n"
+                                            "{ \"noise\" \"ambience/gone.wav\" }")}}));
   const TRun missing = Pakrun({"--deps", "--stack", "quake", "--game", "mod"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(Lines(missing.Out),
@@ -775,13 +775,11 @@ TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   WriteFile("quake/mod/sound/ambience/gone.wav", "RIFF");
   const TRun provided = Pakrun({"--deps", "--stack", "quake", "--game", "mod", "--format", "tsv"});
   EXPECT_EQ(provided.Status, 0);
-  EXPECT_EQ(Lines(provided.Out),
-            (std::vector<std::string>{"# missing\tfile\tsource\twhere",
-                                      "# 1 file read, 1 reference, 0 missing"}));
-  for (const std::vector<std::string>& usage : {std::vector<std::string>{"--deps"},
-                                                {"--deps", "a.pak", "--stack", "quake"},
-                                                {"--deps", "a.pak", "--game", "mod"},
-                                                {"--deps", "--stack", "quake", "--strict"}}) {
+  EXPECT_EQ(Lines(provided.Out), (std::vector<std::string>{"# missing\tfile\tsource\twhere",
+                                                           "# 1 file read, 1 reference, 0 missing"}));
+  for (const std::vector<std::string>& usage :
+       {std::vector<std::string>{"--deps"}, {"--deps", "a.pak", "--stack", "quake"},
+        {"--deps", "a.pak", "--game", "mod"}, {"--deps", "--stack", "quake", "--strict"}}) {
     const TRun run = Pakrun(usage);
     EXPECT_EQ(run.Status, 2) << usage.back();
     EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
