@@ -18,7 +18,11 @@
 // member or directory cut off; the last cut comes after the last header.
 //
 // How the members get together. The members that follow one another from
-// offset 12 without a gap are in place. Each round fills the gap behind them,
+// offset 12 without a gap are in place; a member of 64 KiB or more may stand
+// on the first 4 KiB block behind the one before it instead, so that a file
+// system that shares blocks can share its blocks (pakspace.h), and goes there
+// when it moves, the gap in front of it written as zeros, where the room
+// allows. Each round fills the gap behind them,
 // up to the next byte something on disk occupies, with the members that follow
 // in the order of their positions, as long as they fit. The next round finds
 // that gap grown by the old places of the members just moved, so where gaps and
@@ -27,10 +31,12 @@
 // first, copied to a gap further on or behind the end of the file, and moved
 // into place by the next round. A directory that has to wait goes to the
 // highest gap beyond the next round's, or behind everything. So the file grows
-// while the work is under way by the largest member parked behind its end, and
-// by up to two directories: the one on disk that had to wait there, and the
-// one naming the parked member.
+// while the work is under way by about the largest member parked behind its
+// end and up to two directories: the one on disk that had to wait there, and
+// the one naming the parked member; aligning the members adds up to a few
+// blocks to that.
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <limits>
 
@@ -118,6 +124,8 @@ struct TPakFile::TCompactRound {
     TPakExtent From;
     std::int64_t To;
     bool IntoPlace;  // false for a member parked out of the way
+    // Where the zeros in front of an aligned member begin (To when none).
+    std::int64_t PaddingFrom;
   };
   std::vector<TMove> Moves;
   std::int64_t DirectoryAt = 0;
@@ -145,9 +153,13 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   std::sort(members.begin(), members.end(), [](const TPlacedMember& a, const TPlacedMember& b) {
     return a.Extent.Position < b.Extent.Position;
   });
+  // A member is in place where it follows the ones in place packed, or, large
+  // enough to be aligned, on the first block behind them.
   std::size_t next = 0;
   std::int64_t cursor = static_cast<std::int64_t>(pakHeaderSize);
-  while (next < members.size() && members[next].Extent.Position == cursor)
+  while (next < members.size() &&
+         (members[next].Extent.Position == cursor ||
+          members[next].Extent.Position == MemberPlaceFrom(cursor, members[next].Extent.Length)))
     cursor = members[next++].Extent.End();
   // The gap behind the members in place ends at the next byte in use on disk.
   std::int64_t gapEnd = next < members.size() ? members[next].Extent.Position : beyondAll;
@@ -168,9 +180,22 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
   parked = -1;
   std::int64_t to = cursor;
   for (const std::size_t i : order) {
-    if (to + members[i].Extent.Length > gapEnd) break;
-    round.Moves.push_back({members[i].Entry, members[i].Extent, to, true});
-    to += members[i].Extent.Length;
+    // Aligned where the gap leaves room for that, else packed: a member parked
+    // only for its alignment would grow the file by its length.
+    std::int64_t at = MemberPlaceFrom(to, members[i].Extent.Length);
+    if (at + members[i].Extent.Length > gapEnd) at = to;
+    if (at + members[i].Extent.Length > gapEnd) break;
+    round.Moves.push_back({members[i].Entry, members[i].Extent, at, true, to});
+    to = at + members[i].Extent.Length;
+  }
+  // Where the last member ends once all are in place, in this order (the
+  // order of the rounds to come): no earlier than packed, no later than each
+  // large one aligned.
+  std::int64_t packedEnd = cursor;
+  std::int64_t alignedEnd = cursor;
+  for (const std::size_t i : order) {
+    packedEnd += members[i].Extent.Length;
+    alignedEnd = MemberPlaceFrom(alignedEnd, members[i].Extent.Length) + members[i].Extent.Length;
   }
   const bool allInPlace = round.Moves.size() == order.size();
 
@@ -193,9 +218,12 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     // The member behind the gap does not fit into it: parked elsewhere, its old
     // place joins the gap.
     const TPlacedMember& member = members[next];
-    const std::int64_t at = highestGapFrom(member.Extent.End(), member.Extent.Length);
+    // Aligned, so that both of its copies can share its blocks.
+    const std::int64_t length = member.Extent.Length;
+    const std::int64_t room = length < alignedMemberLength ? length : length + memberBlock - 1;
+    const std::int64_t at = MemberPlaceFrom(highestGapFrom(member.Extent.End(), room), length);
     if (at + member.Extent.Length > int32Max) return pakTooLarge;
-    round.Moves.push_back({member.Entry, member.Extent, at, false});
+    round.Moves.push_back({member.Entry, member.Extent, at, false, at});
     parked = member.Entry;
   }
   for (const auto& move : round.Moves) occupied.push_back({move.To, move.From.Length});
@@ -207,8 +235,8 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
                                          : std::min(nextGapEnd, members[order[i]].Extent.Position);
 
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
-  const TPakExtent finalDirectory{static_cast<std::int64_t>(pakHeaderSize) + memberBytes_,
-                                  directoryLength};
+  // Once this round places every member, the last one ends at to.
+  const TPakExtent finalDirectory{to, directoryLength};
   if (round.Moves.empty() && allInPlace && diskDirectory_.Position == finalDirectory.Position &&
       diskDirectory_.Length == finalDirectory.Length) {
     round.DirectoryAt = finalDirectory.Position;
@@ -217,8 +245,15 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     round.DirectoryAt = finalDirectory.Position;
     round.Final = true;
   } else {
-    // Kept out of the final place, which the last round's directory needs free.
-    occupied.push_back(finalDirectory);
+    // Kept out of where the final place may be, which the last round's
+    // directory needs free; behind what is in use it would only leave a hole
+    // in the file (a directory that takes the final place after all is moved
+    // out of the way by one more round).
+    std::int64_t inUse = 0;
+    for (const TPakExtent& extent : occupied)
+      if (extent.Length > 0) inUse = std::max(inUse, extent.End());
+    const std::int64_t roomEnd = std::min(alignedEnd + directoryLength, inUse);
+    if (roomEnd > packedEnd) occupied.push_back({packedEnd, roomEnd - packedEnd});
     round.DirectoryAt = highestGapFrom(nextGapEnd, directoryLength);
   }
   if (round.DirectoryAt + directoryLength > int32Max) return pakTooLarge;
@@ -243,6 +278,13 @@ TPakError TPakFile::RunRound(TCompactRound& round, TPakCompactProgress* progress
       bytesPlaced += count;
       if (progress) progress->Moved(membersPlaced, bytesPlaced);
     });
+    if (move.To > move.PaddingFrom) {
+      // What lay there before is nobody's; no leftover of it stays in the file.
+      static constexpr std::array<unsigned char, memberBlock> zeros{};
+      stream_->Seek(basePos_ + move.PaddingFrom);
+      stream_->Write(zeros.data(), static_cast<std::uint32_t>(move.To - move.PaddingFrom));
+      if (stream_->Status != stOk) return giveUp(pakWriteError);
+    }
     const TPakError copied = CopyBlocks(from, to, pakCopyBlockSize, move.From.Length);
     if (copied != pakOk) return giveUp(copied);
     if (move.IntoPlace && progress) progress->Moved(++membersPlaced, bytesPlaced);

@@ -110,5 +110,12 @@ std::int64_t UnusedBytes(const TPakDirectory& directory) {
     covered += end - std::max(first, reached);
     reached = end;
   }
-  return size - covered;
+  std::vector<TPakExtent> members;
+  members.reserve(directory.Entries.size());
+  for (const TPakEntry& entry : directory.Entries)
+    if (entry.Position >= 0 && entry.Length > 0 && entry.Position < size)
+      members.push_back({entry.Position, entry.Length});
+  return size - covered -
+         AlignmentPadding(members, {{0, static_cast<std::int64_t>(pakHeaderSize)},
+                                    {directory.Header.DirOffset, directory.Header.DirLength}});
 }

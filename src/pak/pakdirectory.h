@@ -38,5 +38,6 @@ class TPakFile;
 TPakDirectory PakFileDirectory(TPakFile& pak);
 
 // The bytes of the file that neither the header, the directory nor any member
-// holds (members clipped to the file, overlaps counted once).
+// holds (members clipped to the file, overlaps counted once), nor the
+// alignment padding in front of a member (pak/pakspace.h).
 std::int64_t UnusedBytes(const TPakDirectory& directory);

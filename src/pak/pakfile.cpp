@@ -249,8 +249,24 @@ std::int64_t TPakFile::UnusedBytes() {
   // Until write-back the new directory has no place in the file yet; it will
   // go behind its last byte.
   const std::int64_t directory = modified_ ? 0 : diskDirectory_.Length;
-  return std::max<std::int64_t>(
-      0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ - directory);
+  if (paddingEdits_ != edits_ || paddingDirectory_.Position != diskDirectory_.Position ||
+      paddingDirectory_.Length != directory) {
+    try {
+      std::vector<TPakExtent> members;
+      members.reserve(static_cast<std::size_t>(index_.Count()));
+      index_.ForEach([&members](const TPakEntry& entry) {
+        members.push_back({entry.Position, entry.Length});
+      });
+      paddingBytes_ = AlignmentPadding(
+          members, {{0, static_cast<std::int64_t>(pakHeaderSize)}, {diskDirectory_.Position, directory}});
+    } catch (const std::bad_alloc&) {
+      paddingBytes_ = 0;
+    }
+    paddingEdits_ = edits_;
+    paddingDirectory_ = {diskDirectory_.Position, directory};
+  }
+  return std::max<std::int64_t>(0, size - static_cast<std::int64_t>(pakHeaderSize) -
+                                       memberBytes_ - directory - paddingBytes_);
 }
 
 TPakError TPakFile::Delete(const TPakName& name) {
@@ -373,6 +389,7 @@ TPakError TPakFile::Add(const TPakName& name, TStream* source) {
       Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
   if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
+  WritePadding(placement);
   stream_->Seek(basePos_ + placement.Position);
   const TPakError copied = CopyBlocks(*source, *stream_, pakCopyBlockSize, length);
   if (copied != pakOk || stream_->Status != stOk) {
@@ -401,7 +418,10 @@ TPakError TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_
   }
   const std::int64_t entriesAfter = entries - placement.Held + 1;
   placement.IntoGap = placement.Position >= 0;
-  if (!placement.IntoGap) placement.Position = std::max(dirOffset, archiveSize);
+  if (!placement.IntoGap) {
+    placement.PaddingFrom = std::max({dirOffset, archiveSize, std::int64_t{pakHeaderSize}});
+    placement.Position = MemberPlaceFrom(placement.PaddingFrom, length);
+  }
   const std::int64_t end = std::max(archiveSize, placement.Position + length);
   if (end + entriesAfter * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
     space_.reset();
@@ -415,8 +435,7 @@ void TPakFile::TakeBackPlaced(const TPlacement& placement) {
   if (placement.IntoGap)
     stream_->Reset();
   else
-    TakeBackFrom(
-        std::max<std::int64_t>(placement.Position, static_cast<std::int64_t>(pakHeaderSize)));
+    TakeBackFrom(placement.PaddingFrom);
   space_.reset();
 }
 
@@ -445,6 +464,13 @@ void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
   Edited();
 }
 
+void TPakFile::WritePadding(const TPlacement& placement) {
+  if (placement.IntoGap || placement.Position <= placement.PaddingFrom) return;
+  static constexpr std::array<unsigned char, memberBlock> zeros{};
+  stream_->Seek(basePos_ + placement.PaddingFrom);
+  stream_->Write(zeros.data(), static_cast<std::uint32_t>(placement.Position - placement.PaddingFrom));
+}
+
 TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
                              std::int64_t length) {
   const std::int64_t archiveSize = ArchiveSize();
@@ -454,6 +480,7 @@ TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
       Place(name, length, archiveSize, header_.DirOffset, index_.Count(), 0, placement);
   if (placed != pakOk) return placed;
   WriteEmptyHeaderIfMissing(archiveSize);
+  WritePadding(placement);
   WriteBytes(placement.Position, bytes, length);
   if (stream_->Status != stOk) {
     TakeBackPlaced(placement);
@@ -534,8 +561,7 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
     stream_->Reset();
     for (const TPlacement& placement : placements) {
       if (placement.IntoGap) continue;
-      TakeBackFrom(
-          std::max<std::int64_t>(placement.Position, static_cast<std::int64_t>(pakHeaderSize)));
+      TakeBackFrom(placement.PaddingFrom);
       break;
     }
     space_.reset();
@@ -581,18 +607,26 @@ bool TPakFile::WritePlaced(std::span<const TPakNewMember> members,
       WriteBytes(placement.Position, bytes, placement.Length);
       continue;
     }
-    if (runStart < 0 || placement.Position != runStart + runLength) {
+    if (runStart < 0 || placement.PaddingFrom != runStart + runLength) {
       sendRun();
-      runStart = placement.Position;
+      runStart = placement.PaddingFrom;
     }
-    for (std::int64_t done = 0; done < placement.Length && stream_->Status == stOk;) {
-      const std::int64_t room = runSize - runStart % copyPageSize - runLength;
-      const std::int64_t n = std::min(room, placement.Length - done);
-      std::memcpy(runBuffer_.get() + runLength, bytes + done, static_cast<std::size_t>(n));
-      runLength += n;
-      done += n;
-      if (runLength == runSize - runStart % copyPageSize) sendRun();
-    }
+    // The zeros in front of an aligned member, then its bytes.
+    const auto append = [&](const unsigned char* from, std::int64_t length, bool zeros) {
+      for (std::int64_t done = 0; done < length && stream_->Status == stOk;) {
+        const std::int64_t room = runSize - runStart % copyPageSize - runLength;
+        const std::int64_t n = std::min(room, length - done);
+        if (zeros)
+          std::memset(runBuffer_.get() + runLength, 0, static_cast<std::size_t>(n));
+        else
+          std::memcpy(runBuffer_.get() + runLength, from + done, static_cast<std::size_t>(n));
+        runLength += n;
+        done += n;
+        if (runLength == runSize - runStart % copyPageSize) sendRun();
+      }
+    };
+    append(nullptr, placement.Position - placement.PaddingFrom, true);
+    append(bytes, placement.Length, false);
   }
   if (stream_->Status == stOk) sendRun();
   return stream_->Status == stOk;

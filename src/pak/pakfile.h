@@ -186,8 +186,9 @@ class TPakFile {
   // The members' lengths added up.
   std::int64_t MemberBytes() const { return memberBytes_; }
   // The bytes of the file that hold neither the header, nor a member, nor the
-  // directory as it will be after write-back: what Compact would give back.
-  // Data that another program left behind the directory counts as unused.
+  // directory as it will be after write-back, nor the alignment padding in
+  // front of a member (pakspace.h): what Compact would give back. Data that
+  // another program left behind the directory counts as unused.
   std::int64_t UnusedBytes();
 
   // Copies count bytes from the source's position to the destination's. Where
@@ -225,6 +226,9 @@ class TPakFile {
   // entries is the count of entries before it, releasing the entries to be
   // released before it. pakOk, pakNoMemory or pakTooLarge.
   struct TPlacement {
+    // Behind the end: where the zeros in front of an aligned member begin
+    // (Position when there are none).
+    std::int64_t PaddingFrom = -1;
     std::int64_t Position = -1;
     std::int64_t Length = 0;
     bool IntoGap = false;
@@ -235,6 +239,8 @@ class TPakFile {
                   TPlacement& placement);
   // Enters a member whose bytes are written at its placement.
   void Enter(const TPakName& name, const TPlacement& placement);
+  // Writes the zeros in front of a member placed behind the end, unsynced.
+  void WritePadding(const TPlacement& placement);
   // Gives back what a failed write at the placement wrote.
   void TakeBackPlaced(const TPlacement& placement);
   // Add of one member from bytes in memory.
@@ -314,4 +320,10 @@ class TPakFile {
   mutable std::optional<std::int64_t> heldBytes_;
   // AddMembers' run of bytes on their way to the end of the file.
   std::unique_ptr<unsigned char[]> runBuffer_;
+  // The alignment padding in front of the members, found when UnusedBytes is
+  // first asked after a change of the directory: the edit count and the
+  // directory on disk it was found for, and the bytes.
+  std::uint64_t paddingEdits_ = 0;
+  TPakExtent paddingDirectory_{-1, 0};
+  std::int64_t paddingBytes_ = 0;
 };

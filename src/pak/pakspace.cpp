@@ -55,6 +55,27 @@ std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExten
   return outside;
 }
 
+std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
+                              const std::vector<TPakExtent>& others) {
+  std::vector<std::pair<TPakExtent, bool>> extents;  // (extent, is a member)
+  extents.reserve(members.size() + others.size());
+  for (const TPakExtent& extent : members)
+    if (extent.Length > 0) extents.push_back({extent, true});
+  for (const TPakExtent& extent : others)
+    if (extent.Length > 0) extents.push_back({extent, false});
+  std::sort(extents.begin(), extents.end(), [](const auto& a, const auto& b) {
+    return a.first.Position < b.first.Position;
+  });
+  std::int64_t padding = 0;
+  std::int64_t reached = 0;
+  for (const auto& [extent, member] : extents) {
+    const std::int64_t gap = extent.Position - reached;
+    if (member && IsAlignmentPadding(gap, extent.Position)) padding += gap;
+    reached = std::max(reached, extent.End());
+  }
+  return padding;
+}
+
 TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps) {
   for (const TPakExtent& gap : gaps)
     if (gap.Length > 0) byLength_.insert({gap.Length, gap.Position});
@@ -62,10 +83,16 @@ TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps) {
 
 std::int64_t TPakSpace::Take(std::int64_t length) {
   if (length <= 0) return -1;
-  const auto found = byLength_.lower_bound({length, std::numeric_limits<std::int64_t>::min()});
-  if (found == byLength_.end()) return -1;
-  const auto [gapLength, position] = *found;
-  byLength_.erase(found);
-  if (gapLength > length) byLength_.insert({gapLength - length, position + length});
-  return position;
+  for (auto gap = byLength_.lower_bound({length, std::numeric_limits<std::int64_t>::min()});
+       gap != byLength_.end(); ++gap) {
+    const auto [gapLength, position] = *gap;
+    const std::int64_t at = MemberPlaceFrom(position, length);
+    if (at + length > position + gapLength) continue;
+    byLength_.erase(gap);
+    if (at > position) byLength_.insert({at - position, position});
+    if (position + gapLength > at + length)
+      byLength_.insert({position + gapLength - at - length, at + length});
+    return at;
+  }
+  return -1;
 }

@@ -15,6 +15,25 @@ struct TPakExtent {
   std::int64_t End() const { return Position + Length; }
 };
 
+// A member of at least alignedMemberLength bytes starts on a multiple of
+// memberBlock, so that a file system that shares whole blocks between files
+// (a copy of the member out, or of a file in) can share its blocks. Smaller
+// members are packed.
+constexpr std::int64_t alignedMemberLength = 64 * 1024;
+constexpr std::int64_t memberBlock = 4096;
+// Where a member of length bytes goes at or after position.
+constexpr std::int64_t MemberPlaceFrom(std::int64_t position, std::int64_t length) {
+  if (length < alignedMemberLength) return position;
+  return (position + memberBlock - 1) / memberBlock * memberBlock;
+}
+// Whether a gap of length bytes in front of a member at next does no more than
+// bring it to a multiple of 4 or of memberBlock: the padding this program and
+// other tools write, which is no unused space.
+constexpr bool IsAlignmentPadding(std::int64_t length, std::int64_t next) {
+  return length > 0 &&
+         ((next % 4 == 0 && length < 4) || (next % memberBlock == 0 && length < memberBlock));
+}
+
 // The stretches of [start, end) that none of the occupied extents covers, in
 // ascending order. Occupied extents may overlap and may reach outside the range.
 std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int64_t start,
@@ -24,13 +43,21 @@ std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int
 // byte counts once however many extents cover it.
 std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExtent> covering);
 
+// The bytes in front of members that no extent covers and that are alignment
+// padding (IsAlignmentPadding) for the member behind them. others are the
+// extents that are no members (header, directory).
+std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
+                              const std::vector<TPakExtent>& others);
+
 // Gaps that new members may fill, smallest first.
 class TPakSpace {
  public:
   explicit TPakSpace(const std::vector<TPakExtent>& gaps);
 
-  // Takes length bytes from the start of the smallest gap that holds them and
-  // returns their position; -1 when no gap is large enough (or length is 0).
+  // Takes length bytes from the smallest gap that holds them where
+  // MemberPlaceFrom puts them (its start for a small member, its first block
+  // for a large one) and returns their position; -1 when no gap is large
+  // enough (or length is 0). What the gap has left on either side stays free.
   std::int64_t Take(std::int64_t length);
 
  private:

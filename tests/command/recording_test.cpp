@@ -319,7 +319,8 @@ TEST_F(PlaybackTest, DelRenameAndCompactFromTheMenusPlayBackTheSame) {
       ReadFile("../session.cmd"),
       "OPEN game.pak\r\nADD a.txt docs/a.txt\r\nADD b.txt maps/b.bsp\r\nADD a.txt maps/c.bsp\r\n"
       "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\n");
-  EXPECT_EQ(ReadFile("game.pak").size(), 12 + 70005 + 128u);
+  // The 70,000-byte member on the first 4 KiB block, the other packed behind it.
+  EXPECT_EQ(ReadFile("game.pak").size(), 4096 + 70005 + 128u);
   PlayBackInReplay();
   EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
 }

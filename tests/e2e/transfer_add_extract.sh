@@ -54,7 +54,7 @@ e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "ADD BIG.BIN"
 e2e_keys Enter
 # All nine digits of its size, though the column is eight wide.
-e2e_wait_for "BIG.BIN                                                        94 268435456"
+e2e_wait_for "BIG.BIN                                                      4096 268435456"
 e2e_keys F9
 e2e_wait_for "Please enter a command to execute"
 e2e_tmux send-keys -t "$E2E_TARGET" -l "EXTRACT BIG.BIN out"

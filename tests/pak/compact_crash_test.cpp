@@ -66,10 +66,8 @@ std::vector<TPiece> Pieces() {
 void ExpectCompact(const std::string& path, const TMembers& members) {
   const std::string bytes = ReadFileBytes(path);
   EXPECT_EQ(ArchiveProblem(bytes, members), "");
-  std::int64_t live = 0;
-  for (const auto& member : members) live += static_cast<std::int64_t>(member.second.size());
   EXPECT_EQ(static_cast<std::int64_t>(bytes.size()),
-            12 + live + 64 * static_cast<std::int64_t>(members.size()));
+            CompactedEnd(bytes) + 64 * static_cast<std::int64_t>(members.size()));
 }
 
 TEST(CompactCrashTest, KilledAtEveryWriteSyncAndCutItLeavesEveryMemberAndFinishesNextTime) {
@@ -145,7 +143,9 @@ TEST(CompactCrashTest, SucceedsWithLessFreeSpaceThanTheArchive) {
   ASSERT_TRUE(pak);
   const TPakResult<std::int64_t> compacted = pak->Compact();
   EXPECT_EQ(compacted.Error, pakOk);
-  EXPECT_EQ(compacted.Value, 12 * (128 << 10));
+  // Every gap goes but the zeros that put the first member on 4,096; the
+  // others follow it on whole blocks.
+  EXPECT_EQ(compacted.Value, 12 * (128 << 10) - (4096 - 12));
   pak.reset();
   ExpectCompact(path, MembersOf(pieces));
 }

@@ -11,6 +11,7 @@
 
 #include "pak/pak_fixtures.h"
 #include "pak/pakerror.h"
+#include "pak/pakfile.h"
 #include "pak/pakverify.h"
 #include "runtime/stream.h"
 
@@ -72,6 +73,19 @@ std::optional<std::string> Predicted(const std::string& pak, const std::string& 
 
 std::string Echo(const std::string& mark) { return "echo " + mark + "\n"; }
 
+// An archive as this program writes it: the members added in turn.
+std::string Written(const std::vector<TMember>& members) {
+  auto stream = std::make_unique<TMemoryStream>();
+  TMemoryStream* file = stream.get();
+  auto pak = TPakFile::Init(std::move(stream));
+  for (const TMember& member : members) {
+    TMemoryStream source(member.data);
+    EXPECT_EQ(pak->Add(DosToPakName(member.name), &source), pakOk);
+  }
+  EXPECT_EQ(pak->Flush(), pakOk);
+  return file->data;
+}
+
 }  // namespace
 
 TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
@@ -87,6 +101,12 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
     for (int i = 1; i < count; ++i) members.push_back({"f" + std::to_string(i), ""});
     return BuildArchive(members);
   };
+  // A script of 64 KiB or more, which goes on a 4 KiB block, and one packed
+  // behind it.
+  std::string filler;
+  while (filler.size() < 70000) filler += "// filler\n";
+  const std::string aligned =
+      Written({{"x.txt", "x"}, {"a.cfg", Echo("MARK-ALIGNED") + filler}, {"b.cfg", Echo("MARK-B")}});
   struct Case {
     const char* what;
     std::string pak;
@@ -113,6 +133,8 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
       {"directory length not a multiple of 64", remainder, "a.cfg"},
       {"65,536 members", many(65536), "a.cfg"},
       {"65,537 members", many(65537), "a.cfg"},
+      {"a member on a 4 KiB block", aligned, "a.cfg"},
+      {"a member behind one on a block", aligned, "b.cfg"},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -123,7 +145,7 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
         << output;
     const std::optional<std::string> predicted = Predicted(c.pak, c.execName, profile);
     if (predicted) {
-      const std::string mark = predicted->substr(5, predicted->size() - 6);
+      const std::string mark = predicted->substr(5, predicted->find('\n') - 5);
       EXPECT_NE(output.find(mark + " "), std::string::npos) << "expected " << mark << " in:\n"
                                                             << output;
     } else {

@@ -142,3 +142,23 @@ void TMemoryStream::Write(const void* buffer, std::uint32_t count) {
   std::memcpy(data.data() + pos, buffer, count);
   pos = static_cast<std::int64_t>(end);
 }
+
+std::int64_t CompactedEnd(const std::string& bytes) {
+  const TPakHeader header = DecodeHeader(reinterpret_cast<const unsigned char*>(bytes.data()));
+  std::vector<TPakEntry> entries;
+  for (std::int64_t at = header.DirOffset; at < std::int64_t{header.DirOffset} + header.DirLength;
+       at += 64)
+    entries.push_back(DecodeEntry(reinterpret_cast<const unsigned char*>(bytes.data()) + at));
+  std::sort(entries.begin(), entries.end(),
+            [](const TPakEntry& a, const TPakEntry& b) { return a.Position < b.Position; });
+  std::int64_t end = 12;
+  for (const TPakEntry& entry : entries) {
+    if (entry.Length == 0) continue;
+    if (entry.Position != end && entry.Position != MemberPlaceFrom(end, entry.Length)) return -1;
+    // The gap in front of an aligned member holds zeros.
+    if (bytes.substr(end, entry.Position - end) != std::string(entry.Position - end, '\0'))
+      return -1;
+    end = std::int64_t{entry.Position} + entry.Length;
+  }
+  return end;
+}

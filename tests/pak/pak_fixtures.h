@@ -57,6 +57,11 @@ TMembers MembersOf(const std::vector<TPiece>& pieces);
 // name and bytes), else what is wrong.
 std::string ArchiveProblem(const std::string& bytes, const TMembers& members);
 
+// Where the members of a compacted archive end: each follows the one before
+// it packed, or a large one on the next 4 KiB block with zeros in front of it;
+// -1 when one does not.
+std::int64_t CompactedEnd(const std::string& bytes);
+
 // Text of a name field, for readable failures.
 std::string NameText(const TPakName& name);
 

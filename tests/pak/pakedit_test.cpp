@@ -41,20 +41,15 @@ class TCheckedStream : public TMemoryStream {
   std::string firstProblem;
 };
 
-std::int64_t LiveBytes(const TMembers& members) {
-  std::int64_t live = 0;
-  for (const auto& member : members) live += static_cast<std::int64_t>(member.second.size());
-  return live;
-}
-
 std::size_t Largest(const TMembers& members) {
   std::size_t largest = 0;
   for (const auto& member : members) largest = std::max(largest, member.second.size());
   return largest;
 }
 
-// Compacts the archive on a checked stream and checks the result: 12 + the
-// members' bytes + their directory, every member as it was, at every write.
+// Compacts the archive on a checked stream and checks the result: header, the
+// members one behind another (a large one aligned), their directory, every
+// member as it was, at every write.
 void ExpectCompacts(const std::string& bytes, const TMembers& members, const std::string& what) {
   SCOPED_TRACE(what);
   auto stream = std::make_unique<TCheckedStream>(bytes, members);
@@ -64,18 +59,20 @@ void ExpectCompacts(const std::string& bytes, const TMembers& members, const std
   const TPakResult<std::int64_t> compacted = pak->Compact();
   ASSERT_EQ(compacted.Error, pakOk);
   const std::int64_t reclaimed = compacted.Value;
-  const std::int64_t live = LiveBytes(members);
   const auto directory = static_cast<std::int64_t>(members.size()) * 64;
-  EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), 12 + live + directory);
+  const std::int64_t end = CompactedEnd(file->data);
+  ASSERT_GE(end, 12);
+  EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), end + directory);
   EXPECT_EQ(reclaimed, static_cast<std::int64_t>(bytes.size() - file->data.size()));
-  EXPECT_EQ(file->data.substr(0, 12), HeaderBytes("PACK", static_cast<std::int32_t>(12 + live),
+  EXPECT_EQ(file->data.substr(0, 12), HeaderBytes("PACK", static_cast<std::int32_t>(end),
                                                   static_cast<std::int32_t>(directory)));
   EXPECT_EQ(file->firstProblem, "");
   EXPECT_EQ(ArchiveProblem(file->data, members), "");
   EXPECT_EQ(pak->UnusedBytes(), 0);
-  // Room for the largest member parked behind the end, and for a directory
-  // that had to wait there while another still stood at the end.
-  EXPECT_LE(file->largest, bytes.size() + Largest(members) + 2 * directory);
+  // Room for the largest member parked behind the end, for a directory that
+  // had to wait there while another still stood at the end, and for the
+  // blocks that align the members.
+  EXPECT_LE(file->largest, bytes.size() + Largest(members) + 2 * memberBlock + 2 * directory);
   EXPECT_FALSE(pak->Modified());
 }
 
@@ -190,7 +187,7 @@ TEST(CompactTest, AFullDiskStopsItWithEveryMemberKeptAndALaterTryFinishes) {
   const TPakResult<std::int64_t> finished = pak->Compact();
   EXPECT_EQ(finished.Error, pakOk);
   EXPECT_GT(finished.Value, 0);
-  EXPECT_EQ(file->data.size(), 12 + 180000 + 128u);
+  EXPECT_EQ(static_cast<std::int64_t>(file->data.size()), CompactedEnd(file->data) + 128);
   EXPECT_EQ(file->firstProblem, "");
 }
 

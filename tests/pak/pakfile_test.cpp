@@ -169,8 +169,9 @@ TEST_F(PakFileTest, ZeroByteMemberTakesTheDirOffsetAndWritesNoData) {
 }
 
 // Members move in runs of eight 65,024-byte blocks, each run after the first
-// starting on a 4,096-byte page of the destination: an added member follows
-// the 12-byte header, so its first run is 12 bytes short.
+// starting on a 4,096-byte page of the destination: an added member of 64 KiB
+// or more starts on a page, so all its runs are whole; one extracted behind
+// 100 bytes of a page has a first run 100 bytes short.
 TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
   constexpr std::uint32_t run = 8 * 65024;
   struct Case {
@@ -181,9 +182,9 @@ TEST_F(PakFileTest, MembersMoveInRunsThatStartOnPagesOfTheDestination) {
   };
   const Case cases[] = {
       {65025, {65025}, 0, {65025}},
-      {run, {run - 12, 12}, 0, {run}},
-      {2 * run + 1, {run - 12, run, 13}, 0, {run, run, 1}},
-      {run + 5, {run - 12, 17}, 4096 + 100, {run - 100, 105}},
+      {run, {run}, 0, {run}},
+      {2 * run + 1, {run, run, 1}, 0, {run, run, 1}},
+      {run + 5, {run, 5}, 4096 + 100, {run - 100, 105}},
   };
   for (const Case& c : cases) {
     WriteFileBytes(path, "");
@@ -224,7 +225,9 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
                                                                     {"SAME", "x"},
                                                                     {"SAME", "y"},
                                                                     {"D", std::string(400, 'd')}};
+  // B starts on a page: the zeros in front of it lead its first run.
   const std::uint32_t first = 8 * 65024 - end % 4096;
+  const std::uint32_t padding = (4096 - end % 4096) % 4096;
   struct Case {
     std::size_t capacity;
     std::vector<TPakError> outcomes;
@@ -233,11 +236,11 @@ TEST_F(PakFileTest, MembersAddedTogetherGiveWhatAddsOneByOneGive) {
   const Case cases[] = {
       {SIZE_MAX,
        {pakOk, pakOk, pakOk, pakOk, pakOk, pakOk},
-       {1995, first, 1, 600300 - first, 1, 400}},
+       {1995, first, 1, 600300 + padding - first, 1, 400}},
       // B does not fit; the run is cut back and added member by member.
       {end + 500000,
        {pakOk, pakWriteError, pakOk, pakOk, pakOk, pakOk},
-       {1995, first, 1995, first, 300, 1, 1, 400}},
+       {1995, first, 1995, padding, 8 * 65024, 300, 1, 1, 400}},
   };
   for (const Case& c : cases) {
     std::string archives[2];
