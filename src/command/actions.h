@@ -24,7 +24,7 @@ void DoNothing(TSession& session, const TCommandArgs& args);
 void AddToArchive(TSession& session, const TCommandArgs& args);
 // EXTRACT: extracts the members matching the wildcard Arg1 into the directory Arg2.
 void ExtractFromArchive(TSession& session, const TCommandArgs& args);
-// UNPACK: writes the members whose whole name matches the pattern Arg1 into the
+// UNPACK: writes the members the member pattern Arg1 matches into the
 // folder Arg2 under their whole names.
 void UnpackFromArchive(TSession& session, const TCommandArgs& args);
 // VERIFY: checks the current archive for the engine profile Arg1 (any case;

@@ -91,7 +91,7 @@ bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
 }
 
-bool MatchesFileWildcard(std::string_view name, std::string_view wildcard) {
+bool MatchesDosFileWildcard(std::string_view name, std::string_view wildcard) {
   const std::string text(name);
   std::string pattern(wildcard);
   if (pattern == "*.*") pattern = "*";
@@ -119,7 +119,7 @@ bool ReadDirectory(const std::string& directory, std::string_view wildcard,
     struct stat info {};
     if (::stat(it->path().c_str(), &info) != 0) continue;  // a dangling link, or gone meanwhile
     const bool isDirectory = S_ISDIR(info.st_mode);
-    if (!isDirectory && !MatchesFileWildcard(name, wildcard)) continue;
+    if (!isDirectory && !MatchesDosFileWildcard(name, wildcard)) continue;
     entries.push_back(
         {name, isDirectory, static_cast<std::uintmax_t>(info.st_size), info.st_mtime});
   }

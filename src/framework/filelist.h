@@ -1,7 +1,7 @@
 // TFileList: the listing of one directory that a file dialog shows: "..", the
 // subdirectories, then the files that match a wildcard, each group sorted by name.
 // TFileInfoPane: the directory with the wildcard, and the focused entry's size and
-// date. ReadDirectory and MatchesFileWildcard do the file system work for both.
+// date. ReadDirectory and MatchesDosFileWildcard do the file system work for both.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,8 @@ bool HasWildcard(std::string_view text);
 // Matches a name against a wildcard of * and ?, ignoring case (as the DOS names in
 // wildcards like "*.PAK" expect); "*.*" matches every name. Names starting with '.' match
 // only a wildcard that starts with '.'. (Extraction selects members by its own,
-// case-sensitive rule: MatchesMemberWildcard.)
-bool MatchesFileWildcard(std::string_view name, std::string_view wildcard);
+// case-sensitive rule: MatchesTwoCursorWildcard.)
+bool MatchesDosFileWildcard(std::string_view name, std::string_view wildcard);
 // Lists directory: ".." (except at the root), the subdirectories and the files
 // matching wildcard, in list order. Hidden entries (starting with '.') are left
 // out. False, with entries empty, when the directory cannot be read.

@@ -53,8 +53,9 @@ bool RefusedAsReadOnly(const TArchive& archive, TReporter& reporter) {
 
 void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pattern) {
   if (RefusedAsReadOnly(archive, reporter)) return;
-  auto matches = [&pattern](const TPakEntry& entry) {
-    return MatchMemberPattern(StoredNamePath(entry.Name), pattern);
+  const TMemberPattern selected(pattern);
+  auto matches = [&selected](const TPakEntry& entry) {
+    return selected.Matches(StoredNamePath(entry.Name));
   };
   std::vector<std::string> names;
   archive.Index().ForEach([&](const TPakEntry& entry) {

@@ -1,4 +1,4 @@
-// The editing operations on an open archive: deleting members by a whole-name
+// The editing operations on an open archive: deleting members by a member
 // pattern, renaming a member or a folder of them, and compacting the file.
 // Each reports one line per member it changes and tells the archive's
 // observers to show the directory anew. The changes reach the file at
@@ -10,7 +10,7 @@
 #include "ops/archive.h"
 #include "ops/report.h"
 
-// Deletes every member whose whole name matches pattern ('*', '?', "**"),
+// Deletes every member the member pattern (pak/memberpattern.h) matches,
 // reporting "Deleting member <name>" for each. A pattern that matches no
 // member is an error, and nothing changes.
 void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pattern);

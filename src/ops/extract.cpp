@@ -89,11 +89,12 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   // while the walk waits, and nothing in it may leave the walk on a stale entry.
   // A program told to end (a signal) stops after the member at hand.
   const TPakIndex& index = archive.Index();
+  const TExtractWildcard selected(wildcard);
   for (int i = 0; i < index.Count() && !TerminationRequested(); ++i) {
     const TPakEntry entry = index.At(i);
     const std::string memberName = PakToDosName(entry.Name);
     const std::string baseName = StripPath(memberName);
-    if (!MatchesMemberWildcard(baseName, wildcard)) {
+    if (!selected.Matches(baseName)) {
       queue.Say([skipped = FormatText(txWasSkipped, {memberName})](TReporter& lines) {
         lines.Report(TReportKind::Skip, skipped);
         lines.ProgressText(skipped);

@@ -159,15 +159,13 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   // By position and on a copy, as the extraction walk: an error box runs an
   // event loop while the walk waits.
   const TPakIndex& index = archive.Index();
+  const TMemberPattern selected(pattern);
   for (int i = 0; i < index.Count() && !TerminationRequested(); ++i) {
     const TPakEntry entry = index.At(i);
     const std::string path = StoredNamePath(entry.Name);
-    if (!MatchMemberPattern(path, pattern)) {
-      queue.Say([skipped = FormatText(txWasSkipped, {path})](TReporter& lines) {
-        lines.Report(TReportKind::Skip, skipped);
-      });
-      continue;
-    }
+    // The members passed by get no line: unpacking a few marked members of
+    // thousands would bury the few lines that matter.
+    if (!selected.Matches(path)) continue;
     const TPakError rule = CheckMemberName(path);
     if (rule != pakOk) {
       queue.Say([rule, path](TReporter& lines) { ReportPakError(lines, rule, path); });

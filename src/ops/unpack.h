@@ -1,4 +1,4 @@
-// UNPACK: writes each member whose whole name matches a pattern into a folder
+// UNPACK: writes each member a member pattern (pak/memberpattern.h) matches into a folder
 // under its whole name, making the folder and its subfolders as needed. Every
 // write stays inside the folder whatever the archive holds: a name that is
 // absolute, holds an empty, "." or ".." component, or would pass through a link

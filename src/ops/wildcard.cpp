@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "pak/memberpattern.h"
 #include "runtime/displaytext.h"
 
 // Two cursors walk pattern and name; see the header for the rule. A cursor may
 // pass the end of the name (a '?' there), so positions are compared with >=.
-bool MatchesMemberWildcard(std::string_view name, std::string_view pattern) {
+bool MatchesTwoCursorWildcard(std::string_view name, std::string_view pattern) {
   std::size_t p = 0;
   std::size_t n = 0;
   while (p < pattern.size()) {
@@ -38,6 +39,22 @@ bool MatchesMemberWildcard(std::string_view name, std::string_view pattern) {
     }
   }
   return n >= name.size();
+}
+
+TExtractWildcard::TExtractWildcard(std::string_view wildcard) {
+  // A wildcard that is no list is used as typed, backslashes and all.
+  std::vector<std::string> list = PatternList(wildcard);
+  if (list.size() == 1 && list.front() == wildcard) {
+    wildcards_ = std::move(list);
+    return;
+  }
+  for (const std::string& one : list) wildcards_.push_back(Unescaped(one));
+}
+
+bool TExtractWildcard::Matches(std::string_view baseName) const {
+  for (const std::string& wildcard : wildcards_)
+    if (MatchesTwoCursorWildcard(baseName, wildcard)) return true;
+  return false;
 }
 
 std::string StripPath(std::string_view memberName) {

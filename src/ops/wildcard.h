@@ -7,10 +7,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether a member's base name matches the extraction wildcard, case for case.
-// (The file dialog lists files by its own rule: MatchesFileWildcard.)
-bool MatchesMemberWildcard(std::string_view name, std::string_view pattern);
+// (The file dialog lists files by its own rule, MatchesDosFileWildcard; the
+// list, marks, UNPACK and DELETE by member patterns, pak/memberpattern.h.)
+bool MatchesTwoCursorWildcard(std::string_view name, std::string_view pattern);
+// EXTRACT's selection: the wildcard, or each wildcard of a list in braces
+// ("{*.wav,*.lmp}", a ',' or '}' of one written \, or \}), by the rule above.
+class TExtractWildcard {
+ public:
+  explicit TExtractWildcard(std::string_view wildcard);
+  bool Matches(std::string_view baseName) const;
+
+ private:
+  std::vector<std::string> wildcards_;
+};
 // The part of a member name after its last '/' ('\' is no separator here).
 std::string StripPath(std::string_view memberName);
 // Removes every character below 32, in place.

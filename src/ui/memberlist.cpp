@@ -58,7 +58,7 @@ void TMemberList::Reset(const TPakIndex* index) {
 }
 
 bool TMemberList::Kept(const std::string& name) const {
-  return filter_.empty() || MatchMemberPattern(name, filter_);
+  return filter_.empty() || filterPattern_.Matches(name);
 }
 
 bool TMemberList::Before(int a, int b) const {
@@ -163,6 +163,7 @@ void TMemberList::SetDiskRanks(std::vector<int> ranks) {
 
 void TMemberList::SetFilter(std::string pattern) {
   filter_ = std::move(pattern);
+  filterPattern_ = TMemberPattern(filter_);
   Rebuild();
 }
 
@@ -204,8 +205,9 @@ void TMemberList::ToggleMark(int row) {
 
 int TMemberList::MarkMatching(std::string_view pattern) {
   int newly = 0;
+  const TMemberPattern selected(pattern);
   for (std::size_t place = 0; place < names_.size(); ++place) {
-    if (marked_[place] || !MatchMemberPattern(names_[place], pattern)) continue;
+    if (marked_[place] || !selected.Matches(names_[place])) continue;
     marked_[place] = 1;
     ++newly;
     ++markedCount_;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "pak/memberpattern.h"
 #include "pak/pakindex.h"
 
 // disk: the order of the directory in the file (see SetDiskRanks).
@@ -48,7 +49,7 @@ class TMemberList {
   // without one (added since) follow in index order.
   void SetDiskRanks(std::vector<int> ranks);
   TSortKey Sort() const { return sort_; }
-  // Keeps only members whose whole name matches pattern; empty shows all.
+  // Keeps only members the pattern matches (pak/memberpattern.h); empty shows all.
   void SetFilter(std::string pattern);
   const std::string& Filter() const { return filter_; }
 
@@ -63,7 +64,7 @@ class TMemberList {
   // Marks: of members, whatever the view shows of them.
   bool Marked(int row) const;
   void ToggleMark(int row);
-  // Marks every member whose whole name matches pattern; returns how many.
+  // Marks every member the pattern matches; returns how many it newly marked.
   int MarkMatching(std::string_view pattern);
   void ClearMarks();
   int MarkedCount() const { return markedCount_; }
@@ -91,6 +92,7 @@ class TMemberList {
   std::int64_t markedBytes_ = 0;
   TSortKey sort_ = TSortKey::name;
   std::string filter_;
+  TMemberPattern filterPattern_{""};
   bool folderView_ = false;
   std::string folder_;
 };

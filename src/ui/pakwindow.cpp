@@ -376,7 +376,7 @@ void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
     if (name.find_first_of("*?") != std::string::npos)
       for (int place = 0; place < index.Count() && alone; ++place) {
         const std::string other = StoredNamePath(index.At(place).Name);
-        alone = other == name || !MatchMemberPattern(other, name);
+        alone = other == name || !MatchesPathGlob(other, name);
       }
     if (!alone) {
       session_.Reporter().Report(TReportKind::Refusal, FormatMsg(ListText(ltNotAlone), {name}));

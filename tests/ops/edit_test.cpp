@@ -41,11 +41,14 @@ TEST_F(EditTest, DeleteRemovesEveryMemberTheWholeNameMatchesOneLineEach) {
   // The deleted bytes and the old directory are unused until compaction.
   EXPECT_EQ(archive_->File().UnusedBytes(), 8 + 256);
 
-  // A pattern that matches nothing (whole names: "*.wav" is not "sound/a.wav").
+  // A pattern that matches nothing.
   Mark();
-  DeleteMembers(*archive_, Reporter(), "*.wav");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : no member matches *.wav"}));
+  DeleteMembers(*archive_, Reporter(), "*.mdl");
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : no member matches *.mdl"}));
   EXPECT_FALSE(archive_->File().Modified());
+  // Without a '/' a pattern takes the base name in any folder.
+  DeleteMembers(*archive_, Reporter(), "*.wav");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"readme.txt"}));
   DeleteMembers(*archive_, Reporter(), "**");
   EXPECT_TRUE(Names().empty());
 }

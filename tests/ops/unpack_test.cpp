@@ -45,7 +45,7 @@ TEST_F(UnpackTest, MembersLandUnderTheirWholeNamesInFoldersMadeAsNeeded) {
   EXPECT_EQ(fs::file_size("out/empty.txt"), 0u);
 }
 
-TEST_F(UnpackTest, ThePatternMatchesTheWholeNameAndTheRestIsSkipped) {
+TEST_F(UnpackTest, ThePatternSelectsAndTheRestGetsNoLine) {
   TArchive& archive = OpenArchive({{"maps/e1m1.bsp", "1"},
                                    {"maps/old/e1m1.bsp", "2"},
                                    {"sound/a.wav", "3"},
@@ -56,6 +56,10 @@ TEST_F(UnpackTest, ThePatternMatchesTheWholeNameAndTheRestIsSkipped) {
       {"sound/**", {"sound/a.wav", "sound/x/b.wav"}},
       {"**/*.wav", {"c.wav", "sound/a.wav", "sound/x/b.wav"}},
       {"MAPS/**", {}},  // case matters
+      {"*.wav", {"c.wav", "sound/a.wav", "sound/x/b.wav"}},  // no '/': the base name
+      {"/c.wav", {"c.wav"}},                                 // anchored at the root
+      {"e1m1.bsp", {"maps/e1m1.bsp", "maps/old/e1m1.bsp"}},
+      {"{maps/e1m1.bsp,/c.wav}", {"c.wav", "maps/e1m1.bsp"}},
   };
   for (const auto& [pattern, unpacked] : cases) {
     fs::remove_all("out");
@@ -67,7 +71,7 @@ TEST_F(UnpackTest, ThePatternMatchesTheWholeNameAndTheRestIsSkipped) {
         if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), "out").string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, unpacked) << pattern;
-    EXPECT_EQ(NewOfKind(TReportKind::Skip).size(), 5 - unpacked.size()) << pattern;
+    EXPECT_TRUE(NewOfKind(TReportKind::Skip).empty()) << pattern;
   }
 }
 

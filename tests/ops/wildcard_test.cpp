@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(MatchesMemberWildcard, TwoCursorRule) {
+TEST(MatchesTwoCursorWildcard, TwoCursorRule) {
   struct Case {
     const char* name;
     const char* pattern;
@@ -50,7 +50,7 @@ TEST(MatchesMemberWildcard, TwoCursorRule) {
       {"é.TXT", "É.TXT", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchesMemberWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    EXPECT_EQ(MatchesTwoCursorWildcard(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST(StripPath, KeepsThePartAfterTheLastSlash) {

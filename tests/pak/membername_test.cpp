@@ -100,15 +100,56 @@ TEST(MemberPattern, WholeNamesAsATable) {
       {"**/", "a/", true},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(MatchMemberPattern(c.name, c.pattern), c.matches) << c.pattern << " on " << c.name;
+    EXPECT_EQ(MatchesPathGlob(c.name, c.pattern), c.matches) << c.pattern << " on " << c.name;
+}
+
+// The one language of the list, marks, UNPACK and DELETE: base names unless the
+// pattern holds a '/', lists in braces, '\' for a character as itself.
+TEST(MemberPattern, BaseNameUnlessASlashListsAndEscapes) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"*.wav", "sound/ambience/a.wav", true},
+      {"*.wav", "a.wav", true},
+      {"a.wav", "sound/a.wav", true},
+      {"/a.wav", "sound/a.wav", false},  // a leading '/' anchors at the root
+      {"/a.wav", "a.wav", true},
+      {"sound/*.wav", "sound/x/a.wav", false},  // with a '/': the whole name
+      {"sound/**", "sound/x/a.wav", true},
+      {"s*", "sound/a.wav", false},  // the base name, not the folder
+      {"**", "maps/e1m1.bsp", true},
+      {"{/a.wav,maps/*.bsp}", "maps/e1m1.bsp", true},
+      {"{/a.wav,maps/*.bsp}", "a.wav", true},
+      {"{/a.wav,maps/*.bsp}", "b/a.wav", false},
+      {"{x\\,y.txt}", "x,y.txt", true},  // an escaped ','
+      {"a\\*b", "a*b", true},                // an escaped '*'
+      {"a\\*b", "axb", false},
+      {"{a}", "a", true},
+      {"\\{a}", "{a}", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchesMemberPattern(c.name, c.pattern), c.matches) << c.pattern << " on " << c.name;
+  // Each name as the pattern of itself alone, whatever it holds.
+  const std::vector<std::string> names{"a.wav", "sound/a.wav", "x*y?,{z}\\w", "m/{a,b}"};
+  std::vector<std::string> exact;
+  for (const std::string& name : names) exact.push_back(ExactNamePattern(name));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t k = 0; k < names.size(); ++k)
+      EXPECT_EQ(MatchesMemberPattern(names[k], exact[i]), i == k) << exact[i] << " on " << names[k];
+  const std::string list = ListPattern(exact);
+  for (const std::string& name : names) EXPECT_TRUE(MatchesMemberPattern(name, list)) << name;
+  EXPECT_FALSE(MatchesMemberPattern("b/a.wav", list));
 }
 
 TEST(MemberPattern, ManyStarsOnALongNameAnswerAtOnce) {
   // A backtracking matcher would try some 10^15 ways before failing here.
   const std::string name(56, 'a');
-  EXPECT_FALSE(MatchMemberPattern(name, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
-  EXPECT_FALSE(MatchMemberPattern(name, "**a**a**a**a**a**a**a**a**a**a**b"));
-  EXPECT_TRUE(MatchMemberPattern(name, "**a**a**a**a**a**a**a**a**a**a**a"));
+  EXPECT_FALSE(MatchesPathGlob(name, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+  EXPECT_FALSE(MatchesPathGlob(name, "**a**a**a**a**a**a**a**a**a**a**b"));
+  EXPECT_TRUE(MatchesPathGlob(name, "**a**a**a**a**a**a**a**a**a**a**a"));
 }
 
 }  // namespace
