@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "media/media_fixtures.h"
+#include "support/media_fixtures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -16,7 +16,8 @@ const std::string_view BatchVersionText = "pakrun 1.0.0\n";
 std::string BatchUsageText() {
   return std::string(
              "Usage: pakrun [--existing] SCRIPT.CMD... | -c COMMAND...  (any order, run as given)\n"
-             "       pakrun --list [--format text|tsv|json] ARCHIVE...\n"
+             "       pakrun --list [--format text|tsv|json] ARCHIVE... | X.WAD...\n"
+             "       pakrun --list [--format text|tsv|json] --member MEMBER PAK\n"
              "       pakrun --verify [--profile quake|quake2|darkplaces] [--strict] ARCHIVE...\n"
              "       pakrun --diff A.PAK B.PAK\n"
              "       pakrun --which [--profile PROFILE] NAME PAK...\n"
@@ -24,6 +25,7 @@ std::string BatchUsageText() {
              "       pakrun --which NAME --stack BASEDIR [--game MOD] [--profile PROFILE]\n"
              "       pakrun --deps [--profile PROFILE] [--format F] PAK... |\n"
              "                     --stack BASEDIR [--game MOD]\n"
+             "       pakrun --png PAK MEMBER OUT.PNG [--member PART]\n"
              "       pakrun --help | --version\n"
              "\n"
              "Runs pakdesk's commands and scripts without a screen; lists, verifies and\n"
@@ -36,7 +38,10 @@ std::string BatchUsageText() {
              "  --              what follows is a script name (or archive), even if it begins with "
              "-\n"
              "  --list          print each archive's directory: name, start position, size, and a\n"
-             "                  totals line; --format tsv or json add each member's SHA-256\n"
+             "                  totals line; --format tsv or json add each member's SHA-256;\n"
+             "                  a wad's lumps, or with --member those of a wad, the\n"
+             "                  textures of a map, the skins of a model, the frames of\n"
+             "                  a sprite inside the pak\n"
              "  --verify        check each archive against an engine's reader (--profile, default\n"
              "                  quake); exit 1 for an error line, with --strict also for a "
              "warning\n"
@@ -51,6 +56,8 @@ std::string BatchUsageText() {
              "  --deps          the files that maps, models and progs.dat refer to and nothing\n"
              "                  in the paks (or the game folder's stack) provides, each with\n"
              "                  its referrers; exit 1 when one is missing\n"
+             "  --png           write the picture MEMBER shows (with --member, the part of a\n"
+             "                  wad, map, model or sprite) as a PNG with its exact colours\n"
              "  --help          print this text and exit\n"
              "  --version       print the version and exit\n"
              "\n") +
@@ -84,7 +91,8 @@ constexpr TJob jobs[] = {{"--list", TBatchOptions::TMode::List},
                          {"--diff", TBatchOptions::TMode::Diff},
                          {"--which", TBatchOptions::TMode::Which},
                          {"--stack", TBatchOptions::TMode::Stack},
-                         {"--deps", TBatchOptions::TMode::Deps}};
+                         {"--deps", TBatchOptions::TMode::Deps},
+                         {"--png", TBatchOptions::TMode::Png}};
 
 // The rest of a reading job's command line: its options, then archives (and
 // for --which the name first); "--" ends the options.
@@ -98,13 +106,16 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       if (mode == TBatchOptions::TMode::Which && options.Name.empty() && options.Archives.empty() &&
           !arg.empty()) {
         options.Name = arg;
+      } else if (mode == TBatchOptions::TMode::Png && !options.Archives.empty()) {
+        (options.Name.empty() ? options.Name : options.Output.empty() ? options.Output
+                                                                      : options.Archives.emplace_back()) = arg;
       } else {
         options.Archives.push_back(arg);
       }
       continue;
     }
-    const bool valued =
-        arg == "--format" || arg == "--profile" || arg == "--stack" || arg == "--game";
+    const bool valued = arg == "--format" || arg == "--profile" || arg == "--stack" ||
+                        arg == "--game" || arg == "--member";
     if (valued && i + 1 == args.size()) return Problem(arg + " needs a value");
     if (arg == "--") {
       operands = true;
@@ -129,6 +140,10 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       options.Profile = FindEngineProfile(args[++i]);
       if (!options.Profile)
         return Problem("unknown profile " + args[i] + " (" + EngineProfileNames() + ")");
+    } else if (arg == "--member" &&
+               (mode == TBatchOptions::TMode::List || mode == TBatchOptions::TMode::Png)) {
+      options.Member = args[++i];
+      if (options.Member.empty()) return Problem("--member needs a name");
     } else if (arg == "--strict" && mode == TBatchOptions::TMode::Verify) {
       options.Strict = true;
     } else {
@@ -158,6 +173,15 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
         return Problem("--deps takes one or more paks, or --stack BASEDIR");
       if (!options.Game.empty() && options.StackDir.empty())
         return Problem("--game goes with --stack");
+      break;
+    case TBatchOptions::TMode::Png:
+      if (count != 1 || options.Name.empty() || options.Output.empty())
+        return Problem("--png takes a pak, a member and the PNG file to write");
+      break;
+    case TBatchOptions::TMode::List:
+      if (count == 0) return Problem("--list needs an archive");
+      if (!options.Member.empty() && count != 1)
+        return Problem("--list --member takes one pak");
       break;
     default:
       if (count == 0) return Problem(std::string(job) + " needs an archive");
@@ -209,7 +233,7 @@ TBatchOptions ParseBatchOptions(const std::vector<std::string>& args) {
   }
   if (options.Commands.empty())
     return Problem(
-        "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff, --which or "
-        "--stack or --deps");
+        "nothing to run: give a script, -c COMMAND, or --list, --verify, --diff, --which, "
+        "--stack, --deps or --png");
   return options;
 }

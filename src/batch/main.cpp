@@ -37,6 +37,8 @@ int RunMode(const TBatchOptions& options) {
       std::cerr << "pakrun: " << EscapeForTerminal(options.Problem) << "\nTry 'pakrun --help'.\n";
       return usageStatus;
     case TBatchOptions::TMode::List:
+      if (!options.Member.empty())
+        return ListParts(options.Archives[0], options.Member, options.Format, std::cout, std::cerr);
       return ListArchives(options.Archives, options.Format, std::cout, std::cerr);
     case TBatchOptions::TMode::Verify:
       return VerifyArchives(options.Archives, *options.Profile, options.Strict, std::cout,
@@ -59,6 +61,11 @@ int RunMode(const TBatchOptions& options) {
                  : CheckStackReferences(options.StackDir, options.Game, profile, options.Format,
                                         std::cout, std::cerr);
     }
+    case TBatchOptions::TMode::Png:
+      return WriteMemberPngFile(options.Archives[0],
+                                options.Member.empty() ? options.Name
+                                                       : options.Name + "/" + options.Member,
+                                options.Output, std::cout, std::cerr);
     case TBatchOptions::TMode::Run: break;
   }
   // Nothing runs when a script named is no script: an archive's bytes could

@@ -30,6 +30,8 @@ void UnpackFromArchive(TSession& session, const TCommandArgs& args);
 // VERIFY: checks the current archive for the engine profile Arg1 (any case;
 // the last one used when empty), or writes an error line naming the profiles.
 void VerifyCurrentArchive(TSession& session, const TCommandArgs& args);
+// PNG picture file: the picture (a member, or MEMBER/PART) written as a PNG file.
+void WritePictureAsPng(TSession& session, const TCommandArgs& args);
 // DELETE: deletes the members of the current archive whose whole name matches Arg1.
 void DeleteFromArchive(TSession& session, const TCommandArgs& args);
 // RENAME: renames the member Arg1 (a folder when it ends in '/') as Arg2.

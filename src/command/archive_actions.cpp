@@ -8,6 +8,7 @@
 #include "ops/edit.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
+#include "ops/pictureout.h"
 #include "ops/unpack.h"
 #include "ops/verify.h"
 
@@ -55,6 +56,12 @@ void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {
   }
   session.JournalCommand("VERIFY", profile->Name, {});
   VerifyArchive(*session.Current(), session.Reporter(), *profile);
+}
+
+void WritePictureAsPng(TSession& session, const TCommandArgs& args) {
+  TArchive& archive = *session.Current();
+  WriteMemberPng(archive.File(), args.Arg1, args.Arg2, session.Reporter(),
+                 [&] { return !archive.IsOpenArchiveFile(args.Arg2); });
 }
 
 void DeleteFromArchive(TSession& session, const TCommandArgs& args) {

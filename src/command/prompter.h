@@ -33,6 +33,7 @@ enum class TQuestion {
   RunScript,      // the script to run: file dialog, into Arg1
   SaveRecording,  // the script to save the recording as: file dialog, into Arg1
   VerifyProfile,  // the engine profile to verify for: an input box, into Arg1
+  PngFile,        // the PNG file to write a picture into: file dialog, into Arg2
 };
 
 enum class TAnswer {

@@ -1,10 +1,17 @@
 #include "ops/archivejobs.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
+#include "media/mediakind.h"
+#include "ops/memberpicture.h"
 #include "ops/messages.h"
+#include "ops/pictureout.h"
 #include "pak/pakcompare.h"
 #include "pak/pakerror.h"
 #include "pak/pakfile.h"
@@ -60,6 +67,13 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
                  std::ostream& err) {
   int status = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
+    // A wad (or a map, model or sprite) on disk lists its parts.
+    if (HoldsContents(MediaKindOf(files[i]))) {
+      if (format == TListFormat::Text && files.size() > 1)
+        out << (i > 0 ? "\n" : "") << EscapeForTerminal(files[i]) << ":\n";
+      status = std::max(status, ListParts(files[i], "", format, out, err));
+      continue;
+    }
     const std::optional<TPakListing> listing = Listing(files[i], ListFormatHashes(format), err);
     if (!listing) {
       status = 1;
@@ -140,4 +154,137 @@ int WhichArchive(const std::string& name, const std::vector<std::string>& paks,
     Line(out, name + ": shadowed in " + paks[static_cast<std::size_t>(i)]);
   out.flush();
   return out.good() ? 0 : 1;
+}
+
+namespace {
+
+std::string PartSize(const TContentItem& item) {
+  return item.Width > 0 && item.Height > 0
+             ? std::to_string(item.Width) + "x" + std::to_string(item.Height)
+             : "-";
+}
+
+void WriteParts(const std::string& file, const std::string& member, const TContents& contents,
+                TListFormat format, std::ostream& out) {
+  std::uint64_t bytes = 0;
+  for (const TContentItem& item : contents.Items) bytes += item.Size;
+  switch (format) {
+    case TListFormat::Text: {
+      std::size_t width = 16;
+      for (const TContentItem& item : contents.Items)
+        width = std::max(width, EscapeForTerminal(item.Name).size());
+      for (const TContentItem& item : contents.Items) {
+        std::string name = EscapeForTerminal(item.Name);
+        name.resize(width, ' ');
+        char line[64];
+        std::snprintf(line, sizeof line, " %-12s %9s %8llu", std::string(item.Type).c_str(),
+                      PartSize(item).c_str(), static_cast<unsigned long long>(item.Size));
+        out << name << (item.Coding == ItemCoding::reference ? " " + std::string(item.Type) : line)
+            << '\n';
+      }
+      out << contents.Items.size() << " parts, " << bytes << " bytes\n";
+      break;
+    }
+    case TListFormat::Tsv:
+      out << "# name\ttype\twidth\theight\tsize\n";
+      for (const TContentItem& item : contents.Items)
+        out << EscapeForTerminal(item.Name) << '\t' << item.Type << '\t' << item.Width << '\t'
+            << item.Height << '\t' << item.Size << '\n';
+      break;
+    case TListFormat::Json: {
+      nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+      for (const TContentItem& item : contents.Items)
+        parts.push_back({{"name", item.Name},
+                         {"type", item.Type},
+                         {"width", item.Width},
+                         {"height", item.Height},
+                         {"size", item.Size}});
+      nlohmann::ordered_json document;
+      document["file"] = file;
+      document["member"] = member;
+      document["kind"] = contents.Kind;
+      document["parts"] = std::move(parts);
+      out << document.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) << '\n';
+      break;
+    }
+  }
+}
+
+// Collects a job's lines: progress to out, failures to err.
+class TStreamReporter : public TReporter {
+ public:
+  TStreamReporter(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  void Report(TReportKind kind, std::string_view text) override {
+    (FailsTheRun(kind) ? err_ : out_) << EscapeForTerminal(std::string(text)) << '\n';
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace
+
+int ListParts(const std::string& file, const std::string& member, TListFormat format,
+              std::ostream& out, std::ostream& err) {
+  TContents contents;
+  if (member.empty()) {
+    // A wad on disk: read whole, as a member would be.
+    TDosStream stream(file, stOpenRead);
+    if (stream.Status != stOk) {
+      FailureLine(err, std::strerror(stream.ErrorInfo), file);
+      return 1;
+    }
+    const std::int64_t size = stream.GetSize();
+    if (size > kMaxDecodedMemberBytes) {
+      FailureLine(err, "too large to list", file);
+      return 1;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
+    stream.Read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (stream.Status != stOk) {
+      FailureLine(err, "read error", file);
+      return 1;
+    }
+    const MediaKind kind = MediaKindOf(file);
+    contents = ReadContents(HoldsContents(kind) ? kind : MediaKind::wad, bytes);
+  } else {
+    std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
+    if (!pak) return 1;
+    const TPakEntry* entry = pak->Index().Find(DosToPakName(member));
+    if (entry == nullptr || !HoldsContents(MediaKindOf(member))) {
+      FailureLine(err, entry == nullptr ? "no such member" : "a member that holds no parts",
+                  file + ": " + member);
+      return 1;
+    }
+    TMemberContents read = ReadMemberContents(*pak, *entry);
+    if (!read.Problem.empty()) {
+      FailureLine(err, read.Problem, file + ": " + member);
+      return 1;
+    }
+    contents = std::move(read.Parts);
+  }
+  if (contents.Status != MediaStatus::ok && contents.Items.empty()) {
+    FailureLine(err, std::string(MediaStatusText(contents.Status)), member.empty() ? file : file + ": " + member);
+    return 1;
+  }
+  WriteParts(file, member, contents, format, out);
+  int status = 0;
+  if (contents.Status != MediaStatus::ok) {
+    // What could be read is listed; the damage is said.
+    FailureLine(err, std::string(MediaStatusText(contents.Status)), member.empty() ? file : file + ": " + member);
+    status = 1;
+  }
+  out.flush();
+  return out.good() ? status : 1;
+}
+
+int WriteMemberPngFile(const std::string& file, const std::string& path, const std::string& png,
+                       std::ostream& out, std::ostream& err) {
+  std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
+  if (!pak) return 1;
+  TStreamReporter reporter(out, err);
+  const bool written = WriteMemberPng(*pak, path, png, reporter);
+  out.flush();
+  return written && out.good() ? 0 : 1;
 }

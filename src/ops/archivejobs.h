@@ -28,3 +28,16 @@ int DiffArchives(const std::string& first, const std::string& second, std::ostre
 // 0 when a pak provides it; 1 when none does or one could not be read.
 int WhichArchive(const std::string& name, const std::vector<std::string>& paks,
                  const TEngineProfile& profile, std::ostream& out, std::ostream& err);
+// The parts of a member that holds them (a wad's lumps, a map's textures, a
+// model's skins, a sprite's frames): of member inside the archive file, or,
+// when member is empty, of file itself (a wad on disk). Text: one line a part,
+// name, type, size in pixels and bytes, then "N parts, N bytes"; tsv: "# name
+// type width height size" and a line a part; json: {"file", "member", "kind",
+// "parts": [{"name", "type", "width", "height", "size"}]}. 0, or 1 when the
+// file or member could not be read as one or out could not be written.
+int ListParts(const std::string& file, const std::string& member, TListFormat format,
+              std::ostream& out, std::ostream& err);
+// pakrun --png: the picture at path (a member, or MEMBER/PART) of the archive
+// written into png. 0, or 1 after an error line on err.
+int WriteMemberPngFile(const std::string& file, const std::string& path, const std::string& png,
+                       std::ostream& out, std::ostream& err);

@@ -154,8 +154,14 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Warning : %s written twice: %s replaces %s",
     "archive changed while it was read",
     "Member folder",
+    "Writing picture %s into %s",
+    "Error : no picture at %s: %s",
+    "a picture and a PNG file",
+    "*.png",
+    "Write the picture as PNG",
+    "~N~ame",
 };
-static_assert(txAddPrefixLabel + 1 == textTableSize, "every entry has its name");
+static_assert(txPngLabel + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -20,8 +20,8 @@
 // that an ADD of an open archive's file was refused; 122 to 126, what is no
 // command script; 127 and 128 say that an EXTRACT or UNPACK run met one
 // destination twice; 129, that a reader kept finding the archive rewritten;
-// 130 labels the Add folder dialog's prefix.
-constexpr int textTableSize = 131;
+// 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's.
+constexpr int textTableSize = 137;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -156,6 +156,12 @@ enum TTextId : int {
   txWrittenTwice,
   txChangedWhileRead,
   txAddPrefixLabel,
+  txWritingPicture,
+  txNoPictureAt,
+  txPictureNeeded,
+  txPngWildcard,
+  txPngTitle,
+  txPngLabel,
 };
 
 // Entry n of the text table; empty outside it.

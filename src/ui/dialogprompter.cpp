@@ -53,13 +53,20 @@ struct TFileQuestion {
   TTextId Label;
 };
 
-TAnswer AskFile(const TFileQuestion& question, TCommandArgs& args) {
+// The file chosen goes into answer (args.Arg1 unless told).
+TAnswer AskFile(const TFileQuestion& question, TCommandArgs& args,
+                std::string TCommandArgs::*answer = &TCommandArgs::Arg1) {
   auto* dialog = new TFileDialog(TextEntry(question.Wildcard), TextEntry(question.Title),
                                  TextEntry(question.Label), fdOKButton, fileHistoryId);
   TFileNameRec name;
   if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
-  args.Arg1 = name.Get();
-  args.JournalArg1 = BelowCurrentFolder(args.Arg1);
+  if (answer == &TCommandArgs::Arg1) {
+    args.Arg1 = name.Get();
+    args.JournalArg1 = BelowCurrentFolder(args.Arg1);
+  } else {
+    // A file to write, which the journal and the command both name alike.
+    args.*answer = BelowCurrentFolder(name.Get());
+  }
   return TAnswer::Given;
 }
 
@@ -97,6 +104,8 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
     case TQuestion::AddFile: return AskTransfer(new TAddDialog, {}, args);
     case TQuestion::ExtractFiles: return AskTransfer(new TExtractDialog, defaultWildcard, args);
     case TQuestion::VerifyProfile: return AskProfile(args);
+    case TQuestion::PngFile:
+      return AskFile({txPngWildcard, txPngTitle, txPngLabel}, args, &TCommandArgs::Arg2);
     case TQuestion::DeleteMember: return ConfirmDelete(args);
     case TQuestion::RenameMember: return AskNewName(args);
     case TQuestion::None: break;

@@ -226,6 +226,15 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       {{"--list", "--game", "mod", "t.pak"}, 2, "pakrun: --game does not go with --list"},
       {{"--stack", "nosuch"}, 1, "Error : No such file or directory (nosuch/id1)"},
       {{"--stack", ".", "--game", "../up"}, 1, "Error : a mod is the name of one folder"},
+      {{"--png", "t.pak", "gfx/a.lmp"}, 2,
+       "pakrun: --png takes a pak, a member and the PNG file to write"},
+      {{"--png", "t.pak", "gfx.wad", "a.png", "b.png"}, 2,
+       "pakrun: --png takes a pak, a member and the PNG file to write"},
+      {{"--list", "--member", "gfx.wad", "a.pak", "b.pak"}, 2,
+       "pakrun: --list --member takes one pak"},
+      {{"--verify", "--member", "gfx.wad", "t.pak"}, 2,
+       "pakrun: --member does not go with --verify"},
+      {Commands({"OPEN t.pak", "PNG gfx/a.lmp"}), 1, "Error : PNG needs a picture and a PNG file"},
       {{"--existing", "-c", "OPEN t.pak"}, 1, "Error : No such file or directory (t.pak)"},
       {{"my job.cmd"}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
       {{""}, 2, "pakrun: a script name must be neither empty nor hold a blank"},
@@ -850,4 +859,41 @@ TEST_F(PakrunTest, TheNextRunRemovesTheTemporaryThatAKilledRunLeft) {
     std::filesystem::remove("out/sub/" + ended);
     std::filesystem::remove("out/.a.txt.123-0.part");
   }
+}
+
+TEST_F(PakrunTest, PngIsJournalledPlayedBackAndWrittenByPngTheSame) {
+  // A wad of one 4x2 qpic, no palette anywhere: grey.
+  std::string wad = "WAD2";
+  const auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wad += static_cast<char>(v >> 8 * i);
+  };
+  u32(1);
+  u32(12 + 16);
+  u32(4), u32(2);
+  wad += std::string("\x00\x10\x20\x30\x40\x50\x60\xff", 8);
+  u32(12), u32(16), u32(16);
+  wad += std::string("B\0\0\0BAR", 7) + std::string(13, '\0');
+  WriteFile("g.pak", PakBytes({{"gfx.wad", wad}}));
+
+  const TRun record = Pakrun(
+      Commands({"REC", "OPEN g.pak", "PNG gfx.wad/BAR a.png", "CLOSE", "REC rec.cmd"}));
+  EXPECT_EQ(record.Status, 0) << record.Out << record.Err;
+  EXPECT_NE(record.Out.find("Writing picture gfx.wad/BAR into a.png"), std::string::npos);
+  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN g.pak\r\nPNG gfx.wad/BAR a.png\r\n");
+  const std::string first = ReadFile("a.png");
+  ASSERT_EQ(first.substr(1, 3), "PNG");
+  std::filesystem::remove("a.png");
+  EXPECT_EQ(Pakrun({"rec.cmd"}).Status, 0);
+  EXPECT_EQ(ReadFile("a.png"), first);
+
+  const TRun job = Pakrun({"--png", "g.pak", "gfx.wad", "b.png", "--member", "BAR"});
+  EXPECT_EQ(job.Status, 0) << job.Err;
+  EXPECT_EQ(job.Out, "Writing picture gfx.wad/BAR into b.png\n");
+  EXPECT_EQ(ReadFile("b.png"), first);
+  const TRun list = Pakrun({"--list", "--member", "gfx.wad", "g.pak"});
+  EXPECT_EQ(list.Out, "BAR              qpic               4x2       16\n1 parts, 16 bytes\n");
+  const TRun missing = Pakrun({"--png", "g.pak", "gfx.wad/FOO", "c.png"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_EQ(missing.Err, "Error : no picture at gfx.wad/FOO: no part of that name\n");
+  EXPECT_FALSE(std::filesystem::exists("c.png"));
 }

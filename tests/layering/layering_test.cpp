@@ -26,7 +26,7 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"framework", {"framework", "runtime"}},
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
     {"game", {"game", "pak", "media", "runtime"}},
-    {"ops", {"ops", "game", "pak", "runtime"}},
+    {"ops", {"ops", "game", "pak", "media", "runtime"}},
     {"command", {"command", "ops", "pak", "runtime"}},
     {"ui", {"ui", "command", "ops", "game", "pak", "media", "framework", "runtime"}},
     {"app",

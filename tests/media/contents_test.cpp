@@ -7,7 +7,7 @@
 
 #include "media/bspmap.h"
 #include "media/maptextures.h"
-#include "media/media_fixtures.h"
+#include "support/media_fixtures.h"
 #include "media/quakeimage.h"
 #include "media/wad.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "media/media_fixtures.h"
+#include "support/media_fixtures.h"
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "media/media_fixtures.h"
+#include "support/media_fixtures.h"
 
 namespace {
 

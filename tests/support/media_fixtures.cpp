@@ -1,4 +1,4 @@
-#include "media/media_fixtures.h"
+#include "support/media_fixtures.h"
 
 void PutU16(Bytes& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));

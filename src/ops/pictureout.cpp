@@ -1,0 +1,171 @@
+#include "ops/pictureout.h"
+
+#include <cstring>
+
+#include "media/mediakind.h"
+#include "media/pngwrite.h"
+#include "media/quakeimage.h"
+#include "media/stbimage.h"
+#include "ops/memberpicture.h"
+#include "ops/messages.h"
+
+namespace {
+
+const TPakEntry* FindMember(TPakFile& pak, std::string_view name) {
+  return pak.Index().Find(DosToPakName(name));
+}
+
+DecodedPicture DecodePictureMember(MediaKind kind, std::span<const std::uint8_t> bytes) {
+  switch (kind) {
+    case MediaKind::lmp: {
+      // A palette lump (gfx/palette.lmp) has no size header: its 256 colours, 16 a row.
+      DecodedPicture decoded = DecodeLmp(bytes);
+      if (decoded.status != MediaStatus::ok && bytes.size() == kPaletteLumpSize)
+        return DecodedPicture{MediaStatus::ok, PaletteSwatch(*PaletteFromLmp(bytes))};
+      return decoded;
+    }
+    case MediaKind::wal: return DecodeWal(bytes);
+    case MediaKind::pcx: return DecodePcx(bytes);
+    case MediaKind::tga: return DecodeTga(bytes);
+    case MediaKind::stbImage: return DecodeStbPicture(bytes);
+    default: return DecodedPicture{MediaStatus::unsupported, {}};
+  }
+}
+
+// Gives the picture its palette: its own, the archive's, the container's, or grey.
+void ChoosePalette(TMemberPicture& result, TPakFile& pak, const std::optional<Palette>& container) {
+  if (!result.Shown.indexed) {
+    result.PaletteSource = "RGB";
+  } else if (result.Shown.ownPalette) {
+    result.PaletteSource = "own palette";
+  } else if (const auto found = FindPaletteIn(pak)) {
+    result.Colours = found->Colours;
+    result.PaletteSource = found->Source;
+  } else if (container) {
+    result.Colours = *container;
+    result.PaletteSource = "the wad's palette";
+  } else {
+    result.Colours = GreyRamp();
+    result.PaletteSource = "grey ramp";
+  }
+}
+
+TMemberPicture Problem(std::string text) {
+  TMemberPicture result;
+  result.Problem = std::move(text);
+  return result;
+}
+
+// The member of that name's picture, or (depth allowing) its part's.
+TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth);
+
+TMemberPicture PictureOfMember(TPakFile& pak, const TPakEntry& entry, std::string_view name) {
+  const MediaKind kind = MediaKindOf(name);
+  if (!IsPicture(kind)) return Problem(HoldsContents(kind) ? "it holds parts; name one as " +
+                                                                 std::string(name) + "/PART"
+                                                           : "not a picture");
+  const auto bytes = ReadWholeMember(pak, entry);
+  if (!bytes) return Problem("it cannot be read whole");
+  DecodedPicture decoded = DecodePictureMember(kind, *bytes);
+  if (decoded.status != MediaStatus::ok) return Problem(std::string(MediaStatusText(decoded.status)));
+  TMemberPicture result;
+  result.Shown = std::move(decoded.picture);
+  ChoosePalette(result, pak, std::nullopt);
+  return result;
+}
+
+TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_view part,
+                             int depth) {
+  const TMemberContents contents = ReadMemberContents(pak, entry);
+  if (!contents.Problem.empty()) return Problem(contents.Problem);
+  const TContentItem* item = FindContentItem(contents.Parts, part);
+  if (item == nullptr) return Problem("no part of that name");
+  if (item->Coding == ItemCoding::reference) {
+    if (depth > 0) return Problem("it names " + item->Name + ", which names another");
+    return PictureAt(pak, item->Name, depth + 1);
+  }
+  if (item->Coding == ItemCoding::raw) return Problem("not a picture");
+  const auto bytes = ReadWholeMember(pak, entry);
+  if (!bytes) return Problem("it cannot be read whole");
+  DecodedPicture decoded = DecodeContentItem(*item, *bytes);
+  if (decoded.status != MediaStatus::ok) return Problem(std::string(MediaStatusText(decoded.status)));
+  TMemberPicture result;
+  result.Shown = std::move(decoded.picture);
+  ChoosePalette(result, pak, contents.Parts.OwnPalette);
+  return result;
+}
+
+TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth) {
+  if (const TPakEntry* entry = FindMember(pak, path)) return PictureOfMember(pak, *entry, path);
+  // MEMBER/PART: the longest beginning that names a member holding parts.
+  for (std::size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+       slash = path.rfind('/', slash - 1)) {
+    const std::string_view member = path.substr(0, slash);
+    if (!HoldsContents(MediaKindOf(member))) continue;
+    if (const TPakEntry* entry = FindMember(pak, member))
+      return PictureOfPart(pak, *entry, path.substr(slash + 1), depth);
+  }
+  return Problem("no such member");
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeMember(TPakFile& pak, const TPakEntry& entry) {
+  if (entry.Length < 0 || entry.Length > kMaxDecodedMemberBytes) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(entry.Length));
+  const TPakResult<std::uint32_t> read =
+      pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  if (!read.Ok() || read.Value != bytes.size()) return std::nullopt;
+  return bytes;
+}
+
+std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak) {
+  for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
+    const TPakEntry* entry = FindMember(pak, name);
+    if (entry == nullptr) continue;
+    const auto bytes = ReadWholeMember(pak, *entry);
+    if (!bytes) continue;
+    const std::optional<Palette> palette = std::string_view(name).ends_with(".lmp")
+                                               ? PaletteFromLmp(*bytes)
+                                               : PaletteFromPcx(*bytes);
+    if (palette) return TArchivePalette{*palette, name};
+  }
+  return std::nullopt;
+}
+
+TMemberContents ReadMemberContents(TPakFile& pak, const TPakEntry& entry) {
+  TMemberContents result;
+  const auto bytes = ReadWholeMember(pak, entry);
+  if (!bytes) {
+    result.Problem = "it cannot be read whole";
+    return result;
+  }
+  result.Parts = ReadContents(MediaKindOf(PakToDosName(entry.Name)), *bytes);
+  if (result.Parts.Status != MediaStatus::ok && result.Parts.Items.empty())
+    result.Problem = std::string(MediaStatusText(result.Parts.Status));
+  return result;
+}
+
+TMemberPicture ReadMemberPicture(TPakFile& pak, std::string_view path) {
+  return PictureAt(pak, path, 0);
+}
+
+bool WriteMemberPng(TPakFile& pak, std::string_view path, const std::string& file,
+                    TReporter& reporter, const std::function<bool()>& mayReplace) {
+  const TMemberPicture picture = ReadMemberPicture(pak, path);
+  if (!picture.Problem.empty()) {
+    reporter.Report(TReportKind::Refusal,
+                    FormatText(txNoPictureAt, {std::string(path), picture.Problem}));
+    return false;
+  }
+  const auto png = EncodePng(picture.Shown, picture.Colours);
+  TDosStream out(file, stReplace);
+  if (png && out.Status == stOk) out.Write(png->data(), static_cast<std::uint32_t>(png->size()));
+  if (!png || !out.Commit(mayReplace)) {
+    const std::string reason = !png ? "the PNG writer failed" : std::strerror(out.ErrorInfo);
+    reporter.Report(TReportKind::Failure, FormatText(txErrorInFile, {reason, file}));
+    return false;
+  }
+  reporter.Report(TReportKind::Progress, FormatText(txWritingPicture, {std::string(path), file}));
+  return true;
+}
