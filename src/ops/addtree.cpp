@@ -30,13 +30,21 @@ struct TTreeCounts {
   std::int64_t Bytes = 0;
 };
 
+// Whether the open file is a regular one. What took a walked file's name since
+// the walk (a pipe, a device, a folder, or a link to one) is no file to add:
+// its reads would store an empty or endless member.
+bool IsRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // Adds one file of the walk through a stream, block by block; false when it
 // was refused (its line written).
 bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
                  TTreeCounts& counts) {
   reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
   TDosStream source(item.Path, stOpenRead);
-  if (source.Status != stOk) {
+  if (source.Status != stOk || !IsRegularFile(source.FileHandle())) {
     reporter.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
     return false;
   }
@@ -135,10 +143,7 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
     fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return TReadOutcome::Unopened;
-  // What took the file's name since the walk (a pipe, a device, a folder) is
-  // no file to add; its reads would store an empty or endless member.
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!IsRegularFile(fd)) {
     ::close(fd);
     return TReadOutcome::Unopened;
   }
@@ -347,6 +352,12 @@ class TTreeAdd {
         reporter_.Report(
             TReportKind::Warning,
             FormatText(txErrorInFile, {std::string(PakErrorText(item.NameStatus)), item.Member}));
+        ++counts_.Refused;
+        return;
+      case TTreeItemKind::SameMember:
+        reporter_.Report(TReportKind::Warning,
+                         FormatText(txSameMemberRefused,
+                                    {item.Path, walk_.Items[item.Earlier].Path, item.Member}));
         ++counts_.Refused;
         return;
       case TTreeItemKind::FolderLink:

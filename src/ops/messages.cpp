@@ -160,8 +160,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "*.png",
     "Write the picture as PNG",
     "~N~ame",
+    "Error : %s and %s both make member %s",
 };
-static_assert(txPngLabel + 1 == textTableSize, "every entry has its name");
+static_assert(txSameMemberRefused + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -20,8 +20,9 @@
 // that an ADD of an open archive's file was refused; 122 to 126, what is no
 // command script; 127 and 128 say that an EXTRACT or UNPACK run met one
 // destination twice; 129, that a reader kept finding the archive rewritten;
-// 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's.
-constexpr int textTableSize = 137;
+// 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
+// 137 says that two files of a folder make one member.
+constexpr int textTableSize = 138;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -162,6 +163,7 @@ enum TTextId : int {
   txPngWildcard,
   txPngTitle,
   txPngLabel,
+  txSameMemberRefused,
 };
 
 // Entry n of the text table; empty outside it.

@@ -9,6 +9,8 @@
 #include <deque>
 #include <filesystem>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <sys/stat.h>
 
 #include "pak/gamefolders.h"
@@ -257,8 +259,19 @@ TTreeWalk WalkTree(const std::string& folder, std::string_view prefix) {
   // empty path) comes first.
   std::stable_sort(walk.Items.begin(), walk.Items.end(),
                    [](const TTreeItem& a, const TTreeItem& b) { return a.Below < b.Below; });
-  for (const TTreeItem& item : walk.Items) {
+  // Two files that make one member would replace one another in the archive:
+  // the later is refused.
+  std::unordered_map<std::string_view, std::size_t> members;
+  members.reserve(walk.Items.size());
+  for (std::size_t i = 0; i < walk.Items.size(); ++i) {
+    TTreeItem& item = walk.Items[i];
     if (item.Kind != TTreeItemKind::File) continue;
+    const auto [at, isNew] = members.try_emplace(item.Member, i);
+    if (!isNew) {
+      item.Kind = TTreeItemKind::SameMember;
+      item.Earlier = at->second;
+      continue;
+    }
     ++walk.Files;
     walk.Bytes += item.Size;
   }

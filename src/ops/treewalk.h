@@ -17,6 +17,8 @@
 enum class TTreeItemKind {
   File,        // to be added: Path, Member, Size
   BadName,     // a file whose member name breaks the rules (NameStatus says how)
+  SameMember,  // a file whose member name an earlier file of the walk makes
+               // ("a\b.txt" beside "a/b.txt"): Earlier is that file's item
   FolderLink,  // a link to a folder: skipped
   NotAFile,    // a pipe, socket, device or dangling link: skipped
   Unreadable,  // a folder that could not be read (Error is its errno)
@@ -34,6 +36,7 @@ struct TTreeItem {
   ino_t Inode = 0;
   TPakError NameStatus = pakOk;
   int Error = 0;
+  std::size_t Earlier = 0;
 };
 
 struct TTreeWalk {

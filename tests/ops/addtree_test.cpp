@@ -125,9 +125,11 @@ void AddOneByOne(TArchive& archive, const std::string& folder,
     if (item.Kind != TTreeItemKind::File) continue;
     if (item.Device == self.st_dev && item.Inode == self.st_ino) continue;
     TDosStream source(item.Path, stOpenRead);
+    struct stat opened {};
+    const bool regular = source.Status == stOk && ::fstat(source.FileHandle(), &opened) == 0 &&
+                         S_ISREG(opened.st_mode);
     // A member that fails leaves the archive as it was, as in the folder's add.
-    if (source.Status == stOk)
-      static_cast<void>(archive.File().Add(DosToPakName(item.Member), &source));
+    if (regular) static_cast<void>(archive.File().Add(DosToPakName(item.Member), &source));
   }
 }
 
@@ -247,6 +249,29 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        {"Adding file mod/a.txt as a.txt", "Adding file mod/f.txt as f.txt",
         "Error  : can't open file mod/f.txt", "Adding file mod/p.txt as p.txt",
         "Error  : can't open file mod/p.txt", "1 files added, 0 replaced (1 bytes), 2 refused"}},
+      {"a large file that became a link to a device since the walk",
+       {},
+       nullptr,
+       {{"mod/big.bin", std::string(200000, 'b')}, {"mod/small.txt", "s"}},
+       "mod",
+       [] {
+         std::filesystem::remove("mod/big.bin");
+         std::filesystem::create_symlink("/dev/zero", "mod/big.bin");
+       },
+       0,
+       {"Adding file mod/big.bin as big.bin", "Error  : can't open file mod/big.bin",
+        "Adding file mod/small.txt as small.txt",
+        "1 files added, 0 replaced (1 bytes), 1 refused"}},
+      {"two files that make one member name",
+       {},
+       nullptr,
+       {{"mod/a/b.txt", "slash"}, {"mod/a\\b.txt", "backslash"}, {"mod/c.txt", "c"}},
+       "mod",
+       nullptr,
+       0,
+       {"Adding file mod/a/b.txt as a/b.txt",
+        "Error : mod/a\\b.txt and mod/a/b.txt both make member a/b.txt",
+        "Adding file mod/c.txt as c.txt", "2 files added, 0 replaced (6 bytes), 1 refused"}},
   };
   for (const TTreeCase& c : cases) {
     std::string archives[2];

@@ -47,6 +47,7 @@ std::string Kind(TTreeItemKind kind) {
   switch (kind) {
     case TTreeItemKind::File: return "file";
     case TTreeItemKind::BadName: return "bad name";
+    case TTreeItemKind::SameMember: return "same member";
     case TTreeItemKind::FolderLink: return "folder link";
     case TTreeItemKind::NotAFile: return "not a file";
     case TTreeItemKind::Unreadable: return "unreadable";
