@@ -8,7 +8,9 @@
 //
 // QuakeSpasm keeps a folder of its own under the user's home
 // (~/.quakespasm/id1 and ~/.quakespasm/<mod>, found through the password
-// file, not $HOME); it searches it first, and it holds no probe.cfg.
+// file, not $HOME); it searches it first, and it holds no probe.cfg. Where
+// that home cannot be written, QuakeSpasm stops at once, and its test is
+// skipped with the engine's line.
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -71,6 +73,14 @@ std::string RegisteredPop() {
   return bytes;
 }
 
+// What QuakeSpasm needs of id1 to start: gfx/pop.lmp and a gfx.wad (of no lumps).
+std::string RegisteredPak(std::vector<TMember> members = {}) {
+  members.push_back({"gfx/pop.lmp", RegisteredPop()});
+  members.push_back({"gfx.wad", std::string("WAD2") + std::string(4, '\0') +
+                                    std::string("\x0c\0\0\0", 4)});
+  return BuildArchive(members);
+}
+
 // The generated game folder: each source by its path below the base
 // directory, and whether it still holds probe.cfg.
 class TGameTree {
@@ -111,13 +121,9 @@ class TGameTree {
         PlaceFile(dir_, "base/" + source, ZipBytes(members));
       } else if (source.ends_with(".pak")) {
         std::vector<TMember> members{{filler, source}};
-        if (source == "id1/pak0.pak") {
-          members.push_back({"gfx/pop.lmp", RegisteredPop()});
-          members.push_back({"gfx.wad", std::string("WAD2") + std::string(4, '\0') +
-                                            std::string("\x0c\0\0\0", 4)});
-        }
         if (holds) members.push_back({probe, echo});
-        PlaceFile(dir_, "base/" + source, BuildArchive(members));
+        PlaceFile(dir_, "base/" + source,
+                  source == "id1/pak0.pak" ? RegisteredPak(members) : BuildArchive(members));
       } else if (holds) {
         PlaceFile(dir_, "base/" + source, echo);
       } else {
@@ -133,6 +139,19 @@ class TGameTree {
 
 class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
  protected:
+  // Why the engine cannot run here (not installed, or it stops before it
+  // reads anything), or empty.
+  std::string CannotRun() const {
+    if (!std::filesystem::exists(GetParam().Program))
+      return std::string(GetParam().Program) + " is not installed";
+    PlaceFile(dir_, "base/id1/pak0.pak", RegisteredPak());
+    std::filesystem::create_directories(dir_.Path("base/" + mod));
+    const std::string output = RunEngine("");
+    const std::size_t fatal = output.find("QUAKE ERROR: Unable to create directory");
+    if (fatal == std::string::npos) return "";
+    return "the engine stops: " + output.substr(fatal, output.find('\n', fatal) - fatal);
+  }
+
   std::string RunEngine(const std::string& extra) const {
     return Output("HOME='" + dir_.Path("home") + "' " + GetParam().Program + " " +
                GetParam().Options + " -basedir '" + dir_.Path("base") + "' -game " + mod + " " +
@@ -189,8 +208,7 @@ class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
 };
 
 TEST_P(EngineStackPeerTest, TheEngineReadsTheCopyWhichNamesRoundByRound) {
-  if (!std::filesystem::exists(GetParam().Program))
-    GTEST_SKIP() << GetParam().Program << " is not installed";
+  if (const std::string why = CannotRun(); !why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(std::filesystem::exists(pakrun)) << "build pakrun first";
   std::filesystem::create_directories(dir_.Path("home"));
   TGameTree tree(dir_);
@@ -222,14 +240,11 @@ TEST_P(EngineStackPeerTest, TheEngineReadsTheCopyWhichNamesRoundByRound) {
 }
 
 TEST_P(EngineStackPeerTest, TheSearchPathFollowsTheProfilesRules) {
-  if (!std::filesystem::exists(GetParam().Program))
-    GTEST_SKIP() << GetParam().Program << " is not installed";
+  if (const std::string why = CannotRun(); !why.empty()) GTEST_SKIP() << why;
   // Which packs of a folder are read and in which order: a gap in the
   // numbers, an empty pak, names and extensions in either case, pak10
   // against pak2, pk3 beside pak.
-  const std::string pak0 = BuildArchive(
-      {{"gfx/pop.lmp", RegisteredPop()},
-       {"gfx.wad", std::string("WAD2") + std::string(4, '\0') + std::string("\x0c\0\0\0", 4)}});
+  const std::string pak0 = RegisteredPak();
   const std::string pak = BuildArchive({{"x.cfg", "echo x"}});
   const std::string pk3 = ZipBytes({{"x.cfg", "echo x"}});
   const std::vector<std::vector<std::pair<std::string, std::string>>> layouts{
