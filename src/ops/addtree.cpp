@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ops/messages.h"
-#include "ops/pakreport.h"
+#include "ops/outcome.h"
 #include "ops/treewalk.h"
 #include "pak/membername.h"
 #include "pak/pakerror.h"
@@ -43,20 +43,16 @@ bool IsRegularFile(int fd) {
 bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
                  TTreeCounts& counts) {
   reporter.Report(TReportKind::Progress, FormatText(txAddingFile, {item.Path, item.Member}));
+  const TSubjects subjects{archive.FileName(), item.Path, archive.FileName(), item.Member};
   TDosStream source(item.Path, stOpenRead);
   if (source.Status != stOk || !IsRegularFile(source.FileHandle())) {
-    reporter.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
+    ReportOutcome(reporter, {TFault::NotOpened, source.ErrorInfo}, subjects);
     return false;
   }
   const TPakName name = DosToPakName(item.Member);
   int first = 0;
   const bool held = archive.Index().CountOf(name, first) > 0;
-  const TPakError outcome = archive.File().Add(name, &source);
-  if (outcome != pakOk) {
-    const bool archivesFault = outcome == pakWriteError || outcome == pakTooLarge;
-    ReportPakError(reporter, outcome, archivesFault ? archive.FileName() : item.Path);
-    return false;
-  }
+  if (ReportOutcome(reporter, archive.File().Add(name, &source), subjects)) return false;
   ++(held ? counts.Replaced : counts.Added);
   // The bytes the archive took, which the file held when it was read.
   archive.Index().CountOf(name, first);
@@ -332,12 +328,11 @@ class TTreeAdd {
           member = &members[added++];
           outcome = member->Outcome;
         }
+        const TSubjects subjects{archive_.FileName(), item.Path, archive_.FileName(), item.Member};
         if (read->Outcome == TReadOutcome::Unopened) {
-          reporter_.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
+          ReportOutcome(reporter_, TFault::NotOpened, subjects);
           ++counts_.Refused;
-        } else if (outcome != pakOk) {
-          const bool archivesFault = outcome == pakWriteError || outcome == pakTooLarge;
-          ReportPakError(reporter_, outcome, archivesFault ? archive_.FileName() : item.Path);
+        } else if (ReportOutcome(reporter_, outcome, subjects)) {
           ++counts_.Refused;
         } else {
           ++(member->Replaced ? counts_.Replaced : counts_.Added);
@@ -349,9 +344,7 @@ class TTreeAdd {
       }
       case TTreeItemKind::BadName:
         // A line for each, without a box: the walk goes on over the rest.
-        reporter_.Report(
-            TReportKind::Warning,
-            FormatText(txErrorInFile, {std::string(PakErrorText(item.NameStatus)), item.Member}));
+        ReportOutcome(reporter_, {TFault::NamePassedBy, item.NameStatus}, {.Name = item.Member});
         ++counts_.Refused;
         return;
       case TTreeItemKind::SameMember:
@@ -367,7 +360,7 @@ class TTreeAdd {
         reporter_.Report(TReportKind::Skip, FormatText(txNotAFileSkipped, {item.Path}));
         return;
       case TTreeItemKind::Unreadable:
-        reporter_.Report(TReportKind::Warning, FormatText(txCantOpenFile, {item.Path}));
+        ReportOutcome(reporter_, TFault::NotOpened, {.Read = item.Path});
         return;
     }
   }
@@ -405,7 +398,7 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   if (!cleanPrefix.empty()) {
     const TCleanName checked = CleanMemberName(cleanPrefix);
     if (checked.Status != pakOk) {
-      ReportPakError(reporter, checked.Status, checked.Name);
+      ReportOutcome(reporter, checked.Status, {.Name = checked.Name});
       return;
     }
     cleanPrefix = checked.Name;

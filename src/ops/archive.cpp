@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
-#include "ops/messages.h"
-#include "ops/pakreport.h"
+#include "ops/outcome.h"
 #include "runtime/stream.h"
 
 namespace {
@@ -36,9 +34,10 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
                                          bool mayCreate) {
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
   bool readOnly = false;
+  // Whatever opening the archive meets, its file is what each line names.
+  const TSubjects subjects{fileName, fileName, fileName, fileName};
   if (stream->Status != stOk && !mayCreate && stream->ErrorInfo == ENOENT) {
-    reporter.Report(TReportKind::Failure,
-                    FormatText(txErrorInFile, {std::strerror(ENOENT), fileName}));
+    ReportOutcome(reporter, {TFault::NoSuchFile, ENOENT}, subjects);
     return nullptr;
   }
   if (stream->Status != stOk) {
@@ -51,7 +50,7 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
       readOnly = true;
     }
     if (stream->Status != stOk) {
-      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {fileName}));
+      ReportOutcome(reporter, {TFault::NotCreated, stream->ErrorInfo}, subjects);
       return nullptr;
     }
   }
@@ -59,13 +58,13 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
   // out of the directory they write back: the second one is refused. Readers
   // need no lock, as the header is written only once the directory is whole.
   if (!readOnly && !stream->Lock()) {
-    ReportPakError(reporter, pakInUse, fileName);
+    ReportOutcome(reporter, pakInUse, subjects);
     return nullptr;
   }
   TPakError error = pakOk;
   std::unique_ptr<TPakFile> file = TPakFile::Init(std::move(stream), &error);
   if (!file) {
-    ReportPakError(reporter, error, fileName);
+    ReportOutcome(reporter, error, subjects);
     return nullptr;
   }
   return std::unique_ptr<TArchive>(new TArchive(fileName, std::move(file), readOnly));
@@ -77,10 +76,7 @@ TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool re
 TArchive::~TArchive() = default;
 
 bool TArchive::WriteBack(TReporter& reporter) {
-  const TPakError flushed = file_->Flush();
-  if (flushed == pakOk) return true;
-  ReportPakError(reporter, flushed, fileName_);
-  return false;
+  return !ReportOutcome(reporter, file_->Flush(), {fileName_, fileName_, fileName_, fileName_});
 }
 
 bool TArchive::IsFile(const std::string& path) const { return SameFile(path, fileName_); }

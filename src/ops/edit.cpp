@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ops/messages.h"
-#include "ops/pakreport.h"
+#include "ops/outcome.h"
 #include "pak/membername.h"
 #include "pak/memberpattern.h"
 #include "pak/pakerror.h"
@@ -41,11 +41,18 @@ class TCompactDisplay : public TPakCompactProgress {
   int shown_ = -1;
 };
 
+// An edit of the directory works on the archive alone: whatever its outcome
+// blames is the archive's file.
+TSubjects ArchiveSubjects(const TArchive& archive) {
+  const std::string_view file = archive.FileName();
+  return {file, file, file, file};
+}
+
 // An archive that may only be read keeps its directory: changed in memory, it
 // could never be written back, and its window never closed.
 bool RefusedAsReadOnly(const TArchive& archive, TReporter& reporter) {
   if (!archive.ReadOnly()) return false;
-  ReportPakError(reporter, pakWriteError, archive.FileName());
+  ReportOutcome(reporter, pakWriteError, ArchiveSubjects(archive));
   return true;
 }
 
@@ -62,13 +69,11 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     if (matches(entry)) names.push_back(StoredNamePath(entry.Name));
   });
   if (names.empty()) {
-    reporter.Report(TReportKind::Failure, FormatText(txNoMemberMatches, {pattern}));
+    ReportOutcome(reporter, TFault::NoMatch, {.Name = pattern});
     return;
   }
-  if (const TPakError outcome = archive.File().DeleteIf(matches).Error; outcome != pakOk) {
-    ReportPakError(reporter, outcome, archive.FileName());
+  if (ReportOutcome(reporter, archive.File().DeleteIf(matches).Error, ArchiveSubjects(archive)))
     return;
-  }
   for (const std::string& name : names)
     reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
   archive.DirectoryChanged();
@@ -91,15 +96,12 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     // Stored, a '\\' is a '/': the rules see the name as it will be stored.
     std::string renamed = folder ? target + name.substr(from.size()) : target;
     std::replace(renamed.begin(), renamed.end(), '\\', '/');
-    if (const TPakError status = CheckMemberName(renamed); status != pakOk) {
-      ReportPakError(reporter, status, renamed);
-      return;
-    }
+    if (ReportOutcome(reporter, CheckMemberName(renamed), {.Name = renamed})) return;
     lines.push_back({name, renamed});
     renames.push_back({entry.Name, DosToPakName(renamed)});
   }
   if (renames.empty()) {
-    reporter.Report(TReportKind::Failure, FormatText(txNoMemberMatches, {from}));
+    ReportOutcome(reporter, TFault::NoMatch, {.Name = from});
     return;
   }
   const TPakError outcome = archive.File().Rename(renames);
@@ -111,15 +113,12 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
           std::any_of(renames.begin(), renames.end(),
                       [&field](const auto& pair) { return pair.first == field; });
       if (archive.Index().Find(field) && !renamedAway) {
-        ReportPakError(reporter, pakNameTaken, renamed);
+        ReportOutcome(reporter, pakNameTaken, {.Name = renamed});
         return;
       }
     }
   }
-  if (outcome != pakOk) {
-    ReportPakError(reporter, outcome, archive.FileName());
-    return;
-  }
+  if (ReportOutcome(reporter, outcome, ArchiveSubjects(archive))) return;
   for (const auto& [old, renamed] : lines)
     reporter.Report(TReportKind::Progress, FormatText(txRenamingMember, {old, renamed}));
   archive.DirectoryChanged();
@@ -132,10 +131,7 @@ void CompactArchive(TArchive& archive, TReporter& reporter) {
   reporter.EndProgress();
   // Members may have moved even when a later round failed.
   archive.DirectoryChanged();
-  if (!given.Ok()) {
-    ReportPakError(reporter, given.Error, archive.FileName());
-    return;
-  }
+  if (ReportOutcome(reporter, given.Error, ArchiveSubjects(archive))) return;
   reporter.Report(TReportKind::Progress,
                   FormatText(txCompacted, {archive.FileName(), Count(given.Value)}));
 }

@@ -2,11 +2,12 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
 #include "ops/messages.h"
-#include "ops/pakreport.h"
+#include "ops/outcome.h"
 #include "ops/progressstream.h"
 #include "ops/rundestinations.h"
 #include "ops/wildcard.h"
@@ -18,6 +19,13 @@ namespace {
 
 // The longest destination path; a longer one is refused rather than cut.
 constexpr std::size_t maxPathLength = 255;
+
+// The end of a member's file, on either path: the line of its outcome, which
+// blames the destination for a failed write and the member for a failed read.
+void EndMemberFile(TReporter& reporter, const TArchive& archive, const TOutcome& outcome,
+                   const std::string& memberName, const std::string& destination) {
+  ReportOutcome(reporter, outcome, {archive.FileName(), memberName, destination, memberName});
+}
 
 // A small member on its way to its file, with the lines and outcomes of
 // ExtractMember, in its order.
@@ -38,28 +46,14 @@ class TQueuedExtract : public TQueuedMemberFile {
   }
 
   void Finish(TReporter& reporter) override {
-    switch (state_) {
-      case TFileState::NotCreated:
-        reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination_}));
-        break;
-      case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, memberName_); break;
-      case TFileState::NotWritten:
-        reporter.ProgressValue(0);
-        ReportPakError(reporter, pakWriteError, destination_);
-        break;
-      case TFileState::Done:
-        if (length_ > 0) reporter.ProgressValue(0);
-        break;
-      case TFileState::NameTaken:
-        if (length_ > 0) reporter.ProgressValue(0);
-        if (output_->Commit([&] { return !archive_.IsOpenArchiveFile(destination_); })) break;
-        if (output_->Status == stInitError) {
-          reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination_}));
-        } else {
-          ReportPakError(reporter, pakWriteError, destination_);
-        }
-        break;
-    }
+    // The bar shows the bytes written, as the large member's does.
+    const bool written = state_ == TFileState::Done || state_ == TFileState::NameTaken;
+    if (state_ == TFileState::NotWritten || (written && length_ > 0)) reporter.ProgressValue(0);
+    TOutcome outcome = FileOutcome();
+    if (state_ == TFileState::NameTaken)
+      outcome =
+          CommitMemberFile(*output_, [&] { return !archive_.IsOpenArchiveFile(destination_); });
+    EndMemberFile(reporter, archive_, outcome, memberName_, destination_);
     output_.reset();
     reporter.ProgressTotal(0);
   }
@@ -73,6 +67,25 @@ class TQueuedExtract : public TQueuedMemberFile {
   const std::string memberName_;
   const std::string destination_;
 };
+
+// The file of a large member, written on this thread, its bar moving: its
+// outcome, as a small member's file meets it on the pool.
+TOutcome WriteMemberFile(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+                         const std::string& destination) {
+  if (destination.size() > maxPathLength) return {TFault::NotCreated, ENAMETOOLONG};
+  // The member goes into a new file that replaces the destination only once
+  // it is whole: a file there, or one linked to it, is never written into and
+  // keeps its bytes when the extraction fails. What stands at the destination
+  // is looked at only then, if anything does: neither what is not a file nor
+  // an open archive's file (replaced under its window) is replaced.
+  TProgressStream output(destination, stReplace, reporter);
+  if (output.Status != stOk) return {TFault::NotCreated, output.ErrorInfo};
+  // The entry itself, not a lookup by its shown name: that would give a stored
+  // "A\B.TXT" the bytes of "A/B.TXT", and miss a name with bytes behind its NUL.
+  if (const TPakError copied = archive.File().Extract(entry, output); copied != pakOk)
+    return {copied, copied == pakWriteError ? output.ErrorInfo : 0};
+  return CommitMemberFile(output, [&] { return !archive.IsOpenArchiveFile(destination); });
+}
 
 }  // namespace
 
@@ -129,32 +142,6 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
 void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
                    const std::string& memberName, const std::string& destination) {
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {memberName, destination}));
-  if (destination.size() > maxPathLength) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
-    return;
-  }
-  // The member goes into a new file that replaces the destination only once
-  // it is whole: a file there, or one linked to it, is never written into and
-  // keeps its bytes when the extraction fails. What stands at the destination
-  // is looked at only then, if anything does: neither what is not a file nor
-  // an open archive's file (replaced under its window) is replaced.
-  TProgressStream output(destination, stReplace, reporter);
-  if (output.Status != stOk) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
-    return;
-  }
-  // The entry itself, not a lookup by its shown name: that would give a stored
-  // "A\B.TXT" the bytes of "A/B.TXT", and miss a name with bytes behind its NUL.
-  const TPakError outcome = archive.File().Extract(entry, output);
-  if (outcome != pakOk) {
-    // A failed write is the destination's; anything else is the member's.
-    ReportPakError(reporter, outcome, outcome == pakWriteError ? destination : memberName);
-    return;
-  }
-  if (output.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) return;
-  if (output.Status == stInitError) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
-  } else {
-    ReportPakError(reporter, pakWriteError, destination);
-  }
+  EndMemberFile(reporter, archive, WriteMemberFile(archive, reporter, entry, destination),
+                memberName, destination);
 }

@@ -5,7 +5,7 @@
 
 #include "ops/desttree.h"
 #include "ops/messages.h"
-#include "ops/pakreport.h"
+#include "ops/outcome.h"
 #include "ops/progressstream.h"
 #include "ops/rundestinations.h"
 #include "ops/wildcard.h"
@@ -23,52 +23,52 @@ struct TUnpackCounts {
   std::int64_t Bytes = 0;
 };
 
-// Whether a member may be written at its place, as found: a link in the
-// way, what is no file, or an open archive's file (its members would go when
-// it is replaced under it) refuse the member, with a line.
-bool MayWriteAt(TArchive& archive, TReporter& reporter, TPlaceStatus status, const TPlace& place,
-                const std::string& shown) {
-  switch (status) {
-    case TPlaceStatus::Ok: break;
-    case TPlaceStatus::LinkInTheWay:
-      reporter.Report(TReportKind::Failure, FormatText(txLinkInTheWay, {shown}));
-      return false;
-    case TPlaceStatus::NotCreated:
-      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
-      return false;
-  }
-  if (place.Exists && archive.IsOpenArchiveFile(place.PinnedPath())) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
-    return false;
-  }
-  return true;
+// The end of a member's file, on either path: the line of its outcome, which
+// blames the file for a failed write and the member for a failed read;
+// whether the member was unpacked.
+bool EndMemberFile(TReporter& reporter, const TArchive& archive, const TOutcome& outcome,
+                   const std::string& path, const std::string& shown) {
+  return !ReportOutcome(reporter, outcome, {archive.FileName(), path, shown, path});
 }
 
-// Writes one member at its place in the tree on this thread, its bar moving;
-// false when it was refused or failed (its line written).
+// Whether a member may be written at its place, as found: a link in the
+// way, what is no file, or an open archive's file (its members would go when
+// it is replaced under it) refuse the member. pakOk, or the member file's
+// outcome.
+TOutcome PlaceOutcome(TArchive& archive, TPlaceStatus status, const TPlace& place) {
+  switch (status) {
+    case TPlaceStatus::Ok: break;
+    case TPlaceStatus::LinkInTheWay: return TFault::LinkInTheWay;
+    case TPlaceStatus::NotCreated: return TFault::NotCreated;
+  }
+  if (place.Exists && archive.IsOpenArchiveFile(place.PinnedPath())) return TFault::NotCreated;
+  return pakOk;
+}
+
+// Writes one member at its place in the tree on this thread, its bar moving:
+// the member file's outcome, as a small member's file meets it on the pool.
+TOutcome WriteMemberFile(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+                         const TPlace& place, const std::string& path, const std::string& shown) {
+  reporter.ProgressText(FormatText(txFileToDir, {path, shown}));
+  reporter.ProgressTotal(entry.Length);
+  TProgressStream output(place.PinnedPath(), stReplace, reporter);
+  if (output.Status != stOk) return {TFault::NotCreated, output.ErrorInfo};
+  if (const TPakError copied = archive.File().Extract(entry, output); copied != pakOk)
+    return {copied, copied == pakWriteError ? output.ErrorInfo : 0};
+  // Whatever stood at the place was looked at before: a failure now is the write's.
+  if (!output.Commit()) return {pakWriteError, output.ErrorInfo};
+  return pakOk;
+}
+
+// Unpacks one member at its place in the tree on this thread; whether it was
+// (else its line is written).
 bool UnpackEntry(TArchive& archive, TReporter& reporter, TDestinationTree& tree,
                  const TPakEntry& entry, const std::string& path, const std::string& shown) {
   reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
   TPlace place;
-  if (!MayWriteAt(archive, reporter, tree.Place(path, place), place, shown)) return false;
-  const std::string pinned = place.PinnedPath();
-  reporter.ProgressText(FormatText(txFileToDir, {path, shown}));
-  reporter.ProgressTotal(entry.Length);
-  TProgressStream output(pinned, stReplace, reporter);
-  if (output.Status != stOk) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown}));
-    return false;
-  }
-  const TPakError outcome = archive.File().Extract(entry, output);
-  if (outcome != pakOk) {
-    ReportPakError(reporter, outcome, outcome == pakWriteError ? shown : path);
-    return false;
-  }
-  if (!output.Commit()) {
-    ReportPakError(reporter, pakWriteError, shown);
-    return false;
-  }
-  return true;
+  TOutcome outcome = PlaceOutcome(archive, tree.Place(path, place), place);
+  if (outcome.Ok()) outcome = WriteMemberFile(archive, reporter, entry, place, path, shown);
+  return EndMemberFile(reporter, archive, outcome, path, shown);
 }
 
 // A small member on its way to its place, its folders made: the lines and
@@ -105,33 +105,20 @@ class TQueuedUnpack : public TQueuedMemberFile {
   }
 
   bool Unpacked(TReporter& reporter) {
-    if (state_ != TFileState::Done && !MayTakeTheName(reporter)) return false;
+    // What UnpackEntry finds at the name before it writes, looked at now.
+    if (state_ != TFileState::Done) {
+      const TOutcome placed = PlaceOutcome(archive_, TDestinationTree::Look(place_), place_);
+      if (!placed.Ok()) return EndMemberFile(reporter, archive_, placed, path_, shown_);
+    }
     reporter.ProgressText(FormatText(txFileToDir, {path_, shown_}));
     reporter.ProgressTotal(length_);
-    switch (state_) {
-      case TFileState::NotCreated:
-        reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {shown_}));
-        return false;
-      case TFileState::NotRead: ReportPakError(reporter, member_.Outcome, path_); return false;
-      case TFileState::NotWritten:
-        reporter.ProgressValue(0);
-        ReportPakError(reporter, pakWriteError, shown_);
-        return false;
-      case TFileState::Done:
-        if (length_ > 0) reporter.ProgressValue(0);
-        return true;
-      case TFileState::NameTaken:
-        if (length_ > 0) reporter.ProgressValue(0);
-        if (output_->Commit()) return true;
-        ReportPakError(reporter, pakWriteError, shown_);
-        return false;
-    }
-    return false;
-  }
-
-  // What UnpackEntry finds at the name before it writes, looked at now.
-  bool MayTakeTheName(TReporter& reporter) {
-    return MayWriteAt(archive_, reporter, TDestinationTree::Look(place_), place_, shown_);
+    // The bar shows the bytes written, as the large member's does.
+    const bool written = state_ == TFileState::Done || state_ == TFileState::NameTaken;
+    if (state_ == TFileState::NotWritten || (written && length_ > 0)) reporter.ProgressValue(0);
+    TOutcome outcome = FileOutcome();
+    if (state_ == TFileState::NameTaken && !output_->Commit())
+      outcome = {pakWriteError, output_->ErrorInfo};
+    return EndMemberFile(reporter, archive_, outcome, path_, shown_);
   }
 
   TArchive& archive_;
@@ -149,7 +136,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   reporter.Report(TReportKind::Progress, FormatText(txUnpackingFile, {pattern, folder}));
   TDestinationTree tree(folder);
   if (tree.Error() != 0) {
-    reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {folder}));
+    ReportOutcome(reporter, {TFault::NotCreated, tree.Error()}, {.Written = folder});
     return;
   }
   reporter.BeginProgress(TextEntry(txUnpackingTitle));
@@ -168,7 +155,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     if (!selected.Matches(path)) continue;
     const TPakError rule = CheckMemberName(path);
     if (rule != pakOk) {
-      queue.Say([rule, path](TReporter& lines) { ReportPakError(lines, rule, path); });
+      queue.Say([rule, path](TReporter& lines) { ReportOutcome(lines, rule, {.Name = path}); });
       ++counts.Refused;
       continue;
     }
@@ -190,12 +177,10 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
                    path);
         continue;
       }
-      queue.Say([placed, path, shown](TReporter& lines) {
+      queue.Say([&archive, outcome = PlaceOutcome(archive, placed, place), path,
+                 shown](TReporter& lines) {
         lines.Report(TReportKind::Progress, FormatText(txUnpackingFile, {path, shown}));
-        lines.Report(
-            TReportKind::Failure,
-            FormatText(placed == TPlaceStatus::LinkInTheWay ? txLinkInTheWay : txCantCreateFile,
-                       {shown}));
+        EndMemberFile(lines, archive, outcome, path, shown);
       });
       ++counts.Refused;
       continue;

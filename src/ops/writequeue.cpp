@@ -136,19 +136,37 @@ void TQueuedMemberFile::Write() {
   output_ = OpenFile();
   if (output_->Status != stOk) {
     state_ = TFileState::NotCreated;
+    cause_ = output_->ErrorInfo;
   } else if (member_.Outcome != pakOk) {
     state_ = TFileState::NotRead;
   } else {
     if (!member_.Bytes.empty())
       output_->Write(member_.Bytes.data(), static_cast<std::uint32_t>(member_.Bytes.size()));
-    if (output_->Status != stOk)
+    if (output_->Status != stOk) {
       state_ = TFileState::NotWritten;
-    else if (output_->CommitUnderNewName())
-      state_ = TFileState::Done;
-    else
-      state_ = TFileState::NameTaken;
+      cause_ = output_->ErrorInfo;
+    } else {
+      state_ = output_->CommitUnderNewName() ? TFileState::Done : TFileState::NameTaken;
+    }
   }
   member_.Bytes = {};
   // Only a file whose name is taken waits, still open, for the replace.
   if (state_ != TFileState::NameTaken) output_.reset();
+}
+
+TOutcome TQueuedMemberFile::FileOutcome() const {
+  switch (state_) {
+    case TFileState::NotCreated: return {TFault::NotCreated, cause_};
+    case TFileState::NotRead: return member_.Outcome;
+    case TFileState::NotWritten: return {pakWriteError, cause_};
+    case TFileState::Done:
+    case TFileState::NameTaken: return pakOk;
+  }
+  return pakOk;
+}
+
+TOutcome CommitMemberFile(TDosStream& output, const std::function<bool()>& mayReplace) {
+  if (output.Commit(mayReplace)) return pakOk;
+  if (output.Status == stInitError) return {TFault::NotCreated, output.ErrorInfo};
+  return {pakWriteError, output.ErrorInfo};
 }

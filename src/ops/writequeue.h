@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ops/archive.h"
+#include "ops/outcome.h"
 #include "ops/report.h"
 #include "pak/pakformat.h"
 #include "runtime/stream.h"
@@ -123,9 +124,19 @@ class TQueuedMemberFile : public TQueuedWrite {
       : length_(length), member_(std::move(member)) {}
   // The replacing stream for the member's file, on the pool's thread.
   virtual std::unique_ptr<TDosStream> OpenFile() = 0;
+  // The member file's outcome as Write left it, as the path that copies a
+  // large member would have met it; pakOk for a file that is whole (whose
+  // name, when taken, is still to be replaced).
+  TOutcome FileOutcome() const;
 
   const std::int64_t length_;
   TMemberBytes member_;
   std::unique_ptr<TDosStream> output_;
   TFileState state_ = TFileState::NotCreated;
+  int cause_ = 0;  // errno of the failed create or write
 };
+
+// Puts a member's new file, whole, in its path's place (TDosStream::Commit):
+// pakOk, or the outcome of the member file when that failed: a name that may
+// not be replaced is a file not made, anything else a failed write.
+TOutcome CommitMemberFile(TDosStream& output, const std::function<bool()>& mayReplace = {});

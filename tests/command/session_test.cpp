@@ -84,7 +84,7 @@ TEST_F(SessionTest, OpeningAFileThatIsOpenTurnsToItsArchive) {
   Mark();
   EXPECT_EQ(session.Open("BAD.PAK"), nullptr);
   EXPECT_EQ(session.Current(), a);
-  EXPECT_EQ(NewOfKind(TReportKind::Failure),
+  EXPECT_EQ(NewOfKind(TReportKind::Refusal),
             (std::vector<std::string>{"Error : no valid pak file"}));
 }
 
