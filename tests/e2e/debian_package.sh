@@ -62,6 +62,11 @@ complete_words() {
 [ "$(complete_words pakrun --verify --pro)" = "--profile" ] || fail "--verify --pro does not complete to --profile"
 [ "$(complete_words pakrun --verify --profile quake | tr '\n' ' ')" = "quake quake2 " ] || fail "--profile quake does not offer quake and quake2"
 [ "$(complete_words pakrun --list --format j)" = "json" ] || fail "--format j does not complete to json"
+[ "$(complete_words pakrun --st)" = "--stack" ] || fail "pakrun --st does not complete to --stack"
+mkdir -p "$work/game/id1" "$work/game/mymod"
+[ "$(complete_words pakrun --stack "$work/game" --game my)" = "mymod" ] ||
+  fail "--game my does not complete to the mod folder: $(complete_words pakrun --stack "$work/game" --game my)"
+[ "$(complete_words pakrun --stack "$work/game" --ga)" = "--game" ] || fail "--stack DIR --ga does not complete to --game"
 
 dpkg --root="$root" --force-not-root --purge pakdesk >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg --purge failed"; }
 left="$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*' | head -5)"
