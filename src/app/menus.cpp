@@ -97,5 +97,9 @@ void TPakApp::InitStatusLine() {
   bounds.A.Y = bounds.B.Y - 1;
   StatusLine = new TStatusLine(
       bounds,
-      NewStatusDef(0, 0xFFFF, NewStatusKey(exitStatusText, kbAltX, cmExitApp, StdStatusKeys())));
+      NewStatusDef(0, 0xFFFF,
+                   NewStatusKey(exitStatusText, kbAltX, cmExitApp,
+                                // F5 extracts, as the Pak menu says, while an archive is
+                                // open; zooms otherwise.
+                                NewStatusKey("", kbF5, cmExtractFiles, StdStatusKeys()))));
 }

@@ -7,6 +7,7 @@
 #include "framework/msgbox.h"
 #include "ops/messages.h"
 #include "ops/unscramble.h"
+#include "pak/memberpattern.h"
 #include "ui/consolewindow.h"
 #include "ui/keyhelp.h"
 #include "ui/listtexts.h"
@@ -36,10 +37,12 @@ TPakApp::TPakApp(std::string_view firstParameter) {
   DisableCommand(cmHexDump);  // while a viewer is selected
   session_ = std::make_unique<TSession>(reporter_, prompter_);
   windows_ = std::make_unique<TArchiveWindows>(*session_);
-  prompter_.FocusedMember = [this] {
+  prompter_.FocusedRow = [this] {
     const TPakWindow* window = TArchiveWindows::WindowOf(session_->Current());
-    return window != nullptr && window->ListBox != nullptr ? window->ListBox->FocusedMemberName()
-                                                           : std::string();
+    if (window == nullptr || window->ListBox == nullptr) return TDialogPrompter::TFocusedRow{};
+    const TPakListBox& list = *window->ListBox;
+    return TDialogPrompter::TFocusedRow{list.FocusedMemberName(), list.FocusedFolderName(),
+                                        list.FocusedFolderMembers()};
   };
   PlaceGadgets();
 
@@ -135,13 +138,25 @@ void TPakApp::RunAskedCommand(std::uint16_t command) {
 
 bool TPakApp::UnpackMarked() {
   TPakWindow* window = TArchiveWindows::WindowOf(Session().Current());
-  if (window == nullptr || window->MarkedCount() == 0) return false;
-  // Members taken one by one keep their folders, as UNPACK writes them: an
-  // EXTRACT by base name could take other members of the same base name.
+  if (window == nullptr || window->ListBox == nullptr) return false;
+  // Members taken by their whole names keep their folders, as UNPACK writes
+  // them: an EXTRACT by base name could take other members of the same base name.
+  const std::string focusedFolder = window->ListBox->FocusedFolderName();
+  if (window->MarkedCount() == 0 && focusedFolder.empty()) return false;
+  const std::string title =
+      window->MarkedCount() > 0
+          ? FormatMsg(ListText(ltMarkedFolderTitle), {window->MarkedCount()})
+          : FormatMsg(ListText(ltFolderFolderTitle),
+                      {window->ListBox->FocusedFolderMembers(), focusedFolder});
   std::string folder;
-  if (InputBox(FormatMsg(ListText(ltMarkedFolderTitle), {window->MarkedCount()}),
-               ListText(ltMarkedFolderLabel), folder, promptLimit) == cmOK)
+  if (InputBox(title, ListText(ltMarkedFolderLabel), folder, promptLimit) != cmOK) return true;
+  if (window->MarkedCount() > 0) {
     window->RunOnMarked("UNPACK", folder);
+  } else {
+    std::string command = "UNPACK " + QuoteArgument(FolderPattern(focusedFolder));
+    if (!folder.empty()) command += " " + QuoteArgument(folder);
+    Execute(command);
+  }
   return true;
 }
 
@@ -152,6 +167,11 @@ bool TPakApp::DeleteMarked() {
                  mfConfirmation | mfYesButton | mfNoButton) == cmYes)
     window->RunOnMarked("DELETE", {});
   return true;
+}
+
+bool TPakApp::MarkedInCurrentWindow() const {
+  const TPakWindow* window = TArchiveWindows::WindowOf(session_->Current());
+  return window != nullptr && window->MarkedCount() > 0;
 }
 
 void TPakApp::ToggleConsole() {
@@ -173,7 +193,9 @@ void TPakApp::PromptCommand() {
 void TPakApp::HandleEvent(TEvent& event) {
   TApplication::HandleEvent(event);
   if (event.What != evCommand) return;
-  if ((event.Message.Command == cmUnpack || event.Message.Command == cmExtractFiles) &&
+  // Unpack on a folder row asks in the Unpack dialog, which offers the folder.
+  if ((event.Message.Command == cmExtractFiles ||
+       (event.Message.Command == cmUnpack && MarkedInCurrentWindow())) &&
       UnpackMarked()) {
     ClearEvent(event);
     return;

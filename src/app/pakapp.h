@@ -46,11 +46,13 @@ class TPakApp : public TApplication {
  private:
   void WriteStartupLines();
   void PlaceGadgets();
-  // Unpack and Extract while members are marked: asks for a folder and
-  // unpacks each marked member; false when none is marked.
+  // Unpack and Extract while members are marked, and Extract on a folder
+  // row: asks for a folder and unpacks the marked members (one command) or
+  // the folder's; false when neither is there to unpack.
   bool UnpackMarked();
+  bool MarkedInCurrentWindow() const;
   // Delete (Del, the Pak menu) while members are marked: asks once, then
-  // deletes each marked member; false when none is marked.
+  // deletes the marked members in one command; false when none is marked.
   bool DeleteMarked();
   void ToggleConsole();
   // The command prompt (F9): runs a typed command.

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::size_t maxScriptLine = 255;
+constexpr std::size_t maxScriptLine = maxCommandLength;
 // A script that runs itself, directly or through others, stops here.
 constexpr int maxScriptDepth = 16;
 // Editors that save UTF-8 may begin a file with this mark; it is no part of

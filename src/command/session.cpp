@@ -7,7 +7,6 @@
 namespace {
 
 constexpr char quote = '"';
-constexpr std::size_t maxJournalLine = 255;
 constexpr int initialJournalRoom = 5;
 // The closing line names the archive as its window's title does: by at most
 // this many characters of its path.
@@ -100,7 +99,7 @@ void TSession::JournalCommand(std::string_view verb, std::string_view arg1, std:
   // empty) is written as "", or the second would be read back as the first.
   if (!arg1.empty() || !arg2.empty()) (line += ' ') += QuoteArgument(arg1);
   if (!arg2.empty()) (line += ' ') += QuoteArgument(arg2);
-  if (line.size() > maxJournalLine) line.resize(maxJournalLine);
+  if (line.size() > maxCommandLength) line.resize(maxCommandLength);
   Journal->Insert(std::move(line));
 }
 

@@ -74,7 +74,7 @@ class TSession {
   // True when all were written.
   bool WriteBackAll();
 
-  // While recording: adds the line verb [arg1] [arg2] (at most 255 characters)
+  // While recording: adds the line verb [arg1] [arg2] (at most maxCommandLength)
   // to the journal, each argument written by QuoteArgument (an empty first one
   // before a second as ""); otherwise does nothing.
   void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);
@@ -118,6 +118,10 @@ class TSession {
   // While CloseAll runs, no archive takes over from a closing one.
   bool closingAll_ = false;
 };
+
+// The longest command text a script line or a journal line may hold: room
+// for the patterns of many marked members in one command.
+constexpr std::size_t maxCommandLength = 8192;
 
 // The argument as a command text must hold it to be split off whole and read
 // back as itself: in double quotes, each quote in it doubled, when it is

@@ -123,6 +123,8 @@ std::string ExactNamePattern(std::string_view name) {
   return pattern;
 }
 
+std::string FolderPattern(std::string_view folder) { return ExactNamePattern(folder) + "**"; }
+
 std::string ListPattern(const std::vector<std::string>& patterns) {
   if (patterns.size() == 1) return patterns.front();
   std::string list = "{";

@@ -47,5 +47,8 @@ std::string Unescaped(std::string_view pattern);
 // The pattern that matches this name and no other: anchored when it has no
 // '/', its wildcard, list and escape characters escaped.
 std::string ExactNamePattern(std::string_view name);
+// The pattern of every member under folder, a name ending in '/' ("maps/"
+// gives "maps/**").
+std::string FolderPattern(std::string_view folder);
 // The list of these patterns; one pattern stands for itself.
 std::string ListPattern(const std::vector<std::string>& patterns);

@@ -10,9 +10,11 @@
 #include "ops/messages.h"
 #include "ops/treewalk.h"
 #include "ops/verify.h"
+#include "pak/memberpattern.h"
 #include "ui/adddialog.h"
 #include "ui/addfolderdialog.h"
 #include "ui/extractdialog.h"
+#include "ui/listtexts.h"
 #include "ui/unpackdialog.h"
 
 namespace {
@@ -131,25 +133,38 @@ TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
 }
 
 TAnswer TDialogPrompter::AskUnpack(TCommandArgs& args) {
-  return AskTransfer(new TUnpackDialog, everyMember, args);
+  // On a folder row the dialog offers that folder.
+  const std::string folder = Focused().Folder;
+  return AskTransfer(new TUnpackDialog, folder.empty() ? std::string(everyMember)
+                                                       : FolderPattern(folder),
+                     args);
 }
 
-std::string TDialogPrompter::Focused() const {
-  return FocusedMember ? FocusedMember() : std::string();
+TDialogPrompter::TFocusedRow TDialogPrompter::Focused() const {
+  return FocusedRow ? FocusedRow() : TFocusedRow{};
 }
 
 TAnswer TDialogPrompter::ConfirmDelete(TCommandArgs& args) const {
-  const std::string name = Focused();
-  if (name.empty()) return TAnswer::Cancelled;
-  const std::uint16_t answer =
-      MessageBox(FormatText(txConfirmDelete, {name}), mfConfirmation | mfYesButton | mfNoButton);
-  if (answer != cmYes) return TAnswer::Cancelled;
-  args.Arg1 = name;
+  const TFocusedRow focused = Focused();
+  // A folder row deletes every member under the folder.
+  const std::string text =
+      !focused.Member.empty() ? FormatText(txConfirmDelete, {focused.Member})
+      : !focused.Folder.empty()
+          ? FormatMsg(ListText(ltConfirmDeleteFolder), {focused.FolderMembers, focused.Folder})
+          : std::string();
+  if (text.empty()) return TAnswer::Cancelled;
+  if (MessageBox(text, mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+    return TAnswer::Cancelled;
+  args.Arg1 = !focused.Member.empty() ? focused.Member : FolderPattern(focused.Folder);
   return TAnswer::Given;
 }
 
 TAnswer TDialogPrompter::AskNewName(TCommandArgs& args) const {
-  if (args.Arg1.empty()) args.Arg1 = Focused();
+  // A folder row renames the folder: RENAME maps/ levels/.
+  if (args.Arg1.empty()) {
+    const TFocusedRow focused = Focused();
+    args.Arg1 = !focused.Member.empty() ? focused.Member : focused.Folder;
+  }
   if (args.Arg1.empty()) return TAnswer::Cancelled;
   // The box opens holding the old name, to be edited into the new one.
   std::string name = args.Arg1;

@@ -25,12 +25,18 @@ class TDialogPrompter : public TPrompter {
   // One box, each line centred.
   void Inform(const std::vector<std::string>& lines) override;
 
-  // The name of the member focused in the current archive's window, or empty
-  // when none is (no archive, an empty list, a folder row).
-  std::function<std::string()> FocusedMember;
+  // What is focused in the current archive's window: a member's name, or a
+  // folder row's name ("maps/") and its member count; both empty when neither
+  // (no archive, an empty list, the ".." row).
+  struct TFocusedRow {
+    std::string Member;
+    std::string Folder;
+    int FolderMembers = 0;
+  };
+  std::function<TFocusedRow()> FocusedRow;
 
  private:
-  std::string Focused() const;
+  TFocusedRow Focused() const;
   TAnswer ConfirmDelete(TCommandArgs& args) const;
   TAnswer AskNewName(TCommandArgs& args) const;
 };

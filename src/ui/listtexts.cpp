@@ -33,7 +33,8 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Enter view member or open folder\n"
     "Ins, Space, right click mark or unmark\n"
     "+  mark by pattern   -  clear marks\n"
-    "Del, F5, Unpack: the marked members (Del: else the focused one)\n"
+    "Del, F5, Unpack: the marked members, as one command\n"
+    "(else the focused member; on a folder row, the folder)\n"
     "Ctrl-F filter   letters find a name\n"
     "Ctrl-F3 / F4 / F6 / F7 sort by name / size / position / disk order\n"
     "(or click a heading)\n"
@@ -49,8 +50,9 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "F8 run script   F9 command   Alt-X exit",
     "Unpack %d marked members",
     "Into ~f~older (empty: here)",
-    "Error : %s names other members too; it was skipped",
     "Delete the %d marked members?",
+    "Delete the %d members under %s?",
+    "Unpack the %d members under %s",
 };
 
 }  // namespace

@@ -34,8 +34,9 @@ enum TListText : int {
   ltDesktopKeys,
   ltMarkedFolderTitle,
   ltMarkedFolderLabel,
-  ltNotAlone,
   ltConfirmDeleteMarked,
+  ltConfirmDeleteFolder,
+  ltFolderFolderTitle,
   ltTextCount
 };
 

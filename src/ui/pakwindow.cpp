@@ -157,6 +157,17 @@ std::string TPakListBox::FocusedMemberName() const {
   return entry != nullptr ? StoredNamePath(entry->Name) : std::string();
 }
 
+std::string TPakListBox::FocusedFolderName() const {
+  if (Focused < 0 || Focused >= members_.Count()) return {};
+  const TMemberList::TRow& row = members_.Row(Focused);
+  if (!row.IsFolder || row.Name == "..") return {};
+  return members_.Folder() + row.Name;
+}
+
+int TPakListBox::FocusedFolderMembers() const {
+  return FocusedFolderName().empty() ? 0 : members_.Row(Focused).Members;
+}
+
 void TPakListBox::MarkFocused() {
   members_.ToggleMark(Focused);
   FocusItemNum(Focused + 1);
@@ -365,27 +376,28 @@ int TPakWindow::MarkedCount() const {
 
 void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
   if (ListBox == nullptr) return;
-  // The names first: a command may change the index the places point into.
+  // The names first: the command changes the index the places point into.
   const TPakIndex& index = archive_.Index();
-  std::vector<std::string> names;
+  std::vector<std::string> exact;
   for (const int place : ListBox->Members().MarkedPlaces())
-    names.push_back(StoredNamePath(index.At(place).Name));
+    exact.push_back(ExactNamePattern(StoredNamePath(index.At(place).Name)));
   ListBox->ClearMarks();
-  for (const std::string& name : names) {
-    bool alone = true;
-    if (name.find_first_of("*?") != std::string::npos)
-      for (int place = 0; place < index.Count() && alone; ++place) {
-        const std::string other = StoredNamePath(index.At(place).Name);
-        alone = other == name || !MatchesPathGlob(other, name);
-      }
-    if (!alone) {
-      session_.Reporter().Report(TReportKind::Refusal, FormatMsg(ListText(ltNotAlone), {name}));
-      continue;
+  const auto command = [&](const std::vector<std::string>& patterns) {
+    std::string text = std::string(verb) + " " + QuoteArgument(ListPattern(patterns));
+    if (!second.empty()) text += " " + QuoteArgument(second);
+    return text;
+  };
+  std::vector<std::string> patterns;
+  for (std::string& pattern : exact) {
+    patterns.push_back(std::move(pattern));
+    if (patterns.size() > 1 && command(patterns).size() > maxCommandLength) {
+      pattern = std::move(patterns.back());
+      patterns.pop_back();
+      ExecuteCommand(session_, command(patterns));
+      patterns.assign(1, std::move(pattern));
     }
-    std::string command = std::string(verb) + " " + QuoteArgument(name);
-    if (!second.empty()) command += " " + QuoteArgument(second);
-    ExecuteCommand(session_, command);
   }
+  if (!patterns.empty()) ExecuteCommand(session_, command(patterns));
 }
 
 std::string TPakWindow::GetTitle(int maxSize) const {

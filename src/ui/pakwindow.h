@@ -47,6 +47,10 @@ class TPakListBox : public TListBox {
   const TMemberList& Members() const { return members_; }
   // The whole name of the focused member, or empty (no rows, a folder row).
   std::string FocusedMemberName() const;
+  // The focused folder row of the folder view: its whole name with its '/'
+  // ("maps/") and the members below it; empty (and 0) for any other row.
+  std::string FocusedFolderName() const;
+  int FocusedFolderMembers() const;
 
  private:
   using TListBox::NewList;  // a string list has no place here
@@ -98,11 +102,12 @@ class TPakWindow : public TWindow, public TArchiveObserver {
   void SetState(std::uint16_t state, bool enable) override;
   void DirectoryChanged(const TArchive& archive) override;
 
-  // Runs verb once for each marked member, its whole name as the pattern and
-  // second (when not empty) as the second argument: "UNPACK maps/e1m1.bsp out".
-  // Each is echoed and journalled as typed, so that a recording plays back the
-  // same. A name that as a pattern would take other members too ('*' or '?'
-  // in it) is skipped with an error line. The marks are cleared afterwards.
+  // Runs verb on the marked members as one command: the list of patterns that
+  // each match one marked member and nothing else, and second (when not
+  // empty) as the second argument: "UNPACK {maps/e1m1.bsp,/a.wav} out". It is
+  // echoed and journalled as typed, so that a recording plays back the same.
+  // Marks too many for one command line go in as few commands as hold them.
+  // The marks are cleared first.
   void RunOnMarked(std::string_view verb, const std::string& second);
   // The number of marked members of the window's list.
   int MarkedCount() const;

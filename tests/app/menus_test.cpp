@@ -97,16 +97,19 @@ TEST_F(MenusTest, SystemMenuOffersAbout) {
   EXPECT_EQ(CommandLines(), std::vector<std::string>{"Command>ABOUT"});
 }
 
-TEST_F(MenusTest, F5ZoomsTheArchiveWindowAndThePakMenuStillExtracts) {
+// The menu says "Extract F5": the archive window once took F5 as zoom.
+TEST_F(MenusTest, F5ExtractsWhileAnArchiveIsOpenAndZoomsOtherwise) {
   WriteFile("G.PAK", PakBytes({}));
   Start("G.PAK");
   Screen().PushKey(kbF5);
   Run();
-  EXPECT_EQ(CommandLines().size(), 2u);  // no EXTRACT: the window took F5 as zoom
-  Screen().PushKey(kbAltP);
-  Screen().PushKey(GetCharCode('x'));
-  Run();
   EXPECT_EQ(CommandLines().at(2), "Command>EXTRACT");
+  EXPECT_TRUE(DryScreenShows("Extract files"));
+  ExecuteCommand("CLOSE");
+  const std::size_t lines = CommandLines().size();
+  Screen().PushKey(kbF5);
+  Run();
+  EXPECT_EQ(CommandLines().size(), lines) << "nothing to extract from";
 }
 
 }  // namespace

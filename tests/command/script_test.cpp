@@ -59,24 +59,19 @@ TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
   EXPECT_FALSE(std::filesystem::exists("last.pak\r"));
 }
 
-// Cut, a long line would run its first 255 characters as a command of its own:
+// Cut, a long line would run its first characters as a command of its own:
 // an OPEN of the cut name creates that file.
-TEST_F(ScriptTest, ALineOver255CharactersIsRefusedWithItsNumberAndTheNextRuns) {
-  const std::string name(250, 'n');
-  WriteFile("JOB.CMD", "INFO first\r\nOPEN " + name + "TAIL\r\nOPEN " + name + "\r\nINFO next\r\n");
+TEST_F(ScriptTest, ALineLongerThanACommandIsRefusedWithItsNumberAndTheNextRuns) {
+  const std::string name(maxCommandLength - 5, 'n');
+  WriteFile("JOB.CMD", "INFO first\r\nINFO " + name + "TAIL\r\nINFO " + name + "\r\nINFO next\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT JOB.CMD");
   const std::vector<std::string> lines = CommandLines();
-  ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[2], "Error : line 2 of JOB.CMD over 255 characters, not run");
-  EXPECT_TRUE(lines[3].starts_with("Command>OPEN nnn")) << "a line of exactly 255 characters runs";
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], "Error : line 2 of JOB.CMD over 8192 characters, not run");
+  EXPECT_TRUE(lines[3].starts_with("Command>INFO nnn")) << "a line of the longest command runs";
   EXPECT_EQ(lines.back(), "Command>INFO next");
   EXPECT_EQ(DryCount(), 1) << "the refusal has its box";
-  Quit();
-  EXPECT_TRUE(std::filesystem::exists(name));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
-                          std::filesystem::directory_iterator()),
-            2) << "only the script and the 255-character line's archive";
 }
 
 // An archive named as a script (pakdesk /F=game.pak) once ran every line of

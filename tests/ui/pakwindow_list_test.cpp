@@ -1,6 +1,7 @@
 // The archive window's list at work: marks, filter, sort, folders and
 // type-ahead find, by keys and by mouse, as the screen shows them.
 #include <algorithm>
+#include <map>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -237,66 +238,97 @@ std::vector<std::string> JournalLines(TSession& session) {
   return lines;
 }
 
-// Extract (F5) and Unpack while members are marked: one UNPACK per marked
-// member, each echoed and journalled, which played back writes the same files.
-TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpackEach) {
+// Extract (F5) and Unpack while members are marked: one UNPACK of them all,
+// echoed and journalled as one line, which played back writes the same files.
+TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpack) {
   Session().Journal = std::make_unique<TJournal>();
   Screen().PushKey(kbDown);
   Screen().PushKey(kbIns);  // maps/e1m2.bsp
   Screen().PushKey(kbDown);
   Screen().PushKey(kbDown);
   Screen().PushKey(kbIns);  // sound/hit.wav
-  Screen().PushKey(kbF5);   // the window takes F5 as zoom; the Pak menu extracts
-  Screen().PushKey(kbAltP);
-  Screen().PushText("x");
+  Screen().PushKey(kbF5);
   Screen().PushText("out");
   Screen().PushKey(kbEnter);
   Run();
   EXPECT_EQ(ReadFile("out/maps/e1m2.bsp"), std::string(70, 'n'));
   EXPECT_EQ(ReadFile("out/sound/hit.wav"), std::string(10, 'h'));
   EXPECT_FALSE(std::filesystem::exists("out/maps/e1m1.bsp"));
-  const std::vector<std::string> journal = JournalLines(Session());
-  ASSERT_GE(journal.size(), 2u);
-  EXPECT_EQ(journal[journal.size() - 2], "UNPACK maps/e1m2.bsp out");
-  EXPECT_EQ(journal.back(), "UNPACK sound/hit.wav out");
+  EXPECT_EQ(JournalLines(Session()),
+            std::vector<std::string>{"UNPACK {maps/e1m2.bsp,sound/hit.wav} out"});
   EXPECT_EQ(List().Members().MarkedCount(), 0);
+  const std::vector<std::string> lines = CommandLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.starts_with("Command>"); }),
+            2) << "the OPEN and one UNPACK";
 
-  // Played back, the two lines write the same two files and no other.
+  // Played back, the line writes the same two files and no other.
   std::filesystem::remove_all("out");
-  for (const std::string& line : {journal[journal.size() - 2], journal.back()})
-    ExecuteCommand(line);
+  ExecuteCommand(JournalLines(Session()).back());
   EXPECT_EQ(ReadFile("out/maps/e1m2.bsp"), std::string(70, 'n'));
   EXPECT_EQ(ReadFile("out/sound/hit.wav"), std::string(10, 'h'));
   EXPECT_FALSE(std::filesystem::exists("out/readme.txt"));
 }
 
-TEST_F(PakListTest, AMarkedNameThatWouldTakeOthersIsSkippedWithAnErrorLine) {
-  WriteFile("S.PAK", PakBytes({{"a*.txt", "star"}, {"ab.txt", "ab"}}));
+// A name is its own pattern however it reads: "a*.txt" marked takes only itself.
+TEST_F(PakListTest, AMarkedNameWithWildcardsOrAListsCharactersTakesOnlyItself) {
+  WriteFile("S.PAK", PakBytes({{"a*.txt", "star"}, {"ab.txt", "ab"}, {"{x,y}", "list"},
+                               {"x", "x"}, {"d/ab.txt", "deep"}}));
   ExecuteCommand("CLOSE");
   ExecuteCommand("OPEN S.PAK");
-  Screen().PushKey(kbIns);  // "a*.txt", which as a pattern takes ab.txt too
-  Screen().PushKey(kbIns);  // ab.txt
-  Screen().PushKey(kbAltP);
-  Screen().PushText("x");
+  Screen().PushKey(kbIns);  // "a*.txt"
+  Screen().PushKey(kbIns);  // ab.txt, at the root only
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbDown);
+  Screen().PushKey(kbIns);  // "{x,y}", not x
+  Screen().PushKey(kbF5);
   Screen().PushText("out");
   Screen().PushKey(kbEnter);
   Run();
-  const std::vector<std::string> lines = ConsoleLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "Error : a*.txt names other members too; it was skipped"),
-            lines.end());
-  EXPECT_TRUE(DryScreenShows("a*.txt names other")) << "in an error box too";
-  EXPECT_FALSE(std::filesystem::exists("out/a*.txt"));
-  EXPECT_EQ(ReadFile("out/ab.txt"), "ab");
+  EXPECT_EQ(FilesBelow("out"), (std::map<std::string, std::string>{
+                                   {"a*.txt", "star"}, {"ab.txt", "ab"}, {"{x,y}", "list"}}));
 }
 
-}  // namespace
+// 100 marked of 2,000 once ran 100 UNPACK commands and printed some 200,000
+// lines, most of them "was skipped".
+TEST_F(PakListTest, HundredMarkedOfTwoThousandAreOneCommandWithALineEach) {
+  std::vector<TMember> members;
+  for (int i = 0; i < 2000; ++i)
+    members.push_back({"sound/level" + std::to_string(i % 7) + "/s" + std::to_string(i) + ".wav",
+                       std::to_string(i)});
+  WriteFile("BIG.PAK", PakBytes(members));
+  ExecuteCommand("CLOSE");
+  ExecuteCommand("OPEN BIG.PAK");
+  Session().Journal = std::make_unique<TJournal>();
+  for (int i = 0; i < 100; ++i) {
+    Screen().PushKey(kbIns);
+    for (int k = 0; k < 18; ++k) Screen().PushKey(kbDown);
+  }
+  Run();
+  const std::size_t before = CommandLines().size();
+  Screen().PushKey(kbF5);
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Run();
+  const std::vector<std::string> journal = JournalLines(Session());
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_TRUE(journal[0].starts_with("UNPACK {sound/level")) << journal[0];
+  EXPECT_EQ(FilesBelow("out").size(), 100u);
+  // The echo, the opening line, a line a member, the summary.
+  EXPECT_EQ(CommandLines().size() - before, 103u);
+  EXPECT_EQ(CommandLines().back(), "100 members unpacked (340 bytes), 0 refused");
 
-namespace {
+  std::filesystem::remove_all("out");
+  WriteFile("replay.cmd", journal[0] + "\r\n");
+  const std::size_t replayed = CommandLines().size();
+  ExecuteCommand("RUNSCRIPT replay.cmd");
+  EXPECT_EQ(FilesBelow("out").size(), 100u);
+  EXPECT_EQ(CommandLines().size() - replayed, 104u) << "and the RUNSCRIPT echo";
+}
 
-// Del while members are marked: one confirmation, then one DELETE per marked
-// member, journalled; played back on the archive as it was, the same go.
-TEST_F(PakListTest, DelOfMarkedMembersDeletesEachAndJournalsADeleteEach) {
+// Del while members are marked: one confirmation, then one DELETE of them all,
+// journalled; played back on the archive as it was, the same go.
+TEST_F(PakListTest, DelOfMarkedMembersDeletesThemInOneJournalledDelete) {
   const std::string before = ReadFile("G.PAK");
   Session().Journal = std::make_unique<TJournal>();
   Screen().PushKey(kbIns);  // maps/e1m1.bsp
@@ -315,17 +347,51 @@ TEST_F(PakListTest, DelOfMarkedMembersDeletesEachAndJournalsADeleteEach) {
   EXPECT_NE(RowText(23, 0, 80).find(" 2 members, 30 bytes"), std::string::npos)
       << RowText(23, 0, 80);
   const std::vector<std::string> journal = JournalLines(Session());
-  ASSERT_GE(journal.size(), 3u);
-  const std::vector<std::string> deletes(journal.end() - 3, journal.end());
-  EXPECT_EQ(deletes, (std::vector<std::string>{"DELETE maps/e1m1.bsp", "DELETE maps/e1m2.bsp",
-                                               "DELETE sound/env/wind.wav"}));
+  EXPECT_EQ(journal, std::vector<std::string>{
+                         "DELETE {maps/e1m1.bsp,maps/e1m2.bsp,sound/env/wind.wav}"});
 
   // Played back on a copy of the archive as it was.
   WriteFile("P.PAK", before);
   ExecuteCommand("OPEN P.PAK");
-  for (const std::string& line : deletes) ExecuteCommand(line);
+  ExecuteCommand(journal[0]);
   EXPECT_EQ(CurrentWindow()->ListBox->Range, 2);
   EXPECT_EQ(CurrentWindow()->ListBox->Members().ShownName(0), "readme.txt");
+}
+
+// On a folder row of the folder view, Del, Rename, Unpack and Extract act on
+// the folder; Del once did nothing (a bare "Command>DELETE").
+TEST_F(PakListTest, OnAFolderRowDelRenameUnpackAndExtractTakeTheFolder) {
+  Session().Journal = std::make_unique<TJournal>();
+  Screen().PushKey(0x0014);  // Ctrl-T: maps/ is focused
+  Screen().PushKey(kbF5);
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Screen().PushKey(kbAltP);
+  Screen().PushText("u");  // the Unpack dialog offers maps/**
+  Screen().PushKey(kbTab);
+  Screen().PushText("again");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(FilesBelow("out").size(), 2u);
+  EXPECT_EQ(FilesBelow("again").size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists("again/maps/e1m2.bsp"));
+  Screen().PushKey(kbAltP);
+  Screen().PushText("r");
+  Screen().PushKey(kbCtrlY);
+  Screen().PushText("levels/");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(Name(0), "levels/             ");
+  Screen().PushKey(kbDel);
+  Run();
+  EXPECT_TRUE(DryScreenShows("Delete the 2 members under levels/?"));
+  Screen().PushKey(kbDel);
+  Screen().PushText("y");
+  Run();
+  EXPECT_EQ(List().Range, 2) << "sound/ and readme.txt";
+  EXPECT_EQ(JournalLines(Session()),
+            (std::vector<std::string>{"UNPACK maps/** out", "UNPACK maps/** again",
+                                      "RENAME maps/ levels/", "DELETE levels/**"}));
 }
 
 TEST_F(PakListTest, DelWithoutMarksStillAsksForTheFocusedMemberOnly) {
