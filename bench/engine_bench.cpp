@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "counting_reporter.h"
 #include "ops/archive.h"
 #include "ops/extract.h"
 #include "ops/listing.h"
 #include "pak/pakfile.h"
-#include "quiet_reporter.h"
 #include "runtime/formatstr.h"
 #include "runtime/stream.h"
 
@@ -68,7 +68,7 @@ void BM_OpenListClose(benchmark::State& state) {
   const auto members = static_cast<int>(state.range(0));
   const std::string path = MakeArchive("list" + std::to_string(members) + ".pak", members, 0);
   for (auto _ : state) {
-    TQuietReporter reporter;
+    TCountingReporter reporter;
     auto archive = TArchive::Open(path, reporter);
     std::size_t total = 0;
     archive->Index().ForEach([&total](const TPakEntry& e) { total += PakListLine(e).size(); });
@@ -84,7 +84,7 @@ void BM_ExtractSmallMembers(benchmark::State& state) {
   const fs::path out = WorkDir() / "small-out";
   fs::create_directories(out);
   for (auto _ : state) {
-    TQuietReporter reporter;
+    TCountingReporter reporter;
     auto archive = TArchive::Open(path, reporter);
     ExtractFiles(*archive, reporter, "*.*", out.string());
     if (reporter.Failures != 0) state.SkipWithError("extract failed");
@@ -118,7 +118,7 @@ void BM_ExtractLargeMember(benchmark::State& state) {
   const std::string path = MakeArchive("large.pak", 1, size);
   const std::string out = (WorkDir() / "large.out").string();
   for (auto _ : state) {
-    TQuietReporter reporter;
+    TCountingReporter reporter;
     auto archive = TArchive::Open(path, reporter);
     const TPakEntry* entry = archive->Index().Find(DosToPakName("dir0/member0.dat"));
     ExtractMember(*archive, reporter, *entry, "dir0/member0.dat", out);

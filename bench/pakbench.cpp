@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "counting_reporter.h"
 #include "ops/addfile.h"
 #include "ops/archive.h"
 #include "ops/extract.h"
 #include "ops/listing.h"
-#include "quiet_reporter.h"
 #include "stackfixture.h"
 #include "support/reference_files.h"
 
@@ -43,13 +43,13 @@ int Fail(const std::string& what) {
 }
 
 // Opens the archive as pakdesk does (created when missing, locked).
-std::unique_ptr<TArchive> Open(const std::string& path, TQuietReporter& reporter) {
+std::unique_ptr<TArchive> Open(const std::string& path, TCountingReporter& reporter) {
   return TArchive::Open(path, reporter);
 }
 
 int Pack(const std::string& archive, const std::string& dir, const std::string& list) {
   std::remove(archive.c_str());
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   std::ifstream names(list);
@@ -61,7 +61,7 @@ int Pack(const std::string& archive, const std::string& dir, const std::string& 
 }
 
 int Add(const std::string& archive, const std::string& file, const std::string& name) {
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   AddFile(*pak, reporter, file, name);
@@ -70,7 +70,7 @@ int Add(const std::string& archive, const std::string& file, const std::string& 
 }
 
 int Extract(const std::string& archive, const std::string& name, const std::string& dest) {
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   const TPakEntry* entry = pak->Index().Find(DosToPakName(name));
@@ -80,7 +80,7 @@ int Extract(const std::string& archive, const std::string& name, const std::stri
 }
 
 int List(const std::string& archive) {
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   std::ios::sync_with_stdio(false);
@@ -89,7 +89,7 @@ int List(const std::string& archive) {
 }
 
 int ExtractAll(const std::string& archive, const std::string& dir) {
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   auto pak = Open(archive, reporter);
   if (!pak) return Fail(archive);
   ExtractFiles(*pak, reporter, "*.*", dir);

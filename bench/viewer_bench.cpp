@@ -10,11 +10,11 @@
 #include <string>
 
 #include "command/session.h"
+#include "counting_reporter.h"
 #include "framework/desktop.h"
 #include "framework/headless.h"
 #include "framework/program.h"
 #include "framework/screen.h"
-#include "quiet_reporter.h"
 #include "ui/archivewindows.h"
 #include "ui/dialogprompter.h"
 #include "ui/memberlist.h"
@@ -102,7 +102,7 @@ struct TOpenArchive {
     TScreen::Uninstall();
   }
   std::unique_ptr<TBenchApp> app;
-  TQuietReporter reporter;
+  TCountingReporter reporter;
   TDialogPrompter prompter;
   std::unique_ptr<TSession> session;
   std::unique_ptr<TArchiveWindows> windows;

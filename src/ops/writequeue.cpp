@@ -43,7 +43,7 @@ class TMemberBuffer : public TStream {
 
 }  // namespace
 
-void TWriteQueue::TQuietReporter::Report(TReportKind kind, std::string_view text) {
+void TWriteQueue::TBoxAfterWritesReporter::Report(TReportKind kind, std::string_view text) {
   // An error box runs an event loop while this thread waits in it: no file
   // is left half made meanwhile.
   if (ShowsBox(kind)) pool_.WaitAll();

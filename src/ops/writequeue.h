@@ -72,10 +72,12 @@ class TWriteQueue {
   void GiveOut();
   void Push(TEntry entry);
 
-  // The operation's reporter, but an error line first waits for the pool.
-  class TQuietReporter : public TReporter {
+  // The operation's reporter, but a line shown in a box (whose event loop
+  // may run anything) first waits until every write on the pool is done.
+  class TBoxAfterWritesReporter : public TReporter {
    public:
-    TQuietReporter(TReporter& reporter, TWorkPool& pool) : reporter_(reporter), pool_(pool) {}
+    TBoxAfterWritesReporter(TReporter& reporter, TWorkPool& pool)
+        : reporter_(reporter), pool_(pool) {}
     void Report(TReportKind kind, std::string_view text) override;
     void Flush() override { reporter_.Flush(); }
     void ProgressText(std::string_view text) override { reporter_.ProgressText(text); }
@@ -92,7 +94,7 @@ class TWriteQueue {
   static constexpr std::size_t windowSize = 64;
 
   TWorkPool pool_;
-  TQuietReporter reporter_;
+  TBoxAfterWritesReporter reporter_;
   std::deque<TEntry> entries_;
   std::unordered_map<std::string, int> keys_;  // destinations on their way, with their count
 };

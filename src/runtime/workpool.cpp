@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "runtime/quietthread.h"
+#include "runtime/signalfreethread.h"
 
 TWorkPool::TWorkPool(unsigned threads) : threadCount_(threads), inline_(threads == 0) {}
 
@@ -64,7 +64,7 @@ void TWorkPool::Publish() {
   if (threads_.empty()) {
     try {
       for (unsigned i = 0; i < threadCount_; ++i)
-        threads_.push_back(StartQuietThread([this] { Serve(); }));
+        threads_.push_back(StartSignalFreeThread([this] { Serve(); }));
     } catch (const std::system_error&) {
       // As many as the system gave; with none, the owner does the work.
     }

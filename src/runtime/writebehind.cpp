@@ -6,7 +6,7 @@
 #include <new>
 #include <system_error>
 
-#include "runtime/quietthread.h"
+#include "runtime/signalfreethread.h"
 
 std::unique_ptr<TWriteBehindSender> TWriteBehindSender::Start(int handle) {
   try {
@@ -19,7 +19,7 @@ std::unique_ptr<TWriteBehindSender> TWriteBehindSender::Start(int handle) {
 }
 
 TWriteBehindSender::TWriteBehindSender(int handle)
-    : handle_(handle), thread_(StartQuietThread([this] { Serve(); })) {}
+    : handle_(handle), thread_(StartSignalFreeThread([this] { Serve(); })) {}
 
 TWriteBehindSender::~TWriteBehindSender() {
   {

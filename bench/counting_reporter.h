@@ -4,7 +4,7 @@
 
 #include "ops/report.h"
 
-class TQuietReporter : public TReporter {
+class TCountingReporter : public TReporter {
  public:
   void Report(TReportKind kind, std::string_view) override {
     if (FailsTheRun(kind)) ++Failures;

@@ -1,4 +1,4 @@
-// Threads of the program's own that take no signal.
+// Threads of the program's own that take no signal: signals stay with the main thread.
 #pragma once
 
 #include <functional>
@@ -8,4 +8,4 @@
 // program's handlers, and the calls they are to interrupt (a script read from
 // a terminal), stay with the thread that does the work. Throws
 // std::system_error when no thread can be started.
-std::thread StartQuietThread(std::function<void()> body);
+std::thread StartSignalFreeThread(std::function<void()> body);

@@ -1,11 +1,11 @@
-#include "runtime/quietthread.h"
+#include "runtime/signalfreethread.h"
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <utility>
 
-std::thread StartQuietThread(std::function<void()> body) {
+std::thread StartSignalFreeThread(std::function<void()> body) {
   // A new thread starts with the mask of the thread that makes it.
   sigset_t all;
   sigset_t previous;
