@@ -31,7 +31,10 @@ void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
     ReportOutcome(reporter, {TFault::NotOpened, source->ErrorInfo}, subjects);
     return;
   }
-  ReportOutcome(reporter, archive.File().Add(DosToPakName(member.Name), source.get()), subjects);
+  if (!ReportOutcome(reporter, archive.File().Add(DosToPakName(member.Name), source.get()),
+                     subjects) &&
+      FillsNameField(member.Name))
+    reporter.Report(TReportKind::Warning, FormatText(txNameFillsField, {member.Name}));
   source.reset();  // closes the file
   // Shown anew whether or not the add went through: the new member at its place.
   archive.DirectoryChanged();

@@ -38,6 +38,11 @@ bool IsRegularFile(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
 }
 
+void WarnOfAFullName(TReporter& reporter, const std::string& member) {
+  if (FillsNameField(member))
+    reporter.Report(TReportKind::Warning, FormatText(txNameFillsField, {member}));
+}
+
 // Adds one file of the walk through a stream, block by block; false when it
 // was refused (its line written).
 bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
@@ -54,6 +59,7 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
   const bool held = archive.Index().CountOf(name, first) > 0;
   if (ReportOutcome(reporter, archive.File().Add(name, &source), subjects)) return false;
   ++(held ? counts.Replaced : counts.Added);
+  WarnOfAFullName(reporter, item.Member);
   // The bytes the archive took, which the file held when it was read.
   archive.Index().CountOf(name, first);
   counts.Bytes += archive.Index().At(first).Length;
@@ -337,6 +343,7 @@ class TTreeAdd {
         } else {
           ++(member->Replaced ? counts_.Replaced : counts_.Added);
           counts_.Bytes += member->Length;
+          WarnOfAFullName(reporter_, item.Member);
         }
         bytesDone_ += item.Size;
         reporter_.ProgressValue(bytesDone_);

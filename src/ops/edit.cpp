@@ -119,8 +119,11 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
     }
   }
   if (ReportOutcome(reporter, outcome, ArchiveSubjects(archive))) return;
-  for (const auto& [old, renamed] : lines)
+  for (const auto& [old, renamed] : lines) {
     reporter.Report(TReportKind::Progress, FormatText(txRenamingMember, {old, renamed}));
+    if (FillsNameField(renamed))
+      reporter.Report(TReportKind::Warning, FormatText(txNameFillsField, {renamed}));
+  }
   archive.DirectoryChanged();
 }
 

@@ -161,8 +161,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Write the picture as PNG",
     "~N~ame",
     "Error : %s and %s both make member %s",
+    "Warning : %s has 56 bytes, no NUL: engines miss it",
 };
-static_assert(txSameMemberRefused + 1 == textTableSize, "every entry has its name");
+static_assert(txNameFillsField + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

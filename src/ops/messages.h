@@ -21,8 +21,9 @@
 // command script; 127 and 128 say that an EXTRACT or UNPACK run met one
 // destination twice; 129, that a reader kept finding the archive rewritten;
 // 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
-// 137 says that two files of a folder make one member.
-constexpr int textTableSize = 138;
+// 137 says that two files of a folder make one member;
+// 138 warns of a name that fills its 56 bytes.
+constexpr int textTableSize = 139;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -164,6 +165,7 @@ enum TTextId : int {
   txPngTitle,
   txPngLabel,
   txSameMemberRefused,
+  txNameFillsField,
 };
 
 // Entry n of the text table; empty outside it.

@@ -26,6 +26,12 @@ TCleanName CleanMemberName(std::string_view text);
 // pakNameTooLong when it is longer than the 56 bytes of a name field; else pakOk.
 TPakError CheckMemberName(std::string_view name);
 
+// Whether a name fills its whole field, leaving no byte for the NUL that
+// engines look for: QuakeSpasm and mvdsv then read on into the position and
+// never find the member, DarkPlaces cuts it to 55 bytes. Stored all the same
+// (the format allows it), with a warning.
+constexpr bool FillsNameField(std::string_view name) { return name.size() == pakNameSize; }
+
 // A stored name as a path: up to its first NUL, with each '\' read as '/'
 // (the separator a Windows producer meant).
 std::string StoredNamePath(const TPakName& name);

@@ -617,15 +617,22 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
   EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 
   // pakrun: one command in, one out; the same archive.
+  // The names of 56 bytes are stored, each with its warning, which fails the run.
   const TRun run = Pakrun(Commands({"OPEN run.pak", "ADD mod", "UNPACK ** runout"}));
-  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Status, 1) << run.Err;
+  const std::vector<std::string> warnings = Lines(run.Err);
+  EXPECT_EQ(warnings.size(), 16u);
+  for (const std::string& line : warnings)
+    EXPECT_TRUE(line.starts_with("Warning : mod/") &&
+                line.ends_with(" has 56 bytes, no NUL: engines miss it"))
+        << line;
   EXPECT_EQ(ReadFile("run.pak"), ReadFile("desk.pak"));
   EXPECT_EQ(FilesBelow("runout/mod"), tree);
 
   // What the menus journalled plays back the same.
   std::filesystem::remove_all("deskout");
   WriteFile("replay.cmd", "OPEN replay.pak\r\n" + journal[0] + "\r\n" + journal[1] + "\r\n");
-  EXPECT_EQ(Pakrun({"replay.cmd"}).Status, 0);
+  EXPECT_EQ(Pakrun({"replay.cmd"}).Status, 1);
   EXPECT_EQ(ReadFile("replay.pak"), ReadFile("desk.pak"));
   EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 }

@@ -67,7 +67,13 @@ e2e_wait_for "EXIT-0"
 
 diff -r "$work/mod" "$work/out/mod" >/dev/null || e2e_fail "the tree unpacked differs from the tree added"
 # pakrun makes the same archive of the same tree, and unpacks the same tree.
-(cd "$work" && "$PAKRUN" -c 'OPEN run.pak' -c 'ADD mod' >/dev/null) || e2e_fail "pakrun ADD failed"
+# The names of 56 bytes go in, each with its warning, which fails the run.
+status=0
+(cd "$work" && "$PAKRUN" -c 'OPEN run.pak' -c 'ADD mod' >/dev/null 2>"$work/add.err") || status=$?
+[ "$status" -eq 1 ] || e2e_fail "pakrun ADD ended with $status, not 1 for its names of 56 bytes"
+if grep -v 'has 56 bytes, no NUL: engines miss it' "$work/add.err" | grep -q .; then
+  e2e_fail "pakrun ADD failed: $(cat "$work/add.err")"
+fi
 cmp -s "$work/desk.pak" "$work/run.pak" || e2e_fail "pakdesk and pakrun made different archives"
 (cd "$work" && "$PAKRUN" -c 'OPEN run.pak' -c 'UNPACK ** again' >/dev/null) || e2e_fail "pakrun UNPACK failed"
 diff -r "$work/mod" "$work/again/mod" >/dev/null || e2e_fail "pakrun unpacked another tree"

@@ -78,8 +78,13 @@ TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   const std::string name56(std::string(56, 'x'));
   AddFile(archive, Reporter(), "data", "./" + name56);
   // The line shows the name as it was passed; the stored name is the cleaned one.
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file empty as DOC\\SUB\\EMPTY.TXT",
-                                                  "Adding file data as ./" + name56}));
+  // A name of 56 bytes has no NUL behind it, which engines look for: stored,
+  // with a warning.
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{
+                "Adding file empty as DOC\\SUB\\EMPTY.TXT", "Adding file data as ./" + name56,
+                "Warning : " + name56 + " has 56 bytes, no NUL: engines miss it"}));
+  EXPECT_EQ(NewOfKind(TReportKind::Warning).size(), 1u);
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),
                                                        ListLine(name56, 12, 5)}));
 }
