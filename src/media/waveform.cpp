@@ -135,3 +135,23 @@ TWaveform WavPeaks(const TWavFormat& format, std::span<const std::uint8_t> data,
   }
   return waveform;
 }
+
+std::vector<std::string> WaveformRows(const std::vector<TWavPeak>& peaks, int rows) {
+  std::vector<std::string> shown(static_cast<std::size_t>(std::max(rows, 0)));
+  if (rows < 1) return shown;
+  const int levels = 2 * rows;
+  // The half row a sample value falls in, 0 at the top.
+  const auto level = [levels](float v) {
+    const int at = static_cast<int>(std::lround((1.0f - v) / 2.0f * static_cast<float>(levels - 1)));
+    return std::clamp(at, 0, levels - 1);
+  };
+  for (const TWavPeak& peak : peaks) {
+    const int top = level(peak.High), bottom = level(peak.Low);
+    for (int row = 0; row < rows; ++row) {
+      const bool upper = 2 * row >= top && 2 * row <= bottom;
+      const bool lower = 2 * row + 1 >= top && 2 * row + 1 <= bottom;
+      shown[static_cast<std::size_t>(row)] += upper && lower ? "\u2588" : upper ? "\u2580" : lower ? "\u2584" : " ";
+    }
+  }
+  return shown;
+}

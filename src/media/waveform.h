@@ -45,6 +45,12 @@ struct TWaveform {
   std::uint64_t Frames = 0;
 };
 
+// One channel's peaks drawn over rows text rows with half blocks, two levels a
+// row: each column a bar from its lowest to its highest sample, 1 at the top
+// of the first row and -1 at the foot of the last; the rows as UTF-8 ("▀",
+// "▄", "█" or a blank a column).
+std::vector<std::string> WaveformRows(const std::vector<TWavPeak>& peaks, int rows);
+
 // The peaks of the samples in data (the member's bytes from DataOffset on) over
 // columns columns; empty when the samples are not readable or columns < 1.
 TWaveform WavPeaks(const TWavFormat& format, std::span<const std::uint8_t> data, int columns);

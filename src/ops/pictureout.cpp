@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "media/anypicture.h"
 #include "media/mediakind.h"
 #include "media/pngwrite.h"
 #include "media/quakeimage.h"
-#include "media/stbimage.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
 
@@ -13,23 +13,6 @@ namespace {
 
 const TPakEntry* FindMember(TPakFile& pak, std::string_view name) {
   return pak.Index().Find(DosToPakName(name));
-}
-
-DecodedPicture DecodePictureMember(MediaKind kind, std::span<const std::uint8_t> bytes) {
-  switch (kind) {
-    case MediaKind::lmp: {
-      // A palette lump (gfx/palette.lmp) has no size header: its 256 colours, 16 a row.
-      DecodedPicture decoded = DecodeLmp(bytes);
-      if (decoded.status != MediaStatus::ok && bytes.size() == kPaletteLumpSize)
-        return DecodedPicture{MediaStatus::ok, PaletteSwatch(*PaletteFromLmp(bytes))};
-      return decoded;
-    }
-    case MediaKind::wal: return DecodeWal(bytes);
-    case MediaKind::pcx: return DecodePcx(bytes);
-    case MediaKind::tga: return DecodeTga(bytes);
-    case MediaKind::stbImage: return DecodeStbPicture(bytes);
-    default: return DecodedPicture{MediaStatus::unsupported, {}};
-  }
 }
 
 // Gives the picture its palette: its own, the archive's, the container's, or grey.
@@ -66,7 +49,7 @@ TMemberPicture PictureOfMember(TPakFile& pak, const TPakEntry& entry, std::strin
                                                            : "not a picture");
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
-  DecodedPicture decoded = DecodePictureMember(kind, *bytes);
+  DecodedPicture decoded = DecodePictureOfKind(kind, *bytes);
   if (decoded.status != MediaStatus::ok) return Problem(std::string(MediaStatusText(decoded.status)));
   TMemberPicture result;
   result.Shown = std::move(decoded.picture);

@@ -43,6 +43,9 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-End scroll\n"
     "Left, Right, Home move sideways\n"
     "H  hex dump on or off\n"
+    "A wad, map, model or sprite: Enter shows the part,\n"
+    "PgUp, PgDn the picture before, after; L the list\n"
+    "P  write the picture as PNG\n"
     "Esc, Alt-F3 close",
     // Anything else.
     "F2 new   F3 open   F4 add   F5 extract\n"

@@ -9,7 +9,10 @@
 #include "framework/program.h"
 #include "media/colour.h"
 #include "media/halfblock.h"
+#include "command/session.h"
 #include "media/quakeimage.h"
+#include "media/waveform.h"
+#include "ops/memberpicture.h"
 #include "runtime/displaytext.h"
 #include "ui/pakwindow.h"
 
@@ -17,8 +20,12 @@ namespace {
 
 constexpr char32_t kUpperHalfBlock = U'▀';
 constexpr int kWheelLines = 3;
-// The window's colour for text: the blue window's normal scroller text.
+// The window's colours for text: the blue window's normal and selected
+// scroller text.
 constexpr std::uint8_t kTextColor = 6;
+constexpr std::uint8_t kSelectedColor = 7;
+// The waveform's channels: green and cyan on black.
+constexpr std::uint8_t kChannelAttrs[] = {0x0A, 0x0B};
 
 // A cell's colour attribute for a half-block cell: the upper pixel as the
 // foreground, the lower as the background, each the nearest screen colour.
@@ -73,9 +80,15 @@ void TMemberView::Draw() {
     DrawPicture();
     return;
   }
-  const std::uint8_t color = MapColor(kTextColor);
+  if (document_->Mode() == TViewMode::waveform) {
+    DrawWaveform();
+    return;
+  }
+  const bool contents = document_->Mode() == TViewMode::contents;
+  const int cursorLine = contents ? document_->LineOfPart(Selected) : -1;
   TDrawBuffer b;
   for (int y = 0; y < Size.Y; ++y) {
+    const std::uint8_t color = MapColor(TopLine + y == cursorLine ? kSelectedColor : kTextColor);
     b.MoveChar(0, ' ', color, Size.X);
     const std::string line = document_->Line(TopLine + y);
     // The line from its LeftColumn-th cell on.
@@ -117,6 +130,99 @@ void TMemberView::DrawPicture() {
   }
 }
 
+void TMemberView::DrawWaveform() {
+  const std::vector<std::string>& lines = document_->WaveformLines();
+  const std::uint8_t color = MapColor(kTextColor);
+  const TWaveform& waveform = document_->Waveform(Size.X);
+  // The lines first, then the channels one below the other, a row between.
+  const int plotTop = static_cast<int>(lines.size()) + 1;
+  const int channels = std::max<int>(1, static_cast<int>(waveform.Channels.size()));
+  const int band = std::max(1, (Size.Y - plotTop - (channels - 1)) / channels);
+  std::vector<std::vector<std::string>> plots;
+  for (const std::vector<TWavPeak>& peaks : waveform.Channels) plots.push_back(WaveformRows(peaks, band));
+  TDrawBuffer b;
+  for (int y = 0; y < Size.Y; ++y) {
+    b.MoveChar(0, ' ', color, Size.X);
+    if (y < static_cast<int>(lines.size())) {
+      b.MoveStr(0, lines[static_cast<std::size_t>(y)], color, Size.X);
+    } else if (y >= plotTop) {
+      const int channel = (y - plotTop) / (band + 1);
+      const int row = (y - plotTop) % (band + 1);
+      if (channel < static_cast<int>(plots.size()) && row < band) {
+        b.MoveChar(0, ' ', kChannelAttrs[channel % 2], Size.X);
+        b.MoveStr(0, plots[static_cast<std::size_t>(channel)][static_cast<std::size_t>(row)],
+                  kChannelAttrs[channel % 2], Size.X);
+      }
+    }
+    WriteLine(0, y, Size.X, 1, b);
+  }
+}
+
+void TMemberView::SelectPart(int part) {
+  const int parts = static_cast<int>(document_->Parts().Items.size());
+  Selected = std::clamp(part, 0, std::max(0, parts - 1));
+  const int line = document_->LineOfPart(Selected);
+  if (line < TopLine) ScrollTo(line, LeftColumn);
+  if (line >= TopLine + Size.Y) ScrollTo(line - Size.Y + 1, LeftColumn);
+  // The summary's lines stay in sight while the first parts are.
+  if (line < Size.Y) TopLine = 0;
+}
+
+void TMemberView::Shown() {
+  TopLine = LeftColumn = 0;
+  if (document_->Mode() == TViewMode::contents) SelectPart(Selected);
+  if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->UpdateTitle();
+  DrawView();
+}
+
+bool TMemberView::HandleContentsKey(std::uint16_t key) {
+  const int page = std::max(1, Size.Y - 1);
+  switch (key) {
+    case kbUp: SelectPart(Selected - 1); break;
+    case kbDown: SelectPart(Selected + 1); break;
+    case kbPgUp: SelectPart(Selected - page); break;
+    case kbPgDn: SelectPart(Selected + page); break;
+    case kbHome:
+    case kbCtrlPgUp: SelectPart(0); break;
+    case kbEnd:
+    case kbCtrlPgDn: SelectPart(static_cast<int>(document_->Parts().Items.size())); break;
+    case kbEnter:
+      if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->OpenPart(Selected);
+      return true;
+    default: return false;
+  }
+  DrawView();
+  return true;
+}
+
+bool TMemberView::HandlePictureKey(TEvent& event) {
+  const char c = static_cast<char>(event.KeyDown.CharCode());
+  if (c == 'p' || c == 'P') {
+    if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->WritePicture();
+    return true;
+  }
+  if ((c == 'l' || c == 'L') && document_->CanListParts()) {
+    Selected = std::max(0, document_->PartShown());
+    document_->ListParts();
+    Shown();
+    return true;
+  }
+  if (document_->PageCount() == 0 || document_->Page() < 0) return false;
+  int page = document_->Page();
+  switch (event.KeyDown.KeyCode) {
+    case kbPgUp: --page; break;
+    case kbPgDn: ++page; break;
+    case kbHome:
+    case kbCtrlPgUp: page = 0; break;
+    case kbEnd:
+    case kbCtrlPgDn: page = document_->PageCount() - 1; break;
+    default: return false;
+  }
+  document_->ShowPage(page);
+  Shown();
+  return true;
+}
+
 void TMemberView::ScrollTo(int line, int column) {
   const int lastTop = std::max(0, document_->LineCount() - Size.Y);
   TopLine = std::clamp(line, 0, lastTop);
@@ -144,6 +250,14 @@ void TMemberView::HandleEvent(TEvent& event) {
     return;
   }
   if (event.What != evKeyDown) return;
+  if (document_->Mode() == TViewMode::contents && HandleContentsKey(event.KeyDown.KeyCode)) {
+    ClearEvent(event);
+    return;
+  }
+  if (document_->Mode() == TViewMode::picture && HandlePictureKey(event)) {
+    ClearEvent(event);
+    return;
+  }
   int line = TopLine, column = LeftColumn;
   const int page = std::max(1, Size.Y - 1);
   switch (event.KeyDown.KeyCode) {
@@ -172,12 +286,23 @@ void TMemberView::HandleEvent(TEvent& event) {
 }
 
 TMemberViewerWindow::TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow,
-                                         const TPakEntry& entry)
+                                         const TPakEntry& entry, int part)
     : TWindow(bounds, "", wnNoNumber), archiveWindow_(archiveWindow), entry_(entry) {
   auto blocks = std::make_unique<TMemberBlocks>(archiveWindow.Archive().File(), entry);
+  // The members a container names, looked up in the archive as it is now.
+  TMemberReader others{
+      [&archiveWindow](const std::string& name) {
+        return archiveWindow.Archive().Index().Find(DosToPakName(name)) != nullptr;
+      },
+      [&archiveWindow](const std::string& name) -> std::optional<std::vector<std::uint8_t>> {
+        TPakFile& file = archiveWindow.Archive().File();
+        const TPakEntry* found = file.Index().Find(DosToPakName(name));
+        if (found == nullptr) return std::nullopt;
+        return ReadWholeMember(file, *found);
+      }};
   auto document = std::make_unique<TMemberDocument>(
       std::move(blocks), PakToDosName(entry.Name),
-      [&archiveWindow] { return FindArchivePalette(archiveWindow); });
+      [&archiveWindow] { return FindArchivePalette(archiveWindow); }, std::move(others), part);
   TRect interior = GetExtent();
   interior.Grow(-1, -1);
   view_ = new TMemberView(interior, std::move(document));
@@ -215,11 +340,30 @@ void TMemberViewerWindow::UpdateTitle() {
   if (Frame) Frame->DrawView();
 }
 
-TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry) {
+bool TMemberViewerWindow::OpenPart(int part) {
+  const TMemberDocument& document = view_->Document();
+  if (part < 0 || part >= static_cast<int>(document.Parts().Items.size())) return false;
+  const TContentItem& item = document.Parts().Items[static_cast<std::size_t>(part)];
+  if (item.Coding == ItemCoding::reference) {
+    const TPakEntry* named = archiveWindow_.Archive().Index().Find(DosToPakName(item.Name));
+    if (named == nullptr) return false;
+    return OpenMemberViewer(archiveWindow_, *named) != nullptr;
+  }
+  if (!document.ShowsAsPicture(part)) return false;
+  return OpenMemberViewer(archiveWindow_, entry_, part) != nullptr;
+}
+
+void TMemberViewerWindow::WritePicture() {
+  const std::string path = view_->Document().PicturePath();
+  if (!path.empty()) archiveWindow_.RunCommand("PNG " + QuoteArgument(path));
+}
+
+TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry,
+                                      int part) {
   if (TProgram::DeskTop == nullptr) return nullptr;
   TRect bounds = TProgram::DeskTop->GetExtent();
   bounds.Grow(-3, -1);
-  auto* window = new TMemberViewerWindow(bounds, archiveWindow, entry);
+  auto* window = new TMemberViewerWindow(bounds, archiveWindow, entry, part);
   TProgram::Application->InsertWindow(window);
   return window;
 }

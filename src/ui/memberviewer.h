@@ -1,7 +1,10 @@
 // The viewer: a window of its own that shows one member of an open archive
-// (text, hex dump, picture or header summary; see TMemberDocument). It moves,
-// zooms and closes like any window (Esc closes it too); H switches to and
-// from the hex dump.
+// (text, hex dump, picture, header summary, a container's parts or a sound's
+// waveform; see TMemberDocument). It moves, zooms and closes like any window
+// (Esc closes it too); H switches to and from the hex dump. In a container's
+// list of parts Enter opens the part in a viewer of its own; on a picture of
+// several (a model's skins, a sprite's frames, a wad's lumps) PgUp and PgDn
+// step, L lists the parts, and P writes the picture shown as PNG.
 #pragma once
 
 #include <memory>
@@ -28,18 +31,29 @@ class TMemberView : public TView {
   void ToggleHex();
   int TopLine = 0;
   int LeftColumn = 0;
+  // In a list of parts: the part the cursor is on.
+  int Selected = 0;
 
  private:
   void DrawPicture();
+  void DrawWaveform();
   void ScrollTo(int line, int column);
+  // Contents mode: the cursor to part n, the list scrolled to show it.
+  void SelectPart(int part);
+  bool HandleContentsKey(std::uint16_t key);
+  bool HandlePictureKey(TEvent& event);
+  // The frame follows what is shown.
+  void Shown();
 
   std::unique_ptr<TMemberDocument> document_;
 };
 
 class TMemberViewerWindow : public TWindow {
  public:
-  // The window on entry of the archive in archiveWindow, inside bounds.
-  TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow, const TPakEntry& entry);
+  // The window on entry of the archive in archiveWindow, inside bounds; part
+  // >= 0 shows that part of a container.
+  TMemberViewerWindow(const TRect& bounds, TPakWindow& archiveWindow, const TPakEntry& entry,
+                      int part = -1);
 
   ~TMemberViewerWindow() override;
   // Esc closes the viewer, as Alt-F3 does.
@@ -53,6 +67,11 @@ class TMemberViewerWindow : public TWindow {
   TMemberView& View() { return *view_; }
   // The frame's title follows the document: name and what is shown.
   void UpdateTitle();
+  // Opens part n of the container shown in a viewer of its own (a member it
+  // names, in that member's viewer); false when there is nothing to show.
+  bool OpenPart(int part);
+  // Writes the picture shown as PNG: the PNG command, which asks for the file.
+  void WritePicture();
 
  private:
   TPakWindow& archiveWindow_;
@@ -60,8 +79,10 @@ class TMemberViewerWindow : public TWindow {
   TMemberView* view_;
 };
 
-// Opens the viewer on the entry of archiveWindow and puts it on the desktop.
-TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry);
+// Opens the viewer on the entry of archiveWindow (on its part, when >= 0) and
+// puts it on the desktop.
+TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry,
+                                      int part = -1);
 // Closes every viewer of the archive window whose member is no longer in index
 // under its name, at its place and of its length: deleted, renamed, replaced,
 // or moved by COMPACT, it would read bytes that are not its own.

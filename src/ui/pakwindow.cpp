@@ -400,6 +400,11 @@ void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
   if (!patterns.empty()) ExecuteCommand(session_, command(patterns));
 }
 
+void TPakWindow::RunCommand(const std::string& command) {
+  if (session_.Current() != &archive_) session_.TurnTo(archive_);
+  ExecuteCommand(session_, command);
+}
+
 std::string TPakWindow::GetTitle(int maxSize) const {
   std::string title = Title;
   if (ListBox != nullptr) {

@@ -109,6 +109,9 @@ class TPakWindow : public TWindow, public TArchiveObserver {
   // Marks too many for one command line go in as few commands as hold them.
   // The marks are cleared first.
   void RunOnMarked(std::string_view verb, const std::string& second);
+  // Runs a command on this window's archive through the interpreter, echoed
+  // and journalled as typed (the viewer's PNG).
+  void RunCommand(const std::string& command);
   // The number of marked members of the window's list.
   int MarkedCount() const;
 

@@ -171,17 +171,39 @@ TEST_F(MemberViewerTest, ABrokenPictureIsShownAsADumpSayingWhy) {
   EXPECT_NE(Row(2).find(" pic.lmp (hex; member is truncated) "), std::string::npos) << Row(2);
 }
 
-TEST_F(MemberViewerTest, SoundsShowTheirHeader) {
-  std::string wav = "RIFF" + Int32(36 + 8000) + "WAVEfmt " + Int32(16);
+TEST_F(MemberViewerTest, SoundsShowTheirWaveformAndSayWhatIsWrong) {
+  // 8-bit mono, 288 frames over the 72 columns: silence, then full swings.
+  std::string samples = std::string(144, '\x80');
+  for (int i = 0; i < 72; ++i) samples += std::string{'\x00', '\xff'};
+  std::string wav = "RIFF" + Int32(36 + 288) + "WAVEfmt " + Int32(16);
   wav += std::string{1, 0, 1, 0} + Int32(8000) + Int32(8000) + std::string{1, 0, 8, 0};
-  wav += "data" + Int32(8000) + std::string(8000, '\x80');
-  TMemberViewerWindow* viewer = OpenMember({{"sound/hit.wav", wav}}, 0);
+  wav += "data" + Int32(288) + samples;
+  // A data chunk that promises more than the member holds is said.
+  const std::string cut = wav.substr(0, wav.size() - 88);
+  TMemberViewerWindow* viewer = OpenMember({{"sound/cut.wav", cut}, {"sound/hit.wav", wav}}, 1);
   ASSERT_NE(viewer, nullptr);
   EXPECT_NE(Row(2).find(" sound/hit.wav (WAVE sound) "), std::string::npos) << Row(2);
-  EXPECT_EQ(ViewerRow(1).substr(0, 12), "Format: PCM ");
-  EXPECT_EQ(ViewerRow(2).substr(0, 12), "Channels: 1 ");
-  EXPECT_EQ(ViewerRow(3).substr(0, 13), "Rate: 8000 Hz");
-  EXPECT_EQ(ViewerRow(5).substr(0, 13), "Length: 1.0 s");
+  EXPECT_EQ(ViewerRow(1).substr(0, 36), "0.0 s, 8000 Hz, PCM 8-bit, 1 channel");
+  EXPECT_EQ(ViewerRow(2).substr(0, 20), "Peak level: 0.0 dBFS");
+  // 16 rows of 32 levels: silence is a line at level 16, the upper half of
+  // the ninth row; a full swing fills every row.
+  const auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  EXPECT_EQ(ViewerRow(4), std::string(36, ' ') + repeat("█", 36));
+  EXPECT_EQ(ViewerRow(12), repeat("▀", 36) + repeat("█", 36));
+  EXPECT_EQ(ViewerRow(19), std::string(36, ' ') + repeat("█", 36));
+  EXPECT_EQ(Screen().AttrAt(60, 6), 0x0A);  // green on black
+
+  Screen().PushKey(kbEsc);
+  Screen().PushKey(kbUp);
+  Screen().PushKey(kbEnter);
+  Run();
+  ASSERT_NE(Viewer(), nullptr);
+  EXPECT_EQ(ViewerRow(3).substr(0, 61),
+            "Note: the data chunk promises 288 bytes, the member holds 200");
 }
 
 TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) {
