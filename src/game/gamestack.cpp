@@ -58,6 +58,9 @@ std::unique_ptr<TGameStack> TGameStack::Open(const std::string& baseDir, const s
     error = "a mod is the name of one folder in the base directory: " + mod;
     return nullptr;
   }
+  // "game/" and "game" are one folder; its paths are written with one '/'.
+  std::string base = baseDir;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::vector<std::string> folders{std::string(profile.BaseFolder)};
   if (!mod.empty() && mod != profile.BaseFolder) folders.push_back(mod);
   std::unique_ptr<TGameStack> stack(new TGameStack(profile));
@@ -78,7 +81,7 @@ std::unique_ptr<TGameStack> TGameStack::Open(const std::string& baseDir, const s
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     TFolder& one = opened.emplace_back();
     one.Name = *folder;
-    one.Full = baseDir + "/" + *folder;
+    one.Full = (base == "/" ? "" : base) + "/" + *folder;
     std::vector<std::string> names;
     if (!FileNames(one.Full, names, one.Why)) {
       error = one.Why + " (" + one.Full + ")";

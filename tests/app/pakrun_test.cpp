@@ -225,6 +225,7 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       {{"--which", "--game", "mod", "t.cfg", "a.pak"}, 2, "pakrun: --game goes with --stack"},
       {{"--list", "--game", "mod", "t.pak"}, 2, "pakrun: --game does not go with --list"},
       {{"--stack", "nosuch"}, 1, "Error : No such file or directory (nosuch/id1)"},
+      {{"--stack", "nosuch//"}, 1, "Error : No such file or directory (nosuch/id1)"},
       {{"--stack", ".", "--game", "../up"}, 1, "Error : a mod is the name of one folder"},
       {{"--png", "t.pak", "gfx/a.lmp"}, 2,
        "pakrun: --png takes a pak, a member and the PNG file to write"},
