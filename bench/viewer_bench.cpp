@@ -1,7 +1,9 @@
 // The archive list and the viewer on 100,000 members, in process: filtering
 // and sorting the rows, one key in the list (handled and drawn on an 80x25
-// headless screen), and opening a 1024x1024 picture in the viewer (read,
-// decoded, laid out and drawn). Fixture files go to $PAKBENCH_DIR.
+// headless screen), opening a 1024x1024 picture in the viewer (read, decoded,
+// laid out and drawn), opening a 4 MiB gfx.wad of 400 lumps and its first
+// picture, and writing a 1024x1024 picture as PNG. Fixture files go to
+// $PAKBENCH_DIR.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "framework/headless.h"
 #include "framework/program.h"
 #include "framework/screen.h"
+#include "ops/pictureout.h"
 #include "ui/archivewindows.h"
 #include "ui/dialogprompter.h"
 #include "ui/memberlist.h"
@@ -27,6 +30,9 @@ namespace fs = std::filesystem;
 
 constexpr int kMembers = 100000;
 constexpr int kSide = 1024;
+// gfx.wad: 400 qpics of 102x102, 4 MiB in all.
+constexpr int kLumps = 400;
+constexpr int kLumpSide = 102;
 
 std::string Int32(std::int32_t v) {
   std::string b(4, '\0');
@@ -42,7 +48,7 @@ std::string Fixture() {
   const char* dir = std::getenv("PAKBENCH_DIR");
   const fs::path root = dir ? fs::path(dir) : fs::temp_directory_path() / "pak_viewer_bench";
   fs::create_directories(root);
-  const std::string path = (root / "viewer.pak").string();
+  const std::string path = (root / "list-and-viewer.pak").string();
   if (fs::exists(path)) return path;
   std::string data(4096, 'x');
   std::string lmp = Int32(kSide) + Int32(kSide);
@@ -56,9 +62,25 @@ std::string Fixture() {
   tga[17] = 0x20;
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) tga += std::string{char(x), char(y), char(x ^ y)};
+  std::string wad = "WAD2" + Int32(kLumps) + Int32(0);
+  std::string lumps;
+  for (int i = 0; i < kLumps; ++i) {
+    std::string qpic = Int32(kLumpSide) + Int32(kLumpSide);
+    for (int p = 0; p < kLumpSide * kLumpSide; ++p) qpic += static_cast<char>((p + i) & 0xFF);
+    std::string name = "LUMP" + std::to_string(i);
+    name.resize(16, '\0');
+    lumps += Int32(static_cast<std::int32_t>(wad.size())) +
+             Int32(static_cast<std::int32_t>(qpic.size())) +
+             Int32(static_cast<std::int32_t>(qpic.size())) + std::string{'B', 0, 0, 0} + name;
+    wad += qpic;
+  }
+  const std::string directoryAt = Int32(static_cast<std::int32_t>(wad.size()));
+  wad.replace(8, 4, directoryAt);
+  wad += lumps;
   const auto lmpAt = static_cast<std::int32_t>(12 + data.size());
   const auto tgaAt = static_cast<std::int32_t>(lmpAt + lmp.size());
-  data += lmp + tga;
+  const auto wadAt = static_cast<std::int32_t>(tgaAt + tga.size());
+  data += lmp + tga + wad;
   std::string directory;
   auto entry = [&](const std::string& name, std::int32_t position, std::int32_t length) {
     std::string e = name;
@@ -72,6 +94,7 @@ std::string Fixture() {
           12 + (i * 37) % 1000, (i * 7919) % 3000);
   entry("gfx/big.lmp", lmpAt, static_cast<std::int32_t>(lmp.size()));
   entry("gfx/big.tga", tgaAt, static_cast<std::int32_t>(tga.size()));
+  entry("gfx.wad", wadAt, static_cast<std::int32_t>(wad.size()));
   std::ofstream(path, std::ios::binary)
       << "PACK" << Int32(static_cast<std::int32_t>(12 + data.size()))
       << Int32(static_cast<std::int32_t>(directory.size())) << data << directory;
@@ -195,6 +218,42 @@ void BM_OpenPicture(benchmark::State& state) {
   state.SetLabel(std::string(name) + " 1024x1024, read, decoded, drawn");
 }
 BENCHMARK(BM_OpenPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Enter on gfx.wad (read whole, its directory checked, the list drawn), then
+// Enter on its first lump (decoded, laid out, drawn), as a user does.
+void BM_OpenWadAndItsFirstPicture(benchmark::State& state) {
+  TPakWindow& window = *Archive().window;
+  const TPakEntry entry = *window.Archive().Index().Find(DosToPakName("gfx.wad"));
+  for (auto _ : state) {
+    TMemberViewerWindow* list = OpenMemberViewer(window, entry);
+    TScreen::Flush(true);
+    TMemberViewerWindow* picture = OpenMemberViewer(window, entry, 0);
+    TScreen::Flush(true);
+    benchmark::DoNotOptimize(picture);
+    delete picture;
+    delete list;
+  }
+  state.SetLabel("4 MiB, 400 lumps: listed, the first drawn");
+}
+BENCHMARK(BM_OpenWadAndItsFirstPicture)->Unit(benchmark::kMillisecond);
+
+// The PNG command's work: the member read and decoded, the PNG encoded and
+// written to a file.
+void BM_WritePng(benchmark::State& state) {
+  TPakWindow& window = *Archive().window;
+  const char* name = state.range(0) == 0 ? "gfx/big.lmp" : "gfx/big.tga";
+  const std::string out = (fs::path(Fixture()).parent_path() / "big.png").string();
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    if (!WriteMemberPng(window.Archive().File(), name, out, Archive().reporter))
+      state.SkipWithError("the PNG was not written");
+    bytes = static_cast<std::int64_t>(fs::file_size(out));
+  }
+  state.SetLabel(std::string(name) + " 1024x1024 as " +
+                 (state.range(0) == 0 ? "indexed" : "RGB") + " PNG, " + std::to_string(bytes) +
+                 " bytes");
+}
+BENCHMARK(BM_WritePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

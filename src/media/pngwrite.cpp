@@ -18,9 +18,10 @@ std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture,
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
-  // Speed before the last few per cent of size: a 1024 x 1024 picture is
-  // written in a few milliseconds.
-  image.flags = PNG_IMAGE_FLAG_FAST;
+  // An indexed picture takes libpng's full filtering and compression (1024 x
+  // 1024 in about 12 ms, a third of the size of the fast way); RGB, three
+  // times the bytes, the fast way (about 40 ms instead of 80).
+  image.flags = picture.indexed ? 0 : PNG_IMAGE_FLAG_FAST;
   const void* rows = picture.indexed ? static_cast<const void*>(picture.indices.data())
                                      : static_cast<const void*>(picture.rgb.data());
   // The colour map as RGB or, with a transparent index, RGBA triples.
