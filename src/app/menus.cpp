@@ -51,8 +51,9 @@ void TPakApp::InitMenuBar() {
       Menu(TextEntry(txFileMenu),
            Item(txNewItem, "F2", kbF2, cmNewPak,
                 Item(txOpenItem, "F3", kbF3, cmOpenPak,
-                     Item(txCloseItem, "", kbNoKey, cmClose,
-                          NewLine(Item(txExitItem, "Alt-X", kbAltX, cmExitApp))))),
+                     Item(txOpenGameItem, "", kbNoKey, cmOpenGame,
+                          Item(txCloseItem, "", kbNoKey, cmClose,
+                               NewLine(Item(txExitItem, "Alt-X", kbAltX, cmExitApp)))))),
            pakMenu);
   // The list's own keys are its own: the items show them, the list handles them.
   const auto listItem = [](TListText text, std::string_view keyText, std::uint16_t command,

@@ -15,6 +15,11 @@
 void OpenArchive(TSession& session, const TCommandArgs& args);
 // CREATE: as OPEN, always creating a missing archive.
 void CreateArchive(TSession& session, const TCommandArgs& args);
+// GAME: opens the game folder Arg1 as the profile's engine builds its stack,
+// with the mod Arg2 ("mymod", "darkplaces:mymod", or "quake2:" for the base
+// game alone; the profile is quake when none is named), reports what it
+// holds and hands it to the session's observer.
+void OpenGameFolder(TSession& session, const TCommandArgs& args);
 // CLOSE: closes the current archive, if there is one.
 void CloseArchive(TSession& session, const TCommandArgs& args);
 // INFO.

@@ -8,6 +8,7 @@
 
 constexpr std::uint16_t cmNewPak = 30;
 constexpr std::uint16_t cmOpenPak = 31;
+constexpr std::uint16_t cmOpenGame = 32;
 constexpr std::uint16_t cmAddFile = 108;
 constexpr std::uint16_t cmExtractFiles = 109;
 constexpr std::uint16_t cmConsole = 110;

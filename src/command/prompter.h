@@ -34,6 +34,7 @@ enum class TQuestion {
   SaveRecording,  // the script to save the recording as: file dialog, into Arg1
   VerifyProfile,  // the engine profile to verify for: an input box, into Arg1
   PngFile,        // the PNG file to write a picture into: file dialog, into Arg2
+  OpenGame,       // a game folder (folder dialog) into Arg1, its mod and profile into Arg2
 };
 
 enum class TAnswer {

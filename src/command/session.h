@@ -14,6 +14,7 @@
 
 #include "command/prompter.h"
 #include "ops/archive.h"
+#include "ops/gamefolder.h"
 #include "ops/report.h"
 #include "runtime/collection.h"
 
@@ -34,6 +35,9 @@ class TSessionObserver {
   virtual void ArchiveClosed() = 0;
   // Recording started or stopped.
   virtual void RecordingChanged(bool recording) = 0;
+  // GAME opened a game folder: whatever shows it takes it (pakdesk's stack
+  // window); nothing keeps it otherwise.
+  virtual void GameOpened(std::unique_ptr<TGameFolder> /*game*/) {}
 };
 
 class TSession {
@@ -48,6 +52,10 @@ class TSession {
   TPrompter& Prompter() const { return prompter_; }
   // Told of every change to the archives and the recording; null for none.
   void SetObserver(TSessionObserver* observer) { observer_ = observer; }
+  // Hands a game folder GAME opened to the observer, if there is one.
+  void GameOpened(std::unique_ptr<TGameFolder> game) {
+    if (observer_ != nullptr) observer_->GameOpened(std::move(game));
+  }
 
   // The current archive, or null.
   TArchive* Current() const { return current_; }

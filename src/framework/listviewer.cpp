@@ -73,6 +73,8 @@ void TListViewer::Draw() {
         SetCursor(at + 1, y);
       } else if (item < Range && IsSelected(item)) {
         attr = selectedAttr;
+      } else if (item < Range) {
+        attr = ItemColor(item, attr);
       }
       b.MoveChar(at, ' ', attr, std::min(colWidth, width - at));
       if (item < Range) {

@@ -23,6 +23,9 @@ class TListViewer : public TView {
   virtual std::string GetText(int item, int maxLen);
   virtual void FocusItem(int item);
   virtual bool IsSelected(int item);
+  // The colour of an item neither focused nor selected: attr, the list's
+  // normal one, or one of the item's own.
+  virtual std::uint8_t ItemColor(int /*item*/, std::uint8_t attr) { return attr; }
   virtual void SelectItem(int item);  // broadcasts cmListItemSelected
   void FocusItemNum(int item);        // clamps to the range
   void SetRange(int range);

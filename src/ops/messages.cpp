@@ -162,8 +162,18 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "~N~ame",
     "Error : %s and %s both make member %s",
     "Warning : %s has 56 bytes, no NUL: engines miss it",
+    "Open ~g~ame folder...",
+    "Open a game folder",
+    "Game folder",
+    "~M~od folder in it (empty: none)",
+    "a game folder",
+    "Opening game folder %s for %s",
+    "Warning : %s is left out: %s",
+    "Warning : %s (%s) could not be read: %s",
+    "%d files from %d sources, %d shadowed, %d missing",
+    "Error : %s",
 };
-static_assert(txNameFillsField + 1 == textTableSize, "every entry has its name");
+static_assert(txGameNotOpened + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

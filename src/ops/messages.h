@@ -22,8 +22,8 @@
 // destination twice; 129, that a reader kept finding the archive rewritten;
 // 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
 // 137 says that two files of a folder make one member;
-// 138 warns of a name that fills its 56 bytes.
-constexpr int textTableSize = 139;
+// 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's.
+constexpr int textTableSize = 149;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -166,6 +166,16 @@ enum TTextId : int {
   txPngLabel,
   txSameMemberRefused,
   txNameFillsField,
+  txOpenGameItem,
+  txOpenGameTitle,
+  txGameFolderLabel,
+  txModLabel,
+  txGameFolderNeeded,
+  txOpeningGame,
+  txSourceLeftOut,
+  txReferrerUnread,
+  txGameSummary,
+  txGameNotOpened,
 };
 
 // Entry n of the text table; empty outside it.

@@ -3,6 +3,7 @@
 #include "framework/desktop.h"
 #include "framework/menu.h"
 #include "framework/program.h"
+#include "ui/stackwindow.h"
 
 namespace {
 
@@ -63,4 +64,8 @@ void ToggleMenuCheck(std::uint16_t command) {
   TMenuItem* item = FindMenuItem(TProgram::MenuBar->Menu, command);
   if (item == nullptr) return;
   item->Param = item->Param == checkMark ? std::string(noCheckMark) : std::string(checkMark);
+}
+
+void TArchiveWindows::GameOpened(std::unique_ptr<TGameFolder> game) {
+  OpenStackWindow(std::move(game), session_.Reporter());
 }

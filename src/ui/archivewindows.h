@@ -30,6 +30,8 @@ class TArchiveWindows : public TSessionObserver {
   void ArchiveClosing(TArchive& archive) override;
   void ArchiveClosed() override;
   void RecordingChanged(bool recording) override;
+  // A game folder opened: its stack window goes over the desktop.
+  void GameOpened(std::unique_ptr<TGameFolder> game) override;
 
   // The window showing the archive, or null.
   static TPakWindow* WindowOf(const TArchive* archive);

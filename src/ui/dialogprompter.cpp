@@ -22,6 +22,7 @@ namespace {
 // Archives and scripts share one history list in their file dialogs; folders
 // to add have one of their own.
 constexpr std::uint8_t fileHistoryId = 0;
+constexpr std::uint8_t gameHistoryId = 23;
 // What the folder dialog's name line holds: the folder shown.
 constexpr std::string_view shownFolder = ".";
 constexpr std::string_view everyMember = "**";
@@ -91,6 +92,26 @@ TAnswer AskProfile(TCommandArgs& args) {
   return TAnswer::Given;
 }
 
+// A game folder (the folder dialog), then the mod in it and the profile (two
+// input boxes), into Arg1 and Arg2 as GAME takes them: "PROFILE:MOD".
+TAnswer AskGame(TCommandArgs& args) {
+  auto* dialog =
+      new TFileDialog(shownFolder, TextEntry(txOpenGameTitle), TextEntry(txGameFolderLabel),
+                      fdOKButton | fdChooseFolder, gameHistoryId);
+  TFileNameRec name;
+  if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
+  std::string mod;
+  if (InputBox(TextEntry(txOpenGameTitle), TextEntry(txModLabel), mod, maxNameLength) != cmOK)
+    return TAnswer::Cancelled;
+  std::string profile = "quake";
+  if (InputBox(TextEntry(txOpenGameTitle), FormatText(txProfileLabel, {EngineProfileNames()}),
+               profile, profileLimit) != cmOK)
+    return TAnswer::Cancelled;
+  args.Arg1 = name.Get();
+  args.Arg2 = profile + ":" + mod;
+  return TAnswer::Given;
+}
+
 }  // namespace
 
 TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
@@ -108,6 +129,7 @@ TAnswer TDialogPrompter::Ask(const TVerb& verb, TCommandArgs& args) {
     case TQuestion::VerifyProfile: return AskProfile(args);
     case TQuestion::PngFile:
       return AskFile({txPngWildcard, txPngTitle, txPngLabel}, args, &TCommandArgs::Arg2);
+    case TQuestion::OpenGame: return AskGame(args);
     case TQuestion::DeleteMember: return ConfirmDelete(args);
     case TQuestion::RenameMember: return AskNewName(args);
     case TQuestion::None: break;

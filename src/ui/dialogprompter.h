@@ -1,7 +1,8 @@
 // TDialogPrompter: pakdesk's prompter. A verb's question is asked in its
 // dialog: the file dialog for an archive or a script, the Add and the Extract
 // dialog for a transfer; deleting asks to confirm the focused member, renaming
-// for its new name. Information is shown in a box.
+// for its new name; GAME for a folder (the file dialog choosing one), its mod
+// and profile. Information is shown in a box.
 #pragma once
 
 #include <functional>

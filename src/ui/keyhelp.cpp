@@ -12,11 +12,14 @@
 #include "ui/listtexts.h"
 #include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
+#include "ui/stackwindow.h"
 
 std::string KeysHelpFor(const TView* window) {
   if (dynamic_cast<const TPakWindow*>(window) != nullptr) return std::string(ListText(ltListKeys));
   if (dynamic_cast<const TMemberViewerWindow*>(window) != nullptr)
     return std::string(ListText(ltViewerKeys));
+  if (dynamic_cast<const TStackWindow*>(window) != nullptr)
+    return std::string(ListText(ltStackKeys));
   return std::string(ListText(ltDesktopKeys));
 }
 

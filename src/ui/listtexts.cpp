@@ -56,6 +56,12 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Delete the %d marked members?",
     "Delete the %d members under %s?",
     "Unpack the %d members under %s",
+    // The stack window.
+    "Enter view the copy that wins\n"
+    "Tab all files / shadowed only / missing\n"
+    "Ins, Space mark or unmark\n"
+    "U  unpack the marked files (else those shown)\n"
+    "as the engine sees them",
 };
 
 }  // namespace

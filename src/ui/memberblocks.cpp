@@ -1,13 +1,23 @@
 #include "ui/memberblocks.h"
 
 #include <algorithm>
+#include <climits>
+
+TMemberBlocks::TMemberBlocks(std::string bytes) : held_(std::move(bytes)) {
+  entry_.Length = static_cast<std::int32_t>(std::min<std::size_t>(held_.size(), INT32_MAX));
+}
 
 std::span<const std::uint8_t> TMemberBlocks::BlockAt(std::int64_t offset) {
+  if (archive_ == nullptr) {
+    if (offset < 0 || static_cast<std::uint64_t>(offset) >= held_.size()) return {};
+    return std::span(reinterpret_cast<const std::uint8_t*>(held_.data()), held_.size())
+        .subspan(static_cast<std::size_t>(offset));
+  }
   const std::int64_t start = offset - offset % BlockSize;
   if (start != blockStart_) {
     block_.resize(BlockSize);
     const TPakResult<std::uint32_t> read =
-        archive_.ReadRange(entry_, start, block_.data(), BlockSize);
+        archive_->ReadRange(entry_, start, block_.data(), BlockSize);
     if (!read.Ok()) {
       error_ = read.Error;
       block_.clear();

@@ -124,8 +124,8 @@ TEST(VerbTableTest, EveryRowIsWhole) {
 
 TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
   EXPECT_EQ(VerbUsageText(72),
-            "Commands: OPEN name, CREATE name, CLOSE, INFO,\n"
-            "ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
+            "Commands: OPEN name, CREATE name, GAME folder [[profile:]mod], CLOSE,\n"
+            "INFO, ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
             "UNPACK [pattern [folder]], VERIFY [profile], DELETE pattern,\n"
             "RENAME old new, PNG picture file.png, COMPACT, RUNSCRIPT name, ABOUT,\n"
             "REC [name], QUIT.\n");

@@ -27,7 +27,7 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
     {"game", {"game", "pak", "media", "runtime"}},
     {"ops", {"ops", "game", "pak", "media", "runtime"}},
-    {"command", {"command", "ops", "pak", "runtime"}},
+    {"command", {"command", "ops", "game", "pak", "runtime"}},
     {"ui", {"ui", "command", "ops", "game", "pak", "media", "framework", "runtime"}},
     {"app",
      {"app", "ui", "command", "ops", "game", "pak", "media", "framework", "framework/terminal",
