@@ -82,11 +82,13 @@ TPakDirectory PakFileDirectory(TPakFile& pak) {
   directory.Entries.reserve(static_cast<std::size_t>(index.Count()));
   for (int i = 0; i < index.Count(); ++i) directory.Entries.push_back(index.At(i));
   if (pak.Modified()) {
-    const std::int64_t at = std::max<std::int64_t>(directory.Header.DirOffset, directory.FileSize);
+    const std::int64_t at =
+        std::max<std::int64_t>(pak.DirectoryPlace(), static_cast<std::int64_t>(pakHeaderSize));
     directory.Header.DirOffset = static_cast<std::int32_t>(std::min<std::int64_t>(at, INT32_MAX));
     directory.Header.DirLength = static_cast<std::int32_t>(
         std::min<std::int64_t>(std::int64_t{index.Count()} * pakEntrySize, INT32_MAX));
-    directory.FileSize = std::int64_t{directory.Header.DirOffset} + directory.Header.DirLength;
+    directory.FileSize = std::max(directory.FileSize, std::int64_t{directory.Header.DirOffset} +
+                                                          directory.Header.DirLength);
   }
   return directory;
 }

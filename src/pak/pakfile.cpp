@@ -127,27 +127,32 @@ bool TPakFile::CheckMemory(std::int64_t size) { return size < LargestAllocatable
 
 TPakError TPakFile::Flush() {
   if (!modified_) return pakOk;
-  // The directory goes behind the last byte of the file, where nothing live
-  // lies: behind this session's members, and behind whatever another program
-  // appended to the file meanwhile. The header that points at it is written
-  // only once the directory is on disk.
+  // The directory goes where nothing on disk refers to (DirectoryPlace); the
+  // header that points at it is written only once it is on disk.
   const std::int64_t size = ArchiveSize();
-  if (size < 0) {
+  const std::int64_t directoryPos = DirectoryPlace(size);
+  if (directoryPos < 0) {
     // Without the size there is no telling where the end is: nothing is
     // written, nothing cut.
     return pakReadError;
   }
-  const std::int64_t directoryPos = std::max<std::int64_t>(header_.DirOffset, size);
   const std::int64_t directoryLength = std::int64_t{index_.Count()} * pakEntrySize;
   if (directoryPos + directoryLength > int32Max) {
     return pakTooLarge;
   }
+  const TPakHeader before = header_;
   header_.DirOffset = static_cast<std::int32_t>(directoryPos);
   header_.DirLength = static_cast<std::int32_t>(directoryLength);
   if (!WriteDirectoryAt(directoryPos)) {
-    // What part of the directory got written is given back, so that a retry
-    // needs no more room than this try did.
-    TakeBackFrom(directoryPos);
+    // What part of the directory got written behind the end is given back,
+    // so that a retry needs no more room than this try did; a gap's bytes
+    // were nobody's.
+    if (directoryPos < size) {
+      stream_->Reset();
+      header_ = before;
+    } else {
+      TakeBackFrom(directoryPos);
+    }
     return pakWriteError;
   }
   WriteHeader(header_);
@@ -159,11 +164,34 @@ TPakError TPakFile::Flush() {
   modified_ = false;
   // What the old directory and the members released since referred to is
   // unused now.
+  const TPakExtent oldDirectory = diskDirectory_;
   diskDirectory_ = {directoryPos, directoryLength};
   EncodeHeader(header_, diskHeader_.data());
   released_.clear();
   space_.reset();
+  if (directoryPos < size && oldDirectory.Length > 0 && oldDirectory.End() == size)
+    CutOldDirectory(oldDirectory);
   return pakOk;
+}
+
+void TPakFile::CutOldDirectory(const TPakExtent& oldDirectory) {
+  // The new directory went into a gap, and the old one ended the file: its
+  // bytes are this program's, nothing names them, and no other program's
+  // data lies behind them, so they go. The next write-back then finds the
+  // end where this one found it, and two places of the directory take turns.
+  std::int64_t cut = oldDirectory.Position;
+  try {
+    for (const TPakExtent& extent : ReferencedExtents())
+      if (extent.Length > 0) cut = std::max(cut, extent.End());
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  if (cut >= oldDirectory.End()) return;
+  stream_->Seek(basePos_ + cut);
+  stream_->Truncate();
+  // A cut that failed leaves unused bytes, no damage.
+  stream_->Reset();
+  ArchiveSize();
 }
 
 bool TPakFile::DirectoryOnDiskUnchanged() {
@@ -211,18 +239,48 @@ std::vector<TPakExtent> TPakFile::ReferencedExtents() const {
   return extents;
 }
 
+std::vector<TPakExtent> TPakFile::Gaps(std::int64_t archiveSize) const {
+  // Only gaps before the last byte in use: what lies behind it may be data
+  // another program is appending, and is left to Compact.
+  const std::vector<TPakExtent> referenced = ReferencedExtents();
+  std::int64_t end = 0;
+  for (const TPakExtent& extent : referenced)
+    if (extent.Length > 0) end = std::max(end, extent.End());
+  end = std::min(end, std::max<std::int64_t>(archiveSize, 0));
+  return FreeStretches(referenced, static_cast<std::int64_t>(pakHeaderSize), end);
+}
+
 TPakSpace& TPakFile::Space() {
   if (!space_) {
-    // Only gaps before the last byte in use: what lies behind it may be data
-    // another program is appending, and is left to Compact.
-    const std::vector<TPakExtent> referenced = ReferencedExtents();
-    std::int64_t end = 0;
-    for (const TPakExtent& extent : referenced)
-      if (extent.Length > 0) end = std::max(end, extent.End());
-    end = std::min(end, std::max<std::int64_t>(ArchiveSize(), 0));
-    space_.emplace(FreeStretches(referenced, static_cast<std::int64_t>(pakHeaderSize), end));
+    // The gap the directory takes at write-back (DirectoryPlace) is kept for
+    // it: a member placed there would send the directory behind the end.
+    std::vector<TPakExtent> gaps = Gaps(ArchiveSize());
+    const auto directory = BestFit(gaps, std::int64_t{index_.Count()} * pakEntrySize);
+    if (directory != gaps.end()) gaps.erase(directory);
+    space_.emplace(gaps);
   }
   return *space_;
+}
+
+std::int64_t TPakFile::DirectoryPlace() { return DirectoryPlace(ArchiveSize()); }
+
+std::int64_t TPakFile::DirectoryPlace(std::int64_t size) const {
+  // The smallest gap that holds the directory: as a rule the place of the
+  // directory before the one on disk, which nothing names since the header
+  // names the one on disk. Else behind the last byte of the file, where
+  // nothing live lies: behind this session's members, and behind whatever
+  // another program appended to the file meanwhile.
+  if (size < 0) return -1;
+  const std::int64_t length = std::int64_t{index_.Count()} * pakEntrySize;
+  if (length > 0) {
+    try {
+      const std::vector<TPakExtent> gaps = Gaps(size);
+      if (const auto best = BestFit(gaps, length); best != gaps.end()) return best->Position;
+    } catch (const std::bad_alloc&) {
+      // Behind the end needs no list of gaps.
+    }
+  }
+  return std::max<std::int64_t>(header_.DirOffset, size);
 }
 
 void TPakFile::ReserveReleases(std::size_t count) {

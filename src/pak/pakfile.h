@@ -5,10 +5,10 @@
 // The file stays a valid archive at every moment: new member data goes only
 // into bytes that the directory on disk does not refer to (behind the last byte
 // of the file, or into a gap that no member on disk holds), and write-back puts
-// the new directory behind the last byte, syncs, and only then rewrites the
-// 12-byte header and syncs again. An interrupted session leaves the archive as
-// it was before the session. Since all that is written gets synced, the
-// archive's stream writes behind.
+// the new directory into such a gap or behind the last byte, syncs, and only
+// then rewrites the 12-byte header and syncs again. An interrupted session
+// leaves the archive as it was before the session. Since all that is written
+// gets synced, the archive's stream writes behind.
 //
 // A member deleted or replaced in this session keeps its bytes until
 // write-back, since the directory on disk still refers to them; only then do
@@ -211,6 +211,11 @@ class TPakFile {
   // The bytes of the stream from the archive's start to its end (-1 when that
   // cannot be learned); kept in knownSize_.
   std::int64_t ArchiveSize();
+  // Where write-back puts the directory as the index stands: the smallest gap
+  // that holds it (so that the place of the directory before the one on disk
+  // takes the next, and edits do not grow the file), else behind the end of
+  // the file; -1 when the file's size cannot be learned.
+  std::int64_t DirectoryPlace();
 
  private:
   TPakFile(std::unique_ptr<TStream> stream, std::int64_t basePos);
@@ -256,6 +261,14 @@ class TPakFile {
   // Drops what a failed Add or Flush wrote from position on and clears the
   // stream's error state.
   void TakeBackFrom(std::int64_t position);
+  // The stretches before the last byte in use that nothing on disk, nothing
+  // in the index and nothing the history holds refers to.
+  std::vector<TPakExtent> Gaps(std::int64_t archiveSize) const;
+  // DirectoryPlace in a file of that size.
+  std::int64_t DirectoryPlace(std::int64_t size) const;
+  // After a write-back into a gap: cuts off the directory it replaced where
+  // that ended the file.
+  void CutOldDirectory(const TPakExtent& oldDirectory);
   // The gaps new members may fill, found on first use after a write-back.
   TPakSpace& Space();
   // The bytes that header, index, released members and the directory on disk

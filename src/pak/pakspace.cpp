@@ -76,6 +76,15 @@ std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
   return padding;
 }
 
+std::vector<TPakExtent>::const_iterator BestFit(const std::vector<TPakExtent>& gaps,
+                                                std::int64_t length) {
+  auto best = gaps.end();
+  if (length <= 0) return best;
+  for (auto gap = gaps.begin(); gap != gaps.end(); ++gap)
+    if (gap->Length >= length && (best == gaps.end() || gap->Length < best->Length)) best = gap;
+  return best;
+}
+
 TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps) {
   for (const TPakExtent& gap : gaps)
     if (gap.Length > 0) byLength_.insert({gap.Length, gap.Position});

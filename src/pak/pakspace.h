@@ -49,6 +49,10 @@ std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExten
 std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
                               const std::vector<TPakExtent>& others);
 
+// The smallest of the gaps that holds length bytes (length > 0), or end.
+std::vector<TPakExtent>::const_iterator BestFit(const std::vector<TPakExtent>& gaps,
+                                                std::int64_t length);
+
 // Gaps that new members may fill, smallest first.
 class TPakSpace {
  public:

@@ -339,13 +339,15 @@ TEST_F(PakEditTest, AdditionsFillOnlyGapsTheDirectoryOnDiskDoesNotReferTo) {
   EXPECT_GE(PositionOf("readme"), 12 + 18 + 256);
   Reopen();
   // Now they are one gap of 9 bytes at 15, and the old directory at 30 is one
-  // of 256; the smallest that fits wins.
+  // of 256, which the next directory (4 entries now) takes; the smallest gap
+  // that fits wins, and the directory's is not one of them.
   Add("four", "4444");
   EXPECT_EQ(PositionOf("four"), 15);
   Add("two", "22");
   EXPECT_EQ(PositionOf("two"), 19);
+  const auto end = static_cast<std::int32_t>(file->data.size());
   Add("large", std::string(200, 'L'));
-  EXPECT_EQ(PositionOf("large"), 30);
+  EXPECT_EQ(PositionOf("large"), end);
   Add("huge", std::string(300, 'H'));
   EXPECT_GE(PositionOf("huge"), static_cast<std::int32_t>(file->data.size()) - 300);
   Reopen();
@@ -365,6 +367,92 @@ TEST_F(PakEditTest, DataBehindTheLastByteInUseIsUnusedButAdditionsGoBehindIt) {
   EXPECT_EQ(pak->UnusedBytes(), 7);
   Add("x", "1234567");
   EXPECT_EQ(PositionOf("x"), 12 + 18 + 256 + 7);
+}
+
+// An archive stream that checks after every write and cut that the file is a
+// valid archive holding the members before the edit or those after it.
+class TEditCheckedStream : public TMemoryStream {
+ public:
+  TEditCheckedStream(std::string bytes, const TMembers& before, const TMembers& after)
+      : TMemoryStream(std::move(bytes)), before_(before), after_(after) {}
+  void Write(const void* buffer, std::uint32_t count) override {
+    TMemoryStream::Write(buffer, count);
+    Check();
+  }
+  void Truncate() override {
+    TMemoryStream::Truncate();
+    Check();
+  }
+  std::string firstProblem;
+
+ private:
+  void Check() {
+    if (!firstProblem.empty() || ArchiveProblem(data, before_).empty()) return;
+    const std::string problem = ArchiveProblem(data, after_);
+    if (!problem.empty()) firstProblem = problem + " after write " + std::to_string(writes.size());
+  }
+  const TMembers& before_;
+  const TMembers& after_;
+};
+
+// Each write-back puts the directory where the one before the directory on
+// disk stood: a hundred one-member edits, each in a session of its own, grow
+// an archive of 2,000 members by at most one directory and the members'
+// bytes (two directories where each edit adds a name), with the file a valid
+// archive at every write; and what another program left behind the directory
+// stays.
+TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
+  constexpr int count = 2000;
+  constexpr std::int64_t directory = count * 64;
+  std::vector<TMember> members;
+  for (int i = 0; i < count; ++i) members.push_back({"m" + std::to_string(i), std::string(100, 'a')});
+  for (const bool trailer : {false, true}) {
+    for (const char* kind : {"replace", "rename", "delete", "add"}) {
+      SCOPED_TRACE(std::string(kind) + (trailer ? ", data behind the directory" : ""));
+      TMembers now;
+      for (const TMember& member : members) now[member.name] = member.data;
+      std::string bytes = BuildArchive(members) + (trailer ? "TRAILER" : "");
+      const std::size_t start = bytes.size();
+      std::int64_t added = 0;
+      for (int e = 0; e < 100; ++e) {
+        const std::string name = "m" + std::to_string(e);
+        TMembers after = now;
+        auto stream = std::make_unique<TEditCheckedStream>(bytes, now, after);
+        TEditCheckedStream* file = stream.get();
+        auto pak = TPakFile::Init(std::move(stream));
+        ASSERT_TRUE(pak);
+        const std::string data(100, static_cast<char>('b' + e % 20));
+        TMemoryStream source(data);
+        const std::string k = kind;
+        if (k == "replace" || k == "add") {
+          const std::string target = k == "add" ? "n" + std::to_string(e) : name;
+          after[target] = data;
+          ASSERT_EQ(pak->Add(DosToPakName(target), &source), pakOk);
+          added += 100;
+        } else if (k == "rename") {
+          after["r" + std::to_string(e)] = after[name];
+          after.erase(name);
+          ASSERT_EQ(pak->Rename({{DosToPakName(name), DosToPakName("r" + std::to_string(e))}}), pakOk);
+        } else {
+          after.erase(name);
+          ASSERT_EQ(pak->Delete(DosToPakName(name)), pakOk);
+        }
+        ASSERT_EQ(pak->Flush(), pakOk);
+        ASSERT_EQ(file->firstProblem, "") << "edit " << e;
+        bytes = file->data;
+        now = after;
+      }
+      EXPECT_EQ(ArchiveProblem(bytes, now), "");
+      // A new name makes each directory 64 bytes longer than the one before,
+      // so that none fits the place of the one before the last: two places
+      // at the end then take turns.
+      const std::int64_t places = std::string(kind) == "add" ? 2 * (directory + 100 * 64) : directory;
+      EXPECT_LE(static_cast<std::int64_t>(bytes.size() - start), places + added);
+      if (trailer) {
+        EXPECT_EQ(bytes.substr(start - 7, 7), "TRAILER");
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -324,9 +324,10 @@ TEST_F(PakErrorsTest, FailedSizeCheckAtAnyPointCutsNothingAndIsReported) {
         // The check that failed was one the job could do without.
         EXPECT_EQ(ArchiveProblem(raw->data, after), "");
         if (compact) {
-          // Given back from the file as write-back left it, its new directory behind the end.
+          // Given back from the file as write-back left it, its new directory
+          // in the gap in front of B.
           EXPECT_EQ(raw->data.size(), compacted);
-          EXPECT_EQ(given.Value, static_cast<std::int64_t>(original.size() + 2 * 64 - compacted));
+          EXPECT_EQ(given.Value, static_cast<std::int64_t>(original.size() - compacted));
         }
       } else {
         if (!compact) {

@@ -116,9 +116,10 @@ TEST_F(PakHistoryTest, BytesTheHistoryNamesAreNotReusedUntilItEnds) {
   // Counted as unused all the same: the old directory (3 entries), e1m2, big.
   EXPECT_EQ(pak->UnusedBytes(), 3 * 64 + 5 + 1000);
 
-  // The old directory's place is free, e1m2's and big's are not.
+  // The old directory's place is kept for the next directory; e1m2's and
+  // big's are not free.
   Step("ADD four", [&] { Add("four", "4444"); });
-  EXPECT_EQ(PositionOf("four"), 12 + 307);
+  EXPECT_GE(PositionOf("four"), big + 1000);
   Step("ADD many", [&] { Add("many", std::string(190, 'm')); });
   EXPECT_GE(PositionOf("many"), big + 1000);
   const auto overlaps = [this](const std::string& name, std::int64_t at, std::int64_t length) {
