@@ -8,7 +8,8 @@
 //   pakbench list ARCHIVE              open, print the directory lines, close
 //   pakbench extract-all ARCHIVE DIR   extract every member into DIR by its base name
 //   pakbench holed ARCHIVE LIVE COUNT  new archive of LIVE cut into COUNT members, each behind
-//                                      an unused gap of its own size (written without the engine)
+//                                      an unused gap of its own size and on a 4 KiB block when
+//                                      as large as the engine puts there (written without it)
 //   pakbench compact ARCHIVE           open, compact, close
 //   pakbench delete ARCHIVE NAME       open, delete NAME, write back
 //   pakbench rename ARCHIVE OLD NEW    open, rename OLD to NEW, write back
@@ -108,8 +109,11 @@ int Holed(const std::string& archive, const std::string& live, int count) {
   const std::vector<unsigned char> gap(static_cast<std::size_t>(length), 0xEE);
   std::vector<TPakEntry> entries;
   out.Seek(static_cast<std::int64_t>(pakHeaderSize));
+  const std::vector<unsigned char> padding(static_cast<std::size_t>(memberBlock), 0xEE);
   for (int i = 0; i < count; ++i) {
     out.Write(gap.data(), static_cast<std::uint32_t>(length));
+    const std::int64_t at = MemberPlaceFrom(out.GetPos(), length);
+    out.Write(padding.data(), static_cast<std::uint32_t>(at - out.GetPos()));
     TPakEntry entry;
     entry.Name = DosToPakName("member" + std::to_string(i) + ".bin");
     entry.Position = static_cast<std::int32_t>(out.GetPos());
