@@ -62,6 +62,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Ins, Space mark or unmark\n"
     "U  unpack the marked files (else those shown)\n"
     "as the engine sees them",
+    "Unpack %d files as the engine sees them",
 };
 
 }  // namespace

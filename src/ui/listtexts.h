@@ -38,6 +38,7 @@ enum TListText : int {
   ltConfirmDeleteFolder,
   ltFolderFolderTitle,
   ltStackKeys,
+  ltStackUnpackTitle,
   ltTextCount
 };
 

@@ -195,7 +195,7 @@ void TStackWindow::UnpackShown() {
   const std::vector<std::size_t> files = rows_.FilesToUnpack();
   if (files.empty()) return;
   std::string folder;
-  if (InputBox(FormatMsg(ListText(ltMarkedFolderTitle), {static_cast<int>(files.size())}),
+  if (InputBox(FormatMsg(ListText(ltStackUnpackTitle), {static_cast<int>(files.size())}),
                ListText(ltMarkedFolderLabel), folder, promptLimit) != cmOK)
     return;
   UnpackGameFiles(*game_, files, folder, reporter_);
