@@ -57,7 +57,10 @@ std::string Bytes(TPakFile& pak, const TPakEntry& entry) {
   std::string bytes(static_cast<std::size_t>(entry.Length), '\0');
   const TPakResult<std::uint32_t> read =
       pak.ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  Require(read.Ok() && read.Value == bytes.size());
+  // An empty entry may stand anywhere, past the end too: the engine reads its
+  // nothing as a member outside the file, which the compaction below accepts.
+  Require(read.Value == bytes.size() &&
+          (read.Ok() || (entry.Length == 0 && read.Error == pakBadMember)));
   return bytes;
 }
 
