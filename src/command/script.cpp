@@ -18,6 +18,9 @@ namespace {
 constexpr std::size_t maxScriptLine = maxCommandLength;
 // A script that runs itself, directly or through others, stops here.
 constexpr int maxScriptDepth = 16;
+// Scripts that run others each a few times fan out: 16 of three lines each
+// would run 3^15 scripts. One playback runs at most this many.
+constexpr int maxScriptsRun = 10000;
 // Editors that save UTF-8 may begin a file with this mark; it is no part of
 // the first command.
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -111,6 +114,17 @@ bool ScriptDepthLeft(TSession& session) {
 
 void RunScript(TSession& session, const TCommandArgs& args) {
   const std::string& fileName = args.Arg1;
+  if (session.ScriptDepth == 0) {
+    session.ScriptsRun = 0;
+    session.PlaybackStopped = false;
+  }
+  if (session.PlaybackStopped) return;
+  if (++session.ScriptsRun > maxScriptsRun) {
+    session.Reporter().Report(TReportKind::Refusal,
+                              FormatText(txTooManyScripts, {maxScriptsRun, fileName}));
+    session.PlaybackStopped = true;
+    return;
+  }
   errno = 0;
   // On a screen a pipe or a device would freeze the program as it waits for
   // its next line; a batch run may read a script from a pipe, as a pipeline
@@ -160,7 +174,8 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   int lineNumber = 0;
   for (;;) {
     if (mayWait) session.Reporter().Flush();
-    if (TerminationRequested() || !ReadScriptLine(file.get(), line, errorNumber, atFileStart))
+    if (TerminationRequested() || session.PlaybackStopped ||
+        !ReadScriptLine(file.get(), line, errorNumber, atFileStart))
       break;
     ++lineNumber;
     if (errorNumber != 0 || TerminationRequested()) break;

@@ -101,6 +101,10 @@ class TSession {
   // How deeply scripts run each other at the moment, and the files (device
   // and inode) of the scripts running now, outermost first.
   int ScriptDepth = 0;
+  // The scripts the outermost one running has started, itself included, and
+  // whether the bound on them stopped its playback.
+  int ScriptsRun = 0;
+  bool PlaybackStopped = false;
   using TFileId = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<TFileId> RunningScripts;
   // A script may be read from a pipe or a device (pakrun, in a pipeline); on a

@@ -172,8 +172,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Warning : %s (%s) could not be read: %s",
     "%d files from %d sources, %d shadowed, %d missing",
     "Error : %s",
+    "Error : over %d scripts run; stopped at %s",
 };
-static_assert(txGameNotOpened + 1 == textTableSize, "every entry has its name");
+static_assert(txTooManyScripts + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

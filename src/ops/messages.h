@@ -22,8 +22,9 @@
 // destination twice; 129, that a reader kept finding the archive rewritten;
 // 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
 // 137 says that two files of a folder make one member;
-// 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's.
-constexpr int textTableSize = 149;
+// 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149
+// stops a playback that ran too many scripts.
+constexpr int textTableSize = 150;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -176,6 +177,7 @@ enum TTextId : int {
   txReferrerUnread,
   txGameSummary,
   txGameNotOpened,
+  txTooManyScripts,
 };
 
 // Entry n of the text table; empty outside it.

@@ -905,3 +905,27 @@ TEST_F(PakrunTest, PngIsJournalledPlayedBackAndWrittenByPngTheSame) {
   EXPECT_EQ(missing.Err, "Error : no picture at gfx.wad/FOO: no part of that name\n");
   EXPECT_FALSE(std::filesystem::exists("c.png"));
 }
+
+// Twelve scripts that each run the next three times would run 3^11 scripts
+// (sixteen ran 1.7 million lines in 10 s): one playback stops at 10,000 with
+// one error line, and what follows it on the command line still runs.
+TEST_F(PakrunTest, OnePlaybackRunsAtMostTenThousandScripts) {
+  for (int i = 0; i < 12; ++i) {
+    const std::string next = "RUNSCRIPT s" + std::to_string(i + 1) + ".cmd\r\n";
+    WriteFile("s" + std::to_string(i) + ".cmd", next + next + next);
+  }
+  WriteFile("s12.cmd", "INFO leaf\r\n");
+  const TRun run = Pakrun({"s0.cmd", "-c", "INFO after"});
+  EXPECT_EQ(run.Status, 1);
+  const std::vector<std::string> lines = Lines(run.Out);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.starts_with("Command>RUNSCRIPT ");
+                          }),
+            10001);
+  EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{
+                                "Error : over 10000 scripts run; stopped at s12.cmd"}));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "Error : over 10000 scripts run; stopped at s12.cmd");
+  EXPECT_EQ(lines.back(), "Command>INFO after");
+}
