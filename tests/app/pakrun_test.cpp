@@ -329,7 +329,8 @@ TEST_F(PakrunTest, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Out.rfind("Usage: pakrun", 0), 0u) << help.Out;
   for (const char* option : {"--list [--format text|tsv|json] ARCHIVE...", "--verify", "--profile",
-                             "--strict", "--diff", "--which", "--existing", "VERIFY [profile]"})
+                             "--strict", "--diff", "--which", "--existing", "VERIFY [profile]",
+                             "--stack BASEDIR [--game MOD]", "--which NAME --stack BASEDIR"})
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   EXPECT_EQ(help.Err, "");
   EXPECT_FALSE(std::filesystem::exists("t.pak")) << "--help ran the commands";
