@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cassert>
 #include <system_error>
 #include <utility>
 
@@ -33,7 +34,10 @@ unsigned TWorkPool::DefaultThreads() {
   return std::min(cores, mostThreads);
 }
 
+void TWorkPool::CheckOwner() const { assert(std::this_thread::get_id() == owner_); }
+
 std::uint64_t TWorkPool::Submit(TJob job) {
+  CheckOwner();
   const std::uint64_t number = handed_++;
   if (inline_) {
     job();
@@ -47,6 +51,7 @@ std::uint64_t TWorkPool::Submit(TJob job) {
 }
 
 void TWorkPool::Start() {
+  CheckOwner();
   if (!gathered_.empty()) Publish();
 }
 
@@ -97,6 +102,7 @@ std::uint64_t TWorkPool::Finished() {
 }
 
 void TWorkPool::WaitFor(std::uint64_t number) {
+  CheckOwner();
   if (handed_ == 0) return;
   number = std::min(number, handed_ - 1);
   Start();

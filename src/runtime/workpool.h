@@ -55,10 +55,14 @@ class TWorkPool {
   void Serve();
   // Runs the jobs given to the threads on the owner's, in order.
   void RunQueuedHere();
+  // In a debug build, stops the program when a thread other than the owner
+  // hands work or waits.
+  void CheckOwner() const;
 
   static constexpr std::size_t batchSize = 16;
 
   const unsigned threadCount_;
+  const std::thread::id owner_ = std::this_thread::get_id();  // the thread that made the pool
   // Jobs run inside Submit: a pool of no threads, or one whose threads could
   // not be started (owner only).
   bool inline_;
@@ -69,10 +73,12 @@ class TWorkPool {
   std::mutex mutex_;
   std::condition_variable workReady_;  // the threads wait here for jobs
   std::condition_variable jobsDone_;   // the owner waits here for finished_ to pass waitTarget_
-  std::deque<TTicket> queue_;
-  // Whether each job from finished_ on is done, in the order of their numbers.
+  std::deque<TTicket> queue_;          // guarded by mutex_
+  // Whether each job from finished_ on is done, in the order of their
+  // numbers; guarded by mutex_.
   std::deque<bool> doneFlags_;
-  std::uint64_t finished_ = 0;
-  std::uint64_t waitTarget_ = 0;  // the owner waits until finished_ reaches it; 0: nobody waits
-  bool stopping_ = false;
+  std::uint64_t finished_ = 0;  // guarded by mutex_
+  // The owner waits until finished_ reaches it; 0: nobody waits. Guarded by mutex_.
+  std::uint64_t waitTarget_ = 0;
+  bool stopping_ = false;  // guarded by mutex_
 };

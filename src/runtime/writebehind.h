@@ -32,10 +32,10 @@ class TWriteBehindSender {
 
   const int handle_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  // The range waiting to be sent; none when from_ == end_.
+  std::condition_variable wake_;  // the thread waits here for a range or the end
+  // The range waiting to be sent; none when from_ == end_. Guarded by mutex_.
   std::int64_t from_ = 0;
   std::int64_t end_ = 0;
-  bool stopping_ = false;
+  bool stopping_ = false;  // guarded by mutex_
   std::thread thread_;
 };

@@ -394,7 +394,7 @@ void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
       pattern = std::move(patterns.back());
       patterns.pop_back();
       ExecuteCommand(session_, command(patterns));
-      patterns.assign(1, std::move(pattern));
+      patterns.assign(1, pattern);
     }
   }
   if (!patterns.empty()) ExecuteCommand(session_, command(patterns));

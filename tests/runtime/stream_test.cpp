@@ -502,7 +502,12 @@ TEST_F(StreamTest, TheWriteBehindThreadTakesNoSignal) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGUSR1})
       EXPECT_TRUE(blocked & (std::uint64_t{1} << (sig - 1))) << "signal " << sig;
   }
-  EXPECT_EQ(others, 1);  // the sender, started by the first 8 MiB
+#if defined(__SANITIZE_THREAD__)
+  constexpr int toolThreads = 1;  // ThreadSanitizer's own
+#else
+  constexpr int toolThreads = 0;
+#endif
+  EXPECT_EQ(others, 1 + toolThreads);  // the sender, started by the first 8 MiB
   EXPECT_EQ(Get(), std::string(9 * run.size(), 'w'));
 }
 
