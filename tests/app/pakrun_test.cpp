@@ -763,6 +763,18 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
   EXPECT_EQ(none.Status, 1);
   EXPECT_EQ(none.Out, "");
   EXPECT_EQ(none.Err, "Error : T.CFG is in none of the sources\n");
+  // A copy whose bytes fail their CRC is an error line where it is read (hashed).
+  std::string pk3 = ZipBytes({{"t.cfg", "zip"}, {"progs.dat", "progs", false}});
+  const std::size_t data = pk3.find("progs", pk3.find("progs.dat") + 9);
+  ASSERT_NE(data, std::string::npos);
+  pk3[data] = 'P';
+  WriteFile("game/mod/zzz.pk3", pk3);
+  const TRun crc =
+      Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "tsv"});
+  EXPECT_EQ(crc.Status, 1);
+  EXPECT_EQ(crc.Err.rfind("Error : ", 0), 0u) << crc.Err;
+  EXPECT_NE(crc.Err.find("(mod/zzz.pk3: progs.dat)"), std::string::npos) << crc.Err;
+  EXPECT_NE(crc.Out.find("progs.dat\tmod/zzz.pk3\t5\t-\n"), std::string::npos) << crc.Out;
   // A damaged pack is an error line and left out; the rest is still listed.
   WriteFile("game/mod/zzz.pk3", "PK\x05\x06 not a zip");
   const TRun damaged = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
