@@ -59,6 +59,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     // The stack window.
     "Enter view the copy that wins\n"
     "Tab all files / shadowed only / missing\n"
+    "Ctrl-T folder view   Backspace up\n"
     "Ins, Space mark or unmark\n"
     "U  unpack the marked files (else those shown)\n"
     "as the engine sees them",

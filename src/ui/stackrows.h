@@ -3,7 +3,8 @@
 // many copies it shadows) and, with the "missing" filter, a row a file that
 // something asks for and nothing provides (with its referrers). The filter
 // shows every file, only the files that shadow a copy, or only the missing
-// ones; the marks are files'.
+// ones; the folder view shows the merged tree a folder at a time, its
+// folders first. The marks are files'.
 #pragma once
 
 #include <cstddef>
@@ -41,23 +42,38 @@ class TStackRows {
   // The file a row shows (its place in the stack's files), or none for a
   // missing one.
   const TStackFile* File(int row) const;
-  // The row of the file of that name, or -1.
-  int RowOf(const std::string& name) const;
+  bool IsFolder(int row) const;
+
+  // The folder view (not for the missing files): on, the rows are the
+  // folders and files of Folder() ("" at the top, else ending in '/').
+  bool FolderView() const { return folderView_; }
+  void SetFolderView(bool on);
+  const std::string& Folder() const { return folder_; }
+  void OpenFolder(int row);
+  void FolderUp();
 
   void ToggleMark(int row);
   bool IsMarked(int row) const;
   int MarkedCount() const { return static_cast<int>(marks_.size()); }
   // What UNPACK writes: the marked files, or every file the rows show when
-  // none is marked (none for the missing filter), as places in the stack.
+  // none is marked (those in the folders shown too; none for the missing
+  // filter), as places in the stack.
   std::vector<std::size_t> FilesToUnpack() const;
 
  private:
+  enum class TKind { File, Missing, Folder };
   struct TRow {
-    bool Missing;
-    std::size_t Index;  // into the stack's files or the check's missing files
+    TKind Kind;
+    // Into the stack's files or the check's missing files; a folder's: how
+    // many files it holds.
+    std::size_t Index;
+    std::string Folder;  // a folder's name below Folder(), with its '/'
   };
   void Build();
+  bool Shown(const TStackFile& file) const;
 
+  bool folderView_ = false;
+  std::string folder_;
   const TGameFolder& game_;
   TStackFilter filter_ = TStackFilter::All;
   std::vector<TRow> rows_;

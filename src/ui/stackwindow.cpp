@@ -17,6 +17,8 @@ namespace {
 // A copy larger than this is not read into a viewer.
 constexpr std::size_t kLargestViewed = std::size_t{64} << 20;
 constexpr int promptLimit = 255;
+// Ctrl-T, as the archive window takes it: the folder view.
+constexpr std::uint16_t kbCtrlT = 0x0014;
 
 // The viewer of one copy of a game folder's file, held whole in memory: it
 // does not depend on the stack window, which may close before it.
@@ -91,8 +93,13 @@ void TStackListBox::FocusItem(int item) {
   if (Owner != nullptr) Owner->DrawView();
 }
 
-void TStackListBox::SelectItem(int) {
-  if (auto* window = dynamic_cast<TStackWindow*>(Owner)) window->ViewFocused();
+void TStackListBox::SelectItem(int item) {
+  if (rows_.IsFolder(item)) {
+    rows_.OpenFolder(item);
+    Reshow();
+  } else if (auto* window = dynamic_cast<TStackWindow*>(Owner)) {
+    window->ViewFocused();
+  }
 }
 
 void TStackListBox::Reshow() {
@@ -109,7 +116,21 @@ void TStackListBox::HandleEvent(TEvent& event) {
     const char c = event.KeyDown.CharCode();
     if (key == kbEnter) {
       ClearEvent(event);
-      window->ViewFocused();
+      if (rows_.IsFolder(Focused)) {
+        rows_.OpenFolder(Focused);
+        Reshow();
+      } else {
+        window->ViewFocused();
+      }
+      return;
+    }
+    if (key == kbCtrlT || (key == kbBack && rows_.FolderView())) {
+      ClearEvent(event);
+      if (key == kbCtrlT)
+        rows_.SetFolderView(!rows_.FolderView());
+      else
+        rows_.FolderUp();
+      Reshow();
       return;
     }
     if (key == kbTab) {
@@ -156,6 +177,8 @@ TStackWindow::TStackWindow(const TRect& bounds, std::unique_ptr<TGameFolder> gam
 std::string TStackWindow::GetTitle(int maxSize) const {
   std::string title = "Game " + game_->Title();
   if (!rows_.FilterText().empty()) title += ", " + rows_.FilterText();
+  if (rows_.FolderView() && rows_.Filter() != TStackFilter::Missing)
+    title += ", folder " + (rows_.Folder().empty() ? std::string("/") : rows_.Folder());
   if (rows_.MarkedCount() > 0) title += ", " + std::to_string(rows_.MarkedCount()) + " marked";
   return title.substr(0, FittingPrefix(title, maxSize));
 }

@@ -3,9 +3,10 @@
 // the copies the focused file shadows in the status row (the bottom of the
 // frame). Tab turns the filter: every file, shadowed only, missing (the files
 // something asks for and nothing provides, in a warning colour, with who asks
-// for them). Enter views the copy that wins; Ins or Space marks a file; U
-// unpacks the marked files, or every file shown, as the engine would see
-// them. The window owns the game folder; closing it lets the packs go.
+// for them); Ctrl-T shows the tree a folder at a time (Enter opens a folder,
+// Backspace goes up). Enter views the copy that wins; Ins or Space marks a
+// file; U unpacks the marked files, or every file shown, as the engine would
+// see them. The window owns the game folder; closing it lets the packs go.
 #pragma once
 
 #include <memory>

@@ -178,3 +178,39 @@ TEST_F(StackWindowTest, FileOpenGameFolderAsksForTheFolder) {
   EXPECT_EQ(lines[lines.size() - 2], "Command>GAME");
   EXPECT_EQ(lines.back(), "Opening was canceled");
 }
+
+TEST_F(StackWindowTest, TheFolderViewShowsTheTreeAFolderAtATime) {
+  MakeGame();
+  std::filesystem::create_directories("game/mod/maps");
+  WriteFile("game/mod/maps/two.bsp", "not read as a map: a test of rows");
+  Start();
+  ExecuteCommand("GAME game mod");
+  Screen().PushKey(0x0014);  // Ctrl-T
+  Run();
+  EXPECT_NE(RowWith("Game game (quake, mod mod), folder /"), -1);
+  const std::string pad(TStackRows::NameWidth, ' ');
+  const int width = TStackRows::NameWidth + 18;
+  EXPECT_EQ(RowText(3, 2, width), ("maps/" + pad).substr(0, TStackRows::NameWidth) +
+                                      "2 files           ");
+  EXPECT_EQ(RowText(4, 2, width), ("readme.txt" + pad).substr(0, TStackRows::NameWidth) +
+                                      "mod/readme.txt  +1");
+  EXPECT_NE(RowWith("maps/: 2 files"), -1);
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_NE(RowWith("folder maps/"), -1);
+  EXPECT_EQ(RowText(3, 2, width), ("start.bsp" + pad).substr(0, TStackRows::NameWidth) +
+                                      "id1/pak0.pak      ");
+  EXPECT_EQ(RowText(4, 2, width), ("two.bsp" + pad).substr(0, TStackRows::NameWidth) +
+                                      "mod/maps/two.bsp  ");
+  // U in a folder: what it holds.
+  Screen().PushText("u");
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_TRUE(std::filesystem::exists("out/maps/two.bsp"));
+  EXPECT_FALSE(std::filesystem::exists("out/readme.txt"));
+  Screen().PushKey(kbBack);
+  Run();
+  EXPECT_NE(RowWith("folder /"), -1);
+  EXPECT_NE(RowWith("readme.txt"), -1);
+}
