@@ -8,6 +8,7 @@
 #include "ops/edit.h"
 #include "ops/extract.h"
 #include "ops/messages.h"
+#include "ops/partsout.h"
 #include "ops/pictureout.h"
 #include "ops/unpack.h"
 #include "ops/verify.h"
@@ -38,11 +39,17 @@ void AddToArchive(TSession& session, const TCommandArgs& args) {
 }
 
 void UnpackFromArchive(TSession& session, const TCommandArgs& args) {
-  UnpackMembers(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  if (NamesContainerParts(*session.Current(), args.Arg1))
+    ExtractContainerParts(*session.Current(), session.Reporter(), args.Arg1, args.Arg2, true);
+  else
+    UnpackMembers(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
 }
 
 void ExtractFromArchive(TSession& session, const TCommandArgs& args) {
-  ExtractFiles(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  if (NamesContainerParts(*session.Current(), args.Arg1))
+    ExtractContainerParts(*session.Current(), session.Reporter(), args.Arg1, args.Arg2, false);
+  else
+    ExtractFiles(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
 }
 
 void VerifyCurrentArchive(TSession& session, const TCommandArgs& args) {

@@ -46,6 +46,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "A wad, map, model or sprite: Enter shows the part,\n"
     "PgUp, PgDn the picture before, after; L the list\n"
     "P  write the picture as PNG\n"
+    "In the list: Ins, Space mark   X extract (raw)\n"
     "Esc, Alt-F3 close",
     // Anything else.
     "F2 new   F3 open   F4 add   F5 extract\n"
@@ -64,6 +65,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "U  unpack the marked files (else those shown)\n"
     "as the engine sees them",
     "Unpack %d files as the engine sees them",
+    "Extract %d parts",
 };
 
 }  // namespace

@@ -39,6 +39,7 @@ enum TListText : int {
   ltFolderFolderTitle,
   ltStackKeys,
   ltStackUnpackTitle,
+  ltExtractPartsTitle,
   ltTextCount
 };
 

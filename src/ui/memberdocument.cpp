@@ -205,6 +205,11 @@ void TMemberDocument::ShowPage(int n) {
   shownMode_ = mode_;
 }
 
+void TMemberDocument::ToggleMark(int part) {
+  if (part < 0 || part >= static_cast<int>(contents_.Items.size())) return;
+  if (!marks_.erase(part)) marks_.insert(part);
+}
+
 void TMemberDocument::ListParts() {
   if (!CanListParts()) return;
   mode_ = shownMode_ = TViewMode::contents;
@@ -348,15 +353,18 @@ std::string TMemberDocument::ContentsLine(int n) const {
   if (n < partsLine_ - 1) return {};
   char line[160];
   if (n == partsLine_ - 1) {
-    std::snprintf(line, sizeof line, "%-24s %-13s %9s %9s", "Name", "Type", "Pixels", "Bytes");
+    std::snprintf(line, sizeof line, "  %-24s %-13s %9s %9s", "Name", "Type", "Pixels", "Bytes");
     return line;
   }
   const int part = PartAtLine(n);
   const TContentItem& item = contents_.Items[static_cast<std::size_t>(part)];
   // The screen shows any byte of a name as a glyph.
   const std::string& name = item.Name;
+  // The mark column: a check mark on a marked part.
+  const char* mark = Marked(part) ? "\u221a " : "  ";
   if (item.Coding == ItemCoding::reference) {
-    std::snprintf(line, sizeof line, "%-24s %-13s %s", name.c_str(), std::string(item.Type).c_str(),
+    std::snprintf(line, sizeof line, "%s%-24s %-13s %s", mark, name.c_str(),
+                  std::string(item.Type).c_str(),
                   readMember_.Holds && readMember_.Holds(item.Name) ? "in the archive"
                                                                     : "not in the archive");
     return line;
@@ -364,7 +372,7 @@ std::string TMemberDocument::ContentsLine(int n) const {
   const std::string pixels = item.Width > 0 && item.Height > 0
                                  ? std::to_string(item.Width) + "x" + std::to_string(item.Height)
                                  : "-";
-  std::snprintf(line, sizeof line, "%-24s %-13s %9s %9llu", name.c_str(),
+  std::snprintf(line, sizeof line, "%s%-24s %-13s %9s %9llu", mark, name.c_str(),
                 std::string(item.Type).c_str(), pixels.c_str(),
                 static_cast<unsigned long long>(item.Size));
   return line;

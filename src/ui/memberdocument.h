@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,11 @@ class TMemberDocument {
   // Shows page n (clamped), as a picture, or as a summary line saying why not.
   void ShowPage(int n);
 
+  // Marks of parts in the list, for EXTRACT of the marked ones.
+  void ToggleMark(int part);
+  bool Marked(int part) const { return marks_.count(part) != 0; }
+  const std::set<int>& MarkedParts() const { return marks_; }
+
   // From a page back to the list of parts, when the container has one.
   bool CanListParts() const { return !contents_.Items.empty(); }
   void ListParts();
@@ -130,6 +136,7 @@ class TMemberDocument {
   TContents contents_;
   std::vector<int> pages_;  // the parts that show as pictures
   int page_ = -1;
+  std::set<int> marks_;
   int partsLine_ = 0;  // contents mode: the line of the first part
   TWavFormat wavFormat_;
   TWaveform waveform_;

@@ -6,6 +6,7 @@
 #include "command/pakcommands.h"
 #include "framework/desktop.h"
 #include "framework/frame.h"
+#include "framework/msgbox.h"
 #include "framework/program.h"
 #include "media/colour.h"
 #include "media/halfblock.h"
@@ -13,13 +14,17 @@
 #include "media/quakeimage.h"
 #include "media/waveform.h"
 #include "ops/memberpicture.h"
+#include "ops/messages.h"
 #include "runtime/displaytext.h"
+#include "ui/listtexts.h"
 #include "ui/pakwindow.h"
 
 namespace {
 
 constexpr char32_t kUpperHalfBlock = U'▀';
 constexpr int kWheelLines = 3;
+// What the folder box takes.
+constexpr int maxFolderLength = 255;
 // The window's colours for text: the blue window's normal and selected
 // scroller text.
 constexpr std::uint8_t kTextColor = 6;
@@ -189,6 +194,10 @@ bool TMemberView::HandleContentsKey(std::uint16_t key) {
     case kbEnter:
       if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->OpenPart(Selected);
       return true;
+    case kbIns:
+      document_->ToggleMark(Selected);
+      SelectPart(Selected + 1);
+      break;
     default: return false;
   }
   DrawView();
@@ -250,9 +259,18 @@ void TMemberView::HandleEvent(TEvent& event) {
     return;
   }
   if (event.What != evKeyDown) return;
-  if (document_->Mode() == TViewMode::contents && HandleContentsKey(event.KeyDown.KeyCode)) {
-    ClearEvent(event);
-    return;
+  if (document_->Mode() == TViewMode::contents) {
+    const char c = static_cast<char>(event.KeyDown.CharCode());
+    const std::uint16_t key = c == ' ' ? kbIns : event.KeyDown.KeyCode;
+    if (c == 'x' || c == 'X') {
+      if (auto* window = dynamic_cast<TMemberViewerWindow*>(Owner)) window->ExtractParts(Selected);
+      ClearEvent(event);
+      return;
+    }
+    if (HandleContentsKey(key)) {
+      ClearEvent(event);
+      return;
+    }
   }
   if (document_->Mode() == TViewMode::picture && HandlePictureKey(event)) {
     ClearEvent(event);
@@ -356,6 +374,34 @@ bool TMemberViewerWindow::OpenPart(int part) {
 void TMemberViewerWindow::WritePicture() {
   const std::string path = view_->Document().PicturePath();
   if (!path.empty()) archiveWindow_.RunCommand("PNG " + QuoteArgument(path));
+}
+
+void TMemberViewerWindow::ExtractParts(int cursorPart) {
+  TMemberDocument& document = view_->Document();
+  std::vector<int> parts(document.MarkedParts().begin(), document.MarkedParts().end());
+  if (parts.empty() && cursorPart >= 0) parts.push_back(cursorPart);
+  std::vector<std::string> names;
+  for (const int part : parts) {
+    const TContentItem& item = document.Parts().Items[static_cast<std::size_t>(part)];
+    if (item.Coding != ItemCoding::reference) names.push_back(item.Name);
+  }
+  if (names.empty()) return;
+  std::string folder;
+  if (InputBox(FormatMsg(ListText(ltExtractPartsTitle), {static_cast<int>(names.size())}),
+               ListText(ltMarkedFolderLabel), folder, maxFolderLength) != cmOK)
+    return;
+  for (const int part : parts) document.ToggleMark(part);
+  view_->DrawView();
+  for (const std::string& name : names) {
+    // The part's name as a pattern that matches it alone.
+    std::string pattern;
+    for (const char c : name) {
+      if (std::string_view("*?\\{},[]").find(c) != std::string_view::npos) pattern += '\\';
+      pattern += c;
+    }
+    archiveWindow_.RunCommand("EXTRACT " + QuoteArgument(document.Name() + "/" + pattern) + " " +
+                              QuoteArgument(folder.empty() ? "./" : folder));
+  }
 }
 
 TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry,

@@ -4,7 +4,8 @@
 // (Esc closes it too); H switches to and from the hex dump. In a container's
 // list of parts Enter opens the part in a viewer of its own; on a picture of
 // several (a model's skins, a sprite's frames, a wad's lumps) PgUp and PgDn
-// step, L lists the parts, and P writes the picture shown as PNG.
+// step, L lists the parts, and P writes the picture shown as PNG; in the list
+// Ins and Space mark parts and X extracts them, raw.
 #pragma once
 
 #include <memory>
@@ -72,6 +73,9 @@ class TMemberViewerWindow : public TWindow {
   bool OpenPart(int part);
   // Writes the picture shown as PNG: the PNG command, which asks for the file.
   void WritePicture();
+  // EXTRACT of the marked parts (else the one at the cursor) as raw files,
+  // into a folder asked for: one command a part, echoed and journalled.
+  void ExtractParts(int cursorPart);
 
  private:
   TPakWindow& archiveWindow_;

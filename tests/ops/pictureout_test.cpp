@@ -1,12 +1,14 @@
 // Pictures of members out as PNG (the PNG verb's operation and pakrun's --png
-// job), and the parts of a wad, map or model listed (pakrun's --list).
+// job), the parts of a wad, map or model listed (pakrun's --list), and
+// EXTRACT and UNPACK of parts.
 #include "ops/pictureout.h"
 
 #include <sstream>
 
-#include "ops/archivejobs.h"
 #include "media/picture.h"
+#include "ops/archivejobs.h"
 #include "ops/ops_fixture.h"
+#include "ops/partsout.h"
 #include "support/media_fixtures.h"
 #include "support/png_reader.h"
 
@@ -186,6 +188,51 @@ TEST_F(PictureOutTest, PakrunsJobWritesThePngAndSaysWhy) {
   EXPECT_EQ(err.str(),
             "Error : no picture at gfx.wad/NONE: no part of that name\n"
             "Error : No such file or directory (none.pak)\n");
+}
+
+}  // namespace
+
+namespace {
+
+class PartsOutTest : public OpsTest {};
+
+TEST_F(PartsOutTest, ExtractAndUnpackWriteTheMatchingPartsRaw) {
+  const Bytes conback = LmpPicture(12, 6), conchars = IndexPattern(128, 128);
+  const Bytes wad = WadFile({{"CONBACK", 'B', conback},
+                             {"CONCHARS", 'D', conchars},
+                             {"..", 'B', LmpPicture(1, 1)},
+                             {"SB_AMMO", 'B', LmpPicture(2, 2)}});
+  TArchive& archive = OpenArchive({{"gfx.wad", Text(wad)}, {"maps/x.bsp", "x"}});
+  EXPECT_TRUE(NamesContainerParts(archive, "gfx.wad/con*"));
+  EXPECT_FALSE(NamesContainerParts(archive, "gfx.wad"));
+  EXPECT_FALSE(NamesContainerParts(archive, "maps/**"));
+  EXPECT_FALSE(NamesContainerParts(archive, "other.wad/*"));
+
+  std::filesystem::create_directory("out");
+  ExtractContainerParts(archive, Reporter(), "gfx.wad/con*", "out", false);
+  EXPECT_EQ(ReadFile("out/CONBACK"), Text(conback));
+  EXPECT_EQ(ReadFile("out/CONCHARS"), Text(conchars));
+  EXPECT_FALSE(std::filesystem::exists("out/SB_AMMO"));
+  ASSERT_EQ(Reporter().Lines.size(), 3u);
+  EXPECT_EQ(Reporter().Lines[0].Text, "Extracting file gfx.wad/con* into out/");
+  EXPECT_EQ(Reporter().Lines[1].Text, "Extracting file gfx.wad/CONBACK into out/CONBACK");
+
+  // UNPACK makes the folder; a part whose name is no file name is refused.
+  Reporter().Lines.clear();
+  ExtractContainerParts(archive, Reporter(), "gfx.wad/*", "new/parts", true);
+  EXPECT_EQ(ReadFile("new/parts/SB_AMMO"), Text(LmpPicture(2, 2)));
+  EXPECT_FALSE(std::filesystem::exists("new/SB_AMMO"));
+  int refused = 0;
+  for (const auto& line : Reporter().Lines) refused += ShowsBox(line.Kind);
+  EXPECT_EQ(refused, 1);
+
+  // Nothing matches: an error line; EXTRACT into a missing folder: one each.
+  Reporter().Lines.clear();
+  ExtractContainerParts(archive, Reporter(), "gfx.wad/nothing", "out", false);
+  ExtractContainerParts(archive, Reporter(), "gfx.wad/sb_*", "missing", false);
+  ASSERT_EQ(Reporter().Lines.size(), 4u);
+  EXPECT_EQ(Reporter().Lines[1].Text, "Error : no member matches gfx.wad/nothing");
+  EXPECT_EQ(Reporter().Lines[3].Text, "Error : can't create file missing/SB_AMMO");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // PgDn; P writes the picture shown as PNG through the PNG command.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -57,11 +58,11 @@ TEST_F(ViewerPartsTest, AWadListsItsLumpsAndEnterShowsOneWithThePaksPalette) {
       OpenMember({{"gfx.wad", Text(wad)}, {"gfx/palette.lmp", PaletteLump()}}, 0);
   ASSERT_NE(list, nullptr);
   EXPECT_NE(Title().find(" gfx.wad (WAD2, 4 parts) "), std::string::npos) << Title();
-  EXPECT_EQ(ViewerRow(1), "Name                     Type             Pixels     Bytes" +
-                              std::string(14, ' '));
-  EXPECT_EQ(ViewerRow(2).substr(0, 58), "PALETTE                  palette           16x16       768");
-  EXPECT_EQ(ViewerRow(3).substr(0, 58), "BAR                      qpic                4x2        16");
-  EXPECT_EQ(ViewerRow(4).substr(0, 58), "NOTES                    lump                  -         5");
+  EXPECT_EQ(ViewerRow(1), "  Name                     Type             Pixels     Bytes" +
+                              std::string(12, ' '));
+  EXPECT_EQ(ViewerRow(2).substr(0, 60), "  PALETTE                  palette           16x16       768");
+  EXPECT_EQ(ViewerRow(3).substr(0, 60), "  BAR                      qpic                4x2        16");
+  EXPECT_EQ(ViewerRow(4).substr(0, 60), "  NOTES                    lump                  -         5");
   // The cursor's row in the selected colour.
   EXPECT_NE(Screen().AttrAt(4, 4), Screen().AttrAt(4, 5));
 
@@ -138,7 +139,7 @@ TEST_F(ViewerPartsTest, AMapListsItsTexturesAfterItsSummary) {
   ASSERT_NE(viewer, nullptr);
   EXPECT_NE(Title().find(" maps/e1m1.bsp (Quake map, 2 parts) "), std::string::npos) << Title();
   EXPECT_EQ(ViewerRow(1).substr(0, 11), "Version: 29");
-  EXPECT_EQ(ViewerRow(10).substr(0, 58), "+0slime                  miptex             16x8       210");
+  EXPECT_EQ(ViewerRow(10).substr(0, 60), "  +0slime                  miptex             16x8       210");
   EXPECT_EQ(viewer->View().Selected, 0);
   Press(kbDown);
   Press(kbEnter);
@@ -155,8 +156,8 @@ TEST_F(ViewerPartsTest, QuakeIIReferencesShowWhatThePakHolds) {
                   {"textures/e1u1/wall.wal", Text(WalTexture(8, 8))}},
                  0);
   ASSERT_NE(viewer, nullptr);
-  EXPECT_EQ(ViewerRow(10).substr(0, 53), "textures/e1u1/wall.wal   texture       in the archive");
-  EXPECT_EQ(ViewerRow(11).substr(0, 57), "textures/e1u1/gone.wal   texture       not in the archive");
+  EXPECT_EQ(ViewerRow(10).substr(0, 55), "  textures/e1u1/wall.wal   texture       in the archive");
+  EXPECT_EQ(ViewerRow(11).substr(0, 59), "  textures/e1u1/gone.wal   texture       not in the archive");
   Press(kbEnter);
   TMemberViewerWindow* wal = Viewer();
   ASSERT_NE(wal, viewer);
@@ -193,6 +194,37 @@ TEST_F(ViewerPartsTest, PWritesThePictureShownAsPngThroughTheCommand) {
   EXPECT_EQ(lines[lines.size() - 2], "Command>PNG gfx.wad/BAR");
   EXPECT_EQ(lines.back(), "Writing picture gfx.wad/BAR into bar.png");
   EXPECT_EQ(Session().Current(), &list->ArchiveWindow().Archive());
+}
+
+TEST_F(ViewerPartsTest, MarkedLumpsAreExtractedRawOneCommandEach) {
+  const Bytes wad = WadFile({{"BAR", 'B', LmpPicture(4, 2)},
+                             {"*LAVA", 'D', Miptex("*lava", 8, 8)},
+                             {"BAZ", 'B', LmpPicture(2, 2)}});
+  std::filesystem::create_directory("out");
+  TMemberViewerWindow* list = OpenMember({{"gfx.wad", Text(wad)}}, 0);
+  ASSERT_NE(list, nullptr);
+  // Ins marks BAR and moves on; Space marks *LAVA.
+  Press(kbIns);
+  Screen().PushText(" ");
+  Run();
+  EXPECT_EQ(ViewerRow(2).substr(0, 10), "√ BAR   ");
+  EXPECT_EQ(ViewerRow(3).substr(0, 10), "√ *LAVA ");
+  EXPECT_EQ(ViewerRow(4).substr(0, 8), "  BAZ   ");
+  Screen().PushText("x");
+  Screen().PushText("out");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(ReadFile("out/BAR"), Text(LmpPicture(4, 2)));
+  EXPECT_EQ(ReadFile("out/*LAVA"), Text(Miptex("*lava", 8, 8)));
+  EXPECT_FALSE(std::filesystem::exists("out/BAZ"));
+  std::vector<std::string> echoes;
+  for (const std::string& line : CommandLines())
+    if (line.starts_with("Command>")) echoes.push_back(line);
+  EXPECT_EQ(echoes, (std::vector<std::string>{"Command>OPEN G.PAK",
+                                              "Command>EXTRACT gfx.wad/BAR out",
+                                              "Command>EXTRACT gfx.wad/\\*LAVA out"}));
+  // The marks are gone.
+  EXPECT_EQ(ViewerRow(2).substr(0, 5), "  BAR");
 }
 
 }  // namespace

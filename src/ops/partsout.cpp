@@ -1,0 +1,93 @@
+#include "ops/partsout.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "media/contents.h"
+#include "media/mediakind.h"
+#include "ops/memberpicture.h"
+#include "ops/messages.h"
+#include "ops/wildcard.h"
+#include "pak/memberpattern.h"
+
+namespace {
+
+std::string Folded(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Where spec's member ends: the '/' after the longest beginning that names a
+// member holding parts, or npos.
+std::size_t ContainerEnd(const TArchive& archive, const std::string& spec) {
+  if (archive.Index().Find(DosToPakName(spec)) != nullptr) return std::string::npos;
+  for (std::size_t slash = spec.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = spec.rfind('/', slash - 1)) {
+    const std::string member = spec.substr(0, slash);
+    if (HoldsContents(MediaKindOf(member)) && archive.Index().Find(DosToPakName(member)) != nullptr)
+      return slash;
+  }
+  return std::string::npos;
+}
+
+// A part's name as a file name: one component, neither "." nor "..".
+bool FileNameAllowed(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of("/\\") == std::string::npos;
+}
+
+}  // namespace
+
+bool NamesContainerParts(const TArchive& archive, const std::string& spec) {
+  return ContainerEnd(archive, spec) != std::string::npos;
+}
+
+void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::string& spec,
+                           const std::string& folder, bool makeFolder) {
+  const std::size_t end = ContainerEnd(archive, spec);
+  if (end == std::string::npos) return;
+  const std::string member = spec.substr(0, end);
+  const std::string pattern = Folded(spec.substr(end + 1));
+  const std::string directory = DestinationFolder(folder);
+  reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {spec, directory}));
+
+  TPakFile& file = archive.File();
+  const TPakEntry entry = *file.Index().Find(DosToPakName(member));
+  const TMemberContents contents = ReadMemberContents(file, entry);
+  if (!contents.Problem.empty()) {
+    reporter.Report(TReportKind::Refusal,
+                    FormatText(txNoPictureAt, {member, contents.Problem}));
+    return;
+  }
+  const auto bytes = ReadWholeMember(file, entry);
+  if (!bytes) {
+    reporter.Report(TReportKind::Failure, FormatText(txErrorInFile, {"read error", member}));
+    return;
+  }
+  if (makeFolder) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+  }
+  int matched = 0;
+  for (const TContentItem& item : contents.Parts.Items) {
+    if (item.Coding == ItemCoding::reference || !MatchesPathGlob(Folded(item.Name), pattern))
+      continue;
+    ++matched;
+    const std::string destination = directory + item.Name;
+    if (!FileNameAllowed(item.Name)) {
+      reporter.Report(TReportKind::Refusal, FormatText(txCantCreateFile, {destination}));
+      continue;
+    }
+    const std::span<const std::uint8_t> part = ContentItemBytes(item, *bytes);
+    TDosStream out(destination, stReplace);
+    if (out.Status == stOk) out.Write(part.data(), static_cast<std::uint32_t>(part.size()));
+    if (!out.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) {
+      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
+      continue;
+    }
+    reporter.Report(TReportKind::Progress,
+                    FormatText(txExtractingFile, {member + "/" + item.Name, destination}));
+  }
+  if (matched == 0) reporter.Report(TReportKind::Refusal, FormatText(txNoMemberMatches, {spec}));
+}
