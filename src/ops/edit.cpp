@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -79,20 +80,29 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   archive.DirectoryChanged();
 }
 
-void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& from,
+void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& typedFrom,
                    const std::string& to) {
   if (RefusedAsReadOnly(archive, reporter)) return;
+  // A typed '\\' is a '/', as in every name typed.
+  std::string from = typedFrom;
+  std::replace(from.begin(), from.end(), '\\', '/');
   const bool folder = !from.empty() && from.back() == '/';
   std::string target = to;
   if (folder && !target.empty() && target.back() != '/') target += '/';
   std::vector<std::pair<std::string, std::string>> lines;
   std::vector<std::pair<TPakName, TPakName>> renames;
+  std::unordered_set<std::string> shown;
   for (int i = 0; i < archive.Index().Count(); ++i) {
     const TPakEntry& entry = archive.Index().At(i);
     const std::string name = StoredNamePath(entry.Name);
     if (folder ? !name.starts_with(from) : name != from) continue;
-    // Entries a foreign archive holds under one name go together.
+    // Entries a foreign archive holds under one name go together; two that
+    // only show as one ("a\\b" and "a/b") cannot both take the new name.
     if (!renames.empty() && renames.back().first == entry.Name) continue;
+    if (!shown.insert(name).second) {
+      ReportOutcome(reporter, TFault::TwoAnswer, {.Name = name});
+      return;
+    }
     // Stored, a '\\' is a '/': the rules see the name as it will be stored.
     std::string renamed = folder ? target + name.substr(from.size()) : target;
     std::replace(renamed.begin(), renamed.end(), '\\', '/');

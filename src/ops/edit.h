@@ -18,7 +18,8 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
 // that folder to the same place under to (a '/' is added to to if it lacks
 // one), reporting "Renaming member <old> as <new>" for each. All or none: a new
 // name that breaks the member-name rules or is taken by a member that keeps
-// its name, or no member to rename, is an error, and nothing changes.
+// its name, two entries that show as from ("a\\b" and "a/b"), or no member to
+// rename, is an error, and nothing changes. A '\\' in from is a '/'.
 void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& from,
                    const std::string& to);
 // Moves the members together and cuts the file behind their directory, showing

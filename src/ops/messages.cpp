@@ -173,8 +173,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "%d files from %d sources, %d shadowed, %d missing",
     "Error : %s",
     "Error : over %d scripts run; stopped at %s",
+    "Error : two entries answer to %s",
 };
-static_assert(txTooManyScripts + 1 == textTableSize, "every entry has its name");
+static_assert(txTwoEntriesAnswer + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -23,8 +23,9 @@
 // 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
 // 137 says that two files of a folder make one member;
 // 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149
-// stops a playback that ran too many scripts.
-constexpr int textTableSize = 150;
+// stops a playback that ran too many scripts; 150 refuses a RENAME
+// that two entries answer to.
+constexpr int textTableSize = 151;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -178,6 +179,7 @@ enum TTextId : int {
   txGameSummary,
   txGameNotOpened,
   txTooManyScripts,
+  txTwoEntriesAnswer,
 };
 
 // Entry n of the text table; empty outside it.

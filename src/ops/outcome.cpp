@@ -53,6 +53,7 @@ constexpr std::array<TRow, static_cast<std::size_t>(TFault::NamePassedBy)> fault
     {Refusal, txLinkInTheWay, TLead::None, TBlamed::Written},    // LinkInTheWay
     {Refusal, txAddingOpenArchive, TLead::None, TBlamed::Read},  // OpenArchive
     {Refusal, txNoMemberMatches, TLead::None, TBlamed::Name},    // NoMatch
+    {Refusal, txTwoEntriesAnswer, TLead::None, TBlamed::Name},   // TwoAnswer
     {Warning, txErrorInFile, TLead::EngineText, TBlamed::Name},  // NamePassedBy
 }};
 

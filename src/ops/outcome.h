@@ -26,6 +26,7 @@ enum class TFault : std::uint8_t {
   LinkInTheWay,  // a link stands where a member's folder or file would go
   OpenArchive,   // a file to add is the file of an open archive
   NoMatch,       // no member matches the name or pattern given
+  TwoAnswer,     // two entries answer to the name given ("a\\b" and "a/b"): which is meant?
   NamePassedBy,  // a file of a folder whose name breaks a rule (TOutcome::Error): passed by
 };
 

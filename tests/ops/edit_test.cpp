@@ -117,6 +117,25 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
   }
 }
 
+// A typed '\\' is a '/' in the old name too; two entries that show as one
+// name (a stored "a\\b.txt" beside "a/b.txt") are refused by that name, not
+// as the archive's fault.
+TEST_F(EditTest, RenameReadsABackslashAsASlashAndRefusesTwoEntriesOfOneShownName) {
+  archive_ = &Open();
+  RenameMembers(*archive_, Reporter(), "maps\\e1m1.bsp", "e1m1.bsp");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Renaming member maps/e1m1.bsp as e1m1.bsp"}));
+  CloseArchive();
+  Mark();
+  TArchive& two = OpenArchive({{"a/b.txt", "slash"}, {"a/c.txt", "c"}, {"a\\b.txt", "back"}});
+  for (const auto& [from, to] : {std::pair{"a/b.txt", "x.txt"}, {"a/", "z/"}}) {
+    RenameMembers(two, Reporter(), from, to);
+    EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : two entries answer to a/b.txt"}))
+        << from;
+    Mark();
+  }
+  EXPECT_FALSE(two.File().Modified());
+}
+
 TEST_F(EditTest, RenamedMembersKeepTheirBytes) {
   archive_ = &Open();
   RenameMembers(*archive_, Reporter(), "maps/", "levels/");
