@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "framework/terminal/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 int main(int argc, char** argv) {
   const std::string_view firstParameter = argc > 1 ? argv[1] : "";

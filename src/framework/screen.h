@@ -1,6 +1,6 @@
 // The screen: an in-memory buffer of cells that every view draws into, and the
 // driver behind it that shows the cells and delivers input events. Two drivers
-// exist: the ncursesw terminal (framework/terminal) and the headless one.
+// exist: the ncursesw terminal (src/terminal) and the headless one.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "framework/desktop.h"
 #include "framework/program.h"
-#include "framework/terminal/terminalscreen.h"
 #include "framework/window.h"
+#include "terminal/terminalscreen.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "framework/menu.h"
 #include "framework/program.h"
 #include "framework/statusline.h"
-#include "framework/terminal/terminalscreen.h"
 #include "framework/window.h"
+#include "terminal/terminalscreen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "framework/commands.h"
 #include "framework/filedialog.h"
 #include "framework/program.h"
-#include "framework/terminal/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 namespace {
 

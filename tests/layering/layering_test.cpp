@@ -24,14 +24,13 @@ const std::map<std::string, std::set<std::string>> allowed{
     {"pak", {"pak", "runtime"}},
     {"media", {"media", "runtime"}},
     {"framework", {"framework", "runtime"}},
-    {"framework/terminal", {"framework/terminal", "framework", "runtime"}},
+    {"terminal", {"terminal", "framework", "runtime"}},
     {"game", {"game", "pak", "media", "runtime"}},
     {"ops", {"ops", "game", "pak", "media", "runtime"}},
     {"command", {"command", "ops", "game", "pak", "runtime"}},
     {"ui", {"ui", "command", "ops", "game", "pak", "media", "framework", "runtime"}},
     {"app",
-     {"app", "ui", "command", "ops", "game", "pak", "media", "framework", "framework/terminal",
-      "runtime"}},
+     {"app", "ui", "command", "ops", "game", "pak", "media", "framework", "terminal", "runtime"}},
     // pakrun: no framework, so no menu bar, desktop, window or dialog.
     {"batch", {"batch", "command", "ops", "game", "pak", "runtime"}},
 };
@@ -61,17 +60,13 @@ std::vector<TInclude> IncludesUnder(const fs::path& folder, const std::regex& pa
   return found;
 }
 
-// The layer of a file under src: framework/terminal, or the first folder.
+// The layer of a file under src: its first folder.
 std::string LayerOf(const std::string& file) {
   const std::string inSrc = file.substr(std::string("src/").size());
-  if (inSrc.starts_with("framework/terminal/")) return "framework/terminal";
   return inSrc.substr(0, inSrc.find('/'));
 }
 
-std::string FolderOf(const std::string& include) {
-  if (include.starts_with("framework/terminal/")) return "framework/terminal";
-  return include.substr(0, include.find('/'));
-}
+std::string FolderOf(const std::string& include) { return include.substr(0, include.find('/')); }
 
 }  // namespace
 
@@ -93,13 +88,13 @@ TEST(Layering, EveryIncludeOfTheProgramRunsDownward) {
 }
 
 TEST(Layering, OnlyTheTerminalDriverIncludesCurses) {
-  const std::regex curses(R"(^\s*#\s*include\s*[<"]((n?curses|term|ncursesw/)[^>"]*)[>"])");
+  const std::regex curses(R"(^\s*#\s*include\s*[<"]((n?curses|ncursesw/)[^>"]*|term\.h)[>"])");
   std::vector<std::string> outside;
   for (const char* folder : {"src", "bench", "fuzz", "tests"}) {
     for (const TInclude& include : IncludesUnder(folder, curses)) {
       // The driver and its own key test, which compares with curses' key codes.
-      if (include.File.starts_with("src/framework/terminal/") ||
-          include.File == "tests/framework/terminal_keys_test.cpp")
+      if (include.File.starts_with("src/terminal/") ||
+          include.File == "tests/terminal/terminal_keys_test.cpp")
         continue;
       outside.push_back(include.File + ":" + std::to_string(include.Line) + " includes " +
                         include.Target);

@@ -1,4 +1,4 @@
-#include "framework/terminal/keydecoder.h"
+#include "terminal/keydecoder.h"
 
 // curses last: its macros would clash with names above.
 #include <curses.h>

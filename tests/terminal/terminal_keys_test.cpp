@@ -2,8 +2,8 @@
 // 437 glyphs the terminal shows: tables of cases.
 #include <gtest/gtest.h>
 
-#include "framework/terminal/keydecoder.h"
 #include "runtime/cp437.h"
+#include "terminal/keydecoder.h"
 
 // curses last, for its key constants only.
 #include <curses.h>

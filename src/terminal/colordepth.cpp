@@ -1,4 +1,4 @@
-#include "framework/terminal/colordepth.h"
+#include "terminal/colordepth.h"
 
 #include <algorithm>
 #include <cstdlib>

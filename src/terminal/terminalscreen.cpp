@@ -1,4 +1,4 @@
-#include "framework/terminal/terminalscreen.h"
+#include "terminal/terminalscreen.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/terminal/colordepth.h"
-#include "framework/terminal/keydecoder.h"
 #include "runtime/cp437.h"
 #include "runtime/displaytext.h"
+#include "terminal/colordepth.h"
+#include "terminal/keydecoder.h"
 
 // curses last: its macros would clash with names above.
 #include <curses.h>
