@@ -8,6 +8,7 @@
 #include "media/mediakind.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
+#include "ops/outcome.h"
 #include "ops/wildcard.h"
 #include "pak/memberpattern.h"
 
@@ -62,7 +63,7 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
   }
   const auto bytes = ReadWholeMember(file, entry);
   if (!bytes) {
-    reporter.Report(TReportKind::Failure, FormatText(txErrorInFile, {"read error", member}));
+    ReportOutcome(reporter, pakReadError, {.Read = member});
     return;
   }
   if (makeFolder) {
@@ -76,18 +77,18 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
     ++matched;
     const std::string destination = directory + item.Name;
     if (!FileNameAllowed(item.Name)) {
-      reporter.Report(TReportKind::Refusal, FormatText(txCantCreateFile, {destination}));
+      ReportOutcome(reporter, TFault::NotCreated, {.Written = destination});
       continue;
     }
     const std::span<const std::uint8_t> part = ContentItemBytes(item, *bytes);
     TDosStream out(destination, stReplace);
     if (out.Status == stOk) out.Write(part.data(), static_cast<std::uint32_t>(part.size()));
     if (!out.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) {
-      reporter.Report(TReportKind::Failure, FormatText(txCantCreateFile, {destination}));
+      ReportOutcome(reporter, TOutcome(TFault::NotCreated, out.ErrorInfo), {.Written = destination});
       continue;
     }
     reporter.Report(TReportKind::Progress,
                     FormatText(txExtractingFile, {member + "/" + item.Name, destination}));
   }
-  if (matched == 0) reporter.Report(TReportKind::Refusal, FormatText(txNoMemberMatches, {spec}));
+  if (matched == 0) ReportOutcome(reporter, TFault::NoMatch, {.Name = spec});
 }

@@ -1,13 +1,12 @@
 #include "ops/pictureout.h"
 
-#include <cstring>
-
 #include "media/anypicture.h"
 #include "media/mediakind.h"
 #include "media/pngwrite.h"
 #include "media/quakeimage.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
+#include "ops/outcome.h"
 
 namespace {
 
@@ -145,8 +144,8 @@ bool WriteMemberPng(TPakFile& pak, std::string_view path, const std::string& fil
   TDosStream out(file, stReplace);
   if (png && out.Status == stOk) out.Write(png->data(), static_cast<std::uint32_t>(png->size()));
   if (!png || !out.Commit(mayReplace)) {
-    const std::string reason = !png ? "the PNG writer failed" : std::strerror(out.ErrorInfo);
-    reporter.Report(TReportKind::Failure, FormatText(txErrorInFile, {reason, file}));
+    ReportOutcome(reporter, TOutcome(TFault::NotCreated, png ? out.ErrorInfo : 0),
+                  {.Written = file});
     return false;
   }
   reporter.Report(TReportKind::Progress, FormatText(txWritingPicture, {std::string(path), file}));

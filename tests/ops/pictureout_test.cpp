@@ -129,8 +129,8 @@ TEST_F(PictureOutTest, AWadsOwnPaletteWithoutTheArchivesAndEveryFailureSaid) {
       {"broken.wad/LUMP", "a.png",
        "Error : no picture at broken.wad/LUMP: parts overlap each other"},
       {"gfx.wad/CONBACK", "no/such/folder/a.png",
-       "Error : No such file or directory (no/such/folder/a.png)"},
-      {"gfx.wad/CONBACK", "TEST.PAK", "Error : Device or resource busy (TEST.PAK)"},
+       "Error : can't create file no/such/folder/a.png"},
+      {"gfx.wad/CONBACK", "TEST.PAK", "Error : can't create file TEST.PAK"},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.path);
