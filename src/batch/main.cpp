@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "ops/archivejobs.h"
 #include "ops/messages.h"
 #include "ops/stackjobs.h"
+#include "pak/pakerror.h"
 #include "ops/referencejobs.h"
 
 namespace {
@@ -92,6 +94,15 @@ int main(int argc, char** argv) {
   // pack; with TZ unset the C library looks at /etc/localtime again for each
   // one (a stat a file). Named once, the same zone is read once.
   ::setenv("TZ", ":/etc/localtime", 0);
-  const TBatchOptions options = ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
-  return Finished(RunMode(options));
+  try {
+    const TBatchOptions options =
+        ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
+    return Finished(RunMode(options));
+  } catch (const std::bad_alloc&) {
+    // Whatever ran out of memory where no job said so itself: a line and a
+    // failed run, never an abort.
+    std::cout.flush();
+    std::cerr << "pakrun: " << PakErrorText(pakNoMemory) << '\n';
+    return 1;
+  }
 }

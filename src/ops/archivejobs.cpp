@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -74,22 +75,35 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
       status = std::max(status, ListParts(files[i], "", format, out, err));
       continue;
     }
-    const std::optional<TPakListing> listing = Listing(files[i], ListFormatHashes(format), err);
-    if (!listing) {
-      status = 1;
-      continue;
+    // Written as the index is walked: memory holds the directory, never the
+    // listing. A listing during which the header or directory on disk
+    // changed (another program compacting) may hold bytes moved since, and
+    // says so.
+    TPakError listed = pakOk;
+    try {
+      std::unique_ptr<TPakFile> pak = OpenForReading(files[i], err);
+      if (!pak) {
+        status = 1;
+        continue;
+      }
+      // Several archives are told apart as ls tells folders apart.
+      if (format == TListFormat::Text && files.size() > 1)
+        out << (i > 0 ? "\n" : "") << EscapeForTerminal(files[i]) << ":\n";
+      if (format == TListFormat::Tsv && files.size() > 1)
+        out << "# " << EscapeForTerminal(files[i]) << '\n';
+      listed = WriteArchiveListing(*pak, files[i], format, out);
+      if (listed == pakOk && !pak->DirectoryOnDiskUnchanged()) {
+        FailureLine(err, std::string(TextEntry(txChangedWhileRead)), files[i]);
+        status = 1;
+        continue;
+      }
+    } catch (const std::bad_alloc&) {
+      listed = pakNoMemory;
     }
-    switch (format) {
-      case TListFormat::Text:
-        // Several archives are told apart as ls tells folders apart.
-        if (files.size() > 1) out << (i > 0 ? "\n" : "") << EscapeForTerminal(files[i]) << ":\n";
-        out << ListingText(*listing);
-        break;
-      case TListFormat::Tsv:
-        if (files.size() > 1) out << "# " << EscapeForTerminal(files[i]) << '\n';
-        out << ListingTsv(*listing);
-        break;
-      case TListFormat::Json: out << ListingJson(files[i], *listing); break;
+    if (listed != pakOk) {
+      out.flush();
+      FailureLine(err, std::string(PakErrorText(listed)), files[i]);
+      status = 1;
     }
   }
   out.flush();

@@ -1,8 +1,7 @@
 #include "ops/listformat.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -13,24 +12,141 @@
 namespace {
 
 constexpr std::size_t nameColumn = 56;
+// Lines go out once they fill this much.
+constexpr std::size_t listingRun = 64 * 1024;
 
 std::string StoredName(const TPakEntry& entry) { return PakToDosName(entry.Name); }
 
 std::size_t Columns(std::string_view text) { return static_cast<std::size_t>(TextWidth(text)); }
 
-std::string Number(std::int64_t value, int width) {
-  std::array<char, 24> text{};
-  std::snprintf(text.data(), text.size(), "%*lld", width, static_cast<long long>(value));
-  return text.data();
+// A name of printable ASCII, the usual one, is one cell a byte and needs no
+// escapes.
+bool Plain(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
 }
 
-std::string Totals(const TPakListing& listing) {
+void AppendNumber(std::string& out, std::int64_t value, std::size_t width = 0) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value);
+  (void)error;  // 24 characters hold every 64-bit number
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) out.append(width - length, ' ');
+  out.append(digits, length);
+}
+
+std::string Totals(const TPakTotals& totals) {
   const auto count = [](std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + ' ' + (n == 1 ? one : many);
   };
-  return count(static_cast<std::int64_t>(listing.Members.size()), "member", "members") + ", " +
-         count(listing.MemberBytes, "byte", "bytes") + ", " +
-         count(listing.UnusedBytes, "unused byte", "unused bytes");
+  return count(totals.Members, "member", "members") + ", " +
+         count(totals.MemberBytes, "byte", "bytes") + ", " +
+         count(totals.UnusedBytes, "unused byte", "unused bytes");
+}
+
+// The lines of a listing on their way out, a run at a time.
+class TListingRun {
+ public:
+  explicit TListingRun(std::ostream& out) : out_(out) { text_.reserve(listingRun + 512); }
+  ~TListingRun() { Send(); }
+  TListingRun(const TListingRun&) = delete;
+  TListingRun& operator=(const TListingRun&) = delete;
+  std::string& Text() { return text_; }
+  // Sends the run once it is full.
+  void LineDone() {
+    if (text_.size() >= listingRun) Send();
+  }
+  void Send() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+
+ private:
+  std::ostream& out_;
+  std::string text_;
+};
+
+std::string JsonText(const nlohmann::ordered_json& value) {
+  // ASCII only, so that no byte of a name reaches a terminal raw; bytes that
+  // are not UTF-8 become U+FFFD (name_hex keeps them).
+  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+TPakError WriteText(const TPakTotals& totals, const TMemberWalk& walk, std::ostream& out) {
+  std::size_t width = nameColumn;
+  const TPakError measured = walk([&width](const TListedMember& member) {
+    const std::string name = StoredName(member.Entry);
+    width = std::max(width, Plain(name) ? name.size() : Columns(EscapeForTerminal(name)));
+  });
+  if (measured != pakOk) return measured;
+  TListingRun run(out);
+  std::string& text = run.Text();
+  const TPakError walked = walk([&](const TListedMember& member) {
+    std::string name = StoredName(member.Entry);
+    std::size_t cells = name.size();
+    if (!Plain(name)) {
+      name = EscapeForTerminal(name);
+      cells = Columns(name);
+    }
+    text += name;
+    text.append(width - cells + 1, ' ');
+    AppendNumber(text, member.Entry.Position, 8);
+    text += ' ';
+    AppendNumber(text, member.Entry.Length, 8);
+    text += '\n';
+    run.LineDone();
+  });
+  if (walked == pakOk) text += Totals(totals) + '\n';
+  return walked;
+}
+
+TPakError WriteTsv(const TPakTotals& totals, const TMemberWalk& walk, std::ostream& out) {
+  TListingRun run(out);
+  std::string& text = run.Text();
+  text += "# name\tposition\tsize\tsha256\n";
+  const TPakError walked = walk([&](const TListedMember& member) {
+    std::string name = EscapeForTerminal(StoredName(member.Entry));
+    if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
+    text += name;
+    text += '\t';
+    AppendNumber(text, member.Entry.Position);
+    text += '\t';
+    AppendNumber(text, member.Entry.Length);
+    text += '\t';
+    text += member.Sha256.value_or("-");
+    text += '\n';
+    run.LineDone();
+  });
+  if (walked == pakOk) text += "# " + Totals(totals) + '\n';
+  return walked;
+}
+
+TPakError WriteJson(const std::string& archive, const TPakTotals& totals,
+                    const TMemberWalk& walk, std::ostream& out) {
+  TListingRun run(out);
+  std::string& text = run.Text();
+  text += "{\"archive\":" + JsonText(archive) + ",\"members\":[";
+  bool first = true;
+  const TPakError walked = walk([&](const TListedMember& member) {
+    const std::string name = StoredName(member.Entry);
+    nlohmann::ordered_json item;
+    item["name"] = name;
+    item["name_hex"] = HexBytes(name);
+    item["position"] = member.Entry.Position;
+    item["size"] = member.Entry.Length;
+    item["sha256"] =
+        member.Sha256 ? nlohmann::ordered_json(*member.Sha256) : nlohmann::ordered_json(nullptr);
+    if (!first) text += ',';
+    first = false;
+    text += JsonText(item);
+    run.LineDone();
+  });
+  if (walked != pakOk) return walked;
+  nlohmann::ordered_json sums = {{"members", totals.Members},
+                                 {"bytes", totals.MemberBytes},
+                                 {"unused", totals.UnusedBytes},
+                                 {"file_size", totals.FileSize}};
+  text += "],\"totals\":" + JsonText(sums) + "}\n";
+  return pakOk;
 }
 
 }  // namespace
@@ -56,63 +172,22 @@ std::string HexBytes(std::string_view bytes) {
   return hex;
 }
 
-std::string ListingText(const TPakListing& listing) {
-  // A name of printable ASCII, the usual one, is one cell a byte and needs no
-  // escapes; only the others take the general way.
-  std::vector<std::string> shown(listing.Members.size());
-  std::vector<std::size_t> widths(listing.Members.size());
-  std::size_t width = nameColumn;
-  for (std::size_t i = 0; i < listing.Members.size(); ++i) {
-    std::string name = StoredName(listing.Members[i].Entry);
-    const bool plain =
-        std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    shown[i] = plain ? std::move(name) : EscapeForTerminal(name);
-    widths[i] = plain ? shown[i].size() : Columns(shown[i]);
-    width = std::max(width, widths[i]);
+TPakError WriteListing(TListFormat format, const std::string& archive, const TPakTotals& totals,
+                       const TMemberWalk& walk, std::ostream& out) {
+  switch (format) {
+    case TListFormat::Text: return WriteText(totals, walk, out);
+    case TListFormat::Tsv: return WriteTsv(totals, walk, out);
+    case TListFormat::Json: return WriteJson(archive, totals, walk, out);
   }
-  std::string text;
-  text.reserve(listing.Members.size() * (width + 20) + 64);
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const TPakEntry& entry = listing.Members[i].Entry;
-    text += shown[i];
-    text.append(width - widths[i], ' ');
-    text += ' ' + Number(entry.Position, 8) + ' ' + Number(entry.Length, 8) + '\n';
-  }
-  return text + Totals(listing) + '\n';
+  return pakOk;
 }
 
-std::string ListingTsv(const TPakListing& listing) {
-  std::string text = "# name\tposition\tsize\tsha256\n";
-  for (const TListedMember& member : listing.Members) {
-    std::string name = EscapeForTerminal(StoredName(member.Entry));
-    if (!name.empty() && name.front() == '#') name.replace(0, 1, "\\x23");
-    text += name + '\t' + std::to_string(member.Entry.Position) + '\t' +
-            std::to_string(member.Entry.Length) + '\t' + member.Sha256.value_or("-") + '\n';
-  }
-  return text + "# " + Totals(listing) + '\n';
-}
-
-std::string ListingJson(const std::string& archive, const TPakListing& listing) {
-  nlohmann::ordered_json members = nlohmann::ordered_json::array();
-  for (const TListedMember& member : listing.Members) {
-    const std::string name = StoredName(member.Entry);
-    nlohmann::ordered_json item;
-    item["name"] = name;
-    item["name_hex"] = HexBytes(name);
-    item["position"] = member.Entry.Position;
-    item["size"] = member.Entry.Length;
-    item["sha256"] =
-        member.Sha256 ? nlohmann::ordered_json(*member.Sha256) : nlohmann::ordered_json(nullptr);
-    members.push_back(std::move(item));
-  }
-  nlohmann::ordered_json document;
-  document["archive"] = archive;
-  document["members"] = std::move(members);
-  document["totals"] = {{"members", listing.Members.size()},
-                        {"bytes", listing.MemberBytes},
-                        {"unused", listing.UnusedBytes},
-                        {"file_size", listing.FileSize}};
-  // ASCII only, so that no byte of a name reaches a terminal raw; bytes that
-  // are not UTF-8 become U+FFFD (name_hex keeps them).
-  return document.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+TPakError WriteArchiveListing(TPakFile& pak, const std::string& archive, TListFormat format,
+                              std::ostream& out) {
+  const bool hashes = ListFormatHashes(format);
+  return WriteListing(format, archive, ListingTotals(pak),
+                      [&pak, hashes](const std::function<void(const TListedMember&)>& each) {
+                        return ForEachListedMember(pak, hashes, each);
+                      },
+                      out);
 }

@@ -5,7 +5,9 @@
 // does (EscapeForTerminal), json is plain ASCII.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -20,19 +22,32 @@ bool ListFormatHashes(TListFormat format);
 // A name's bytes as json's "name_hex" gives them: two lower-case hex digits a byte.
 std::string HexBytes(std::string_view bytes);
 
+// The members a listing shows: calls each once per member, in order, and
+// returns pakOk or the error it stopped at; walking again gives the same.
+using TMemberWalk =
+    std::function<TPakError(const std::function<void(const TListedMember&)>& each)>;
+
+// Writes a listing in the format, a member at a time as walk gives them, in
+// runs of 64 KiB: what it holds is one member and one run, however long the
+// listing. The forms:
 // "text": one line a member, name, start position and size, the name column as
-// many cells wide as the widest escaped name takes (56 at least), then
-// "N members, N bytes, N unused bytes".
-std::string ListingText(const TPakListing& listing);
+// many cells wide as the widest escaped name takes (56 at least; found by a
+// first walk), then "N members, N bytes, N unused bytes".
 // "tsv": a header line "# name<TAB>position<TAB>size<TAB>sha256", one line a
 // member (a missing hash is "-"), and the totals as a last "# " line. Names
 // are escaped as in text; one that begins with '#' has it written as \x23, so
 // that every line beginning with '#' is a comment.
-std::string ListingTsv(const TPakListing& listing);
 // "json": one object on one line, {"archive", "members": [{"name", "name_hex",
 // "position", "size", "sha256"}], "totals": {"members", "bytes", "unused",
 // "file_size"}}. "name" is the name's text where it is UTF-8, each byte that
 // is not part of a valid UTF-8 sequence given as U+FFFD, every character
 // beyond ASCII as a \u escape; "name_hex" holds the name's bytes exactly (up
 // to the first NUL), two lower-case hex digits a byte; a missing hash is null.
-std::string ListingJson(const std::string& archive, const TPakListing& listing);
+// Returns pakOk, or the walk's error, at which the listing stops (its totals
+// not written).
+TPakError WriteListing(TListFormat format, const std::string& archive, const TPakTotals& totals,
+                       const TMemberWalk& walk, std::ostream& out);
+// The same for an open archive: its index walked in place, each member's bytes
+// read for its hash where the format has one.
+TPakError WriteArchiveListing(TPakFile& pak, const std::string& archive, TListFormat format,
+                              std::ostream& out);

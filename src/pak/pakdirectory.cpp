@@ -14,8 +14,6 @@ namespace {
 // Entries move from the stream in chunks of this many.
 constexpr std::int64_t entriesPerChunk = 1024;
 
-using TRange = std::pair<std::int64_t, std::int64_t>;  // [first, end)
-
 }  // namespace
 
 std::int64_t TPakDirectory::AnnouncedCount() const {
@@ -74,50 +72,70 @@ TPakError ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
   return pakOk;
 }
 
-TPakDirectory PakFileDirectory(TPakFile& pak) {
-  TPakDirectory directory;
-  directory.Header = pak.Header();
-  directory.FileSize = std::max<std::int64_t>(0, pak.ArchiveSize());
-  const TPakIndex& index = pak.Index();
-  directory.Entries.reserve(static_cast<std::size_t>(index.Count()));
-  for (int i = 0; i < index.Count(); ++i) directory.Entries.push_back(index.At(i));
+TPakHeader PakFileHeader(TPakFile& pak, std::int64_t& fileSize) {
+  TPakHeader header = pak.Header();
+  fileSize = std::max<std::int64_t>(0, pak.ArchiveSize());
   if (pak.Modified()) {
     const std::int64_t at =
         std::max<std::int64_t>(pak.DirectoryPlace(), static_cast<std::int64_t>(pakHeaderSize));
-    directory.Header.DirOffset = static_cast<std::int32_t>(std::min<std::int64_t>(at, INT32_MAX));
-    directory.Header.DirLength = static_cast<std::int32_t>(
-        std::min<std::int64_t>(std::int64_t{index.Count()} * pakEntrySize, INT32_MAX));
-    directory.FileSize = std::max(directory.FileSize, std::int64_t{directory.Header.DirOffset} +
-                                                          directory.Header.DirLength);
+    header.DirOffset = static_cast<std::int32_t>(std::min<std::int64_t>(at, INT32_MAX));
+    header.DirLength = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{pak.Index().Count()} * pakEntrySize, INT32_MAX));
+    fileSize = std::max(fileSize, std::int64_t{header.DirOffset} + header.DirLength);
   }
+  return header;
+}
+
+TPakDirectory PakFileDirectory(TPakFile& pak) {
+  TPakDirectory directory;
+  directory.Header = PakFileHeader(pak, directory.FileSize);
+  directory.Entries = pak.Index().Entries();
   return directory;
 }
 
 std::int64_t UnusedBytes(const TPakDirectory& directory) {
-  const std::int64_t size = directory.FileSize;
-  std::vector<TRange> used;
-  used.reserve(directory.Entries.size() + 2);
-  const auto hold = [&](std::int64_t first, std::int64_t length) {
-    if (first < 0 || length <= 0 || first >= size) return;
-    used.emplace_back(first, std::min(size, first + length));
+  return UnusedBytes(directory.Header, directory.Entries, directory.FileSize);
+}
+
+std::int64_t UnusedBytes(const TPakHeader& header, const std::vector<TPakEntry>& entries,
+                         std::int64_t size) {
+  // One sweep over what is held, in the order of positions: the bytes it
+  // covers, and the padding in front of members.
+  struct THeld {
+    std::int64_t First;
+    std::int64_t End;
+    bool Member;
+    bool operator<(const THeld& other) const { return First < other.First; }
   };
-  hold(0, static_cast<std::int64_t>(pakHeaderSize));
-  hold(directory.Header.DirOffset, directory.Header.DirLength);
-  for (const TPakEntry& entry : directory.Entries) hold(entry.Position, entry.Length);
-  std::sort(used.begin(), used.end());
-  std::int64_t covered = 0;
-  std::int64_t reached = 0;
-  for (const auto& [first, end] : used) {
-    if (end <= reached) continue;
-    covered += end - std::max(first, reached);
-    reached = end;
+  std::vector<THeld> held;
+  held.reserve(entries.size() + 2);
+  const auto hold = [&](std::int64_t first, std::int64_t length, bool member) {
+    if (first < 0 || length <= 0 || first >= size) return;
+    held.push_back({first, std::min(size, first + length), member});
+  };
+  hold(0, static_cast<std::int64_t>(pakHeaderSize), false);
+  for (const TPakEntry& entry : entries) hold(entry.Position, entry.Length, true);
+  // The directory goes in where its position puts it, so that members in
+  // order stay in order and need no sort.
+  if (header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size) {
+    const THeld placed{header.DirOffset,
+                       std::min<std::int64_t>(size, std::int64_t{header.DirOffset} + header.DirLength),
+                       false};
+    if (std::is_sorted(held.begin(), held.end()))
+      held.insert(std::upper_bound(held.begin(), held.end(), placed), placed);
+    else
+      held.push_back(placed);
   }
-  std::vector<TPakExtent> members;
-  members.reserve(directory.Entries.size());
-  for (const TPakEntry& entry : directory.Entries)
-    if (entry.Position >= 0 && entry.Length > 0 && entry.Position < size)
-      members.push_back({entry.Position, entry.Length});
-  return size - covered -
-         AlignmentPadding(members, {{0, static_cast<std::int64_t>(pakHeaderSize)},
-                                    {directory.Header.DirOffset, directory.Header.DirLength}});
+  if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
+  std::int64_t covered = 0;
+  std::int64_t padding = 0;
+  std::int64_t reached = 0;
+  for (const THeld& range : held) {
+    if (range.Member && IsAlignmentPadding(range.First - reached, range.First))
+      padding += range.First - reached;
+    if (range.End <= reached) continue;
+    covered += range.End - std::max(range.First, reached);
+    reached = range.End;
+  }
+  return size - covered - padding;
 }

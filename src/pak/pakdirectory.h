@@ -37,7 +37,14 @@ class TPakFile;
 // puts it.
 TPakDirectory PakFileDirectory(TPakFile& pak);
 
+// The header of an open archive as write-back leaves it (PakFileDirectory's),
+// and the file's size then.
+TPakHeader PakFileHeader(TPakFile& pak, std::int64_t& fileSize);
+
 // The bytes of the file that neither the header, the directory nor any member
 // holds (members clipped to the file, overlaps counted once), nor the
-// alignment padding in front of a member (pak/pakspace.h).
+// alignment padding in front of a member (pak/pakspace.h). Entries already in
+// the order of their positions, as most archives store them, need no sort.
 std::int64_t UnusedBytes(const TPakDirectory& directory);
+std::int64_t UnusedBytes(const TPakHeader& header, const std::vector<TPakEntry>& entries,
+                         std::int64_t fileSize);

@@ -13,6 +13,18 @@ namespace {
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
+// A digest of one 64-byte entry (FNV-1a, then mixed); the digests of a
+// directory's entries added up are the same in any order.
+std::uint64_t EntryDigest(const unsigned char* entry) {
+  std::uint64_t hash = 0xcbf29ce484222325ULL;
+  for (std::size_t i = 0; i < pakEntrySize; ++i) hash = (hash ^ entry[i]) * 0x100000001b3ULL;
+  hash ^= hash >> 30;
+  hash *= 0xbf58476d1ce4e5b9ULL;
+  hash ^= hash >> 27;
+  hash *= 0x94d049bb133111ebULL;
+  return hash ^ (hash >> 31);
+}
+
 bool IsEmptyArchive(const TPakHeader& header) {
   return header.Magic == pakMagic && header.DirOffset == static_cast<std::int32_t>(pakHeaderSize) &&
          header.DirLength == 0;
@@ -210,20 +222,32 @@ bool TPakFile::DirectoryOnDiskUnchanged() {
   if (diskDirectory_.Length == 0) return true;
   if (modified_) return false;
   // The same header may name another directory written over the old one's
-  // bytes, once those were free: the entries are read again and compared.
-  TPakIndex again;
+  // bytes, once those were free: the entries are read again, a chunk at a
+  // time, and their digest compared with the index's, in whatever order
+  // either holds them.
+  const std::int64_t count = diskDirectory_.Length / pakEntrySize;
+  if (count != index_.Count()) return false;
+  std::uint64_t expected = 0;
+  std::array<unsigned char, pakEntrySize> bytes{};
+  for (const TPakEntry& entry : index_.Entries()) {
+    EncodeEntry(entry, bytes.data());
+    expected += EntryDigest(bytes.data());
+  }
+  constexpr std::int64_t chunkEntries = 1024;
+  std::vector<unsigned char> chunk(static_cast<std::size_t>(chunkEntries) * pakEntrySize);
+  std::uint64_t found = 0;
   stream_->Seek(basePos_ + diskDirectory_.Position);
-  if (again.ReadEntries(*stream_, diskDirectory_.Length / pakEntrySize) != pakOk ||
-      again.Count() != index_.Count()) {
-    stream_->Reset();
-    return false;
+  for (std::int64_t left = count; left > 0;) {
+    const std::int64_t n = std::min(left, chunkEntries);
+    stream_->Read(chunk.data(), static_cast<std::uint32_t>(n * pakEntrySize));
+    if (stream_->Status != stOk) {
+      stream_->Reset();
+      return false;
+    }
+    for (std::int64_t i = 0; i < n; ++i) found += EntryDigest(chunk.data() + i * pakEntrySize);
+    left -= n;
   }
-  for (int i = 0; i < index_.Count(); ++i) {
-    const TPakEntry& a = index_.At(i);
-    const TPakEntry& b = again.At(i);
-    if (a.Name != b.Name || a.Position != b.Position || a.Length != b.Length) return false;
-  }
-  return true;
+  return found == expected;
 }
 
 std::vector<TPakExtent> TPakFile::ReferencedExtents() const {

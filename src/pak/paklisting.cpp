@@ -16,10 +16,19 @@ TPakResult<std::string> MemberSha256(TPakFile& pak, const TPakEntry& entry) {
   return {std::move(*hex), pakOk};
 }
 
-TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
-  listing = TPakListing{};
-  const TPakDirectory directory = PakFileDirectory(pak);
-  for (const TPakEntry& entry : directory.Entries) {
+TPakTotals ListingTotals(TPakFile& pak) {
+  TPakTotals totals;
+  const TPakHeader header = PakFileHeader(pak, totals.FileSize);
+  const std::vector<TPakEntry>& entries = pak.Index().Entries();
+  totals.Members = static_cast<std::int64_t>(entries.size());
+  for (const TPakEntry& entry : entries) totals.MemberBytes += std::max(0, entry.Length);
+  totals.UnusedBytes = UnusedBytes(header, entries, totals.FileSize);
+  return totals;
+}
+
+TPakError ForEachListedMember(TPakFile& pak, bool hashes,
+                              const std::function<void(const TListedMember&)>& each) {
+  for (const TPakEntry& entry : pak.Index().Entries()) {
     TListedMember member{entry, std::nullopt};
     if (hashes) {
       TPakResult<std::string> hash = MemberSha256(pak, entry);
@@ -28,10 +37,15 @@ TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
       else if (hash.Error != pakBadMember)
         return hash.Error;
     }
-    listing.MemberBytes += std::max(0, entry.Length);
-    listing.Members.push_back(std::move(member));
+    each(member);
   }
-  listing.FileSize = directory.FileSize;
-  listing.UnusedBytes = UnusedBytes(directory);
   return pakOk;
+}
+
+TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
+  listing = TPakListing{};
+  listing.Totals = ListingTotals(pak);
+  listing.Members.reserve(static_cast<std::size_t>(listing.Totals.Members));
+  return ForEachListedMember(pak, hashes,
+                             [&listing](const TListedMember& member) { listing.Members.push_back(member); });
 }

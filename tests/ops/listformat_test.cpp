@@ -58,10 +58,26 @@ TPakListing HostileListing() {
     at += 3;
   }
   listing.Members.push_back(Member("nohash", 999, 5));
-  listing.MemberBytes = 3 * static_cast<std::int64_t>(hostileNames.size()) + 5;
-  listing.UnusedBytes = 7;
-  listing.FileSize = 4242;
+  listing.Totals.Members = static_cast<std::int64_t>(listing.Members.size());
+  listing.Totals.MemberBytes = 3 * static_cast<std::int64_t>(hostileNames.size()) + 5;
+  listing.Totals.UnusedBytes = 7;
+  listing.Totals.FileSize = 4242;
   return listing;
+}
+
+// The listing written in the format, its members walked from memory.
+std::string Written(TListFormat format, const TPakListing& listing,
+                    const std::string& archive = "g.pak") {
+  std::ostringstream out;
+  const TPakError written = WriteListing(
+      format, archive, listing.Totals,
+      [&listing](const std::function<void(const TListedMember&)>& each) {
+        for (const TListedMember& member : listing.Members) each(member);
+        return pakOk;
+      },
+      out);
+  EXPECT_EQ(written, pakOk);
+  return out.str();
 }
 
 std::size_t Columns(const std::string& text) { return static_cast<std::size_t>(TextWidth(text)); }
@@ -69,7 +85,7 @@ std::size_t Columns(const std::string& text) { return static_cast<std::size_t>(T
 }  // namespace
 
 TEST(ListFormatTest, TextColumnsLineUpWhenNamesHoldEscapedBytes) {
-  const std::vector<std::string> lines = Lines(ListingText(HostileListing()));
+  const std::vector<std::string> lines = Lines(Written(TListFormat::Text, HostileListing()));
   ASSERT_EQ(lines.size(), hostileNames.size() + 2);
   EXPECT_EQ(lines[0], "plain.txt" + std::string(47, ' ') + "       12        3");
   EXPECT_EQ(lines[1].substr(0, 14), "line\\x0abreak ");
@@ -82,7 +98,7 @@ TEST(ListFormatTest, TextColumnsLineUpWhenNamesHoldEscapedBytes) {
 }
 
 TEST(ListFormatTest, TsvHasFourFieldsALineAndCommentsOnlyWhereMeant) {
-  const std::vector<std::string> lines = Lines(ListingTsv(HostileListing()));
+  const std::vector<std::string> lines = Lines(Written(TListFormat::Tsv, HostileListing()));
   ASSERT_EQ(lines.size(), hostileNames.size() + 3);
   EXPECT_EQ(lines.front(), "# name\tposition\tsize\tsha256");
   EXPECT_EQ(lines[3], "tab\\x09here\t18\t3\t" + std::string(64, 'a'));
@@ -97,7 +113,7 @@ TEST(ListFormatTest, TsvHasFourFieldsALineAndCommentsOnlyWhereMeant) {
 
 TEST(ListFormatTest, JsonParsesAndMatchesTheDirectoryByteForByte) {
   const TPakListing listing = HostileListing();
-  const std::string text = ListingJson("g.pak", listing);
+  const std::string text = Written(TListFormat::Json, listing);
   ASSERT_EQ(text.back(), '\n');
   // Plain printable ASCII: nothing a terminal could take as a control.
   EXPECT_TRUE(

@@ -73,6 +73,29 @@ TEST(AlignmentTest, OnlyAGapThatBringsTheNextMemberToAMultipleOf4Or4096IsPadding
   EXPECT_EQ(AlignmentPadding(members, {{0, 12}, {74100, 256}}), 3 + (4096 - 33));
 }
 
+TEST(AlignmentTest, UnusedBytesAreTheSameWhateverOrderTheEntriesAreStoredIn) {
+  // Members in the order of their positions take the sweep without a sort;
+  // the same members in another order give the same count.
+  TPakDirectory directory;
+  directory.Header.DirOffset = 80000;
+  directory.Header.DirLength = 4 * 64;
+  directory.FileSize = 80000 + 4 * 64 + 10;  // 10 bytes behind the directory
+  const auto entry = [](std::int32_t position, std::int32_t length) {
+    TPakEntry e;
+    e.Position = position;
+    e.Length = length;
+    return e;
+  };
+  // 12..17, a gap of 3 (padding) to 20..28, a gap of 100 to 128..4000, and
+  // 96 bytes of padding in front of a member on 4,096.
+  directory.Entries = {entry(12, 5), entry(20, 8), entry(128, 3872), entry(4096, 70000)};
+  const std::int64_t inOrder = UnusedBytes(directory);
+  EXPECT_EQ(inOrder, 100 + (80000 - 74096) + 10);
+  std::swap(directory.Entries[0], directory.Entries[3]);
+  std::swap(directory.Entries[1], directory.Entries[2]);
+  EXPECT_EQ(UnusedBytes(directory), inOrder);
+}
+
 TEST(AlignmentTest, AGapTakesALargeMemberOnItsFirstBlockAndKeepsTheRestFree) {
   TPakSpace space({{100, 80000}, {200100, 66500}});
   // The smaller gap holds 66,000 bytes only unaligned (its first block is at

@@ -33,17 +33,17 @@ TEST(PakListingTest, HashesTotalsAndUnusedBytes) {
   EXPECT_EQ(listing.Members[0].Sha256, helloSha256);
   EXPECT_EQ(listing.Members[1].Sha256, emptySha256);
   EXPECT_EQ(listing.Members[2].Sha256, std::nullopt);
-  EXPECT_EQ(listing.MemberBytes, 905);
-  EXPECT_EQ(listing.FileSize, 212);
+  EXPECT_EQ(listing.Totals.MemberBytes, 905);
+  EXPECT_EQ(listing.Totals.FileSize, 212);
   // "outside" covers 10 to the end of the file, so only the header's first
   // ten bytes... are the header's: nothing is unused.
-  EXPECT_EQ(listing.UnusedBytes, 0);
+  EXPECT_EQ(listing.Totals.UnusedBytes, 0);
   pak.reset();
   WriteFileBytes(path, HeaderBytes("PACK", 20, 64) + "hello" + "xyz" + EntryBytes("a", 12, 5));
   pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
   ASSERT_EQ(ListPakFile(*pak, false, listing), pakOk);
   EXPECT_EQ(listing.Members[0].Sha256, std::nullopt);
-  EXPECT_EQ(listing.UnusedBytes, 3);
+  EXPECT_EQ(listing.Totals.UnusedBytes, 3);
 }
 
 TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
