@@ -132,6 +132,9 @@ void RunScript(TSession& session, const TCommandArgs& args) {
   TFilePtr file(session.ScriptsMayBePipes ? std::fopen(fileName.c_str(), "rb")
                                           : OpenRegularFile(fileName, false));
   if (!file) {
+    // A signal that ends the program while it waits to open a pipe is no
+    // failure of the script: the run ends by that signal.
+    if (errno == EINTR && TerminationRequested()) return;
     if (IsNotAFileError(errno))
       ReportNotRun(session, txNotARegularFile, fileName);
     else

@@ -942,3 +942,24 @@ TEST_F(PakrunTest, OnePlaybackRunsAtMostTenThousandScripts) {
   EXPECT_EQ(lines[lines.size() - 2], "Error : over 10000 scripts run; stopped at s12.cmd");
   EXPECT_EQ(lines.back(), "Command>INFO after");
 }
+
+// A script that is a named pipe with no writer keeps pakrun waiting in its
+// open; a signal then ends the run by that signal, without an error line for
+// the open it interrupted.
+TEST_F(PakrunTest, ASignalWhileWaitingToOpenAScriptPipeEndsTheRunWithoutAnError) {
+  ASSERT_EQ(::mkfifo("wait.cmd", 0600), 0);
+  const pid_t pid = Spawn({"wait.cmd"});
+  // Waits until pakrun sleeps in the open of the pipe (its wait channel
+  // names the pipe's), however long the machine takes to get it there.
+  const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (ReadFile(wchan).find("pipe") == std::string::npos &&
+         ReadFile(wchan).find("partner") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::kill(pid, SIGTERM);
+  const TRun run = Wait(pid);
+  EXPECT_EQ(run.Signal, SIGTERM);
+  EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err.find("IOError"), std::string::npos) << run.Err;
+}
