@@ -20,8 +20,6 @@ class TGameFolder {
   static std::unique_ptr<TGameFolder> Open(const std::string& baseDir, const std::string& mod,
                                            const TGameProfile& profile, TReporter& reporter);
 
-  const std::string& BaseDir() const { return baseDir_; }
-  const std::string& Mod() const { return mod_; }
   const TGameProfile& Profile() const { return stack_->Profile(); }
   const TGameStack& Stack() const { return *stack_; }
   const TReferenceCheck& References() const { return references_; }
