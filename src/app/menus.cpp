@@ -30,22 +30,22 @@ void TPakApp::InitMenuBar() {
                             Item(txRunScriptItem, "F8", kbF8, cmRunScript,
                                  Item(txPromptItem, "F9", kbF9, cmEnterCommand,
                                       Item(txRecordItem, recordKeyText, kbNoKey, cmRecordScript))));
+  // Built from its last item up.
+  TMenuItem* console = NewLine(Item(txConsoleItem, "Alt-O", kbAltO, cmConsole));
+  TMenuItem* undo = NewLine(Item(txUndoItem, "Alt-Bksp", kbAltBack, cmUndo,
+                                 Item(txRedoItem, "", kbNoKey, cmRedo, console)));
+  // Del deletes in the archive window only; elsewhere it edits text.
+  TMenuItem* edits =
+      NewLine(Item(txDeleteItem, "Del", kbNoKey, cmDeleteMember,
+                   Item(txRenameItem, "", kbNoKey, cmRenameMember,
+                        Item(txCompactItem, "", kbNoKey, cmCompactPak, undo))));
   TMenuItem* pakMenu = Menu(
       TextEntry(txPakMenu),
-      Item(
-          txAddItem, "F4", kbF4, cmAddFile,
-          Item(
-              txExtractItem, "F5", kbF5, cmExtractFiles,
-              Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
-                   Item(txUnpackItem, "", kbNoKey, cmUnpack,
-                        Item(txVerifyItem, "", kbNoKey, cmVerifyPak,
-                             NewLine(
-                                 // Del deletes in the archive window only; elsewhere it edits text.
-                                 Item(txDeleteItem, "Del", kbNoKey, cmDeleteMember,
-                                      Item(txRenameItem, "", kbNoKey, cmRenameMember,
-                                           Item(txCompactItem, "", kbNoKey, cmCompactPak,
-                                                NewLine(Item(txConsoleItem, "Alt-O", kbAltO,
-                                                             cmConsole))))))))))),
+      Item(txAddItem, "F4", kbF4, cmAddFile,
+           Item(txExtractItem, "F5", kbF5, cmExtractFiles,
+                Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
+                     Item(txUnpackItem, "", kbNoKey, cmUnpack,
+                          Item(txVerifyItem, "", kbNoKey, cmVerifyPak, edits))))),
       cmdMenu);
   TMenuItem* fileMenu =
       Menu(TextEntry(txFileMenu),

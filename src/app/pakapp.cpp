@@ -111,6 +111,8 @@ std::string TPakApp::CommandLineCommand(std::string_view parameter) {
 
 void TPakApp::Execute(std::string_view command) {
   ExecuteCommand(*session_, command);
+  // Before a key already typed opens the Pak menu.
+  if (windows_) windows_->ShowUndoState();
   const TVerb* verb = MatchVerb(command);
   if (verb != nullptr && verb->ShowsConsole && Console != nullptr &&
       !Console->GetState(sfVisible)) {
@@ -243,4 +245,5 @@ void TPakApp::Idle() {
   TApplication::Idle();
   if (FreeMemView != nullptr) FreeMemView->Update();
   if (RecordingView != nullptr) RecordingView->Update();
+  if (windows_) windows_->ShowUndoState();
 }

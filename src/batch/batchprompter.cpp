@@ -15,3 +15,8 @@ TAnswer TBatchPrompter::Ask(const TVerb& verb, TCommandArgs& /*args*/) {
 void TBatchPrompter::Inform(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) reporter_.Report(TReportKind::Progress, line);
 }
+
+bool TBatchPrompter::GoOn(const std::string& statement) {
+  reporter_.Report(TReportKind::Progress, statement);
+  return true;
+}

@@ -15,6 +15,7 @@ class TBatchPrompter : public TPrompter {
   explicit TBatchPrompter(TReporter& reporter) : reporter_(reporter) {}
   TAnswer Ask(const TVerb& verb, TCommandArgs& args) override;
   void Inform(const std::vector<std::string>& lines) override;
+  bool GoOn(const std::string& statement) override;
 
  private:
   TReporter& reporter_;

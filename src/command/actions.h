@@ -41,8 +41,17 @@ void WritePictureAsPng(TSession& session, const TCommandArgs& args);
 void DeleteFromArchive(TSession& session, const TCommandArgs& args);
 // RENAME: renames the member Arg1 (a folder when it ends in '/') as Arg2.
 void RenameInArchive(TSession& session, const TCommandArgs& args);
-// COMPACT: compacts the current archive.
+// ADD, DELETE and RENAME are each one step of the archive's undo history,
+// named after the command as it ran (CommandText).
+// COMPACT: compacts the current archive. Compacting ends its undo history:
+// with anything to undo or redo, the prompter is asked whether to go on
+// (pakdesk asks "Compacting ends undo for <name>. Go on?", pakrun says the
+// line and goes on); a script's COMPACT says the line and goes on wherever it
+// runs. Journalled here, once it goes ahead.
 void CompactCurrentArchive(TSession& session, const TCommandArgs& args);
+// UNDO and REDO of the current archive's last edit step (UndoEdit, RedoEdit).
+void UndoInArchive(TSession& session, const TCommandArgs& args);
+void RedoInArchive(TSession& session, const TCommandArgs& args);
 // RUNSCRIPT: runs every command line of the script Arg1. A file that is no
 // script (see ScriptFileContent) runs nothing and gets an error line; so
 // does a line over 255 characters, and the lines after it run.

@@ -1,5 +1,7 @@
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <system_error>
 
 #include "command/actions.h"
@@ -29,13 +31,28 @@ void CloseArchive(TSession& session, const TCommandArgs& /*args*/) {
 
 void DoNothing(TSession& /*session*/, const TCommandArgs& /*args*/) {}
 
+namespace {
+
+// The edit of the current archive, as one step of its undo history named
+// after the command.
+void EditCurrent(TSession& session, std::string_view verb, const TCommandArgs& args,
+                 const std::function<void(TArchive&)>& edit) {
+  TArchive& archive = *session.Current();
+  EditAsOneStep(archive, session.Reporter(), CommandText(verb, args.Arg1, args.Arg2),
+                [&] { edit(archive); });
+}
+
+}  // namespace
+
 void AddToArchive(TSession& session, const TCommandArgs& args) {
-  std::error_code error;
-  if (std::filesystem::is_directory(args.Arg1, error)) {
-    AddTree(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
-  } else {
-    AddFile(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
-  }
+  EditCurrent(session, "ADD", args, [&](TArchive& archive) {
+    std::error_code error;
+    if (std::filesystem::is_directory(args.Arg1, error)) {
+      AddTree(archive, session.Reporter(), args.Arg1, args.Arg2);
+    } else {
+      AddFile(archive, session.Reporter(), args.Arg1, args.Arg2);
+    }
+  });
 }
 
 void UnpackFromArchive(TSession& session, const TCommandArgs& args) {
@@ -72,15 +89,39 @@ void WritePictureAsPng(TSession& session, const TCommandArgs& args) {
 }
 
 void DeleteFromArchive(TSession& session, const TCommandArgs& args) {
-  DeleteMembers(*session.Current(), session.Reporter(), args.Arg1);
+  EditCurrent(session, "DELETE", args, [&](TArchive& archive) {
+    DeleteMembers(archive, session.Reporter(), args.Arg1);
+  });
 }
 
 void RenameInArchive(TSession& session, const TCommandArgs& args) {
-  RenameMembers(*session.Current(), session.Reporter(), args.Arg1, args.Arg2);
+  EditCurrent(session, "RENAME", args, [&](TArchive& archive) {
+    RenameMembers(archive, session.Reporter(), args.Arg1, args.Arg2);
+  });
 }
 
 void CompactCurrentArchive(TSession& session, const TCommandArgs& /*args*/) {
-  CompactArchive(*session.Current(), session.Reporter());
+  TArchive& archive = *session.Current();
+  const TPakFile& file = archive.File();
+  if (file.UndoDepth() + file.RedoDepth() > 0) {
+    const std::string ending = FormatText(txCompactEndsUndo, {archive.FileName()});
+    // A script says what it wants: played back, it runs as it ran.
+    if (session.ScriptDepth > 0)
+      session.Reporter().Report(TReportKind::Progress, ending);
+    else if (!session.Prompter().GoOn(ending))
+      return;
+  }
+  // Journalled once it goes ahead: a COMPACT the user called off is no command.
+  session.JournalCommand("COMPACT", {}, {});
+  CompactArchive(archive, session.Reporter());
+}
+
+void UndoInArchive(TSession& session, const TCommandArgs& /*args*/) {
+  UndoEdit(*session.Current(), session.Reporter());
+}
+
+void RedoInArchive(TSession& session, const TCommandArgs& /*args*/) {
+  RedoEdit(*session.Current(), session.Reporter());
 }
 
 bool ArchiveIsOpen(TSession& session) {

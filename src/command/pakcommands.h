@@ -26,6 +26,9 @@ constexpr std::uint16_t cmVerifyPak = 118;
 constexpr std::uint16_t cmDeleteMember = 120;
 constexpr std::uint16_t cmRenameMember = 121;
 constexpr std::uint16_t cmCompactPak = 122;
+// Alt-Backspace and the Pak menu: the current archive's undo history.
+constexpr std::uint16_t cmUndo = 123;
+constexpr std::uint16_t cmRedo = 124;
 
 // The archive list's own commands (the List menu), handled by the archive
 // window that holds the current archive, and the keys of the focused window.

@@ -32,5 +32,7 @@ void Quit(TSession& session, const TCommandArgs& args) {
     ForgetQuit(session);
     return;
   }
+  // The undo history is the session's: QUIT ends it, as CLOSE does.
+  for (TArchive* archive : session.Archives().Items()) archive->File().ClearHistory();
   session.QuitRequested = true;
 }

@@ -51,4 +51,8 @@ class TPrompter {
   virtual TAnswer Ask(const TVerb& verb, TCommandArgs& args) = 0;
   // Shows lines of information (About): a box in pakdesk, console lines in pakrun.
   virtual void Inform(const std::vector<std::string>& lines) = 0;
+  // The command would end something the user may still want (what COMPACT
+  // costs the undo history), as the statement says: pakdesk asks "<statement>.
+  // Go on?"; pakrun, which cannot ask, reports the statement and goes on.
+  virtual bool GoOn(const std::string& statement) = 0;
 };

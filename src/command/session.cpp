@@ -94,11 +94,7 @@ bool TSession::CloseArchive(TArchive& archive, bool forced) {
 
 void TSession::JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2) {
   if (!Journal) return;
-  std::string line(verb);
-  // An empty first argument before a second one (a dialog's first field left
-  // empty) is written as "", or the second would be read back as the first.
-  if (!arg1.empty() || !arg2.empty()) (line += ' ') += QuoteArgument(arg1);
-  if (!arg2.empty()) (line += ' ') += QuoteArgument(arg2);
+  std::string line = CommandText(verb, arg1, arg2);
   if (line.size() > maxCommandLength) line.resize(maxCommandLength);
   Journal->Insert(std::move(line));
 }
@@ -114,6 +110,15 @@ void TSession::StopRecording() {
   Journal.reset();
   RecordingName.clear();
   if (observer_ != nullptr) observer_->RecordingChanged(false);
+}
+
+std::string CommandText(std::string_view verb, std::string_view arg1, std::string_view arg2) {
+  std::string line(verb);
+  // An empty first argument before a second one (a dialog's first field left
+  // empty) is written as "", or the second would be read back as the first.
+  if (!arg1.empty() || !arg2.empty()) (line += ' ') += QuoteArgument(arg1);
+  if (!arg2.empty()) (line += ' ') += QuoteArgument(arg2);
+  return line;
 }
 
 std::string QuoteArgument(std::string_view argument) {

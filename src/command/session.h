@@ -82,9 +82,8 @@ class TSession {
   // True when all were written.
   bool WriteBackAll();
 
-  // While recording: adds the line verb [arg1] [arg2] (at most maxCommandLength)
-  // to the journal, each argument written by QuoteArgument (an empty first one
-  // before a second as ""); otherwise does nothing.
+  // While recording: adds the line verb [arg1] [arg2] (CommandText, cut to at
+  // most maxCommandLength) to the journal; otherwise does nothing.
   void JournalCommand(std::string_view verb, std::string_view arg1, std::string_view arg2);
   bool Recording() const { return Journal != nullptr; }
   // name is the one REC was given as it started, if any: where the journal
@@ -139,3 +138,7 @@ constexpr std::size_t maxCommandLength = 8192;
 // back as itself: in double quotes, each quote in it doubled, when it is
 // empty, holds a blank or begins with a quote; otherwise as it is.
 std::string QuoteArgument(std::string_view argument);
+// The command verb [arg1] [arg2] as a text that reads back as itself, each
+// argument written by QuoteArgument (an empty first one before a second as
+// ""): a journal line, and the name of an edit in the undo history.
+std::string CommandText(std::string_view verb, std::string_view arg1, std::string_view arg2);

@@ -151,12 +151,25 @@ const std::array verbs{
           .Missing = txPictureNeeded,
           .JournalAs = "PNG",
           .JournalArgs = 2},
+    // Journalled by the action, once the user lets it end the undo history.
     TVerb{.Name = "COMPACT",
           .Action = CompactCurrentArchive,
           .Usage = "COMPACT",
           .MenuCommand = cmCompactPak,
+          .Ready = ArchiveIsOpen},
+    // Each commits at once: the archive is written back.
+    TVerb{.Name = "UNDO",
+          .Action = UndoInArchive,
+          .Usage = "UNDO",
+          .MenuCommand = cmUndo,
           .Ready = ArchiveIsOpen,
-          .JournalAs = "COMPACT"},
+          .JournalAs = "UNDO"},
+    TVerb{.Name = "REDO",
+          .Action = RedoInArchive,
+          .Usage = "REDO",
+          .MenuCommand = cmRedo,
+          .Ready = ArchiveIsOpen,
+          .JournalAs = "REDO"},
     // The commands a script runs journal themselves; the RUNSCRIPT line as
     // well would run each of them twice when played back.
     TVerb{.Name = "RUNSCRIPT",

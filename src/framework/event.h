@@ -39,7 +39,7 @@ constexpr std::uint16_t kbAltShift = 0x0008;
 // Key codes.
 constexpr std::uint16_t kbNoKey = 0x0000;
 constexpr std::uint16_t kbEsc = 0x011B;
-constexpr std::uint16_t kbBack = 0x0E08;
+constexpr std::uint16_t kbBack = 0x0E08, kbAltBack = 0x0E00;
 constexpr std::uint16_t kbTab = 0x0F09;
 constexpr std::uint16_t kbShiftTab = 0x0F00;
 constexpr std::uint16_t kbEnter = 0x1C0D;

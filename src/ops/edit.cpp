@@ -148,3 +148,36 @@ void CompactArchive(TArchive& archive, TReporter& reporter) {
   reporter.Report(TReportKind::Progress,
                   FormatText(txCompacted, {archive.FileName(), Count(given.Value)}));
 }
+
+void EditAsOneStep(TArchive& archive, TReporter& reporter, std::string label,
+                   const std::function<void()>& edit) {
+  TPakFile& file = archive.File();
+  if (ReportOutcome(reporter, file.BeginStep(std::move(label)), ArchiveSubjects(archive))) return;
+  edit();
+  file.EndStep();
+}
+
+namespace {
+
+void TakeStep(TArchive& archive, TReporter& reporter, bool back) {
+  TPakFile& file = archive.File();
+  const std::string* label = back ? file.UndoLabel() : file.RedoLabel();
+  if (label == nullptr) {
+    ReportOutcome(reporter, back ? TFault::NothingToUndo : TFault::NothingToRedo,
+                  ArchiveSubjects(archive));
+    return;
+  }
+  const std::string command = *label;
+  if (ReportOutcome(reporter, back ? file.Undo() : file.Redo(), ArchiveSubjects(archive))) return;
+  reporter.Report(TReportKind::Progress, FormatText(back ? txUndoing : txRedoing, {command}));
+  // A write-back that fails keeps the directory taken in memory, as it keeps
+  // an addition: a later one tries again.
+  archive.WriteBack(reporter);
+  archive.DirectoryChanged();
+}
+
+}  // namespace
+
+void UndoEdit(TArchive& archive, TReporter& reporter) { TakeStep(archive, reporter, true); }
+
+void RedoEdit(TArchive& archive, TReporter& reporter) { TakeStep(archive, reporter, false); }

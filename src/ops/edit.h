@@ -2,9 +2,11 @@
 // pattern, renaming a member or a folder of them, and compacting the file.
 // Each reports one line per member it changes and tells the archive's
 // observers to show the directory anew. The changes reach the file at
-// write-back, as additions do; compaction writes back first.
+// write-back, as additions do; compaction writes back first. Each edit is a
+// step of the archive's undo history, which UNDO and REDO walk.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ops/archive.h"
@@ -24,4 +26,19 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& fr
                    const std::string& to);
 // Moves the members together and cuts the file behind their directory, showing
 // members and bytes in the progress window, then reports the bytes given back.
+// It ends the archive's undo history.
 void CompactArchive(TArchive& archive, TReporter& reporter);
+
+// Runs edit as one step of the archive's undo history, named label (the
+// command): whatever it changes is undone and redone together. A step inside
+// another joins it. When the directory cannot be kept for the step (memory),
+// that is the error line and the edit does not run.
+void EditAsOneStep(TArchive& archive, TReporter& reporter, std::string label,
+                   const std::function<void()>& edit);
+// UNDO and REDO: put back the directory from before the archive's last edit
+// step of this session, or the one that the last UNDO took back, reporting
+// "Undoing <command>" or "Redoing <command>", and write the archive back at
+// once: each is a commit, and a kill leaves the archive as it was before or
+// after it. Nothing to take back or forward is an error line.
+void UndoEdit(TArchive& archive, TReporter& reporter);
+void RedoEdit(TArchive& archive, TReporter& reporter);

@@ -174,8 +174,18 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Error : %s",
     "Error : over %d scripts run; stopped at %s",
     "Error : two entries answer to %s",
+    "Error : nothing to undo in %s",
+    "Error : nothing to redo in %s",
+    "Undoing %s",
+    "Redoing %s",
+    "U~n~do",
+    "R~e~do",
+    "Compacting ends undo for %s",
+    "%s. Go on?",
+    "%s of them reclaimable by COMPACT, needed by undo",
+    "%s members, %s bytes, %s bytes unused (%s for undo)",
 };
-static_assert(txTwoEntriesAnswer + 1 == textTableSize, "every entry has its name");
+static_assert(txArchiveTotalsHeld + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -22,10 +22,10 @@
 // destination twice; 129, that a reader kept finding the archive rewritten;
 // 130 labels the Add folder dialog's prefix; 131 to 136 are the PNG verb's;
 // 137 says that two files of a folder make one member;
-// 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149
-// stops a playback that ran too many scripts; 150 refuses a RENAME
-// that two entries answer to.
-constexpr int textTableSize = 151;
+// 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149 stops
+// a playback that ran too many scripts; 150 refuses a RENAME that two entries
+// answer to; from 151, the texts of UNDO and REDO.
+constexpr int textTableSize = 161;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -180,6 +180,16 @@ enum TTextId : int {
   txGameNotOpened,
   txTooManyScripts,
   txTwoEntriesAnswer,
+  txNothingToUndo,
+  txNothingToRedo,
+  txUndoing,
+  txRedoing,
+  txUndoItem,
+  txRedoItem,
+  txCompactEndsUndo,
+  txGoOnQuestion,
+  txNeededByUndo,
+  txArchiveTotalsHeld,
 };
 
 // Entry n of the text table; empty outside it.

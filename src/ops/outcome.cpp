@@ -54,6 +54,8 @@ constexpr std::array<TRow, static_cast<std::size_t>(TFault::NamePassedBy)> fault
     {Refusal, txAddingOpenArchive, TLead::None, TBlamed::Read},  // OpenArchive
     {Refusal, txNoMemberMatches, TLead::None, TBlamed::Name},    // NoMatch
     {Refusal, txTwoEntriesAnswer, TLead::None, TBlamed::Name},   // TwoAnswer
+    {Refusal, txNothingToUndo, TLead::None, TBlamed::Archive},   // NothingToUndo
+    {Refusal, txNothingToRedo, TLead::None, TBlamed::Archive},   // NothingToRedo
     {Warning, txErrorInFile, TLead::EngineText, TBlamed::Name},  // NamePassedBy
 }};
 

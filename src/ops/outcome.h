@@ -27,6 +27,8 @@ enum class TFault : std::uint8_t {
   OpenArchive,   // a file to add is the file of an open archive
   NoMatch,       // no member matches the name or pattern given
   TwoAnswer,     // two entries answer to the name given ("a\\b" and "a/b"): which is meant?
+  NothingToUndo,  // UNDO with no edit of the archive to take back
+  NothingToRedo,  // REDO with no edit that UNDO took back
   NamePassedBy,  // a file of a folder whose name breaks a rule (TOutcome::Error): passed by
 };
 

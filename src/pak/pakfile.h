@@ -152,7 +152,8 @@ class TPakFile {
   // and ends the history first).
   //
   // Opens a step named label (the command that edits): the directory as it is
-  // now is what undoing the step puts back. pakOk, or pakNoMemory when it
+  // now is what undoing the step puts back. A step opened while one is open
+  // joins it (and its EndStep closes nothing). pakOk, or pakNoMemory when it
   // cannot be kept; the edit should not go ahead then.
   TPakError BeginStep(std::string label);
   // Closes the open step: kept when the directory changed since BeginStep,
@@ -325,6 +326,8 @@ class TPakFile {
   std::optional<TStep> open_;
   std::uint64_t edits_ = 0;
   std::uint64_t editsAtOpen_ = 0;
+  // Steps opened inside the open one, whose EndStep is still to come.
+  int joined_ = 0;
   // Bytes a directory of the history names and the index may not: never
   // written over while the history lives. Extents may repeat and may be in
   // use by the index again (after an Undo and a Redo).

@@ -24,7 +24,10 @@ std::vector<TPakExtent> MemberExtents(const std::vector<TPakEntry>& entries) {
 }  // namespace
 
 TPakError TPakFile::BeginStep(std::string label) {
-  EndStep();
+  if (open_) {
+    ++joined_;
+    return pakOk;
+  }
   TPakError outcome = pakOk;
   try {
     // Room for the step among those to undo now, so that EndStep cannot fail.
@@ -40,6 +43,10 @@ TPakError TPakFile::BeginStep(std::string label) {
 
 void TPakFile::EndStep() {
   if (!open_) return;
+  if (joined_ > 0) {
+    --joined_;
+    return;
+  }
   if (edits_ != editsAtOpen_) {
     undo_.push_back(std::move(*open_));
     // Bytes only the dropped steps named stay held until the history ends.
@@ -50,6 +57,7 @@ void TPakFile::EndStep() {
 }
 
 TPakError TPakFile::Undo() {
+  joined_ = 0;
   EndStep();
   if (undo_.empty()) return pakNotFound;
   try {
@@ -64,6 +72,7 @@ TPakError TPakFile::Undo() {
 }
 
 TPakError TPakFile::Redo() {
+  joined_ = 0;
   EndStep();
   if (redo_.empty()) return pakNotFound;
   try {
@@ -114,6 +123,7 @@ void TPakFile::ClearHistory() {
   undo_.clear();
   redo_.clear();
   open_.reset();
+  joined_ = 0;
   held_.clear();
   held_.shrink_to_fit();
   heldBytes_.reset();

@@ -67,7 +67,7 @@ std::optional<TEvent> DecodeKeyCode(int code, bool alt, const TExtendedKeys& ext
     case KEY_NPAGE: return Key(kbPgDn);
     case KEY_IC: return Key(kbIns);
     case KEY_DC: return Key(kbDel);
-    case KEY_BACKSPACE: return Key(kbBack);
+    case KEY_BACKSPACE: return alt ? Key(kbAltBack, kbAltShift) : Key(kbBack);
     case KEY_ENTER: return Key(kbEnter);
     case KEY_BTAB: return Key(kbShiftTab, kbShift);
     case KEY_SR: return Key(kbUp, kbShift);
@@ -92,7 +92,7 @@ std::optional<TEvent> DecodeChar(int c, bool alt) {
     case '\r':
     case '\n': return Key(kbEnter);
     case 8:
-    case 127: return Key(kbBack);
+    case 127: return alt ? Key(kbAltBack, kbAltShift) : Key(kbBack);
     default: break;
   }
   if (alt) {

@@ -3,12 +3,35 @@
 #include "framework/desktop.h"
 #include "framework/menu.h"
 #include "framework/program.h"
+#include "ops/messages.h"
+#include "runtime/displaytext.h"
 #include "ui/stackwindow.h"
 
 namespace {
 
 constexpr std::string_view checkMark = "√";
 constexpr std::string_view noCheckMark = " ";
+// How much of an edit's command the Undo and Redo items show, in cells.
+constexpr int shownCommandWidth = 40;
+
+// The item's text: the verb, and the command it would take, if any.
+void NameItem(std::uint16_t command, TTextId verb, const std::string* edit) {
+  TMenuItem* item = FindMenuItem(TProgram::MenuBar->Menu, command);
+  if (item == nullptr) return;
+  std::string name(TextEntry(verb));
+  if (edit != nullptr) {
+    // A '~' in a name would mark a hot key.
+    std::string shown = *edit;
+    std::erase(shown, '~');
+    name += ' ';
+    name += shown.substr(0, FittingPrefix(shown, shownCommandWidth));
+  }
+  if (item->Name != name) item->Name = std::move(name);
+  if (edit != nullptr)
+    TView::EnableCommand(command);
+  else
+    TView::DisableCommand(command);
+}
 
 }  // namespace
 
@@ -39,6 +62,7 @@ void TArchiveWindows::ArchiveMadeCurrent(TArchive& archive) {
     window->Focus();
   TView::EnableCommands(ArchiveCommands);
   TView::DisableCommands(OpeningCommands);
+  ShowUndoState();
 }
 
 void TArchiveWindows::ArchiveClosing(TArchive& archive) {
@@ -55,6 +79,14 @@ void TArchiveWindows::ArchiveClosed() {
     TView::EnableCommands(ArchiveCommands);
     TView::DisableCommands(OpeningCommands);
   }
+  ShowUndoState();
+}
+
+void TArchiveWindows::ShowUndoState() const {
+  if (TProgram::MenuBar == nullptr) return;
+  const TArchive* archive = session_.Current();
+  NameItem(cmUndo, txUndoItem, archive ? archive->File().UndoLabel() : nullptr);
+  NameItem(cmRedo, txRedoItem, archive ? archive->File().RedoLabel() : nullptr);
 }
 
 void TArchiveWindows::RecordingChanged(bool /*recording*/) { ToggleMenuCheck(cmRecordScript); }

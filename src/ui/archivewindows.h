@@ -2,7 +2,8 @@
 // opens gets a window laid over the desktop; the current archive's window is
 // in front, Add and Extract are enabled while there is one, and New and Open
 // are greyed once an archive is current until one closes. The Record item's
-// check mark shows whether a recording runs.
+// check mark shows whether a recording runs; the Undo and Redo items name the
+// current archive's edits.
 #pragma once
 
 #include "command/pakcommands.h"
@@ -35,6 +36,11 @@ class TArchiveWindows : public TSessionObserver {
 
   // The window showing the archive, or null.
   static TPakWindow* WindowOf(const TArchive* archive);
+  // The Pak menu's Undo and Redo items name the edit they would take back or
+  // forward in the current archive ("Undo DELETE maps/**"), and are greyed
+  // when there is none; pakdesk calls this after each command and whenever
+  // it waits, and the session's changes of the current archive do.
+  void ShowUndoState() const;
 
  private:
   TSession& session_;

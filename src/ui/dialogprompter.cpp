@@ -204,3 +204,8 @@ void TDialogPrompter::Inform(const std::vector<std::string>& lines) {
   }
   MessageBox(text, mfInformation | mfOKButton);
 }
+
+bool TDialogPrompter::GoOn(const std::string& statement) {
+  return MessageBox(FormatText(txGoOnQuestion, {statement}),
+                    mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+}

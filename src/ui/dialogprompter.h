@@ -25,6 +25,8 @@ class TDialogPrompter : public TPrompter {
   TAnswer AskUnpack(TCommandArgs& args);
   // One box, each line centred.
   void Inform(const std::vector<std::string>& lines) override;
+  // A box with Yes and No.
+  bool GoOn(const std::string& statement) override;
 
   // What is focused in the current archive's window: a member's name, or a
   // folder row's name ("maps/") and its member count; both empty when neither

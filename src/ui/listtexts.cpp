@@ -38,7 +38,8 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Ctrl-F filter   letters find a name\n"
     "Ctrl-F3 / F4 / F6 / F7 sort by name / size / position / disk order\n"
     "(or click a heading)\n"
-    "Ctrl-T folder view   Backspace up",
+    "Ctrl-T folder view   Backspace up\n"
+    "Alt-Backspace undo the last edit",
     // The viewer.
     "Up, Down, PgUp, PgDn, Ctrl-Home, Ctrl-End scroll\n"
     "Left, Right, Home move sideways\n"

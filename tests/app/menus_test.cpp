@@ -24,7 +24,13 @@ TEST_F(MenusTest, EachMenuShowsItsItemsWithTheirKeyTexts) {
   };
   const std::vector<Case> cases{
       {kbAltF, {{"New", "F2"}, {"Open", "F3"}, {"Close", ""}, {"Exit", "Alt-X"}}},
-      {kbAltP, {{"Add", "F4"}, {"Extract", "F5"}, {"Verify...", ""}, {"Console", "Alt-O"}}},
+      {kbAltP,
+       {{"Add", "F4"},
+        {"Extract", "F5"},
+        {"Verify...", ""},
+        {"Undo", "Alt-Bksp"},
+        {"Redo", ""},
+        {"Console", "Alt-O"}}},
       {kbAltC,
        {{"Process command file", "F8"}, {"Process command", "F9"}, {"Record CMD file", ""}}},
       {kbAltL,

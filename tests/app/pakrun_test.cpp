@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 #include "app/app_fixture.h"
 #include "support/zip_files.h"
 #include "support/reference_files.h"
+#include "pak/pakfile.h"
 
 namespace {
 
@@ -783,6 +786,159 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
   EXPECT_NE(damaged.Err.find("(mod/zzz.pk3)"), std::string::npos) << damaged.Err;
   // It is still a loose file of its folder, as the engine would find it.
   EXPECT_EQ(Lines(damaged.Out).back(), "3 files from 4 sources, 3 shadowed copies");
+}
+
+// The member lines of a listing, without the totals (the unused bytes differ
+// once an UNDO or REDO has written a directory of its own).
+std::vector<std::string> MemberLines(const std::string& listing) {
+  std::vector<std::string> lines = Lines(listing);
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+TEST_F(PakrunTest, FourEditsUndoneListAndUnpackAsBeforeAndRedoneAsAfter) {
+  MakeModTree("mod");
+  WriteFile("new.txt", "a new member\n");
+  WriteFile("over.txt", std::string(3000, 'o'));
+  // (Status 1: the names of 56 bytes are stored with a warning each.)
+  Pakrun(Commands({"OPEN base.pak", "ADD mod", "UNPACK ** original"}));
+  ASSERT_EQ(FilesBelow("original/mod"), FilesBelow("mod"));
+  const std::vector<std::string> edits = {"ADD new.txt", "DELETE mod/lvl1/**",
+                                          "RENAME mod/lvl0/ levels/", "ADD over.txt new.txt"};
+  const auto run = [&](const std::string& archive, const std::vector<std::string>& after) {
+    std::filesystem::copy_file("base.pak", archive);
+    std::vector<std::string> commands = {"OPEN " + archive};
+    commands.insert(commands.end(), edits.begin(), edits.end());
+    commands.insert(commands.end(), after.begin(), after.end());
+    return Pakrun(Commands(commands));
+  };
+  const std::vector<std::string> undoFour = {"UNPACK ** edited", "UNDO", "UNDO", "UNDO", "UNDO",
+                                             "UNPACK ** undone"};
+
+  const TRun undone = run("undone.pak", undoFour);
+  ASSERT_EQ(undone.Status, 0) << undone.Err;
+  EXPECT_NE(undone.Out.find("Undoing ADD new.txt new.txt"), std::string::npos) << undone.Out;
+  EXPECT_NE(undone.Out.find("Undoing DELETE mod/lvl1/**"), std::string::npos) << undone.Out;
+  EXPECT_EQ(MemberLines(Pakrun({"--list", "undone.pak"}).Out),
+            MemberLines(Pakrun({"--list", "base.pak"}).Out));
+  EXPECT_EQ(FilesBelow("undone"), FilesBelow("original"));
+
+  std::vector<std::string> andRedo = undoFour;
+  andRedo.insert(andRedo.end(), {"REDO", "REDO", "REDO", "REDO", "UNPACK ** redone"});
+  const TRun redone = run("redone.pak", andRedo);
+  ASSERT_EQ(redone.Status, 0) << redone.Err;
+  ASSERT_EQ(run("edited.pak", {}).Status, 0);
+  EXPECT_EQ(MemberLines(Pakrun({"--list", "redone.pak"}).Out),
+            MemberLines(Pakrun({"--list", "edited.pak"}).Out));
+  EXPECT_EQ(FilesBelow("redone"), FilesBelow("edited"));
+  EXPECT_NE(FilesBelow("redone"), FilesBelow("original"));
+}
+
+TEST_F(PakrunTest, NothingToUndoOrRedoIsALineAndStatusOne) {
+  WriteFile("a.txt", "a");
+  const TRun none = Pakrun(Commands({"OPEN t.pak", "UNDO"}));
+  EXPECT_EQ(none.Status, 1);
+  EXPECT_EQ(none.Err, "Error : nothing to undo in t.pak\n");
+  // A new edit after an UNDO drops what could have been redone.
+  const TRun dropped =
+      Pakrun(Commands({"OPEN t.pak", "ADD a.txt", "UNDO", "ADD a.txt b.txt", "REDO"}));
+  EXPECT_EQ(dropped.Status, 1);
+  EXPECT_EQ(dropped.Err, "Error : nothing to redo in t.pak\n");
+  // The history is the session's: the next run has nothing to undo.
+  EXPECT_EQ(Pakrun(Commands({"OPEN t.pak", "UNDO"})).Status, 1);
+  // COMPACT ends it, and says so.
+  const TRun compacted = Pakrun(Commands({"OPEN t.pak", "ADD a.txt c.txt", "COMPACT", "UNDO"}));
+  EXPECT_EQ(compacted.Status, 1);
+  EXPECT_NE(compacted.Out.find("\nCompacting ends undo for t.pak\n"), std::string::npos)
+      << compacted.Out;
+  EXPECT_EQ(compacted.Err, "Error : nothing to undo in t.pak\n");
+}
+
+// The members of the archive, each with its bytes; nothing when the file is
+// no valid archive or a member lies outside it.
+std::optional<std::map<std::string, std::string>> ArchiveContents(const std::string& path) {
+  auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpenRead));
+  if (!pak) return std::nullopt;
+  std::map<std::string, std::string> members;
+  for (const TPakEntry& entry : pak->Index().Entries()) {
+    std::string bytes(static_cast<std::size_t>(std::max(entry.Length, 0)), '\0');
+    const TPakResult<std::uint32_t> read =
+        pak->ReadRange(entry, 0, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    if (!read.Ok() || read.Value != bytes.size()) return std::nullopt;
+    members[PakToDosName(entry.Name)] = bytes;
+  }
+  return members;
+}
+
+// pakrun is killed at a random moment while it takes four edits back and
+// forth over and over, each UNDO and REDO a commit: wherever the kill lands
+// (in a directory's write, between the syncs, in memory), the archive is a
+// valid one holding one of the five states the edits went through.
+TEST_F(PakrunTest, KilledDuringUndoAndRedoTheArchiveIsTheStateBeforeOrAfter) {
+  std::vector<TMember> base;
+  for (int i = 0; i < 40; ++i)
+    base.push_back({"maps/m" + std::to_string(i) + ".bsp", std::string(100 + i * 97, 'a' + i % 26)});
+  base.push_back({"readme.txt", "read me\n"});
+  WriteFile("base.pak", PakBytes(base));
+  WriteFile("new.txt", std::string(5000, 'n'));
+  WriteFile("over.txt", std::string(7000, 'v'));
+  std::vector<std::map<std::string, std::string>> states(1);
+  for (const TMember& member : base) states[0][member.Name] = member.Data;
+  states.push_back(states.back());
+  states.back()["new.txt"] = std::string(5000, 'n');
+  states.push_back(states.back());
+  std::erase_if(states.back(), [](const auto& member) { return member.first.starts_with("maps/"); });
+  states.push_back(states.back());
+  states.back().erase("readme.txt");
+  states.back()["docs/readme.txt"] = "read me\n";
+  states.push_back(states.back());
+  states.back()["new.txt"] = std::string(7000, 'v');
+
+  const std::string edits =
+      "OPEN t.pak\nADD new.txt\nDELETE maps/**\nRENAME readme.txt docs/readme.txt\n"
+      "ADD over.txt new.txt\nINFO ready\n";
+  std::string rounds;
+  // Less than a pipe holds, so that it goes in one write.
+  while (rounds.size() < 60000) rounds += "UNDO\nUNDO\nUNDO\nUNDO\nREDO\nREDO\nREDO\nREDO\n";
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMs(0, 25);
+  std::vector<int> seen(states.size(), 0);
+  for (int kill = 0; kill < 25; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
+    std::filesystem::remove("t.pak");
+    std::filesystem::copy_file("base.pak", "t.pak");
+    std::filesystem::remove("feed.cmd");
+    ASSERT_EQ(::mkfifo("feed.cmd", 0600), 0);
+    const int feed = ::open("feed.cmd", O_RDWR);
+    ASSERT_GE(feed, 0);
+    const pid_t pid = Spawn({"feed.cmd"});
+    ASSERT_EQ(::write(feed, edits.data(), edits.size()), static_cast<ssize_t>(edits.size()));
+    // The output is written out before pakrun waits for the next line.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadFile("pakrun.out").find("Command>INFO ready") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_NE(ReadFile("pakrun.out").find("Command>INFO ready"), std::string::npos);
+    for (std::size_t done = 0; done < rounds.size();) {
+      const ssize_t n = ::write(feed, rounds.data() + done, rounds.size() - done);
+      ASSERT_GT(n, 0);
+      done += static_cast<std::size_t>(n);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+    ::kill(pid, SIGKILL);
+    const TRun run = Wait(pid);
+    ::close(feed);
+    EXPECT_EQ(run.Signal, SIGKILL);
+    const auto contents = ArchiveContents("t.pak");
+    ASSERT_TRUE(contents.has_value()) << "no valid archive";
+    const auto state = std::find(states.begin(), states.end(), *contents);
+    ASSERT_NE(state, states.end()) << "a state no edit made";
+    ++seen[static_cast<std::size_t>(state - states.begin())];
+  }
+  std::string spread;
+  for (int count : seen) spread += std::to_string(count) + " ";
+  std::cout << "[          ] states found after the kills: " << spread << "\n";
 }
 
 }  // namespace

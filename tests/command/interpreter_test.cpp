@@ -127,8 +127,8 @@ TEST(VerbTableTest, UsageListsTheVerbsAsHelpShowsThem) {
             "Commands: OPEN name, CREATE name, GAME folder [[profile:]mod], CLOSE,\n"
             "INFO, ADD file|folder [member|prefix], EXTRACT wildcard [directory],\n"
             "UNPACK [pattern [folder]], VERIFY [profile], DELETE pattern,\n"
-            "RENAME old new, PNG picture file.png, COMPACT, RUNSCRIPT name, ABOUT,\n"
-            "REC [name], QUIT.\n");
+            "RENAME old new, PNG picture file.png, COMPACT, UNDO, REDO,\n"
+            "RUNSCRIPT name, ABOUT, REC [name], QUIT.\n");
 }
 
 TEST(UpcaseTextTest, UmlautsAndLettersOnly) {

@@ -306,9 +306,10 @@ TEST_F(PlaybackTest, DelRenameAndCompactFromTheMenusPlayBackTheSame) {
   Screen().PushText("r");
   Screen().PushText("levels/b.bsp");
   Screen().PushKey(kbEnter);
-  // Pak, Compact.
+  // Pak, Compact, and Yes (Enter) to ending the undo of those edits.
   Screen().PushKey(kbAltP);
   Screen().PushText("m");
+  Screen().PushKey(kbEnter);
   Run();
   EXPECT_EQ(CurrentWindow()->Archive().Index().Count(), 2);
   // The frame's bottom row: members, their bytes, nothing unused once compacted.

@@ -24,6 +24,10 @@ class TRefusingPrompter : public TPrompter {
   void Inform(const std::vector<std::string>& lines) override {
     for (const std::string& line : lines) reporter_.Report(TReportKind::Progress, line);
   }
+  bool GoOn(const std::string& statement) override {
+    reporter_.Report(TReportKind::Progress, statement);
+    return true;
+  }
 
  private:
   TReporter& reporter_;

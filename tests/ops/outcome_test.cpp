@@ -40,6 +40,8 @@ TEST(OutcomeLineTest, EachOutcomeBlamesWhatItsRowSays) {
       {TFault::OpenArchive, TReportKind::Refusal,
        "Error : MAPS/E1M1.BSP is an open archive; close it to add it"},
       {TFault::NoMatch, TReportKind::Refusal, "Error : no member matches maps/../x"},
+      {TFault::NothingToUndo, TReportKind::Refusal, "Error : nothing to undo in G.PAK"},
+      {TFault::NothingToRedo, TReportKind::Refusal, "Error : nothing to redo in G.PAK"},
       {{TFault::NamePassedBy, pakNameAbsolute},
        TReportKind::Warning,
        "Error : name begins with / (maps/../x)"},

@@ -3,6 +3,8 @@
 // in the order of the list, which is the order write-back stores them in.
 #include "ops/verify.h"
 
+#include "ops/edit.h"
+
 #include "ops/ops_fixture.h"
 
 namespace {
@@ -36,4 +38,22 @@ TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_TRUE(NewOfKind(TReportKind::Warning).empty());
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake2"));
+}
+
+TEST_F(VerifyOpTest, UnusedBytesThatUndoNeedsAreSaidApart) {
+  TArchive& archive = OpenArchive({{"maps/a.bsp", "aaaa"}, {"readme", "r"}});
+  EditAsOneStep(archive, Reporter(), "DELETE maps/a.bsp",
+                [&] { DeleteMembers(archive, Reporter(), "maps/a.bsp"); });
+  ASSERT_TRUE(archive.WriteBack(Reporter()));
+  Mark();
+  VerifyArchive(archive, Reporter(), *FindEngineProfile("quake"));
+  // The old directory (2 entries) and the 4 bytes of maps/a.bsp.
+  EXPECT_EQ(NewLines().at(0),
+            "Warning : 132 unused bytes (4 of them reclaimable by COMPACT, needed by undo)");
+  Mark();
+  UndoEdit(archive, Reporter());
+  CompactArchive(archive, Reporter());
+  VerifyArchive(archive, Reporter(), *FindEngineProfile("quake"));
+  EXPECT_EQ(NewLines().back(),
+            "Verified TEST.PAK for quake: 0 errors, 0 warnings, 2 members, 145 bytes");
 }

@@ -53,6 +53,8 @@ TEST(TerminalKeysTest, KeysDecodeToTheirDosCodes) {
       {Char('\r'), kbEnter, 0},
       {Char(27), kbEsc, 0},
       {Char(127), kbBack, 0},
+      {Char(127, true), kbAltBack, kbAltShift},  // Alt-Backspace: ESC then DEL
+      {Char(8, true), kbAltBack, kbAltShift},
       {Char('x', true), kbAltX, kbAltShift},  // Alt by ESC prefix
       {Char('O', true), kbAltO, kbAltShift},
       {Char(3), 0x0003, kbCtrlShift},  // Ctrl-C is a key, not a signal

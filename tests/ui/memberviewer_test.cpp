@@ -238,6 +238,7 @@ TEST_F(MemberViewerTest, AViewerWhoseMemberIsDeletedMovedOrReplacedCloses) {
   };
   ExecuteCommand("DELETE a.bin");  // big.txt stays where it is
   EXPECT_EQ(viewerCount(), 1);
+  Screen().PushKey(kbEnter);  // Yes, compacting may end the undo of the DELETE
   ExecuteCommand("COMPACT");
   EXPECT_EQ(viewerCount(), 0) << "big.txt now lies where a.bin was";
 
