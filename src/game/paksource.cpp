@@ -39,6 +39,8 @@ class TPakSource final : public TStackSource {
   bool Read(const TSourceFile& file, const TByteSink& sink, std::string& error) const override {
     error.clear();
     const auto position = static_cast<std::int64_t>(file.Locator);
+    // A member of no bytes has none outside the file, wherever it points.
+    if (file.Size == 0) return true;
     if (file.Size < 0 || position < 0 || position + file.Size > fileSize_) {
       error = std::string(PakErrorText(pakBadMember));
       return false;

@@ -215,6 +215,15 @@ TEST_F(GameStackTest, AMemberOutsideItsPakIsAReadError) {
   std::string error;
   EXPECT_FALSE(stack->ReadAll(stack->Find("t.cfg")->Copies.front(), 1 << 20, error));
   EXPECT_EQ(error, "member outside file");
+  // One of no bytes reads as nothing, wherever it points.
+  pak = BuildArchive({{"t.cfg", ""}});
+  pak.replace(12 + 56, 4, Int32Bytes(16777215));  // the entry's position
+  Put("mod/pak0.pak", pak);
+  const auto again = Open("quake");
+  ASSERT_NE(again, nullptr);
+  const std::optional<std::string> bytes =
+      again->ReadAll(again->Find("t.cfg")->Copies.front(), 1 << 20, error);
+  EXPECT_EQ(bytes, std::string()) << error;
 }
 
 }  // namespace

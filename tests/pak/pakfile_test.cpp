@@ -452,10 +452,13 @@ TEST(PakErrorTexts, EveryCodeHasAShortText) {
 namespace {
 
 // A viewer reads a member a block at a time: any range inside it, a short
-// read at its end, and nothing for a member whose bytes lie outside the archive.
+// read at its end, and an error for a member whose bytes lie outside the archive.
 TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
-  const std::string stored = HeaderBytes("PACK", 22, 128) + "0123456789" +
-                             EntryBytes("A.TXT", 12, 10) + EntryBytes("BAD", 145, 9);
+  // EMPTY points past the end: a member of no bytes has none outside the
+  // archive, wherever it points, so it reads as nothing (as Extract has it).
+  const std::string stored = HeaderBytes("PACK", 22, 192) + "0123456789" +
+                             EntryBytes("A.TXT", 12, 10) + EntryBytes("BAD", 1000, 9) +
+                             EntryBytes("EMPTY", 16777215, 0);
   WriteFileBytes(path, stored);
   auto pak = OpenArchive(path);
   ASSERT_TRUE(pak);
@@ -471,6 +474,7 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
       {"A.TXT", 0, 4, "0123", pakOk},     {"A.TXT", 7, 10, "789", pakOk},
       {"A.TXT", 10, 4, "", pakOk},        {"A.TXT", 99, 4, "", pakOk},
       {"A.TXT", -1, 4, "", pakBadMember}, {"BAD", 0, 4, "", pakBadMember},
+      {"EMPTY", 0, 4, "", pakOk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.offset));
