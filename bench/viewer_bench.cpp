@@ -249,9 +249,8 @@ void BM_WritePng(benchmark::State& state) {
       state.SkipWithError("the PNG was not written");
     bytes = static_cast<std::int64_t>(fs::file_size(out));
   }
-  state.SetLabel(std::string(name) + " 1024x1024 as " +
-                 (state.range(0) == 0 ? "indexed" : "RGB") + " PNG, " + std::to_string(bytes) +
-                 " bytes");
+  state.SetLabel(std::string(name) + " 1024x1024 as " + (state.range(0) == 0 ? "indexed" : "RGB") +
+                 " PNG, " + std::to_string(bytes) + " bytes");
 }
 BENCHMARK(BM_WritePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

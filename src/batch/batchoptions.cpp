@@ -86,13 +86,11 @@ struct TJob {
   std::string_view Option;
   TBatchOptions::TMode Mode;
 };
-constexpr TJob jobs[] = {{"--list", TBatchOptions::TMode::List},
-                         {"--verify", TBatchOptions::TMode::Verify},
-                         {"--diff", TBatchOptions::TMode::Diff},
-                         {"--which", TBatchOptions::TMode::Which},
-                         {"--stack", TBatchOptions::TMode::Stack},
-                         {"--deps", TBatchOptions::TMode::Deps},
-                         {"--png", TBatchOptions::TMode::Png}};
+constexpr TJob jobs[] = {
+    {"--list", TBatchOptions::TMode::List},   {"--verify", TBatchOptions::TMode::Verify},
+    {"--diff", TBatchOptions::TMode::Diff},   {"--which", TBatchOptions::TMode::Which},
+    {"--stack", TBatchOptions::TMode::Stack}, {"--deps", TBatchOptions::TMode::Deps},
+    {"--png", TBatchOptions::TMode::Png}};
 
 // The rest of a reading job's command line: its options, then archives (and
 // for --which the name first); "--" ends the options.
@@ -107,8 +105,9 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
           !arg.empty()) {
         options.Name = arg;
       } else if (mode == TBatchOptions::TMode::Png && !options.Archives.empty()) {
-        (options.Name.empty() ? options.Name : options.Output.empty() ? options.Output
-                                                                      : options.Archives.emplace_back()) = arg;
+        (options.Name.empty()     ? options.Name
+         : options.Output.empty() ? options.Output
+                                  : options.Archives.emplace_back()) = arg;
       } else {
         options.Archives.push_back(arg);
       }
@@ -180,8 +179,7 @@ TBatchOptions ParseJob(TBatchOptions options, std::string_view job,
       break;
     case TBatchOptions::TMode::List:
       if (count == 0) return Problem("--list needs an archive");
-      if (!options.Member.empty() && count != 1)
-        return Problem("--list --member takes one pak");
+      if (!options.Member.empty() && count != 1) return Problem("--list --member takes one pak");
       break;
     default:
       if (count == 0) return Problem(std::string(job) + " needs an archive");

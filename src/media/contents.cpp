@@ -28,9 +28,9 @@ TContents ReadContents(MediaKind kind, std::span<const std::uint8_t> member) {
 std::span<const std::uint8_t> ContentItemBytes(const TContentItem& item,
                                                std::span<const std::uint8_t> member) {
   if (item.Coding == ItemCoding::reference || item.Offset > member.size()) return {};
-  return member.subspan(static_cast<std::size_t>(item.Offset),
-                        static_cast<std::size_t>(std::min<std::uint64_t>(
-                            item.Size, member.size() - item.Offset)));
+  return member.subspan(
+      static_cast<std::size_t>(item.Offset),
+      static_cast<std::size_t>(std::min<std::uint64_t>(item.Size, member.size() - item.Offset)));
 }
 
 DecodedPicture DecodeContentItem(const TContentItem& item, std::span<const std::uint8_t> member) {

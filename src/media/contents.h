@@ -25,7 +25,7 @@ enum class ItemCoding {
 };
 
 struct TContentItem {
-  std::string Name;  // a lump's or texture's name, "skin0", "frame3", or a member's path
+  std::string Name;       // a lump's or texture's name, "skin0", "frame3", or a member's path
   std::string_view Type;  // "qpic", "miptex", "palette", "console font", "skin", "frame" ...
   ItemCoding Coding = ItemCoding::raw;
   std::uint64_t Offset = 0;  // where its bytes lie in the member

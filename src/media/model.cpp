@@ -28,8 +28,8 @@ TContents ReadMdlSkins(std::span<const std::uint8_t> model) {
   TContents contents{MediaStatus::ok, kind, {}, {}};
   ByteReader skin(model, kMdlHeaderSize);
   auto add = [&](std::string name) {
-    TContentItem item{std::move(name), "skin", ItemCoding::indices, skin.Pos(), pixels, width,
-                      height};
+    TContentItem item{std::move(name), "skin", ItemCoding::indices, skin.Pos(), pixels,
+                      width,           height};
     skin.Skip(static_cast<std::size_t>(pixels));
     if (skin.Ok()) contents.Items.push_back(std::move(item));
   };

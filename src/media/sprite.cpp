@@ -66,8 +66,8 @@ TContents ReadSprFrames(std::span<const std::uint8_t> sprite) {
       return;
     }
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
-    TContentItem item{std::move(name), "frame", ItemCoding::indices, r.Pos(), pixels, width,
-                      height, kQuakeTransparentIndex};
+    TContentItem item{std::move(name), "frame", ItemCoding::indices,   r.Pos(), pixels,
+                      width,           height,  kQuakeTransparentIndex};
     r.Skip(static_cast<std::size_t>(pixels));
     if (r.Ok()) contents.Items.push_back(std::move(item));
   };

@@ -80,11 +80,12 @@ MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t me
   const TWavFormat format = ReadWavFormat(header, memberSize);
   if (format.DataOffset == 0) return Failure(format.Status, kind);
   MediaSummary summary{format.Status, kind, {}};
-  summary.fields = {{"Format", WavFormatName(format.Tag)},
-                    {"Channels", Number(format.Channels)},
-                    {"Rate", Number(format.Rate) + " Hz"},
-                    {"Bits", Number(format.Bits)},
-                    {"Length", format.ByteRate ? Seconds(format.DataSize, format.ByteRate) : "unknown"}};
+  summary.fields = {
+      {"Format", WavFormatName(format.Tag)},
+      {"Channels", Number(format.Channels)},
+      {"Rate", Number(format.Rate) + " Hz"},
+      {"Bits", Number(format.Bits)},
+      {"Length", format.ByteRate ? Seconds(format.DataSize, format.ByteRate) : "unknown"}};
   return summary;
 }
 

@@ -72,7 +72,8 @@ TContents ReadWad(std::span<const std::uint8_t> wad) {
   if (!std::equal(magic.begin(), magic.end(), "WAD2")) return Failure(MediaStatus::badHeader);
   if (count > kMaxLumps) return Failure(MediaStatus::tooLarge);
   if (directory < kWadHeaderSize) return Failure(MediaStatus::badHeader);
-  const std::uint64_t directoryEnd = std::uint64_t{directory} + std::uint64_t{count} * kWadEntrySize;
+  const std::uint64_t directoryEnd =
+      std::uint64_t{directory} + std::uint64_t{count} * kWadEntrySize;
   if (directoryEnd > wad.size()) return Failure(MediaStatus::truncated);
 
   TContents contents{MediaStatus::ok, "WAD2", {}, {}};

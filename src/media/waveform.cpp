@@ -25,8 +25,8 @@ float Sample(const TWavFormat& format, const std::uint8_t* at) {
     case 8: return (static_cast<int>(at[0]) - 128) / 128.0f;
     case 16: return static_cast<std::int16_t>(at[0] | at[1] << 8) / 32768.0f;
     case 24: {
-      const auto bits = std::uint32_t{at[0]} << 8 | std::uint32_t{at[1]} << 16 |
-                        std::uint32_t{at[2]} << 24;
+      const auto bits =
+          std::uint32_t{at[0]} << 8 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 24;
       const std::int32_t v = static_cast<std::int32_t>(bits) >> 8;
       return static_cast<float>(v) / 8388608.0f;
     }
@@ -61,8 +61,7 @@ TWavFormat ReadWavFormat(std::span<const std::uint8_t> header, std::uint64_t mem
     const std::size_t at = chunks.Pos();
     auto chunk = chunks.Bytes(4);
     const std::uint64_t size = chunks.U32();
-    if (!chunks.Ok())
-      return Failure(MediaStatus::truncated, "the chunks end before a data chunk");
+    if (!chunks.Ok()) return Failure(MediaStatus::truncated, "the chunks end before a data chunk");
     if (IsId(chunk, "fmt ")) {
       if (size < 16) return Failure(MediaStatus::badHeader, "the format chunk is too short");
       ByteReader fields(header, chunks.Pos());
@@ -87,8 +86,8 @@ TWavFormat ReadWavFormat(std::span<const std::uint8_t> header, std::uint64_t mem
       format.Status = MediaStatus::ok;
       if (format.DataSize < size) {
         format.Status = MediaStatus::truncated;
-        format.Problem = "the data chunk promises " + std::to_string(size) + " bytes, the member holds " +
-                         std::to_string(format.DataSize);
+        format.Problem = "the data chunk promises " + std::to_string(size) +
+                         " bytes, the member holds " + std::to_string(format.DataSize);
       }
       return format;
     }
@@ -100,8 +99,8 @@ TWavFormat ReadWavFormat(std::span<const std::uint8_t> header, std::uint64_t mem
 }
 
 bool WavSamplesReadable(const TWavFormat& format) {
-  const bool pcm = format.Tag == 1 && (format.Bits == 8 || format.Bits == 16 ||
-                                       format.Bits == 24 || format.Bits == 32);
+  const bool pcm = format.Tag == 1 && (format.Bits == 8 || format.Bits == 16 || format.Bits == 24 ||
+                                       format.Bits == 32);
   const bool real = format.Tag == 3 && format.Bits == 32;
   return (pcm || real) && format.Channels > 0 &&
          format.BlockAlign == format.Channels * (format.Bits / 8);
@@ -112,8 +111,7 @@ TWaveform WavPeaks(const TWavFormat& format, std::span<const std::uint8_t> data,
   if (!WavSamplesReadable(format) || columns < 1) return waveform;
   const std::size_t frameBytes = format.BlockAlign;
   const std::size_t sampleBytes = format.Bits / 8u;
-  const std::uint64_t frames =
-      std::min<std::uint64_t>(data.size(), format.DataSize) / frameBytes;
+  const std::uint64_t frames = std::min<std::uint64_t>(data.size(), format.DataSize) / frameBytes;
   waveform.Frames = frames;
   const int plotted = std::min<int>(format.Channels, 2);
   waveform.Channels.assign(static_cast<std::size_t>(plotted),
@@ -122,8 +120,8 @@ TWaveform WavPeaks(const TWavFormat& format, std::span<const std::uint8_t> data,
     const std::uint64_t first = frames * static_cast<std::uint64_t>(column) / columns;
     const std::uint64_t last = frames * static_cast<std::uint64_t>(column + 1) / columns;
     for (int channel = 0; channel < plotted; ++channel) {
-      TWavPeak& peak = waveform.Channels[static_cast<std::size_t>(channel)]
-                                        [static_cast<std::size_t>(column)];
+      TWavPeak& peak =
+          waveform.Channels[static_cast<std::size_t>(channel)][static_cast<std::size_t>(column)];
       for (std::uint64_t frame = first; frame < last; ++frame) {
         const float v = Sample(format, data.data() + frame * frameBytes +
                                            static_cast<std::size_t>(channel) * sampleBytes);
@@ -142,7 +140,8 @@ std::vector<std::string> WaveformRows(const std::vector<TWavPeak>& peaks, int ro
   const int levels = 2 * rows;
   // The half row a sample value falls in, 0 at the top.
   const auto level = [levels](float v) {
-    const int at = static_cast<int>(std::lround((1.0f - v) / 2.0f * static_cast<float>(levels - 1)));
+    const int at =
+        static_cast<int>(std::lround((1.0f - v) / 2.0f * static_cast<float>(levels - 1)));
     return std::clamp(at, 0, levels - 1);
   };
   for (const TWavPeak& peak : peaks) {
@@ -150,7 +149,10 @@ std::vector<std::string> WaveformRows(const std::vector<TWavPeak>& peaks, int ro
     for (int row = 0; row < rows; ++row) {
       const bool upper = 2 * row >= top && 2 * row <= bottom;
       const bool lower = 2 * row + 1 >= top && 2 * row + 1 <= bottom;
-      shown[static_cast<std::size_t>(row)] += upper && lower ? "\u2588" : upper ? "\u2580" : lower ? "\u2584" : " ";
+      shown[static_cast<std::size_t>(row)] += upper && lower ? "\u2588"
+                                              : upper        ? "\u2580"
+                                              : lower        ? "\u2584"
+                                                             : " ";
     }
   }
   return shown;

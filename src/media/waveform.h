@@ -13,7 +13,7 @@
 
 struct TWavFormat {
   MediaStatus Status = MediaStatus::badHeader;
-  std::string Problem;  // what is wrong with the chunks, for the viewer to say
+  std::string Problem;    // what is wrong with the chunks, for the viewer to say
   std::uint16_t Tag = 0;  // 1 PCM, 3 IEEE float ...
   std::uint16_t Channels = 0;
   std::uint32_t Rate = 0;

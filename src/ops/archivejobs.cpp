@@ -279,14 +279,16 @@ int ListParts(const std::string& file, const std::string& member, TListFormat fo
     contents = std::move(read.Parts);
   }
   if (contents.Status != MediaStatus::ok && contents.Items.empty()) {
-    FailureLine(err, std::string(MediaStatusText(contents.Status)), member.empty() ? file : file + ": " + member);
+    FailureLine(err, std::string(MediaStatusText(contents.Status)),
+                member.empty() ? file : file + ": " + member);
     return 1;
   }
   WriteParts(file, member, contents, format, out);
   int status = 0;
   if (contents.Status != MediaStatus::ok) {
     // What could be read is listed; the damage is said.
-    FailureLine(err, std::string(MediaStatusText(contents.Status)), member.empty() ? file : file + ": " + member);
+    FailureLine(err, std::string(MediaStatusText(contents.Status)),
+                member.empty() ? file : file + ": " + member);
     status = 1;
   }
   out.flush();

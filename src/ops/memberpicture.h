@@ -35,7 +35,7 @@ std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak);
 struct TMemberPicture {
   std::string Problem;  // why there is no picture; empty when there is one
   Picture Shown;
-  Palette Colours{};  // for an indexed picture without a palette of its own
+  Palette Colours{};          // for an indexed picture without a palette of its own
   std::string PaletteSource;  // the member, "own palette", "grey ramp" or "RGB"
 };
 

@@ -57,8 +57,7 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
   const TPakEntry entry = *file.Index().Find(DosToPakName(member));
   const TMemberContents contents = ReadMemberContents(file, entry);
   if (!contents.Problem.empty()) {
-    reporter.Report(TReportKind::Refusal,
-                    FormatText(txNoPictureAt, {member, contents.Problem}));
+    reporter.Report(TReportKind::Refusal, FormatText(txNoPictureAt, {member, contents.Problem}));
     return;
   }
   const auto bytes = ReadWholeMember(file, entry);
@@ -84,7 +83,8 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
     TDosStream out(destination, stReplace);
     if (out.Status == stOk) out.Write(part.data(), static_cast<std::uint32_t>(part.size()));
     if (!out.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) {
-      ReportOutcome(reporter, TOutcome(TFault::NotCreated, out.ErrorInfo), {.Written = destination});
+      ReportOutcome(reporter, TOutcome(TFault::NotCreated, out.ErrorInfo),
+                    {.Written = destination});
       continue;
     }
     reporter.Report(TReportKind::Progress,

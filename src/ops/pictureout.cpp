@@ -43,13 +43,15 @@ TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth);
 
 TMemberPicture PictureOfMember(TPakFile& pak, const TPakEntry& entry, std::string_view name) {
   const MediaKind kind = MediaKindOf(name);
-  if (!IsPicture(kind)) return Problem(HoldsContents(kind) ? "it holds parts; name one as " +
-                                                                 std::string(name) + "/PART"
-                                                           : "not a picture");
+  if (!IsPicture(kind))
+    return Problem(HoldsContents(kind)
+                       ? "it holds parts; name one as " + std::string(name) + "/PART"
+                       : "not a picture");
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
   DecodedPicture decoded = DecodePictureOfKind(kind, *bytes);
-  if (decoded.status != MediaStatus::ok) return Problem(std::string(MediaStatusText(decoded.status)));
+  if (decoded.status != MediaStatus::ok)
+    return Problem(std::string(MediaStatusText(decoded.status)));
   TMemberPicture result;
   result.Shown = std::move(decoded.picture);
   ChoosePalette(result, pak, std::nullopt);
@@ -70,7 +72,8 @@ TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
   DecodedPicture decoded = DecodeContentItem(*item, *bytes);
-  if (decoded.status != MediaStatus::ok) return Problem(std::string(MediaStatusText(decoded.status)));
+  if (decoded.status != MediaStatus::ok)
+    return Problem(std::string(MediaStatusText(decoded.status)));
   TMemberPicture result;
   result.Shown = std::move(decoded.picture);
   ChoosePalette(result, pak, contents.Parts.OwnPalette);
@@ -107,9 +110,8 @@ std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak) {
     if (entry == nullptr) continue;
     const auto bytes = ReadWholeMember(pak, *entry);
     if (!bytes) continue;
-    const std::optional<Palette> palette = std::string_view(name).ends_with(".lmp")
-                                               ? PaletteFromLmp(*bytes)
-                                               : PaletteFromPcx(*bytes);
+    const std::optional<Palette> palette =
+        std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(*bytes) : PaletteFromPcx(*bytes);
     if (palette) return TArchivePalette{*palette, name};
   }
   return std::nullopt;

@@ -98,8 +98,8 @@ void TMemberDocument::OpenPicture(MediaKind kind) {
   if (!ReadWhole()) return;
   DecodedPicture decoded = DecodePictureOfKind(kind, bytes_);
   // A palette lump (gfx/palette.lmp) shows as its 256 colours, 16 a row.
-  const bool palette = decoded.status == MediaStatus::ok && kind == MediaKind::lmp &&
-                       !decoded.picture.indexed;
+  const bool palette =
+      decoded.status == MediaStatus::ok && kind == MediaKind::lmp && !decoded.picture.indexed;
   bytes_.clear();
   if (decoded.status != MediaStatus::ok) {
     failure_ = std::string(MediaStatusText(decoded.status));
@@ -184,7 +184,8 @@ bool TMemberDocument::ShowsAsPicture(int part) const {
 void TMemberDocument::ShowPage(int n) {
   if (pages_.empty()) return;
   page_ = std::clamp(n, 0, PageCount() - 1);
-  const TContentItem& item = contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
+  const TContentItem& item =
+      contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
   DecodedPicture decoded;
   if (item.Coding == ItemCoding::reference) {
     const auto bytes = readMember_.Read ? readMember_.Read(item.Name) : std::nullopt;
@@ -225,7 +226,8 @@ int TMemberDocument::PartAtLine(int line) const {
 std::string TMemberDocument::PicturePath() const {
   if (mode_ != TViewMode::picture || picture_.width == 0) return {};
   if (page_ < 0) return name_;
-  const TContentItem& item = contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
+  const TContentItem& item =
+      contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
   return item.Coding == ItemCoding::reference ? item.Name : name_ + "/" + item.Name;
 }
 
@@ -257,7 +259,8 @@ void TMemberDocument::OpenWaveform() {
     return;
   }
   const float peak =
-      WavPeaks(wavFormat_, std::span(bytes_).subspan(static_cast<std::size_t>(wavFormat_.DataOffset)), 1)
+      WavPeaks(wavFormat_,
+               std::span(bytes_).subspan(static_cast<std::size_t>(wavFormat_.DataOffset)), 1)
           .PeakLevel;
   char level[48];
   if (peak > 0)

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "media/contents.h"
 #include "media/mediakind.h"
 #include "media/picture.h"
-#include "media/contents.h"
 #include "media/summary.h"
 #include "media/textformat.h"
 #include "media/waveform.h"

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "command/pakcommands.h"
+#include "command/session.h"
 #include "framework/desktop.h"
 #include "framework/frame.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
 #include "media/colour.h"
 #include "media/halfblock.h"
-#include "command/session.h"
 #include "media/quakeimage.h"
 #include "media/waveform.h"
 #include "ops/memberpicture.h"
@@ -144,7 +144,8 @@ void TMemberView::DrawWaveform() {
   const int channels = std::max<int>(1, static_cast<int>(waveform.Channels.size()));
   const int band = std::max(1, (Size.Y - plotTop - (channels - 1)) / channels);
   std::vector<std::vector<std::string>> plots;
-  for (const std::vector<TWavPeak>& peaks : waveform.Channels) plots.push_back(WaveformRows(peaks, band));
+  for (const std::vector<TWavPeak>& peaks : waveform.Channels)
+    plots.push_back(WaveformRows(peaks, band));
   TDrawBuffer b;
   for (int y = 0; y < Size.Y; ++y) {
     b.MoveChar(0, ' ', color, Size.X);
@@ -404,8 +405,7 @@ void TMemberViewerWindow::ExtractParts(int cursorPart) {
   }
 }
 
-TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry,
-                                      int part) {
+TMemberViewerWindow* OpenMemberViewer(TPakWindow& archiveWindow, const TPakEntry& entry, int part) {
   if (TProgram::DeskTop == nullptr) return nullptr;
   TRect bounds = TProgram::DeskTop->GetExtent();
   bounds.Grow(-3, -1);

@@ -7,9 +7,9 @@
 
 #include "media/bspmap.h"
 #include "media/maptextures.h"
-#include "support/media_fixtures.h"
 #include "media/quakeimage.h"
 #include "media/wad.h"
+#include "support/media_fixtures.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ std::vector<ContainerCase> Containers() {
        MediaKind::md2,
        Md2WithSkins({"models/monsters/soldier/skin.pcx", "models/monsters/soldier/pain.pcx"}),
        "Quake II model",
-       {"models/monsters/soldier/skin.pcx skin 0x0 0", "models/monsters/soldier/pain.pcx skin 0x0 0"}},
+       {"models/monsters/soldier/skin.pcx skin 0x0 0",
+        "models/monsters/soldier/pain.pcx skin 0x0 0"}},
       {"spr",
        MediaKind::spr,
        SprWithFrames(),
@@ -104,9 +105,8 @@ TEST(MediaContents, DecodesEachPictureWithItsTransparency) {
     std::string name;
     int width, height, transparent;
   };
-  for (const Expected& e : std::vector<Expected>{{"sb_armor1", 24, 24, 255},
-                                                 {"CONCHARS", 128, 128, 0},
-                                                 {"+0BUTTON", 32, 16, -1}}) {
+  for (const Expected& e : std::vector<Expected>{
+           {"sb_armor1", 24, 24, 255}, {"CONCHARS", 128, 128, 0}, {"+0BUTTON", 32, 16, -1}}) {
     SCOPED_TRACE(e.name);
     const TContentItem* item = FindContentItem(contents, e.name);
     ASSERT_NE(item, nullptr);
@@ -127,11 +127,13 @@ TEST(MediaContents, DecodesEachPictureWithItsTransparency) {
   const DecodedPicture fence = DecodeContentItem(ReadMapTextures(map).Items.at(0), map);
   EXPECT_EQ(fence.picture.transparentIndex, 255);
   const Bytes sprite = SprWithFrames();
-  const DecodedPicture frame = DecodeContentItem(ReadContents(MediaKind::spr, sprite).Items.at(2), sprite);
+  const DecodedPicture frame =
+      DecodeContentItem(ReadContents(MediaKind::spr, sprite).Items.at(2), sprite);
   EXPECT_EQ(frame.picture.indices, Bytes(9, 2));
   EXPECT_EQ(frame.picture.transparentIndex, 255);
   const Bytes model = MdlWithSkins(8, 4, 2);
-  const DecodedPicture skin = DecodeContentItem(ReadContents(MediaKind::mdl, model).Items.at(2), model);
+  const DecodedPicture skin =
+      DecodeContentItem(ReadContents(MediaKind::mdl, model).Items.at(2), model);
   EXPECT_EQ(skin.picture.indices, Bytes(32, 2));
   EXPECT_EQ(skin.picture.transparentIndex, -1);
 }

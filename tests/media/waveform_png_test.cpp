@@ -1,14 +1,13 @@
 // A sound's chunks and peaks, and pictures written as PNG read back by a
 // reader of our own on zlib (the PNG chunk layout, not libpng).
+#include <cstring>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "support/media_fixtures.h"
-#include "support/png_reader.h"
 #include "media/pngwrite.h"
 #include "media/quakeimage.h"
 #include "media/waveform.h"
+#include "support/media_fixtures.h"
+#include "support/png_reader.h"
 
 namespace {
 
@@ -60,8 +59,10 @@ TEST(Waveform, MalformedChunksAreSaid) {
   Bytes dataFirst = WavSound(1, 11025, 8, 100);
   std::memcpy(dataFirst.data() + 24, "data", 4);  // the format chunk's id
   const std::vector<Case> cases{
-      {"cut data", cut, MediaStatus::truncated, "the data chunk promises 100 bytes, the member holds 60"},
-      {"runaway chunk", runaway, MediaStatus::truncated, "the chunk at 12 runs past the member's end"},
+      {"cut data", cut, MediaStatus::truncated,
+       "the data chunk promises 100 bytes, the member holds 60"},
+      {"runaway chunk", runaway, MediaStatus::truncated,
+       "the chunk at 12 runs past the member's end"},
       {"data before format", dataFirst, MediaStatus::badHeader,
        "the data chunk comes before a format chunk"},
       {"not RIFF", Bytes(20, 'x'), MediaStatus::badHeader, "not a RIFF WAVE file"},
@@ -81,9 +82,9 @@ TEST(Waveform, MalformedChunksAreSaid) {
 TEST(PngWriter, AQpicKeepsEveryPaletteColourAndIndex255Clear) {
   Palette palette;
   for (int i = 0; i < 256; ++i)
-    palette[static_cast<std::size_t>(i)] = Rgb{static_cast<std::uint8_t>(i * 7),
-                                                static_cast<std::uint8_t>(255 - i),
-                                                static_cast<std::uint8_t>(i ^ 0x5A)};
+    palette[static_cast<std::size_t>(i)] =
+        Rgb{static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+            static_cast<std::uint8_t>(i ^ 0x5A)};
   DecodedPicture lmp = DecodeLmp(LmpPicture(37, 19));
   ASSERT_EQ(lmp.status, MediaStatus::ok);
   lmp.picture.indices[0] = 255;
@@ -99,7 +100,8 @@ TEST(PngWriter, AQpicKeepsEveryPaletteColourAndIndex255Clear) {
   for (std::size_t i = 0; i < read.pixels.size(); ++i) {
     const std::size_t index = read.pixels[i];
     ASSERT_LT(3 * index + 2, read.palette.size());
-    const Rgb written{read.palette[3 * index], read.palette[3 * index + 1], read.palette[3 * index + 2]};
+    const Rgb written{read.palette[3 * index], read.palette[3 * index + 1],
+                      read.palette[3 * index + 2]};
     ASSERT_EQ(written, palette[lmp.picture.indices[i]]) << "pixel " << i;
     const int alpha = index < read.transparency.size() ? read.transparency[index] : 255;
     EXPECT_EQ(alpha, lmp.picture.indices[i] == 255 ? 0 : 255) << "pixel " << i;

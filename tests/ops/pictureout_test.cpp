@@ -110,9 +110,8 @@ TEST_F(PictureOutTest, MembersAndPartsWithTheArchivesPalette) {
 }
 
 TEST_F(PictureOutTest, AWadsOwnPaletteWithoutTheArchivesAndEveryFailureSaid) {
-  TArchive& archive = OpenArchive({{"gfx.wad", Text(GfxWad())},
-                                   {"broken.wad", Text(OneLump())},
-                                   {"readme.txt", "hello"}});
+  TArchive& archive = OpenArchive(
+      {{"gfx.wad", Text(GfxWad())}, {"broken.wad", Text(OneLump())}, {"readme.txt", "hello"}});
   ASSERT_TRUE(WriteMemberPng(archive.File(), "gfx.wad/CONBACK", "own.png", Reporter()));
   EXPECT_EQ(ReadBack("own.png").colours.at(7), (Rgb{200, 0, 0}));
 
@@ -128,8 +127,7 @@ TEST_F(PictureOutTest, AWadsOwnPaletteWithoutTheArchivesAndEveryFailureSaid) {
       {"readme.txt", "a.png", "Error : no picture at readme.txt: not a picture"},
       {"broken.wad/LUMP", "a.png",
        "Error : no picture at broken.wad/LUMP: parts overlap each other"},
-      {"gfx.wad/CONBACK", "no/such/folder/a.png",
-       "Error : can't create file no/such/folder/a.png"},
+      {"gfx.wad/CONBACK", "no/such/folder/a.png", "Error : can't create file no/such/folder/a.png"},
       {"gfx.wad/CONBACK", "TEST.PAK", "Error : can't create file TEST.PAK"},
   };
   for (const Failure& f : failures) {

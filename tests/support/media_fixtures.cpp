@@ -286,7 +286,8 @@ Bytes QuakeBspWithTextures(const std::string& entities, const std::vector<Bytes>
     PutU32(textures, offset);
     offset += static_cast<std::uint32_t>(texture.size());
   }
-  for (const Bytes& texture : miptex) textures.insert(textures.end(), texture.begin(), texture.end());
+  for (const Bytes& texture : miptex)
+    textures.insert(textures.end(), texture.begin(), texture.end());
   return MapOfLumps("", 29, lumps);
 }
 
@@ -317,7 +318,8 @@ Bytes MdlWithSkins(int width, int height, int groupSize) {
   PutU32(out, 1);  // a group
   PutU32(out, static_cast<std::uint32_t>(groupSize));
   for (int i = 0; i < groupSize; ++i) PutU32(out, 0x3E800000);  // 0.25 s
-  for (int i = 0; i < groupSize; ++i) out.insert(out.end(), pixels, static_cast<std::uint8_t>(1 + i));
+  for (int i = 0; i < groupSize; ++i)
+    out.insert(out.end(), pixels, static_cast<std::uint8_t>(1 + i));
   return out;
 }
 
@@ -325,8 +327,8 @@ Bytes Md2WithSkins(const std::vector<std::string>& skins) {
   Bytes out;
   PutText(out, "IDP2");
   PutU32(out, 8);
-  for (std::uint32_t v : {64u, 64u, 40u, static_cast<std::uint32_t>(skins.size()), 0u, 0u, 0u, 0u,
-                          0u})
+  for (std::uint32_t v :
+       {64u, 64u, 40u, static_cast<std::uint32_t>(skins.size()), 0u, 0u, 0u, 0u, 0u})
     PutU32(out, v);
   for (int i = 0; i < 6; ++i) PutU32(out, 68);  // offsets: the skins follow the header
   for (const std::string& skin : skins) {

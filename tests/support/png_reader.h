@@ -5,11 +5,10 @@
 
 #include <zlib.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,8 @@ inline ReadPng ParsePng(const Bytes& png) {
   Bytes compressed;
   for (std::size_t at = 8; at + 12 <= png.size();) {
     const std::uint32_t length = BigEndian32(&png[at]);
-    const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+    const std::string type(png.begin() + static_cast<long>(at) + 4,
+                           png.begin() + static_cast<long>(at) + 8);
     const std::uint8_t* data = &png[at + 8];
     EXPECT_EQ(crc32(crc32(0, nullptr, 0), &png[at + 4], length + 4), BigEndian32(data + length))
         << type;

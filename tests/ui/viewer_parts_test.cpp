@@ -1,9 +1,8 @@
 // The viewer on containers: a wad's lumps and a map's textures listed, Enter on
 // one shows it; a model's skins and a sprite's frames stepped with PgUp and
 // PgDn; P writes the picture shown as PNG through the PNG command.
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -58,11 +57,14 @@ TEST_F(ViewerPartsTest, AWadListsItsLumpsAndEnterShowsOneWithThePaksPalette) {
       OpenMember({{"gfx.wad", Text(wad)}, {"gfx/palette.lmp", PaletteLump()}}, 0);
   ASSERT_NE(list, nullptr);
   EXPECT_NE(Title().find(" gfx.wad (WAD2, 4 parts) "), std::string::npos) << Title();
-  EXPECT_EQ(ViewerRow(1), "  Name                     Type             Pixels     Bytes" +
-                              std::string(12, ' '));
-  EXPECT_EQ(ViewerRow(2).substr(0, 60), "  PALETTE                  palette           16x16       768");
-  EXPECT_EQ(ViewerRow(3).substr(0, 60), "  BAR                      qpic                4x2        16");
-  EXPECT_EQ(ViewerRow(4).substr(0, 60), "  NOTES                    lump                  -         5");
+  EXPECT_EQ(ViewerRow(1),
+            "  Name                     Type             Pixels     Bytes" + std::string(12, ' '));
+  EXPECT_EQ(ViewerRow(2).substr(0, 60),
+            "  PALETTE                  palette           16x16       768");
+  EXPECT_EQ(ViewerRow(3).substr(0, 60),
+            "  BAR                      qpic                4x2        16");
+  EXPECT_EQ(ViewerRow(4).substr(0, 60),
+            "  NOTES                    lump                  -         5");
   // The cursor's row in the selected colour.
   EXPECT_NE(Screen().AttrAt(4, 4), Screen().AttrAt(4, 5));
 
@@ -134,12 +136,14 @@ TEST_F(ViewerPartsTest, SpriteFramesAndModelSkinsStepWithPgDnAndPgUp) {
 }
 
 TEST_F(ViewerPartsTest, AMapListsItsTexturesAfterItsSummary) {
-  const Bytes map = QuakeBspWithTextures("{\n}\n", {Miptex("+0slime", 16, 8), Miptex("sky4", 8, 8)});
+  const Bytes map =
+      QuakeBspWithTextures("{\n}\n", {Miptex("+0slime", 16, 8), Miptex("sky4", 8, 8)});
   TMemberViewerWindow* viewer = OpenMember({{"maps/e1m1.bsp", Text(map)}}, 0);
   ASSERT_NE(viewer, nullptr);
   EXPECT_NE(Title().find(" maps/e1m1.bsp (Quake map, 2 parts) "), std::string::npos) << Title();
   EXPECT_EQ(ViewerRow(1).substr(0, 11), "Version: 29");
-  EXPECT_EQ(ViewerRow(10).substr(0, 60), "  +0slime                  miptex             16x8       210");
+  EXPECT_EQ(ViewerRow(10).substr(0, 60),
+            "  +0slime                  miptex             16x8       210");
   EXPECT_EQ(viewer->View().Selected, 0);
   Press(kbDown);
   Press(kbEnter);
@@ -157,7 +161,8 @@ TEST_F(ViewerPartsTest, QuakeIIReferencesShowWhatThePakHolds) {
                  0);
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(ViewerRow(10).substr(0, 55), "  textures/e1u1/wall.wal   texture       in the archive");
-  EXPECT_EQ(ViewerRow(11).substr(0, 59), "  textures/e1u1/gone.wal   texture       not in the archive");
+  EXPECT_EQ(ViewerRow(11).substr(0, 59),
+            "  textures/e1u1/gone.wal   texture       not in the archive");
   Press(kbEnter);
   TMemberViewerWindow* wal = Viewer();
   ASSERT_NE(wal, viewer);
@@ -175,7 +180,8 @@ TEST_F(ViewerPartsTest, QuakeIIReferencesShowWhatThePakHolds) {
   Press(kbEnter);
   TMemberViewerWindow* model = Viewer();
   ASSERT_NE(model, nullptr);
-  EXPECT_EQ(model->View().Document().Description(), "models/tank/skin.wal, 1 of 1, 16x8, grey ramp");
+  EXPECT_EQ(model->View().Document().Description(),
+            "models/tank/skin.wal, 1 of 1, 16x8, grey ramp");
   EXPECT_EQ(model->View().Document().PicturePath(), "models/tank/skin.wal");
 }
 
@@ -220,9 +226,9 @@ TEST_F(ViewerPartsTest, MarkedLumpsAreExtractedRawOneCommandEach) {
   std::vector<std::string> echoes;
   for (const std::string& line : CommandLines())
     if (line.starts_with("Command>")) echoes.push_back(line);
-  EXPECT_EQ(echoes, (std::vector<std::string>{"Command>OPEN G.PAK",
-                                              "Command>EXTRACT gfx.wad/BAR out",
-                                              "Command>EXTRACT gfx.wad/\\*LAVA out"}));
+  EXPECT_EQ(echoes,
+            (std::vector<std::string>{"Command>OPEN G.PAK", "Command>EXTRACT gfx.wad/BAR out",
+                                      "Command>EXTRACT gfx.wad/\\*LAVA out"}));
   // The marks are gone.
   EXPECT_EQ(ViewerRow(2).substr(0, 5), "  BAR");
 }
