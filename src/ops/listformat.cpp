@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
@@ -71,23 +72,30 @@ std::string JsonText(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// The stored name's bytes, up to the first NUL, in place.
+std::string_view NameBytes(const TPakEntry& entry) {
+  return {entry.Name.data(), ::strnlen(entry.Name.data(), entry.Name.size())};
+}
+
 TPakError WriteText(const TPakTotals& totals, const TMemberWalk& walk, std::ostream& out) {
   std::size_t width = nameColumn;
   const TPakError measured = walk([&width](const TListedMember& member) {
-    const std::string name = StoredName(member.Entry);
-    width = std::max(width, Plain(name) ? name.size() : Columns(EscapeForTerminal(name)));
+    const std::string_view name = NameBytes(member.Entry);
+    width = std::max(width, Plain(name) ? name.size() : Columns(EscapeForTerminal(std::string(name))));
   });
   if (measured != pakOk) return measured;
   TListingRun run(out);
   std::string& text = run.Text();
   const TPakError walked = walk([&](const TListedMember& member) {
-    std::string name = StoredName(member.Entry);
+    const std::string_view name = NameBytes(member.Entry);
     std::size_t cells = name.size();
-    if (!Plain(name)) {
-      name = EscapeForTerminal(name);
-      cells = Columns(name);
+    if (Plain(name)) {
+      text += name;
+    } else {
+      const std::string shown = EscapeForTerminal(std::string(name));
+      cells = Columns(shown);
+      text += shown;
     }
-    text += name;
     text.append(width - cells + 1, ' ');
     AppendNumber(text, member.Entry.Position, 8);
     text += ' ';

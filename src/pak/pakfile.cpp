@@ -13,11 +13,16 @@ namespace {
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 
-// A digest of one 64-byte entry (FNV-1a, then mixed); the digests of a
-// directory's entries added up are the same in any order.
+// A digest of one 64-byte entry, eight bytes at a time, then mixed; the
+// digests of a directory's entries added up are the same in any order.
 std::uint64_t EntryDigest(const unsigned char* entry) {
   std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::size_t i = 0; i < pakEntrySize; ++i) hash = (hash ^ entry[i]) * 0x100000001b3ULL;
+  for (std::size_t i = 0; i < pakEntrySize; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, entry + i, sizeof word);
+    hash = (hash ^ word) * 0x100000001b3ULL;
+    hash ^= hash >> 29;
+  }
   hash ^= hash >> 30;
   hash *= 0xbf58476d1ce4e5b9ULL;
   hash ^= hash >> 27;
