@@ -2,7 +2,8 @@
 // archives made by the engine (empty, one member, several with paths, a
 // replaced member, members added over two sessions); into the second, if
 // given, members that refer to others for the media fuzzer (its first byte
-// picks the reader: 11 a map, 12 a program, 13 a Quake II model).
+// picks the reader: 11 a map, 12 a program, 13 a Quake II model, 21 a Quake
+// II sprite).
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -45,7 +46,8 @@ bool WriteMediaSeeds(const std::string& folder) {
       '\x0b' + TReferenceFiles::Map(Map::Bsp2, entities),
       '\x0b' + TReferenceFiles::Map(Map::Quake2, entities, {"e1u1/floor", "e1u1/wall"}),
       '\x0c' + TReferenceFiles::Progs({"progs/player.mdl", "weapons/ax1.wav", "start"}),
-      '\x0d' + TReferenceFiles::Md2({"models/a/skin.pcx", "models/a/pain.pcx"})};
+      '\x0d' + TReferenceFiles::Md2({"models/a/skin.pcx", "models/a/pain.pcx"}),
+      '\x15' + TReferenceFiles::Sp2({"sprites/a_0.pcx", "sprites/a_1.pcx"})};
   int number = 0;
   for (const std::string& seed : seeds) {
     const std::string path = folder + "/media" + std::to_string(number++);

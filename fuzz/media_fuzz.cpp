@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DecodedPicture picture;
   MediaSummary summary;
   MediaReferences references;
-  switch (data[0] % 21) {
+  switch (data[0] % 22) {
     case 0: picture = DecodeLmp(member); break;
     case 1: picture = DecodeWal(member); break;
     case 2: picture = DecodePcx(member); break;
@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 18: CheckContents(MediaKind::spr, member); break;
     case 19: CheckWaveform(member); break;
     case 20: picture = DecodeMiptex(member); break;
+    case 21: references = FindReferences("sprites/s.sp2", member); break;
     default: (void)PaletteFromPcx(member); break;
   }
   CheckPicture(picture);

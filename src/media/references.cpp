@@ -8,6 +8,7 @@
 #include "media/entities.h"
 #include "media/md2model.h"
 #include "media/progs.h"
+#include "media/sprite.h"
 
 namespace {
 
@@ -25,12 +26,13 @@ bool EndsWithFolded(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualsFolded(text.substr(text.size() - end.size()), end);
 }
 
-enum class Source { none, map, model, progs };
+enum class Source { none, map, model, sprite, progs };
 
 Source SourceOf(std::string_view name) {
   if (EqualsFolded(name, "progs.dat") || EqualsFolded(name, "qwprogs.dat")) return Source::progs;
   if (EndsWithFolded(name, ".bsp")) return Source::map;
   if (EndsWithFolded(name, ".md2")) return Source::model;
+  if (EndsWithFolded(name, ".sp2")) return Source::sprite;
   return Source::none;
 }
 
@@ -121,6 +123,17 @@ MediaReferences ModelReferences(std::span<const std::uint8_t> member) {
   return out;
 }
 
+// A Quake II sprite names a picture for each frame.
+MediaReferences SpriteReferences(std::span<const std::uint8_t> member) {
+  MediaReferences out;
+  const TContents frames = ReadSprFrames(member);
+  out.status = frames.Status;
+  for (std::size_t i = 0; i < frames.Items.size(); ++i)
+    if (frames.Items[i].Coding == ItemCoding::reference)
+      Add(out, {frames.Items[i].Name}, "frame " + std::to_string(i));
+  return out;
+}
+
 // A string of the program names a file when it is a path of one of the kinds
 // the program precaches: models, sprites and maps by their path, sounds
 // relative to sound/.
@@ -156,6 +169,7 @@ MediaReferences FindReferences(std::string_view memberName,
   switch (SourceOf(memberName)) {
     case Source::map: return MapReferences(member);
     case Source::model: return ModelReferences(member);
+    case Source::sprite: return SpriteReferences(member);
     case Source::progs: return ProgsReferences(member);
     case Source::none: break;
   }

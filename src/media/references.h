@@ -1,6 +1,7 @@
 // The files a member asks the engine for: the models, sounds, next maps and
 // sky of a map's entities and a Quake II map's textures, the file names in
-// progs.dat's strings, a Quake II model's skins. What a map holds itself
+// progs.dat's strings, a Quake II model's skins and a Quake II sprite's
+// frames. What a map holds itself
 // (brush models "*N", Quake's embedded textures) is no reference.
 #pragma once
 
@@ -29,8 +30,8 @@ struct MediaReferences {
 };
 
 // Whether a member of that name is read for references: a map (*.bsp), a
-// Quake II model (*.md2), or the program at the game's root (progs.dat,
-// qwprogs.dat); case is ignored.
+// Quake II model (*.md2) or sprite (*.sp2), or the program at the game's
+// root (progs.dat, qwprogs.dat); case is ignored.
 bool HoldsReferences(std::string_view memberName);
 
 // The references of a whole member, by its name as HoldsReferences reads it.

@@ -113,6 +113,16 @@ TEST(ModelReferences, Md2NamesItsSkins) {
                                       "models/monsters/tank/pain.pcx @ skin 1"}));
 }
 
+TEST(ModelReferences, Sp2NamesItsFramesPictures) {
+  const std::string sprite =
+      TReferenceFiles::Sp2({"sprites/s_bubble_0.pcx", "sprites/s_bubble_1.pcx"});
+  EXPECT_EQ(Found("sprites/s_bubble.sp2", sprite),
+            (std::vector<std::string>{"sprites/s_bubble_0.pcx @ frame 0",
+                                      "sprites/s_bubble_1.pcx @ frame 1"}));
+  // A Quake sprite holds its pictures: it is not read at all.
+  EXPECT_FALSE(HoldsReferences("progs/s_bubble.spr"));
+}
+
 // Every member cut short at every length is reported as damaged; none crashes
 // or names garbage.
 TEST(References, EveryTruncatedMemberIsDamaged) {
@@ -121,7 +131,8 @@ TEST(References, EveryTruncatedMemberIsDamaged) {
       {"maps/bsp2.bsp", TReferenceFiles::Map(Map::Bsp2, kQuakeEntities)},
       {"maps/q2.bsp", TReferenceFiles::Map(Map::Quake2, "{ \"classname\" \"worldspawn\" }", {"a/b"})},
       {"progs.dat", TReferenceFiles::Progs({"progs/player.mdl"})},
-      {"m/tris.md2", TReferenceFiles::Md2({"m/skin.pcx"})}};
+      {"m/tris.md2", TReferenceFiles::Md2({"m/skin.pcx"})},
+      {"s/a.sp2", TReferenceFiles::Sp2({"s/a.pcx"})}};
   for (const auto& [name, member] : members) {
     for (std::size_t length = 0; length < member.size(); ++length) {
       SCOPED_TRACE(name + " cut to " + std::to_string(length));

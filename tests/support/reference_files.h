@@ -1,6 +1,6 @@
 // Members that refer to other files, assembled byte by byte: maps with an
 // entity text (and Quake II texture names), progs.dat with a string table,
-// Quake II models with skins. Header-only, as archive_files.h, so that every
+// Quake II models with skins and sprites with frames. Header-only, as archive_files.h, so that every
 // test program can build them; the bytes are strings, as archive members are.
 #pragma once
 
@@ -65,6 +65,17 @@ struct TReferenceFiles {
     for (std::string skin : skins) {
       skin.resize(64, '\0');
       out += skin;
+    }
+    return out;
+  }
+
+  // A Quake II sprite whose frames name these pictures, 64 bytes each after
+  // the frame's size and origin.
+  static std::string Sp2(const std::vector<std::string>& frames) {
+    std::string out = "IDS2" + U32(2) + U32(static_cast<std::uint32_t>(frames.size()));
+    for (std::string frame : frames) {
+      frame.resize(64, '\0');
+      out += U32(32) + U32(32) + U32(16) + U32(16) + frame;
     }
     return out;
   }
