@@ -1,7 +1,9 @@
 // The costs of the engine and the operations on it, in process: opening and
 // listing a large directory, extracting many small members (the extract
-// operation), adding one large member to the engine and extracting it again.
+// operation), adding one large member to the engine and extracting it again,
+// adding many small members in front of as many held.
 // Fixture files go to $PAKBENCH_DIR (default: the system's temporary folder).
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "counting_reporter.h"
 #include "ops/archive.h"
@@ -93,6 +96,42 @@ void BM_ExtractSmallMembers(benchmark::State& state) {
   fs::remove_all(out);
 }
 BENCHMARK(BM_ExtractSmallMembers)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A folder's small files added in batches of 4,096, as ADD of a folder hands
+// them over, to an archive of as many members whose names all sort after the
+// new ones: each batch's entries go into the index by one merge. Inserted one
+// by one, 100,000 in front of 100,000 took 14.5-15.0 s in pakrun.
+void BM_AddMembersInFrontOfHeldOnes(benchmark::State& state) {
+  const auto members = static_cast<int>(state.range(0));
+  const std::string base = MakeArchive("front" + std::to_string(members) + ".pak", members, 1);
+  const std::string path = (WorkDir() / "front-added.pak").string();
+  const unsigned char byte = 'x';
+  std::vector<TPakName> names;
+  names.reserve(static_cast<std::size_t>(members));
+  for (int i = 0; i < members; ++i) names.push_back(DosToPakName(FormatStr("a/%06d", {i})));
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(base, path, fs::copy_options::overwrite_existing);
+    auto pak = TPakFile::Init(std::make_unique<TDosStream>(path, stOpen));
+    state.ResumeTiming();
+    std::vector<TPakNewMember> batch;
+    for (int first = 0; first < members; first += 4096) {
+      batch.clear();
+      for (int i = first; i < std::min(members, first + 4096); ++i)
+        batch.push_back({names[static_cast<std::size_t>(i)], &byte, 1});
+      pak->AddMembers(batch);
+    }
+    if (pak->Index().Count() != 2 * members || pak->Flush() != pakOk)
+      state.SkipWithError("add or write-back failed");
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  fs::remove(path);
+}
+BENCHMARK(BM_AddMembersInFrontOfHeldOnes)
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_AddLargeMember(benchmark::State& state) {
   const std::int64_t size = state.range(0);

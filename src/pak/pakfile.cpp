@@ -526,7 +526,8 @@ void TPakFile::TakeBackPlaced(const TPlacement& placement) {
   space_.reset();
 }
 
-void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
+void TPakFile::Enter(const TPakName& name, const TPlacement& placement,
+                     std::vector<TPakEntry>* fresh) {
   memberBytes_ += placement.Length;
   int first = 0;
   const int held = index_.CountOf(name, first);
@@ -543,7 +544,10 @@ void TPakFile::Enter(const TPakName& name, const TPlacement& placement) {
     entry.Name = name;
     entry.Position = static_cast<std::int32_t>(placement.Position);
     entry.Length = static_cast<std::int32_t>(placement.Length);
-    index_.Insert(entry);
+    if (fresh)
+      fresh->push_back(entry);
+    else
+      index_.Insert(entry);
   }
   if (!placement.IntoGap)
     header_.DirOffset = static_cast<std::int32_t>(placement.Position + placement.Length);
@@ -659,10 +663,24 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
     }
     return placements.size();
   }
+  // The run's new names go into the index by one merge: inserted one by one,
+  // each would move every entry behind it, and a folder whose names sort
+  // before those held took time in the product of the two counts.
+  std::vector<TPakEntry> fresh;
+  std::vector<TPakEntry>* merged = &fresh;
+  try {
+    fresh.reserve(placements.size());
+  } catch (const std::bad_alloc&) {
+    merged = nullptr;  // inserted one by one, into room Place reserved
+  }
   for (std::size_t i = 0; i < placements.size(); ++i) {
     members[i].Replaced = placements[i].Held > 0;
     members[i].Outcome = pakOk;
-    Enter(members[i].Name, placements[i]);
+    Enter(members[i].Name, placements[i], merged);
+  }
+  if (!fresh.empty()) {
+    index_.InsertRun(fresh);
+    header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   }
   return placements.size();
 }

@@ -243,8 +243,10 @@ class TPakFile {
   TPakError Place(const TPakName& name, std::int64_t length, std::int64_t archiveSize,
                   std::int64_t dirOffset, int entries, std::size_t releasing,
                   TPlacement& placement);
-  // Enters a member whose bytes are written at its placement.
-  void Enter(const TPakName& name, const TPlacement& placement);
+  // Enters a member whose bytes are written at its placement. A new name goes
+  // into fresh when given (for InsertRun), else into the index.
+  void Enter(const TPakName& name, const TPlacement& placement,
+             std::vector<TPakEntry>* fresh = nullptr);
   // Writes the zeros in front of a member placed behind the end, unsynced.
   void WritePadding(const TPlacement& placement);
   // Gives back what a failed write at the placement wrote.

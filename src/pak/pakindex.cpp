@@ -114,6 +114,13 @@ void TPakIndex::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames
   std::inplace_merge(items_.begin(), items_.begin() + middle, items_.end(), less);
 }
 
+void TPakIndex::InsertRun(const std::vector<TPakEntry>& entries) {
+  auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
+  const auto middle = static_cast<std::ptrdiff_t>(items_.size());
+  items_.insert(items_.end(), entries.begin(), entries.end());
+  std::inplace_merge(items_.begin(), items_.begin() + middle, items_.end(), less);
+}
+
 const TPakEntry* TPakIndex::Find(const TPakName& name) const {
   TPakEntry key;
   key.Name = name;

@@ -39,6 +39,10 @@ class TPakIndex : public TSortedCollection<TPakEntry> {
   // that keeps its name, nor be given twice (TPakFile::Rename checks that).
   void Rename(const std::vector<std::pair<TPakName, TPakName>>& renames);
 
+  // Puts entries of names the index does not hold, sorted by name, into their
+  // places by one merge. The index's room for them, when reserved before,
+  // spares the merge an allocation that could fail.
+  void InsertRun(const std::vector<TPakEntry>& entries);
   // The first entry with that name, or nullptr.
   TPakEntry* Find(const TPakName& name);
   const TPakEntry* Find(const TPakName& name) const;
