@@ -196,7 +196,8 @@ void WriteParts(const std::string& file, const std::string& member, const TConte
         out << name << (item.Coding == ItemCoding::reference ? " " + std::string(item.Type) : line)
             << '\n';
       }
-      out << contents.Items.size() << " parts, " << bytes << " bytes\n";
+      out << contents.Items.size() << (contents.Items.size() == 1 ? " part, " : " parts, ") << bytes
+          << " bytes\n";
       break;
     }
     case TListFormat::Tsv:

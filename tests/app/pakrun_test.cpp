@@ -1068,7 +1068,7 @@ TEST_F(PakrunTest, PngIsJournalledPlayedBackAndWrittenByPngTheSame) {
   EXPECT_EQ(job.Out, "Writing picture gfx.wad/BAR into b.png\n");
   EXPECT_EQ(ReadFile("b.png"), first);
   const TRun list = Pakrun({"--list", "--member", "gfx.wad", "g.pak"});
-  EXPECT_EQ(list.Out, "BAR              qpic               4x2       16\n1 parts, 16 bytes\n");
+  EXPECT_EQ(list.Out, "BAR              qpic               4x2       16\n1 part, 16 bytes\n");
   const TRun missing = Pakrun({"--png", "g.pak", "gfx.wad/FOO", "c.png"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(missing.Err, "Error : no picture at gfx.wad/FOO: no part of that name\n");

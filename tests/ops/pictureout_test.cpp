@@ -164,7 +164,7 @@ TEST_F(PictureOutTest, PartsListedFromAPakOrAWadOnDisk) {
             "# name\ttype\twidth\theight\tsize\nPALETTE\tpalette\t16\t16\t768\nCONBACK");
   out.str("");
   EXPECT_EQ(ListParts("game.pak", "maps/base1.bsp", TListFormat::Text, out, err), 0);
-  EXPECT_EQ(out.str(), "textures/e1u1/wall.wal texture\n1 parts, 0 bytes\n");
+  EXPECT_EQ(out.str(), "textures/e1u1/wall.wal texture\n1 part, 0 bytes\n");
   EXPECT_EQ(err.str(), "");
 
   out.str("");
