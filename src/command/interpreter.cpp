@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ops/messages.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -105,6 +106,9 @@ TParsedCommand ParseCommand(std::string_view text) {
 void ExecuteCommand(TSession& session, std::string_view text) {
   // The text may live in a buffer that the action changes (a script line).
   const std::string command(text);
+  // Esc in the progress window stops the operation it was pressed for (and
+  // the script that ran it), not the next command.
+  ClearStop();
   TReporter& reporter = session.Reporter();
   const TParsedCommand parsed = ParseCommand(command);
   reporter.Report(EchoKind(parsed.Verb, command), std::string(echoPrefix) + command);

@@ -196,6 +196,8 @@ void RunScript(TSession& session, const TCommandArgs& args) {
       continue;
     }
     if (!line.empty() && !IsComment(line)) ExecuteCommand(session, line);
+    // The operation a line ran was stopped by the user: so is the script.
+    if (StopRequested()) break;
   }
   running.pop_back();
   --session.ScriptDepth;

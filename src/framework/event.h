@@ -67,7 +67,7 @@ constexpr std::uint16_t kbAltQ = 0x1000, kbAltR = 0x1300, kbAltS = 0x1F00, kbAlt
 constexpr std::uint16_t kbAltU = 0x1600, kbAltV = 0x2F00, kbAltW = 0x1100, kbAltX = 0x2D00;
 constexpr std::uint16_t kbAltY = 0x1500, kbAltZ = 0x2C00;
 // Ctrl+letter: the control character in the low byte (kbCtrlA 0x0001 ... kbCtrlZ 0x001A).
-constexpr std::uint16_t kbCtrlA = 0x0001, kbCtrlY = 0x0019;
+constexpr std::uint16_t kbCtrlA = 0x0001, kbCtrlC = 0x0003, kbCtrlY = 0x0019;
 
 // The Alt key code of a letter or digit ('x' -> kbAltX), 0 for other characters.
 std::uint16_t GetAltCode(char c);

@@ -1,5 +1,7 @@
 #include "framework/program.h"
 
+#include <deque>
+
 #include <algorithm>
 
 #include "framework/desktop.h"
@@ -104,12 +106,31 @@ void TProgram::InitStatusLine() {
 
 void TProgram::Run() { Execute(); }
 
+namespace {
+
+// What PollInput read and did not take, for the loops to come.
+std::deque<TEvent> heldEvents;
+
+}  // namespace
+
+void TProgram::PollInput(const std::function<bool(const TEvent&)>& take) {
+  TScreenDriver* driver = TScreen::Driver();
+  if (driver == nullptr) return;
+  for (TEvent event; driver->GetEvent(event, 0); event = TEvent{})
+    if (!take(event)) heldEvents.push_back(event);
+}
+
 void TProgram::ReadInput(TEvent& event, TProgram* idler) {
   TScreenDriver* driver = TScreen::Driver();
   for (;;) {
     event = TEvent{};
     if (TScreen::TerminationRequested()) {
       EndInnermostLoop(cmCancel);
+      return;
+    }
+    if (!heldEvents.empty()) {
+      event = heldEvents.front();
+      heldEvents.pop_front();
       return;
     }
     if (!driver) return;

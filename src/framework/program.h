@@ -6,6 +6,8 @@
 // InitDeskTop, InitStatusLine and InitMenuBar and inserts what they made.
 #pragma once
 
+#include <functional>
+
 #include "framework/group.h"
 
 class TDeskTop;
@@ -46,6 +48,10 @@ class TProgram : public TGroup {
   // TScreen::RequestTermination every loop ends: modal ones with cmCancel, the
   // top-level one with cmQuit. event is evNothing when a loop was ended.
   static void ReadInput(TEvent& event, TProgram* idler);
+  // While work runs outside any loop: hands each input event waiting now to
+  // take, without waiting; the events it does not take are held, in order,
+  // for ReadInput to give out first.
+  static void PollInput(const std::function<bool(const TEvent&)>& take);
   // Ends the innermost running loop: a modal view's with modalCommand, or else
   // the program's with cmQuit.
   static void EndInnermostLoop(std::uint16_t modalCommand);

@@ -28,6 +28,9 @@ struct TTreeCounts {
   int Replaced = 0;
   int Refused = 0;
   std::int64_t Bytes = 0;
+  // Stopped at the user's request after this many of the walk's files.
+  bool Stopped = false;
+  int Reached = 0;
 };
 
 // Whether the open file is a regular one. What took a walked file's name since
@@ -221,6 +224,8 @@ class TTreeAdd {
       AddBatch(batch);
       batches.pop_front();
     }
+    counts_.Stopped = stopped_ && StopRequested() && fileNumber_ < walk_.Files;
+    counts_.Reached = fileNumber_;
     return counts_;
   }
 
@@ -285,7 +290,7 @@ class TTreeAdd {
       std::size_t end = from;
       for (std::size_t next = file; end < batch.End; ++end) {
         // A program told to end stops between two files.
-        if (TerminationRequested()) {
+        if (WorkShouldStop()) {
           stopped_ = true;
           break;
         }
@@ -416,6 +421,9 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   const TTreeCounts counts = TTreeAdd(archive, reporter, walk).Run();
   reporter.EndProgress();
   archive.DirectoryChanged();
+  if (counts.Stopped)
+    reporter.Report(TReportKind::Progress,
+                    FormatText(txStoppedFiles, {counts.Reached, walk.Files}));
   reporter.Report(TReportKind::Progress,
                   FormatText(txAddFolderSummary, {counts.Added, counts.Replaced,
                                                   std::to_string(counts.Bytes), counts.Refused}));

@@ -12,6 +12,7 @@
 #include "pak/membername.h"
 #include "pak/memberpattern.h"
 #include "pak/pakerror.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -27,9 +28,18 @@ class TCompactDisplay : public TPakCompactProgress {
     reporter_.ProgressTotal(bytes);
   }
   void Moved(int members, std::int64_t bytes) override {
+    placed_ = members;
     if (members != shown_) Show(members);
     reporter_.ProgressValue(bytes);
   }
+  bool ShouldStop() override {
+    stopped_ = WorkShouldStop();
+    return stopped_;
+  }
+  // Stopped before every member was in place: how many were.
+  bool Stopped() const { return stopped_ && placed_ < members_; }
+  int Placed() const { return placed_; }
+  int Members() const { return members_; }
 
  private:
   void Show(int members) {
@@ -40,6 +50,8 @@ class TCompactDisplay : public TPakCompactProgress {
   TReporter& reporter_;
   int members_ = 0;
   int shown_ = -1;
+  int placed_ = 0;
+  bool stopped_ = false;
 };
 
 // An edit of the directory works on the archive alone: whatever its outcome
@@ -145,6 +157,9 @@ void CompactArchive(TArchive& archive, TReporter& reporter) {
   // Members may have moved even when a later round failed.
   archive.DirectoryChanged();
   if (ReportOutcome(reporter, given.Error, ArchiveSubjects(archive))) return;
+  if (display.Stopped())
+    reporter.Report(TReportKind::Progress,
+                    FormatText(txStoppedCompact, {display.Placed(), display.Members()}));
   reporter.Report(TReportKind::Progress,
                   FormatText(txCompacted, {archive.FileName(), Count(given.Value)}));
 }

@@ -103,7 +103,9 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   // A program told to end (a signal) stops after the member at hand.
   const TPakIndex& index = archive.Index();
   const TExtractWildcard selected(wildcard);
-  for (int i = 0; i < index.Count() && !TerminationRequested(); ++i) {
+  int visited = 0;
+  for (; visited < index.Count() && !WorkShouldStop(); ++visited) {
+    const int i = visited;
     const TPakEntry entry = index.At(i);
     const std::string memberName = PakToDosName(entry.Name);
     const std::string baseName = StripPath(memberName);
@@ -137,6 +139,8 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   }
   queue.Drain();
   reporter.EndProgress();
+  if (StopRequested() && visited < index.Count())
+    reporter.Report(TReportKind::Progress, FormatText(txStoppedMembers, {visited, index.Count()}));
 }
 
 void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,

@@ -184,8 +184,12 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "%s. Go on?",
     "%s of them reclaimable by COMPACT, needed by undo",
     "%s members, %s bytes, %s bytes unused (%s for undo)",
+    "Stopping...",
+    "Stopped after %d of %d members",
+    "Stopped after %d of %d files",
+    "Stopped with %d of %d members in place",
 };
-static_assert(txArchiveTotalsHeld + 1 == textTableSize, "every entry has its name");
+static_assert(txStoppedCompact + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -24,8 +24,9 @@
 // 137 says that two files of a folder make one member;
 // 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149 stops
 // a playback that ran too many scripts; 150 refuses a RENAME that two entries
-// answer to; from 151, the texts of UNDO and REDO.
-constexpr int textTableSize = 161;
+// answer to; from 151, the texts of UNDO and REDO; from 161, what a stop at
+// the user's request says.
+constexpr int textTableSize = 165;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -190,6 +191,10 @@ enum TTextId : int {
   txGoOnQuestion,
   txNeededByUndo,
   txArchiveTotalsHeld,
+  txStopping,
+  txStoppedMembers,
+  txStoppedFiles,
+  txStoppedCompact,
 };
 
 // Entry n of the text table; empty outside it.

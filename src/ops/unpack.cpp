@@ -147,7 +147,9 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   // event loop while the walk waits.
   const TPakIndex& index = archive.Index();
   const TMemberPattern selected(pattern);
-  for (int i = 0; i < index.Count() && !TerminationRequested(); ++i) {
+  int visited = 0;
+  for (; visited < index.Count() && !WorkShouldStop(); ++visited) {
+    const int i = visited;
     const TPakEntry entry = index.At(i);
     const std::string path = StoredNamePath(entry.Name);
     // The members passed by get no line: unpacking a few marked members of
@@ -197,6 +199,8 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   queue.Drain();
   reporter.ProgressTotal(0);
   reporter.EndProgress();
+  if (StopRequested() && visited < index.Count())
+    reporter.Report(TReportKind::Progress, FormatText(txStoppedMembers, {visited, index.Count()}));
   reporter.Report(
       TReportKind::Progress,
       FormatText(txUnpackSummary, {counts.Unpacked, std::to_string(counts.Bytes), counts.Refused}));

@@ -417,7 +417,7 @@ TPakResult<std::int64_t> TPakFile::Compact(TPakCompactProgress* progress) {
       if (rounds == 0 && progress) progress->Start(round.MembersToPlace, round.BytesToPlace);
       if (const TPakError ran = RunRound(round, progress, membersPlaced, bytesPlaced); ran != pakOk)
         return {0, ran};
-      if (round.Final) break;
+      if (round.Final || (progress && progress->ShouldStop())) break;
     }
   } catch (const std::bad_alloc&) {
     return {0, pakNoMemory};

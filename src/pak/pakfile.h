@@ -51,6 +51,9 @@ class TPakCompactProgress {
   virtual void Start(int members, std::int64_t bytes) = 0;
   // After every block copied into place: the members and bytes in place so far.
   virtual void Moved(int members, std::int64_t bytes) = 0;
+  // Asked after each round, once the archive on disk is whole again: true
+  // ends the compaction there, what is done staying done.
+  virtual bool ShouldStop() { return false; }
 };
 
 // A member to add from bytes in memory, with the outcome AddMembers gave it.

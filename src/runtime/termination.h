@@ -7,3 +7,12 @@
 void RequestTermination();
 bool TerminationRequested();
 void ClearTermination();
+
+// The request to stop the operation at hand (Esc, Ctrl-C or Cancel in its
+// progress window): long work stops between two steps as for the request to
+// end, but the program goes on. The interpreter clears it as a command begins.
+void RequestStop();
+bool StopRequested();
+void ClearStop();
+// Either request: what long work checks between two steps.
+inline bool WorkShouldStop() { return TerminationRequested() || StopRequested(); }

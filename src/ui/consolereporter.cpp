@@ -5,6 +5,7 @@
 
 #include "framework/msgbox.h"
 #include "ops/messages.h"
+#include "runtime/termination.h"
 #include "ui/progressdialog.h"
 
 namespace {
@@ -26,8 +27,19 @@ void TConsoleReporter::BeginProgress(std::string_view title) { OpenProgress(titl
 
 void TConsoleReporter::EndProgress() { CloseProgress(); }
 
-void TConsoleReporter::ProgressText(std::string_view text) { SetProgressText(std::string(text)); }
+// The work reports its progress often, between its steps and within a large
+// member's copy: the moments to see whether the user asked it to stop.
+void TConsoleReporter::ProgressText(std::string_view text) {
+  if (!StopRequested()) SetProgressText(std::string(text));
+  PollProgressCancel();
+}
 
-void TConsoleReporter::ProgressTotal(std::int64_t bytes) { SetProgressTotal(bytes); }
+void TConsoleReporter::ProgressTotal(std::int64_t bytes) {
+  SetProgressTotal(bytes);
+  PollProgressCancel();
+}
 
-void TConsoleReporter::ProgressValue(std::int64_t bytes) { SetProgressValue(bytes); }
+void TConsoleReporter::ProgressValue(std::int64_t bytes) {
+  SetProgressValue(bytes);
+  PollProgressCancel();
+}

@@ -7,6 +7,7 @@
 #include "framework/frame.h"
 #include "framework/program.h"
 #include "ops/messages.h"
+#include "runtime/termination.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr char32_t darkShade = U'▓';
 const TRect progressBounds{10, 8, 69, 15};
 const TRect textLineBounds{2, 2, 57, 3};
 const TRect barBounds{2, 3, 57, 4};
+const TRect cancelBounds{24, 4, 36, 6};
 
 // The text line centres its one parameter.
 constexpr std::string_view textLineFormat = "\x03%s";
@@ -96,6 +98,9 @@ TProgressDialog::TProgressDialog(std::string_view title) : TDialog(progressBound
   Insert(text_);
   bar_ = new TProgressBar(barBounds, 1);
   Insert(bar_);
+  // No loop runs while the work does: PollProgressCancel sees what it is given.
+  cancel_ = new TButton(cancelBounds, TextEntry(txCancelButton), cmCancel, bfNormal);
+  Insert(cancel_);
 }
 
 TProgressDialog::~TProgressDialog() {
@@ -113,6 +118,22 @@ void OpenProgress(std::string_view title) {
 void CloseProgress() {
   // The destructor takes the window off the desktop and clears ProgressDialog.
   delete ProgressDialog;
+}
+
+void PollProgressCancel() {
+  if (ProgressDialog == nullptr || StopRequested()) return;
+  TProgram::PollInput([](const TEvent& event) {
+    const bool cancel =
+        (event.What == evKeyDown &&
+         (event.KeyDown.KeyCode == kbEsc || event.KeyDown.KeyCode == kbCtrlC ||
+          event.KeyDown.KeyCode == kbAltC)) ||
+        (event.What == evMouseDown && ProgressDialog->CancelButton()->ContainsMouse(event));
+    if (cancel && !StopRequested()) {
+      RequestStop();
+      SetProgressText(std::string(TextEntry(txStopping)));
+    }
+    return cancel;
+  });
 }
 
 void SetProgressText(const std::string& text) {

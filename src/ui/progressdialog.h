@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/button.h"
 #include "framework/dialog.h"
 #include "framework/statictext.h"
 #include "framework/view.h"
@@ -47,13 +48,15 @@ class TProgressDialog : public TDialog {
   // Drops ProgressDialog when it refers to this window.
   ~TProgressDialog() override;
 
-  // The subviews: the centred status text and the bar.
+  // The subviews: the centred status text, the bar and the Cancel button.
   TParamText* TextLine() const { return text_; }
   TProgressBar* Bar() const { return bar_; }
+  TButton* CancelButton() const { return cancel_; }
 
  private:
   TParamText* text_;
   TProgressBar* bar_;
+  TButton* cancel_;
 };
 
 // The one progress window while it is open, null otherwise.
@@ -67,6 +70,11 @@ void CloseProgress();
 // Makes text the progress window's status text and shows it at once (nothing
 // without a window).
 void SetProgressText(const std::string& text);
+// Looks at the input that waits, without waiting, while the progress window
+// is open: Esc, Ctrl-C, or the Cancel button (a click, Alt-C) asks the
+// operation to stop at its next step (RequestStop) and says so in the window;
+// every other event is held for the event loop.
+void PollProgressCancel();
 // Starts the bar again from empty for a step that moves bytes, and redraws the
 // window (nothing without one).
 void SetProgressTotal(std::int64_t bytes);
