@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string_view>
 
 enum class TReportKind {
@@ -33,6 +34,11 @@ enum class TReportKind {
 constexpr bool ShowsBox(TReportKind kind) {
   return kind == TReportKind::Refusal || kind == TReportKind::Failure;
 }
+
+// The kind's name as the code spells it ("Refusal"); a failing test's
+// assertion prints it through PrintTo.
+std::string_view ReportKindName(TReportKind kind);
+void PrintTo(TReportKind kind, std::ostream* out);
 
 // Whether a line of the kind reports something that went wrong (pakrun's
 // exit status 1).

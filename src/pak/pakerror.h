@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <string_view>
 
 // (clang-format does not know the attribute in this place.)
@@ -64,3 +65,6 @@ static_assert(texts.size() == static_cast<std::size_t>(pakOverlapping) + 1,
 constexpr std::string_view PakErrorText(TPakError error) {
   return pakerror_detail::texts[static_cast<std::size_t>(error)];
 }
+
+// A failing test's assertion prints an outcome as its text.
+void PrintTo(TPakError error, std::ostream* out);

@@ -73,3 +73,12 @@ TEST(OutcomeLineTest, OnlyAnOutcomeThatIsNotOkIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportKindTest, AFailingAssertionNamesTheKind) {
+  EXPECT_EQ(::testing::PrintToString(TReportKind::Refusal), "Refusal");
+  EXPECT_EQ(::testing::PrintToString(TReportKind::Warning), "Warning");
+}
+
+}  // namespace

@@ -445,6 +445,8 @@ TEST(PakErrorTexts, EveryCodeHasAShortText) {
     EXPECT_EQ(PakErrorText(error), expected[code]);
     EXPECT_LE(PakErrorText(error).size(), 20u);
   }
+  // and a failing assertion shows it.
+  EXPECT_EQ(::testing::PrintToString(pakWriteError), "write error");
 }
 
 }  // namespace
