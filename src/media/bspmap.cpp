@@ -17,10 +17,9 @@ constexpr std::size_t kTexInfoNameAt = 40;
 constexpr std::size_t kTexInfoNameSize = 32;
 
 bool Magic(std::span<const std::uint8_t> bytes, std::string_view magic) {
-  return bytes.size() >= 4 && std::equal(magic.begin(), magic.end(), bytes.begin(),
-                                         [](char a, std::uint8_t b) {
-                                           return static_cast<std::uint8_t>(a) == b;
-                                         });
+  return bytes.size() >= 4 &&
+         std::equal(magic.begin(), magic.end(), bytes.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 // A fixed-size name field up to its first NUL.
@@ -55,8 +54,9 @@ BspHeader ReadBspHeader(std::span<const std::uint8_t> start) {
     return header;
   }
   const bool known = header.format == BspFormat::quake2 ? header.version == 38
-                     : header.format == BspFormat::bsp2 ? true
-                                                        : header.version == 29 || header.version == 30;
+                     : header.format == BspFormat::bsp2
+                         ? true
+                         : header.version == 29 || header.version == 30;
   if (!known) return header;
   const int count = header.format == BspFormat::quake2 ? kQuake2Lumps : kQuakeLumps;
   header.lumps.resize(static_cast<std::size_t>(count));

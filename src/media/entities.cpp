@@ -28,9 +28,9 @@ class TEntityTokens {
     if (text_[pos_] == '"') {
       const std::size_t end = text_.find('"', start + 1);
       pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-      return Token{text_.substr(start + 1, (end == std::string_view::npos ? text_.size() : end) -
-                                               start - 1),
-                   true};
+      return Token{
+          text_.substr(start + 1, (end == std::string_view::npos ? text_.size() : end) - start - 1),
+          true};
     }
     if (text_[pos_] == '{' || text_[pos_] == '}') return Token{text_.substr(pos_++, 1), false};
     while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ' &&

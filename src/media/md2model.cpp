@@ -32,9 +32,9 @@ Md2Header ReadMd2Header(std::span<const std::uint8_t> start) {
   header.glCommands = r.I32();
   header.frames = r.I32();
   header.skinsAt = r.U32();
-  for (const std::int32_t n : {header.skinWidth, header.skinHeight, header.skins, header.vertices,
-                               header.texCoords, header.triangles, header.glCommands,
-                               header.frames})
+  for (const std::int32_t n :
+       {header.skinWidth, header.skinHeight, header.skins, header.vertices, header.texCoords,
+        header.triangles, header.glCommands, header.frames})
     if (n < 0 || n > kMaxCount) return header;
   header.status = MediaStatus::ok;
   return header;

@@ -160,12 +160,9 @@ MediaReferences ProgsReferences(std::span<const std::uint8_t> member) {
 
 }  // namespace
 
-bool HoldsReferences(std::string_view memberName) {
-  return SourceOf(memberName) != Source::none;
-}
+bool HoldsReferences(std::string_view memberName) { return SourceOf(memberName) != Source::none; }
 
-MediaReferences FindReferences(std::string_view memberName,
-                               std::span<const std::uint8_t> member) {
+MediaReferences FindReferences(std::string_view memberName, std::span<const std::uint8_t> member) {
   switch (SourceOf(memberName)) {
     case Source::map: return MapReferences(member);
     case Source::model: return ModelReferences(member);

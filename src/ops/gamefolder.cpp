@@ -24,7 +24,8 @@ std::unique_ptr<TGameFolder> TGameFolder::Open(const std::string& baseDir, const
     return nullptr;
   }
   for (const TStackProblem& problem : problems)
-    reporter.Report(TReportKind::Warning, FormatText(txSourceLeftOut, {problem.Path, problem.Reason}));
+    reporter.Report(TReportKind::Warning,
+                    FormatText(txSourceLeftOut, {problem.Path, problem.Reason}));
   std::unique_ptr<TGameFolder> game(new TGameFolder(baseDir, mod, std::move(stack)));
   game->references_ = CheckReferences(*game->stack_);
   for (const TUnreadFile& file : game->references_.Unread)

@@ -27,10 +27,13 @@ TOutcome WriteWinner(const TGameStack& stack, const TStackFile& file, TDestinati
   TDosStream output(place.FolderFd, place.FileName, stReplace);
   if (output.Status != stOk) return {TFault::NotCreated, output.ErrorInfo};
   std::string error;
-  const bool read = stack.Read(file.Copies.front(), [&output](std::span<const char> block) {
-    output.Write(block.data(), static_cast<std::uint32_t>(block.size()));
-    return output.Status == stOk;
-  }, error);
+  const bool read = stack.Read(
+      file.Copies.front(),
+      [&output](std::span<const char> block) {
+        output.Write(block.data(), static_cast<std::uint32_t>(block.size()));
+        return output.Status == stOk;
+      },
+      error);
   if (output.Status != stOk) return {pakWriteError, output.ErrorInfo};
   if (!read) return pakReadError;
   if (!output.Commit()) return {pakWriteError, output.ErrorInfo};

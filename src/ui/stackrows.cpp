@@ -111,7 +111,8 @@ std::string TStackRows::Text(int row) const {
   }
   if (r.Kind == TKind::Folder) return Column(r.Folder, NameWidth) + FilesText(r.Index);
   const TStackFile& file = game_.Stack().Files()[r.Index];
-  std::string text = Column(file.Name.substr(folder_.size()), NameWidth) + game_.Stack().CopyText(file.Copies.front());
+  std::string text = Column(file.Name.substr(folder_.size()), NameWidth) +
+                     game_.Stack().CopyText(file.Copies.front());
   if (file.Copies.size() > 1) text += "  +" + std::to_string(file.Copies.size() - 1);
   return text;
 }

@@ -60,7 +60,8 @@ std::optional<TFoundPalette> GamePalette(const TGameStack& stack) {
     const std::optional<std::string> bytes =
         stack.ReadAll(file->Copies.front(), kLargestViewed, error);
     if (!bytes) continue;
-    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    const auto span =
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
     std::optional<Palette> palette =
         std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(span) : PaletteFromPcx(span);
     if (palette) return TFoundPalette{*palette, stack.CopyText(file->Copies.front())};

@@ -17,12 +17,12 @@ class StackWindowTest : public AppTest {
   void MakeGame() {
     std::filesystem::create_directories("game/id1");
     std::filesystem::create_directories("game/mod");
-    WriteFile("game/id1/pak0.pak",
-              PakBytes({{"maps/start.bsp",
-                         TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
-                                              "{ \"classname\" \"worldspawn\" }\n"
-                                              "{ \"noise\" \"ambience/gone.wav\" }")},
-                        {"readme.txt", "from id1\n"}}));
+    WriteFile(
+        "game/id1/pak0.pak",
+        PakBytes({{"maps/start.bsp", TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
+                                                          "{ \"classname\" \"worldspawn\" }\n"
+                                                          "{ \"noise\" \"ambience/gone.wav\" }")},
+                  {"readme.txt", "from id1\n"}}));
     WriteFile("game/mod/readme.txt", "from the mod\n");
   }
 
@@ -60,10 +60,10 @@ TEST_F(StackWindowTest, GameShowsTheStackItsShadowsAndWhatIsMissing) {
   EXPECT_EQ(RowText(2, 1, 70), ("Filename" + pad).substr(0, TStackRows::NameWidth) + "Source" +
                                    std::string(70 - TStackRows::NameWidth - 6, ' '));
   const int width = TStackRows::NameWidth + 18;
-  EXPECT_EQ(RowText(3, 2, width), ("maps/start.bsp" + pad).substr(0, TStackRows::NameWidth) +
-                                      "id1/pak0.pak      ");
-  EXPECT_EQ(RowText(4, 2, width), ("readme.txt" + pad).substr(0, TStackRows::NameWidth) +
-                                      "mod/readme.txt  +1");
+  EXPECT_EQ(RowText(3, 2, width),
+            ("maps/start.bsp" + pad).substr(0, TStackRows::NameWidth) + "id1/pak0.pak      ");
+  EXPECT_EQ(RowText(4, 2, width),
+            ("readme.txt" + pad).substr(0, TStackRows::NameWidth) + "mod/readme.txt  +1");
   // The status row follows the focus: the map shadows nothing, the readme id1's.
   EXPECT_NE(RowWith("shadows no copy"), -1);
   Screen().PushKey(kbDown);
@@ -131,9 +131,10 @@ TEST_F(StackWindowTest, EnterViewsTheCopyThatWinsAndUnpackWritesWhatTheEngineSee
   Run();
   EXPECT_EQ(ReadFile("out/readme.txt"), "from the mod\n");
   EXPECT_TRUE(std::filesystem::exists("out/maps/start.bsp"));
-  EXPECT_EQ(CommandLines().back(), "2 members unpacked (" +
-                                       std::to_string(std::filesystem::file_size("out/maps/start.bsp") + 13) +
-                                       " bytes), 0 refused");
+  EXPECT_EQ(CommandLines().back(),
+            "2 members unpacked (" +
+                std::to_string(std::filesystem::file_size("out/maps/start.bsp") + 13) +
+                " bytes), 0 refused");
   // Marked files alone, the rest left out.
   std::filesystem::remove_all("out");
   Screen().PushKey(kbUp);
@@ -190,18 +191,18 @@ TEST_F(StackWindowTest, TheFolderViewShowsTheTreeAFolderAtATime) {
   EXPECT_NE(RowWith("Game game (quake, mod mod), folder /"), -1);
   const std::string pad(TStackRows::NameWidth, ' ');
   const int width = TStackRows::NameWidth + 18;
-  EXPECT_EQ(RowText(3, 2, width), ("maps/" + pad).substr(0, TStackRows::NameWidth) +
-                                      "2 files           ");
-  EXPECT_EQ(RowText(4, 2, width), ("readme.txt" + pad).substr(0, TStackRows::NameWidth) +
-                                      "mod/readme.txt  +1");
+  EXPECT_EQ(RowText(3, 2, width),
+            ("maps/" + pad).substr(0, TStackRows::NameWidth) + "2 files           ");
+  EXPECT_EQ(RowText(4, 2, width),
+            ("readme.txt" + pad).substr(0, TStackRows::NameWidth) + "mod/readme.txt  +1");
   EXPECT_NE(RowWith("maps/: 2 files"), -1);
   Screen().PushKey(kbEnter);
   Run();
   EXPECT_NE(RowWith("folder maps/"), -1);
-  EXPECT_EQ(RowText(3, 2, width), ("start.bsp" + pad).substr(0, TStackRows::NameWidth) +
-                                      "id1/pak0.pak      ");
-  EXPECT_EQ(RowText(4, 2, width), ("two.bsp" + pad).substr(0, TStackRows::NameWidth) +
-                                      "mod/maps/two.bsp  ");
+  EXPECT_EQ(RowText(3, 2, width),
+            ("start.bsp" + pad).substr(0, TStackRows::NameWidth) + "id1/pak0.pak      ");
+  EXPECT_EQ(RowText(4, 2, width),
+            ("two.bsp" + pad).substr(0, TStackRows::NameWidth) + "mod/maps/two.bsp  ");
   // U in a folder: what it holds.
   Screen().PushText("u");
   Screen().PushText("out");

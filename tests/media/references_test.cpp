@@ -21,7 +21,8 @@ std::vector<std::string> Found(const std::string& name, const std::string& membe
   const MediaReferences found = FindReferences(name, AsBytes(member));
   EXPECT_EQ(found.status, MediaStatus::ok) << name;
   std::vector<std::string> lines;
-  for (const MediaReference& ref : found.references) lines.push_back(ref.names[0] + " @ " + ref.where);
+  for (const MediaReference& ref : found.references)
+    lines.push_back(ref.names[0] + " @ " + ref.where);
   return lines;
 }
 
@@ -49,12 +50,16 @@ const std::string kQuakeEntities = R"({
 )";
 
 TEST(MapReferences, QuakeEntitiesNameModelsSoundsTheNextMapAndTheSky) {
-  const std::vector<std::string> expected = {
-      "gfx/env/stormrt.tga @ entity 0 sky",    "gfx/env/stormbk.tga @ entity 0 sky",
-      "gfx/env/stormlf.tga @ entity 0 sky",    "gfx/env/stormft.tga @ entity 0 sky",
-      "gfx/env/stormup.tga @ entity 0 sky",    "gfx/env/stormdn.tga @ entity 0 sky",
-      "sound/doors/creak.wav @ entity 1 noise1", "progs/tree.mdl @ entity 2 model",
-      "maps/e1m2.bsp @ entity 3 map",          "sound/ambience/gone.wav @ entity 4 noise"};
+  const std::vector<std::string> expected = {"gfx/env/stormrt.tga @ entity 0 sky",
+                                             "gfx/env/stormbk.tga @ entity 0 sky",
+                                             "gfx/env/stormlf.tga @ entity 0 sky",
+                                             "gfx/env/stormft.tga @ entity 0 sky",
+                                             "gfx/env/stormup.tga @ entity 0 sky",
+                                             "gfx/env/stormdn.tga @ entity 0 sky",
+                                             "sound/doors/creak.wav @ entity 1 noise1",
+                                             "progs/tree.mdl @ entity 2 model",
+                                             "maps/e1m2.bsp @ entity 3 map",
+                                             "sound/ambience/gone.wav @ entity 4 noise"};
   for (const Map kind : {Map::Quake, Map::Bsp2}) {
     EXPECT_EQ(Found("maps/start.bsp", TReferenceFiles::Map(kind, kQuakeEntities)), expected);
   }
@@ -80,15 +85,19 @@ TEST(MapReferences, Quake2MapsNameTexturesAndTheirEnginesLevels) {
   const std::string map =
       TReferenceFiles::Map(Map::Quake2, entities, {"e1u1/floor1_3", "e1u1/wall", "e1u1/floor1_3"});
   const std::vector<std::string> found = Found("maps/base1.bsp", map);
-  const std::vector<std::string> expected = {
-      "env/unit1_rt.tga @ entity 0 sky",        "env/unit1_bk.tga @ entity 0 sky",
-      "env/unit1_lf.tga @ entity 0 sky",        "env/unit1_ft.tga @ entity 0 sky",
-      "env/unit1_up.tga @ entity 0 sky",        "env/unit1_dn.tga @ entity 0 sky",
-      "sound/world/amb10.wav @ entity 1 noise", "maps/base2.bsp @ entity 3 map",
-      "pics/victory.pcx @ entity 4 map",        "video/end.cin @ entity 5 map",
-      "models/objects/banner/tris.md2 @ entity 6 model",
-      "textures/e1u1/floor1_3.wal @ texture e1u1/floor1_3",
-      "textures/e1u1/wall.wal @ texture e1u1/wall"};
+  const std::vector<std::string> expected = {"env/unit1_rt.tga @ entity 0 sky",
+                                             "env/unit1_bk.tga @ entity 0 sky",
+                                             "env/unit1_lf.tga @ entity 0 sky",
+                                             "env/unit1_ft.tga @ entity 0 sky",
+                                             "env/unit1_up.tga @ entity 0 sky",
+                                             "env/unit1_dn.tga @ entity 0 sky",
+                                             "sound/world/amb10.wav @ entity 1 noise",
+                                             "maps/base2.bsp @ entity 3 map",
+                                             "pics/victory.pcx @ entity 4 map",
+                                             "video/end.cin @ entity 5 map",
+                                             "models/objects/banner/tris.md2 @ entity 6 model",
+                                             "textures/e1u1/floor1_3.wal @ texture e1u1/floor1_3",
+                                             "textures/e1u1/wall.wal @ texture e1u1/wall"};
   EXPECT_EQ(found, expected);
 }
 
@@ -129,7 +138,8 @@ TEST(References, EveryTruncatedMemberIsDamaged) {
   const std::vector<std::pair<std::string, std::string>> members = {
       {"maps/q1.bsp", TReferenceFiles::Map(Map::Quake, kQuakeEntities)},
       {"maps/bsp2.bsp", TReferenceFiles::Map(Map::Bsp2, kQuakeEntities)},
-      {"maps/q2.bsp", TReferenceFiles::Map(Map::Quake2, "{ \"classname\" \"worldspawn\" }", {"a/b"})},
+      {"maps/q2.bsp",
+       TReferenceFiles::Map(Map::Quake2, "{ \"classname\" \"worldspawn\" }", {"a/b"})},
       {"progs.dat", TReferenceFiles::Progs({"progs/player.mdl"})},
       {"m/tris.md2", TReferenceFiles::Md2({"m/skin.pcx"})},
       {"s/a.sp2", TReferenceFiles::Sp2({"s/a.pcx"})}};
@@ -178,9 +188,8 @@ TEST(MapEntities, ReadAsTheEnginesTokenize) {
   }
   const MapEntities bare = ParseMapEntities("{ classname worldspawn // sky x\n message \"a b\" }");
   ASSERT_EQ(bare.entities.size(), 1u);
-  EXPECT_EQ(bare.entities[0].pairs,
-            (std::vector<std::pair<std::string, std::string>>{{"classname", "worldspawn"},
-                                                              {"message", "a b"}}));
+  EXPECT_EQ(bare.entities[0].pairs, (std::vector<std::pair<std::string, std::string>>{
+                                        {"classname", "worldspawn"}, {"message", "a b"}}));
 }
 
 TEST(BspMap, TheHeaderOfEachFormat) {

@@ -26,8 +26,9 @@ TEST_F(GameFolderTest, OpeningReportsWhatTheStackHoldsAndLacks) {
   Mark();
   const std::unique_ptr<TGameFolder> game = TGameFolder::Open("game", "mod", quake, Reporter());
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Opening game folder game for quake, mod mod",
-                                                  "2 files from 3 sources, 1 shadowed, 1 missing"}));
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{"Opening game folder game for quake, mod mod",
+                                      "2 files from 3 sources, 1 shadowed, 1 missing"}));
   EXPECT_EQ(game->Title(), "game (quake, mod mod)");
   ASSERT_EQ(game->References().Missing.size(), 1u);
   EXPECT_EQ(game->References().Missing[0].Name, "progs/gone.mdl");
@@ -39,10 +40,10 @@ TEST_F(GameFolderTest, OpeningReportsWhatTheStackHoldsAndLacks) {
 TEST_F(GameFolderTest, UnpackWritesTheWinnersAndNothingOutsideTheFolder) {
   std::filesystem::create_directories("game/id1");
   std::filesystem::create_directories("game/mod");
-  WriteFile("game/id1/pak0.pak", PakBytes({{"a.cfg", "id1"},
-                                           {"../escaped.cfg", "out"},
-                                           {"maps/b.bsp", "b"},
-                                           {"sub/c.txt", "c"}}));
+  WriteFile(
+      "game/id1/pak0.pak",
+      PakBytes(
+          {{"a.cfg", "id1"}, {"../escaped.cfg", "out"}, {"maps/b.bsp", "b"}, {"sub/c.txt", "c"}}));
   WriteFile("game/mod/a.cfg", "mod");
   const std::unique_ptr<TGameFolder> game = TGameFolder::Open("game", "mod", quake, Reporter());
   ASSERT_NE(game, nullptr);

@@ -72,15 +72,17 @@ TEST_F(ReferenceJobsTest, TheCopyThatWinsIsReadAndWhatIsProvidedIsNoLine) {
 }
 
 TEST_F(ReferenceJobsTest, PaksAloneLaterOnesOverridingAsWhichTakesThem) {
-  WriteFile("base.pak", PakBytes({{"maps/q2.bsp", TReferenceFiles::Map(Map::Quake2,
-                                                                      R"({ "classname" "worldspawn" }
+  WriteFile(
+      "base.pak",
+      PakBytes({{"maps/q2.bsp", TReferenceFiles::Map(Map::Quake2,
+                                                     R"({ "classname" "worldspawn" }
 { "classname" "misc_banner" "model" "models/banner/tris.md2" })",
-                                                                      {"e1u1/wall"})},
-                                  {"models/banner/tris.md2",
-                                   TReferenceFiles::Md2({"models/banner/skin.pcx"})}}));
-  WriteFile("patch.pak", PakBytes({{"textures/e1u1/wall.wal", "wal"},
-                                   {"models/banner/tris.md2",
-                                    TReferenceFiles::Md2({"models/banner/new.pcx"})}}));
+                                                     {"e1u1/wall"})},
+                {"models/banner/tris.md2", TReferenceFiles::Md2({"models/banner/skin.pcx"})}}));
+  WriteFile(
+      "patch.pak",
+      PakBytes({{"textures/e1u1/wall.wal", "wal"},
+                {"models/banner/tris.md2", TReferenceFiles::Md2({"models/banner/new.pcx"})}}));
   const TGameProfile& quake2 = *FindGameProfile("quake2");
   EXPECT_EQ(CheckPackReferences({"base.pak", "patch.pak"}, quake2, TListFormat::Tsv, out, err), 1);
   EXPECT_EQ(out.str(),

@@ -1,7 +1,7 @@
 // Members that refer to other files, assembled byte by byte: maps with an
 // entity text (and Quake II texture names), progs.dat with a string table,
-// Quake II models with skins and sprites with frames. Header-only, as archive_files.h, so that every
-// test program can build them; the bytes are strings, as archive members are.
+// Quake II models with skins and sprites with frames. Header-only, as archive_files.h, so that
+// every test program can build them; the bytes are strings, as archive members are.
 #pragma once
 
 #include <cstdint>
@@ -82,7 +82,8 @@ struct TReferenceFiles {
 
   static std::string U32(std::uint32_t value) {
     std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
     return bytes;
   }
 };
