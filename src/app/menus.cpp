@@ -35,18 +35,17 @@ void TPakApp::InitMenuBar() {
   TMenuItem* undo = NewLine(Item(txUndoItem, "Alt-Bksp", kbAltBack, cmUndo,
                                  Item(txRedoItem, "", kbNoKey, cmRedo, console)));
   // Del deletes in the archive window only; elsewhere it edits text.
-  TMenuItem* edits =
-      NewLine(Item(txDeleteItem, "Del", kbNoKey, cmDeleteMember,
-                   Item(txRenameItem, "", kbNoKey, cmRenameMember,
-                        Item(txCompactItem, "", kbNoKey, cmCompactPak, undo))));
-  TMenuItem* pakMenu = Menu(
-      TextEntry(txPakMenu),
-      Item(txAddItem, "F4", kbF4, cmAddFile,
-           Item(txExtractItem, "F5", kbF5, cmExtractFiles,
-                Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
-                     Item(txUnpackItem, "", kbNoKey, cmUnpack,
-                          Item(txVerifyItem, "", kbNoKey, cmVerifyPak, edits))))),
-      cmdMenu);
+  TMenuItem* edits = NewLine(Item(txDeleteItem, "Del", kbNoKey, cmDeleteMember,
+                                  Item(txRenameItem, "", kbNoKey, cmRenameMember,
+                                       Item(txCompactItem, "", kbNoKey, cmCompactPak, undo))));
+  TMenuItem* pakMenu =
+      Menu(TextEntry(txPakMenu),
+           Item(txAddItem, "F4", kbF4, cmAddFile,
+                Item(txExtractItem, "F5", kbF5, cmExtractFiles,
+                     Item(txAddFolderItem, "", kbNoKey, cmAddFolder,
+                          Item(txUnpackItem, "", kbNoKey, cmUnpack,
+                               Item(txVerifyItem, "", kbNoKey, cmVerifyPak, edits))))),
+           cmdMenu);
   TMenuItem* fileMenu =
       Menu(TextEntry(txFileMenu),
            Item(txNewItem, "F2", kbF2, cmNewPak,
@@ -97,10 +96,9 @@ void TPakApp::InitStatusLine() {
   TRect bounds = GetExtent();
   bounds.A.Y = bounds.B.Y - 1;
   StatusLine = new TStatusLine(
-      bounds,
-      NewStatusDef(0, 0xFFFF,
-                   NewStatusKey(exitStatusText, kbAltX, cmExitApp,
-                                // F5 extracts, as the Pak menu says, while an archive is
-                                // open; zooms otherwise.
-                                NewStatusKey("", kbF5, cmExtractFiles, StdStatusKeys()))));
+      bounds, NewStatusDef(0, 0xFFFF,
+                           NewStatusKey(exitStatusText, kbAltX, cmExitApp,
+                                        // F5 extracts, as the Pak menu says, while an archive is
+                                        // open; zooms otherwise.
+                                        NewStatusKey("", kbF5, cmExtractFiles, StdStatusKeys()))));
 }

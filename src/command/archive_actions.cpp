@@ -89,9 +89,8 @@ void WritePictureAsPng(TSession& session, const TCommandArgs& args) {
 }
 
 void DeleteFromArchive(TSession& session, const TCommandArgs& args) {
-  EditCurrent(session, "DELETE", args, [&](TArchive& archive) {
-    DeleteMembers(archive, session.Reporter(), args.Arg1);
-  });
+  EditCurrent(session, "DELETE", args,
+              [&](TArchive& archive) { DeleteMembers(archive, session.Reporter(), args.Arg1); });
 }
 
 void RenameInArchive(TSession& session, const TCommandArgs& args) {

@@ -19,17 +19,17 @@
 #include "pak/pakerror.h"
 
 enum class TFault : std::uint8_t {
-  Engine,        // the engine's outcome (TOutcome::Error) says what
-  NotCreated,    // a file to write could not be made: "Error : can't create file OUT/A"
-  NotOpened,     // a file to add could not be opened: "Error  : can't open file a.txt"
-  NoSuchFile,    // the file to open is not there: "Error : No such file or directory (x.pak)"
-  LinkInTheWay,  // a link stands where a member's folder or file would go
-  OpenArchive,   // a file to add is the file of an open archive
-  NoMatch,       // no member matches the name or pattern given
-  TwoAnswer,     // two entries answer to the name given ("a\\b" and "a/b"): which is meant?
+  Engine,         // the engine's outcome (TOutcome::Error) says what
+  NotCreated,     // a file to write could not be made: "Error : can't create file OUT/A"
+  NotOpened,      // a file to add could not be opened: "Error  : can't open file a.txt"
+  NoSuchFile,     // the file to open is not there: "Error : No such file or directory (x.pak)"
+  LinkInTheWay,   // a link stands where a member's folder or file would go
+  OpenArchive,    // a file to add is the file of an open archive
+  NoMatch,        // no member matches the name or pattern given
+  TwoAnswer,      // two entries answer to the name given ("a\\b" and "a/b"): which is meant?
   NothingToUndo,  // UNDO with no edit of the archive to take back
   NothingToRedo,  // REDO with no edit that UNDO took back
-  NamePassedBy,  // a file of a folder whose name breaks a rule (TOutcome::Error): passed by
+  NamePassedBy,   // a file of a folder whose name breaks a rule (TOutcome::Error): passed by
 };
 
 // What a step was working on, each as its line would show it.

@@ -91,12 +91,11 @@ TPakError TPakFile::Exchange(TStep& step) {
     const std::vector<TPakExtent> leaving = MemberExtents(index_.Entries());
     const std::vector<TPakExtent> coming = MemberExtents(step.Directory);
     std::vector<TPakExtent> onlyLeaving;
-    std::set_difference(leaving.begin(), leaving.end(), coming.begin(), coming.end(),
-                        std::back_inserter(onlyLeaving),
-                        [](const TPakExtent& a, const TPakExtent& b) {
-                          return a.Position != b.Position ? a.Position < b.Position
-                                                          : a.Length < b.Length;
-                        });
+    std::set_difference(
+        leaving.begin(), leaving.end(), coming.begin(), coming.end(),
+        std::back_inserter(onlyLeaving), [](const TPakExtent& a, const TPakExtent& b) {
+          return a.Position != b.Position ? a.Position < b.Position : a.Length < b.Length;
+        });
     held_.insert(held_.end(), onlyLeaving.begin(), onlyLeaving.end());
   } catch (const std::bad_alloc&) {
     return pakNoMemory;
@@ -104,7 +103,8 @@ TPakError TPakFile::Exchange(TStep& step) {
   index_.SwapEntries(step.Directory);
   memberBytes_ = 0;
   for (const TPakEntry& entry : index_.Entries()) memberBytes_ += std::max(entry.Length, 0);
-  // DirOffset stays where it is: behind every byte this session wrote.
+  // DirOffset stays as it is: where the directory goes is decided at
+  // write-back (DirectoryPlace), among the bytes nothing refers to.
   header_.DirLength = index_.Count() * static_cast<std::int32_t>(pakEntrySize);
   space_.reset();
   Edited();

@@ -433,10 +433,10 @@ std::string TPakWindow::GetStatus(int maxSize) const {
   TPakFile& file = archive_.File();
   // Unused bytes that the undo history needs are said apart.
   const std::int64_t held = file.HeldBytes();
-  const std::string status = FormatText(
-      held > 0 ? txArchiveTotalsHeld : txArchiveTotals,
-      {std::to_string(file.Index().Count()), std::to_string(file.MemberBytes()),
-       std::to_string(file.UnusedBytes()), std::to_string(held)});
+  const std::string status =
+      FormatText(held > 0 ? txArchiveTotalsHeld : txArchiveTotals,
+                 {std::to_string(file.Index().Count()), std::to_string(file.MemberBytes()),
+                  std::to_string(file.UnusedBytes()), std::to_string(held)});
   return status.substr(0, FittingPrefix(status, maxSize));
 }
 

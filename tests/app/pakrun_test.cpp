@@ -18,9 +18,9 @@
 #include <thread>
 
 #include "app/app_fixture.h"
-#include "support/zip_files.h"
-#include "support/reference_files.h"
 #include "pak/pakfile.h"
+#include "support/reference_files.h"
+#include "support/zip_files.h"
 
 namespace {
 
@@ -852,6 +852,25 @@ TEST_F(PakrunTest, NothingToUndoOrRedoIsALineAndStatusOne) {
   EXPECT_NE(compacted.Out.find("\nCompacting ends undo for t.pak\n"), std::string::npos)
       << compacted.Out;
   EXPECT_EQ(compacted.Err, "Error : nothing to undo in t.pak\n");
+}
+
+TEST_F(PakrunTest, UndoAndRedoAreJournalledAndPlayBackTheSame) {
+  WriteFile("a.txt", std::string(3000, 'a'));
+  WriteFile("b.txt", "b");
+  const TRun run =
+      Pakrun(Commands({"REC", "OPEN t.pak", "ADD a.txt", "ADD b.txt", "DELETE a.txt", "UNDO",
+                       "UNDO", "REDO", "ADD b.txt c.txt", "REC rec.cmd"}));
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(ReadFile("rec.cmd"),
+            "OPEN t.pak\r\nADD a.txt a.txt\r\nADD b.txt b.txt\r\nDELETE a.txt\r\nUNDO\r\nUNDO\r\n"
+            "REDO\r\nADD b.txt c.txt\r\n");
+  std::filesystem::create_directory("again");
+  for (const char* file : {"a.txt", "b.txt", "rec.cmd"})
+    std::filesystem::copy_file(file, std::string("again/") + file);
+  std::filesystem::current_path("again");
+  EXPECT_EQ(Pakrun({"rec.cmd"}).Status, 0);
+  std::filesystem::current_path("..");
+  EXPECT_EQ(ReadFile("again/t.pak"), ReadFile("t.pak"));
 }
 
 // The members of the archive, each with its bytes; nothing when the file is

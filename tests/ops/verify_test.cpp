@@ -4,7 +4,6 @@
 #include "ops/verify.h"
 
 #include "ops/edit.h"
-
 #include "ops/ops_fixture.h"
 
 namespace {
