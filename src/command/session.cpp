@@ -49,7 +49,7 @@ void TSession::MakeCurrent(TArchive& archive) {
 }
 
 void TSession::TurnTo(TArchive& archive) {
-  if (closingAll_ || current_ == &archive) return;
+  if (closingAll_ || current_ == &archive || closing_ == &archive) return;
   JournalCommand(openVerb, archive.FileName(), {});
   MakeCurrent(archive);
 }
@@ -75,7 +75,11 @@ bool TSession::CloseArchive(TArchive& archive, bool forced) {
   if (!archive.WriteBack(reporter_) && !forced) return false;
   const bool wasCurrent = current_ == &archive;
   if (wasCurrent) current_ = nullptr;
+  // Its window goes now, and the viewers it closes as it goes may hand it the
+  // focus once more: that turns to nothing.
+  closing_ = &archive;
   if (observer_ != nullptr) observer_->ArchiveClosing(archive);
+  closing_ = nullptr;
   reporter_.Report(TReportKind::Progress,
                    FormatText(txWasClosed, {archive.FileName().substr(0, closedNameLength)}));
   archives_.Remove(&archive);

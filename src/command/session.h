@@ -128,6 +128,7 @@ class TSession {
   TArchive* current_ = nullptr;
   // While CloseAll runs, no archive takes over from a closing one.
   bool closingAll_ = false;
+  TArchive* closing_ = nullptr;  // the archive CloseArchive is closing, while its window goes
 };
 
 // The longest command text a script line or a journal line may hold: room

@@ -214,7 +214,13 @@ TEST_F(MemberViewerTest, ADoubleClickOpensAndClosingTheArchiveClosesItsViewers) 
   TMemberViewerWindow* viewer = Viewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_EQ(viewer->View().Document().Name(), "b.txt");
+  ExecuteCommand("REC");
   CurrentWindow()->Close();
+  // Closing the viewers as the window goes turns to no archive: none is
+  // current, and the recording holds no OPEN of the closed one.
+  EXPECT_EQ(Session().Current(), nullptr);
+  ASSERT_NE(Session().Journal, nullptr);
+  EXPECT_EQ(Session().Journal->Count(), 0);
   int viewers = 0;
   TProgram::DeskTop->ForEach(
       [&](TView* view) { viewers += dynamic_cast<TMemberViewerWindow*>(view) != nullptr; });
