@@ -19,7 +19,7 @@ TBatchReporter::~TBatchReporter() { Flush(); }
 
 void TBatchReporter::Report(TReportKind kind, std::string_view text) {
   // The console line, then escaped for a terminal of the host as well.
-  const std::string line = EscapeForTerminal(ConsoleLine(text));
+  const std::string line = TerminalConsoleLine(text);
   // An error reaches standard error first, as pakdesk shows its box before the
   // console line; a warning, which has no box, after its line.
   if (FailsTheRun(kind)) Flush();

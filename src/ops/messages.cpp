@@ -215,7 +215,7 @@ std::string EscapeControls(std::string_view text) {
   // the first byte that may need it.
   const auto plain = [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte != del && byte != utf8C1Lead;
+    return byte >= 0x20 && byte != del && byte != utf8C1Lead && c != '\\';
   };
   const std::size_t first =
       static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), plain) - text.begin());
@@ -232,6 +232,10 @@ std::string EscapeControls(std::string_view text) {
       AppendEscape(out, static_cast<unsigned char>(text[++i]));
     } else if (byte < 0x20 || byte == del) {
       AppendEscape(out, byte);
+    } else if (text[i] == '\\') {
+      // Escaped itself, so that a name holding the four characters \x1b
+      // never shows as one holding ESC.
+      out += "\\\\";
     } else {
       out += text[i];
     }
@@ -275,7 +279,9 @@ bool IsBidiControl(char32_t c) {
 
 }  // namespace
 
-std::string EscapeForTerminal(std::string_view text) {
+namespace {
+
+std::string EscapeForTerminal(std::string_view text, bool backslashes) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -295,11 +301,22 @@ std::string EscapeForTerminal(std::string_view text) {
     }
     if (byte < 0x20 || byte == del || (byte >= c1First && byte <= c1Last))
       AppendEscape(out, byte);
+    else if (backslashes && text[i] == '\\')
+      out += "\\\\";
     else
       out += text[i];
     ++i;
   }
   return out;
+}
+
+}  // namespace
+
+std::string EscapeForTerminal(std::string_view text) { return EscapeForTerminal(text, true); }
+
+std::string TerminalConsoleLine(std::string_view text) {
+  // The console line has its backslashes escaped already.
+  return EscapeForTerminal(ConsoleLine(text), false);
 }
 
 std::string ConsoleLine(std::string_view text) {

@@ -207,7 +207,8 @@ std::string FormatMsg(std::string_view format, const TMsgParams& params);
 std::string FormatText(TTextId format, const TMsgParams& params);
 
 // The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
-// (U+0080 to U+009F) written as \xNN, one escape per byte.
+// (U+0080 to U+009F) written as \xNN, one escape per byte, and each '\' as
+// "\\", so that no text shows as another.
 std::string EscapeControls(std::string_view text);
 // EscapeControls for text bound for a terminal of the host (pakrun's output):
 // also a byte 0x80 to 0x9F that is no part of valid UTF-8 (an 8-bit control
@@ -219,3 +220,5 @@ std::string EscapeForTerminal(std::string_view text);
 // holding a line end cannot start a line of its own, and cut so that the line
 // end (CR LF on the console) still fits in 255 characters.
 std::string ConsoleLine(std::string_view text);
+// The console line of a report for a terminal of the host (pakrun's output).
+std::string TerminalConsoleLine(std::string_view text);

@@ -94,8 +94,9 @@ TEST_F(TransferScenarioTest, TypedAddMakesTheDefaultMemberName) {
   ExecuteCommand("ADD C:\\DATA\\FILE.TXT");
   ExecuteCommand("ADD " + longName);
   EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{
-                                  "Command>ADD C:\\DATA\\FILE.TXT",
-                                  "Adding file C:\\DATA\\FILE.TXT as C:/DATA/FILE.TXT",
+                                  // A backslash shows escaped on the console.
+                                  "Command>ADD C:\\\\DATA\\\\FILE.TXT",
+                                  "Adding file C:\\\\DATA\\\\FILE.TXT as C:/DATA/FILE.TXT",
                                   "Command>ADD " + longName,
                                   "Adding file " + longName + " as " + longName,
                                   "Error : name over 56 bytes (" + longName + ")",

@@ -82,7 +82,7 @@ TEST_F(AddFileTest, NamesAreStoredWithSlashesAndUpTo56Bytes) {
   // with a warning.
   EXPECT_EQ(NewLines(),
             (std::vector<std::string>{
-                "Adding file empty as DOC\\SUB\\EMPTY.TXT", "Adding file data as ./" + name56,
+                "Adding file empty as DOC\\\\SUB\\\\EMPTY.TXT", "Adding file data as ./" + name56,
                 "Warning : " + name56 + " has 56 bytes, no NUL: engines miss it"}));
   EXPECT_EQ(NewOfKind(TReportKind::Warning).size(), 1u);
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("DOC/SUB/EMPTY.TXT", 12, 0),

@@ -283,7 +283,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        nullptr,
        0,
        {"Adding file mod/a/b.txt as a/b.txt",
-        "Error : mod/a\\b.txt and mod/a/b.txt both make member a/b.txt",
+        "Error : mod/a\\\\b.txt and mod/a/b.txt both make member a/b.txt",
         "Adding file mod/c.txt as c.txt", "2 files added, 0 replaced (6 bytes), 1 refused"}},
   };
   for (const TTreeCase& c : cases) {

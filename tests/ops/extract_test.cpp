@@ -68,9 +68,10 @@ TEST_F(ExtractTest, ProgressIsReportedBeforeEachRunOfTheCopy) {
 }
 
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
+  // The folder as the line shows it: a backslash escaped.
   const std::vector<std::pair<std::string, std::string>> cases{
       {"OUT", "OUT/"},  {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
-      {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\/"}, {"a b", "a b/"},
+      {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\\\/"}, {"a b", "a b/"},
   };
   TArchive& archive = OpenArchive({{"A.TXT", "a"}});
   for (const auto& [typed, used] : cases) {
@@ -199,7 +200,7 @@ TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
                                                   "Extracting file A/B.TXT into OUT/B.TXT",
-                                                  "Extracting file A\\B.TXT into OUT/A\\B.TXT",
+                                                  "Extracting file A\\\\B.TXT into OUT/A\\\\B.TXT",
                                                   "Extracting file C.TXT into OUT/C.TXT"}));
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(ReadFile("OUT/A\\B.TXT"), "backslash");

@@ -109,6 +109,20 @@ TEST(EscapeForTerminalTest, AlsoEscapesLoneC1BytesAndBidiControls) {
   for (const auto& [text, escaped] : cases) EXPECT_EQ(EscapeForTerminal(text), escaped) << escaped;
 }
 
+// The four characters \x1b and the one ESC once showed alike in listings,
+// VERIFY and console lines: every writer of escapes writes a backslash as
+// "\\", so that no two texts show alike, and pakrun's console lines escape
+// it once.
+TEST(EscapeTest, ABackslashIsEscapedSoThatNoTwoTextsShowAlike) {
+  const std::string literal = "\\x1b[2J";
+  const std::string control = "\x1b[2J";
+  for (const auto& escape : {EscapeControls, EscapeForTerminal, TerminalConsoleLine}) {
+    EXPECT_EQ(escape(literal), "\\\\x1b[2J");
+    EXPECT_EQ(escape(control), "\\x1b[2J");
+    EXPECT_EQ(escape("a\\b\\"), "a\\\\b\\\\");
+  }
+}
+
 TEST(ConsoleLineTest, ControlBytesInALineAreWrittenEscapedSoTheLineStaysOne) {
   const std::string line =
       FormatText(txExtractingFile, {std::string("A\r\nB"), std::string("./A\r\nB")});

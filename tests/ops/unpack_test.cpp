@@ -152,7 +152,7 @@ TEST_F(UnpackTest, OneDestinationWrittenTwiceIsSaidAndTheOpenArchiveIsNotReplace
   EXPECT_EQ(ReadFile("a/b.txt"), "backslash");
   EXPECT_EQ(NewOfKind(TReportKind::Warning),
             (std::vector<std::string>{
-                "Warning : ./a/b.txt written twice: a\\b.txt replaces a/b.txt",
+                "Warning : ./a/b.txt written twice: a\\\\b.txt replaces a/b.txt",
                 "Warning : same.txt twice: QuakeSpasm reads the first, kept in ./same.txt"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK"}));
   EXPECT_EQ(ReadFile("TEST.PAK"), before);

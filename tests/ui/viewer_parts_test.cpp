@@ -228,7 +228,7 @@ TEST_F(ViewerPartsTest, MarkedLumpsAreExtractedRawOneCommandEach) {
     if (line.starts_with("Command>")) echoes.push_back(line);
   EXPECT_EQ(echoes,
             (std::vector<std::string>{"Command>OPEN G.PAK", "Command>EXTRACT gfx.wad/BAR out",
-                                      "Command>EXTRACT gfx.wad/\\*LAVA out"}));
+                                      "Command>EXTRACT gfx.wad/\\\\*LAVA out"}));
   // The marks are gone.
   EXPECT_EQ(ViewerRow(2).substr(0, 5), "  BAR");
 }
