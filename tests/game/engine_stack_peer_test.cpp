@@ -11,14 +11,18 @@
 // file, not $HOME); it searches it first, and it holds no probe.cfg. Where
 // that home cannot be written, QuakeSpasm stops at once, and its test is
 // skipped with the engine's line.
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <netinet/in.h>
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 #include "game/game_fixtures.h"
@@ -37,6 +41,23 @@ struct TEngine {
 };
 constexpr TEngine quakespasm{"/usr/games/quakespasm", "quake", "-dedicated"};
 constexpr TEngine darkplaces{"/usr/games/darkplaces-server", "darkplaces", "-nohome"};
+
+// A UDP port that nothing holds now, chosen by the kernel: each run of a
+// server engine listens on one of its own, so that engines started by tests
+// that run at once do not find their port taken and stop.
+int FreeUdpPort() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (fd >= 0) ::close(fd);
+  return port;
+}
 
 std::string Output(const std::string& command) {
   std::string output;
@@ -76,8 +97,8 @@ std::string RegisteredPop() {
 // What QuakeSpasm needs of id1 to start: gfx/pop.lmp and a gfx.wad (of no lumps).
 std::string RegisteredPak(std::vector<TMember> members = {}) {
   members.push_back({"gfx/pop.lmp", RegisteredPop()});
-  members.push_back({"gfx.wad", std::string("WAD2") + std::string(4, '\0') +
-                                    std::string("\x0c\0\0\0", 4)});
+  members.push_back(
+      {"gfx.wad", std::string("WAD2") + std::string(4, '\0') + std::string("\x0c\0\0\0", 4)});
   return BuildArchive(members);
 }
 
@@ -154,8 +175,8 @@ class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
 
   std::string RunEngine(const std::string& extra) const {
     return Output("HOME='" + dir_.Path("home") + "' " + GetParam().Program + " " +
-               GetParam().Options + " -basedir '" + dir_.Path("base") + "' -game " + mod + " " +
-               extra + " +quit");
+                  GetParam().Options + " -port " + std::to_string(FreeUdpPort()) + " -basedir '" +
+                  dir_.Path("base") + "' -game " + mod + " " + extra + " +quit");
   }
 
   // The search path the engine's `path` prints, below the base directory,
@@ -196,7 +217,7 @@ class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
   std::string PakrunReads(const std::string& name) const {
     const std::string output =
         Output(pakrun + " --which " + name + " --stack '" + dir_.Path("base") + "' --game " + mod +
-            " --profile " + GetParam().Profile);
+               " --profile " + GetParam().Profile);
     const std::string provided = name + ": provided by ";
     if (!output.starts_with(provided)) return "";
     const std::string source = output.substr(provided.size(), output.find('\n') - provided.size());
@@ -248,8 +269,14 @@ TEST_P(EngineStackPeerTest, TheSearchPathFollowsTheProfilesRules) {
   const std::string pak = BuildArchive({{"x.cfg", "echo x"}});
   const std::string pk3 = ZipBytes({{"x.cfg", "echo x"}});
   const std::vector<std::vector<std::pair<std::string, std::string>>> layouts{
-      {{"pak1.pak", pak}, {"pak3.pak", pak}, {"pak10.pak", pak}, {"a.pak", pak}, {"B.pak", pak},
-       {"C.PAK", pak}, {"x.pk3", pk3}, {"Y.PK3", pk3}},
+      {{"pak1.pak", pak},
+       {"pak3.pak", pak},
+       {"pak10.pak", pak},
+       {"a.pak", pak},
+       {"B.pak", pak},
+       {"C.PAK", pak},
+       {"x.pk3", pk3},
+       {"Y.PK3", pk3}},
       {{"pak1.pak", BuildArchive({})}, {"pak2.pak", pak}},
   };
   for (std::size_t i = 0; i < layouts.size(); ++i) {
