@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "app/run.h"
+#include "runtime/timezone.h"
 #include "terminal/terminalscreen.h"
 
 int main(int argc, char** argv) {
+  NameLocalTimeZone();
   const std::string_view firstParameter = argc > 1 ? argv[1] : "";
   if (const auto answered = AnswerInfoOption(firstParameter, std::cout)) return *answered;
   std::unique_ptr<TScreenDriver> screen = MakeTerminalScreen();

@@ -1,6 +1,5 @@
 // pakrun: pakdesk's commands and scripts without a screen. See batchoptions.h
 // for the command line and batchrun.h for what a run does.
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -16,6 +15,7 @@
 #include "ops/stackjobs.h"
 #include "pak/pakerror.h"
 #include "ops/referencejobs.h"
+#include "runtime/timezone.h"
 
 namespace {
 
@@ -90,10 +90,7 @@ int RunMode(const TBatchOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // libzip turns each pk3 entry's DOS time into local time as it opens the
-  // pack; with TZ unset the C library looks at /etc/localtime again for each
-  // one (a stat a file). Named once, the same zone is read once.
-  ::setenv("TZ", ":/etc/localtime", 0);
+  NameLocalTimeZone();
   try {
     const TBatchOptions options =
         ParseBatchOptions(std::vector<std::string>(argv + 1, argv + argc));
