@@ -6,7 +6,7 @@
 #include <utility>
 
 MediaKind MediaKindOf(std::string_view memberName) {
-  static constexpr std::array<std::pair<std::string_view, MediaKind>, 14> kExtensions{{
+  static constexpr std::array<std::pair<std::string_view, MediaKind>, 15> kExtensions{{
       {"lmp", MediaKind::lmp},
       {"wal", MediaKind::wal},
       {"pcx", MediaKind::pcx},
@@ -20,6 +20,7 @@ MediaKind MediaKindOf(std::string_view memberName) {
       {"md2", MediaKind::md2},
       {"bsp", MediaKind::bsp},
       {"spr", MediaKind::spr},
+      {"sp2", MediaKind::spr},  // Quake II's sprites
       {"wad", MediaKind::wad},
   }};
   const std::size_t slash = memberName.rfind('/');

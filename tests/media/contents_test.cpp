@@ -84,6 +84,13 @@ std::vector<ContainerCase> Containers() {
   };
 }
 
+TEST(MediaContents, ContainersAreKnownByTheirExtensions) {
+  EXPECT_EQ(MediaKindOf("GFX.WAD"), MediaKind::wad);
+  EXPECT_EQ(MediaKindOf("sprites/s_bubble.sp2"), MediaKind::spr);
+  EXPECT_EQ(MediaKindOf("progs/s_bubble.spr"), MediaKind::spr);
+  EXPECT_FALSE(HoldsContents(MediaKindOf("gfx/conback.lmp")));
+}
+
 TEST(MediaContents, ListsEachContainersParts) {
   for (const ContainerCase& c : Containers()) {
     SCOPED_TRACE(c.name);
