@@ -52,6 +52,7 @@ TPakApp::TPakApp(std::string_view firstParameter) {
 
 TPakApp::~TPakApp() {
   session_->CloseAll();
+  reporter_.EndCommand();
   windows_.reset();
   session_.reset();
 }
@@ -243,6 +244,8 @@ void TPakApp::HandleEvent(TEvent& event) {
 
 void TPakApp::Idle() {
   TApplication::Idle();
+  // Lines reported outside a command (a window closed by a click).
+  reporter_.EndCommand();
   if (FreeMemView != nullptr) FreeMemView->Update();
   if (RecordingView != nullptr) RecordingView->Update();
   if (windows_) windows_->ShowUndoState();

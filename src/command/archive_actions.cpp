@@ -15,14 +15,27 @@
 #include "ops/unpack.h"
 #include "ops/verify.h"
 
+namespace {
+
+// Opens the archive after its "Opening PAK file" line; one that was not there
+// (a typo makes an empty archive) is said to be created.
+void OpenOrCreate(TSession& session, const std::string& name, bool mayCreate) {
+  session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {name}));
+  std::error_code error;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(name, error)) ||
+                       session.Archives().Holding(name) != nullptr;
+  if (session.Open(name, mayCreate) != nullptr && !existed)
+    session.Reporter().Report(TReportKind::Progress, FormatText(txCreatingPak, {name}));
+}
+
+}  // namespace
+
 void OpenArchive(TSession& session, const TCommandArgs& args) {
-  session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
-  session.Open(args.Arg1, !session.OpenExistingOnly);
+  OpenOrCreate(session, args.Arg1, !session.OpenExistingOnly);
 }
 
 void CreateArchive(TSession& session, const TCommandArgs& args) {
-  session.Reporter().Report(TReportKind::Progress, FormatText(txOpeningPak, {args.Arg1}));
-  session.Open(args.Arg1);
+  OpenOrCreate(session, args.Arg1, true);
 }
 
 void CloseArchive(TSession& session, const TCommandArgs& /*args*/) {

@@ -110,6 +110,11 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   // the script that ran it), not the next command.
   ClearStop();
   TReporter& reporter = session.Reporter();
+  // However the command ends: what the reporter holds for its end goes out.
+  struct TCommandEnd {
+    TReporter& Reporter;
+    ~TCommandEnd() { Reporter.EndCommand(); }
+  } commandEnd{reporter};
   const TParsedCommand parsed = ParseCommand(command);
   reporter.Report(EchoKind(parsed.Verb, command), std::string(echoPrefix) + command);
   if (parsed.Verb == nullptr) {
@@ -120,6 +125,8 @@ void ExecuteCommand(TSession& session, std::string_view text) {
   if (verb.Ready != nullptr && !verb.Ready(session)) return;
   TCommandArgs args{parsed.Arg1, parsed.Arg2, parsed.Arg2Given, {}};
   if (NeedsAsking(verb, session, args)) {
+    // Stopping a recording offers the name it was started with.
+    if (verb.Question == TQuestion::SaveRecording) args.Arg1 = session.RecordingName;
     switch (session.Prompter().Ask(verb, args)) {
       case TAnswer::Given: break;
       case TAnswer::Refused: return;

@@ -61,6 +61,8 @@ void ToggleRecording(TSession& session, const TCommandArgs& args) {
         return;
     }
   }
+  if (!fileName.empty())
+    session.Reporter().Report(TReportKind::Progress, FormatText(txRecordingSaved, {fileName}));
   session.StopRecording();
 }
 

@@ -76,7 +76,8 @@ const std::array verbs{
           .Cancelled = txOpeningCanceled,
           .JournalAs = "GAME",
           .JournalArgs = 2},
-    TVerb{.Name = "CLOSE", .Action = CloseArchive, .Usage = "CLOSE"},
+    // Played back, it closes the archive as the session did.
+    TVerb{.Name = "CLOSE", .Action = CloseArchive, .Usage = "CLOSE", .JournalAs = "CLOSE"},
     TVerb{.Name = "INFO", .Action = DoNothing, .Usage = "INFO", .EchoIsMessage = true},
     TVerb{.Name = "ADD",
           .Action = AddToArchive,

@@ -425,6 +425,6 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
     reporter.Report(TReportKind::Progress,
                     FormatText(txStoppedFiles, {counts.Reached, walk.Files}));
   reporter.Report(TReportKind::Progress,
-                  FormatText(txAddFolderSummary, {counts.Added, counts.Replaced,
-                                                  std::to_string(counts.Bytes), counts.Refused}));
+                  FormatText(txAddFolderSummary, {Counted(counts.Added, "file", "files"), counts.Replaced,
+                                                  Counted(counts.Bytes, "byte", "bytes"), counts.Refused}));
 }

@@ -78,8 +78,11 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     return selected.Matches(StoredNamePath(entry.Name));
   };
   std::vector<std::string> names;
+  std::int64_t bytes = 0;
   archive.Index().ForEach([&](const TPakEntry& entry) {
-    if (matches(entry)) names.push_back(StoredNamePath(entry.Name));
+    if (!matches(entry)) return;
+    names.push_back(StoredNamePath(entry.Name));
+    bytes += std::max(entry.Length, 0);
   });
   if (names.empty()) {
     ReportOutcome(reporter, TFault::NoMatch, {.Name = pattern});
@@ -89,6 +92,10 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     return;
   for (const std::string& name : names)
     reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
+  reporter.Report(TReportKind::Progress,
+                  FormatText(txDeletedTotal, {Counted(static_cast<std::int64_t>(names.size()),
+                                                      "member", "members"),
+                                              Counted(bytes, "byte", "bytes")}));
   archive.DirectoryChanged();
 }
 
@@ -146,6 +153,9 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& ty
     if (FillsNameField(renamed))
       reporter.Report(TReportKind::Warning, FormatText(txNameFillsField, {renamed}));
   }
+  reporter.Report(TReportKind::Progress,
+                  FormatText(txRenamedTotal, {Counted(static_cast<std::int64_t>(lines.size()),
+                                                      "member", "members")}));
   archive.DirectoryChanged();
 }
 

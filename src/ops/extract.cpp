@@ -22,19 +22,37 @@ constexpr std::size_t maxPathLength = 255;
 
 // The end of a member's file, on either path: the line of its outcome, which
 // blames the destination for a failed write and the member for a failed read.
-void EndMemberFile(TReporter& reporter, const TArchive& archive, const TOutcome& outcome,
+bool EndMemberFile(TReporter& reporter, const TArchive& archive, const TOutcome& outcome,
                    const std::string& memberName, const std::string& destination) {
-  ReportOutcome(reporter, outcome, {archive.FileName(), memberName, destination, memberName});
+  return !ReportOutcome(reporter, outcome,
+                        {archive.FileName(), memberName, destination, memberName});
 }
+
+// What one EXTRACT wrote, for its closing line.
+struct TExtractCounts {
+  int Extracted = 0;
+  int Failed = 0;
+  int Passed = 0;  // matched, and passed by as a second write of one destination
+  std::int64_t Bytes = 0;
+  void Count(bool written, std::int64_t length) {
+    if (written) {
+      ++Extracted;
+      Bytes += length;
+    } else {
+      ++Failed;
+    }
+  }
+};
 
 // A small member on its way to its file, with the lines and outcomes of
 // ExtractMember, in its order.
 class TQueuedExtract : public TQueuedMemberFile {
  public:
-  TQueuedExtract(TArchive& archive, std::string memberName, std::string destination,
-                 std::int64_t length, TMemberBytes member)
+  TQueuedExtract(TArchive& archive, TExtractCounts& counts, std::string memberName,
+                 std::string destination, std::int64_t length, TMemberBytes member)
       : TQueuedMemberFile(length, std::move(member)),
         archive_(archive),
+        counts_(counts),
         memberName_(std::move(memberName)),
         destination_(std::move(destination)) {}
 
@@ -53,7 +71,7 @@ class TQueuedExtract : public TQueuedMemberFile {
     if (state_ == TFileState::NameTaken)
       outcome =
           CommitMemberFile(*output_, [&] { return !archive_.IsOpenArchiveFile(destination_); });
-    EndMemberFile(reporter, archive_, outcome, memberName_, destination_);
+    counts_.Count(EndMemberFile(reporter, archive_, outcome, memberName_, destination_), length_);
     output_.reset();
     reporter.ProgressTotal(0);
   }
@@ -64,6 +82,7 @@ class TQueuedExtract : public TQueuedMemberFile {
   }
 
   TArchive& archive_;
+  TExtractCounts& counts_;
   const std::string memberName_;
   const std::string destination_;
 };
@@ -98,6 +117,7 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {wildcard, directory}));
   TWriteQueue queue(reporter, threads);
   TRunDestinations destinations;
+  TExtractCounts counts;
   // By position, and on a copy of each entry: an error box runs an event loop
   // while the walk waits, and nothing in it may leave the walk on a stale entry.
   // A program told to end (a signal) stops after the member at hand.
@@ -122,10 +142,14 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
       queue.Say([warning = second.Warning](TReporter& lines) {
         lines.Report(TReportKind::Warning, warning);
       });
-      if (second.Verdict == TRunDestinations::TVerdict::KeepFirst) continue;
+      if (second.Verdict == TRunDestinations::TVerdict::KeepFirst) {
+        ++counts.Passed;
+        continue;
+      }
     }
     if (IsSmallMember(entry) && destination.size() <= maxPathLength) {
-      queue.Hand(std::make_unique<TQueuedExtract>(archive, memberName, destination, entry.Length,
+      queue.Hand(std::make_unique<TQueuedExtract>(archive, counts, memberName, destination,
+                                                  entry.Length,
                                                   ReadSmallMember(archive, entry)),
                  destination);
       continue;
@@ -134,18 +158,22 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
     queue.Drain();
     reporter.ProgressText(FormatText(txFileToDir, {memberName, destination}));
     reporter.ProgressTotal(entry.Length);
-    ExtractMember(archive, reporter, entry, memberName, destination);
+    counts.Count(ExtractMember(archive, reporter, entry, memberName, destination), entry.Length);
     reporter.ProgressTotal(0);
   }
   queue.Drain();
   reporter.EndProgress();
   if (StopRequested() && visited < index.Count())
     reporter.Report(TReportKind::Progress, FormatText(txStoppedMembers, {visited, index.Count()}));
+  // After the lines of the walk: a wildcard that matched nothing is refused,
+  // and fails pakrun's run, as DELETE's does.
+  if (counts.Extracted + counts.Failed + counts.Passed == 0)
+    ReportOutcome(reporter, TFault::NoMatch, {.Name = wildcard});
 }
 
-void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+bool ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
                    const std::string& memberName, const std::string& destination) {
   reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {memberName, destination}));
-  EndMemberFile(reporter, archive, WriteMemberFile(archive, reporter, entry, destination),
-                memberName, destination);
+  return EndMemberFile(reporter, archive, WriteMemberFile(archive, reporter, entry, destination),
+                       memberName, destination);
 }

@@ -26,5 +26,6 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
 // it was. memberName is the entry's name as the console shows it. A
 // destination longer than a path text may be (255 characters) is reported and
 // skipped rather than cut, and so is the file of an open archive.
-void ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
+// True when the member's file was written.
+bool ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,
                    const std::string& memberName, const std::string& destination);

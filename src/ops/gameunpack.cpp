@@ -72,5 +72,6 @@ void UnpackGameFiles(const TGameFolder& game, const std::vector<std::size_t>& fi
   }
   reporter.EndProgress();
   reporter.Report(TReportKind::Progress,
-                  FormatText(txUnpackSummary, {unpacked, std::to_string(bytes), refused}));
+                  FormatText(txUnpackSummary, {Counted(unpacked, "member", "members"),
+                                                Counted(bytes, "byte", "bytes"), refused}));
 }

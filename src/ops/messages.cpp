@@ -120,10 +120,10 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "File %d of %d: %s",
     "%s was skipped: a link to a folder",
     "%s was skipped: not a file",
-    "%d files added, %d replaced (%s bytes), %d refused",
+    "%s added, %d replaced (%s), %d not added",
     "Unpacking %s into %s",
     "Error : a link stands in the way (%s)",
-    "%d members unpacked (%s bytes), %d refused",
+    "%s unpacked (%s), %d not unpacked",
     "~V~erify...",
     "Verify for an engine",
     "Profile (%s)",
@@ -188,8 +188,15 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "Stopped after %d of %d members",
     "Stopped after %d of %d files",
     "Stopped with %d of %d members in place",
+    "(and %d more like it on the console)",
+    "Creating PAK file %s",
+    "Replacing member %s",
+    "%s deleted (%s)",
+    "%s renamed",
+    "Recording saved to %s",
+    "no such folder: %s",
 };
-static_assert(txStoppedCompact + 1 == textTableSize, "every entry has its name");
+static_assert(txNoSuchFolder + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.
@@ -208,6 +215,10 @@ std::string FormatMsg(std::string_view format, const TMsgParams& params) {
 
 std::string FormatText(TTextId format, const TMsgParams& params) {
   return FormatStr(TextEntry(format), params);
+}
+
+std::string Counted(std::int64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
 std::string EscapeControls(std::string_view text) {

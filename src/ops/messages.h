@@ -25,8 +25,9 @@
 // 138 warns of a name that fills its 56 bytes; 139 to 148 are GAME's; 149 stops
 // a playback that ran too many scripts; 150 refuses a RENAME that two entries
 // answer to; from 151, the texts of UNDO and REDO; from 161, what a stop at
-// the user's request says.
-constexpr int textTableSize = 165;
+// the user's request says; from 165, the lines that say every outcome and
+// name its cause.
+constexpr int textTableSize = 172;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -195,6 +196,13 @@ enum TTextId : int {
   txStoppedMembers,
   txStoppedFiles,
   txStoppedCompact,
+  txMoreLikeIt,
+  txCreatingPak,
+  txReplacingMember,
+  txDeletedTotal,
+  txRenamedTotal,
+  txRecordingSaved,
+  txNoSuchFolder,
 };
 
 // Entry n of the text table; empty outside it.
@@ -205,6 +213,8 @@ using TMsgParams = std::vector<TFormatArg>;
 std::string FormatMsg(std::string_view format, const TMsgParams& params);
 // The entry's format with the parameters.
 std::string FormatText(TTextId format, const TMsgParams& params);
+// A count and the word that goes with it: "1 file", "2 files", "0 files".
+std::string Counted(std::int64_t count, std::string_view one, std::string_view many);
 
 // The text with bytes below 32, DEL and the UTF-8 forms of the C1 controls
 // (U+0080 to U+009F) written as \xNN, one escape per byte, and each '\' as

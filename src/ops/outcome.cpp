@@ -1,6 +1,7 @@
 #include "ops/outcome.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "ops/messages.h"
@@ -75,6 +76,18 @@ std::string_view Blamed(TBlamed blamed, const TSubjects& subjects) {
   return {};
 }
 
+// The system's text of the outcome's errno; a file that could not be made for
+// want of its folder names the folder.
+std::string CauseText(const TOutcome& outcome, std::string_view blamed) {
+  if (outcome.Fault == TFault::NotCreated && outcome.Cause == ENOENT) {
+    std::string folder(blamed.substr(0, blamed.find_last_of('/') == std::string_view::npos
+                                            ? 0
+                                            : blamed.find_last_of('/')));
+    if (!folder.empty()) return FormatText(txNoSuchFolder, {folder});
+  }
+  return std::strerror(outcome.Cause);
+}
+
 }  // namespace
 
 TOutcomeLine OutcomeLine(const TOutcome& outcome, const TSubjects& subjects) {
@@ -86,9 +99,19 @@ TOutcomeLine OutcomeLine(const TOutcome& outcome, const TSubjects& subjects) {
     case TLead::EngineText: params.emplace_back(std::string(PakErrorText(outcome.Error))); break;
     case TLead::CauseText: params.emplace_back(std::string(std::strerror(outcome.Cause))); break;
   }
-  if (row.Blamed != TBlamed::Nothing)
-    params.emplace_back(std::string(Blamed(row.Blamed, subjects)));
-  return {row.Kind, FormatText(row.Format, params)};
+  // The system's reason, where it gave one, follows the text it explains:
+  // "Error : can't create file out/a.wav (no such folder: out)",
+  // "Error : write error (x.pak: No space left on device)".
+  std::string cause;
+  if (outcome.Cause != 0 && row.Lead != TLead::CauseText)
+    cause = CauseText(outcome, Blamed(row.Blamed, subjects));
+  std::string blamed(Blamed(row.Blamed, subjects));
+  const bool causeInside = !cause.empty() && row.Format == txErrorInFile;
+  if (causeInside) blamed += ": " + cause;
+  if (row.Blamed != TBlamed::Nothing) params.emplace_back(blamed);
+  std::string text = FormatText(row.Format, params);
+  if (!cause.empty() && !causeInside) text += " (" + cause + ")";
+  return {row.Kind, text};
 }
 
 bool ReportOutcome(TReporter& reporter, const TOutcome& outcome, const TSubjects& subjects) {

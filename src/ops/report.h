@@ -56,6 +56,9 @@ class TReporter {
   // before the program waits for something (the next line of a script read
   // from a pipe, whose writer may be waiting for these lines).
   virtual void Flush() {}
+  // A command has ended: pakdesk shows the boxes of the failures it held
+  // back, one for each kind, with their count.
+  virtual void EndCommand() {}
 
   // The progress window of a long operation, with this title.
   virtual void BeginProgress(std::string_view /*title*/) {}

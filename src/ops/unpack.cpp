@@ -201,7 +201,13 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   reporter.EndProgress();
   if (StopRequested() && visited < index.Count())
     reporter.Report(TReportKind::Progress, FormatText(txStoppedMembers, {visited, index.Count()}));
+  // A pattern that took nothing is refused, and fails pakrun's run, as DELETE's does.
+  if (counts.Unpacked + counts.Refused == 0 && !WorkShouldStop()) {
+    ReportOutcome(reporter, TFault::NoMatch, {.Name = pattern});
+    return;
+  }
   reporter.Report(
       TReportKind::Progress,
-      FormatText(txUnpackSummary, {counts.Unpacked, std::to_string(counts.Bytes), counts.Refused}));
+      FormatText(txUnpackSummary, {Counted(counts.Unpacked, "member", "members"),
+                                   Counted(counts.Bytes, "byte", "bytes"), counts.Refused}));
 }

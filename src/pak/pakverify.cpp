@@ -368,6 +368,6 @@ std::string VerifySummaryText(const std::string& archive, const TVerifyReport& r
   return "Verified " + archive + " for " + std::string(profile.Name) + ": " +
          Plural(report.Errors, "error", "errors") + ", " +
          Plural(report.Warnings, "warning", "warnings") + ", " +
-         Plural(static_cast<std::int64_t>(directory.Entries.size()), "member", "members") + ", " +
-         Plural(directory.FileSize, "byte", "bytes");
+         Plural(static_cast<std::int64_t>(directory.Entries.size()), "member", "members") +
+         ", a file of " + Plural(directory.FileSize, "byte", "bytes");
 }

@@ -1,5 +1,6 @@
 #include "ui/consolereporter.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -16,11 +17,35 @@ constexpr std::string_view lineEnd = "\r\n";
 
 void TConsoleReporter::Report(TReportKind kind, std::string_view text) {
   std::string line = ConsoleLine(text);
-  if (ShowsBox(kind)) MessageBox(line, mfError | mfOKButton);
-  // In one write: the console window redraws itself after each.
+  if (ShowsBox(kind)) {
+    const auto box = std::find_if(boxes_.begin(), boxes_.end(),
+                                  [kind](const TBox& b) { return b.Kind == kind; });
+    if (box == boxes_.end())
+      boxes_.push_back({kind, line});
+    else
+      ++box->Others;
+  }
   line += lineEnd;
+  if (!boxes_.empty()) {
+    held_ += line;
+    return;
+  }
+  // In one write: the console window redraws itself after each.
   std::cout << line;
   std::cout.flush();
+}
+
+void TConsoleReporter::EndCommand() {
+  if (boxes_.empty()) return;
+  const std::vector<TBox> boxes = std::move(boxes_);
+  boxes_.clear();
+  for (const TBox& box : boxes)
+    MessageBox(box.Others == 0 ? box.First
+                               : box.First + "\n" + FormatText(txMoreLikeIt, {box.Others}),
+               mfError | mfOKButton);
+  std::cout << held_;
+  std::cout.flush();
+  held_.clear();
 }
 
 void TConsoleReporter::BeginProgress(std::string_view title) { OpenProgress(title); }

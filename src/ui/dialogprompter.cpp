@@ -61,7 +61,9 @@ TAnswer AskFile(const TFileQuestion& question, TCommandArgs& args,
                 std::string TCommandArgs::*answer = &TCommandArgs::Arg1) {
   auto* dialog = new TFileDialog(TextEntry(question.Wildcard), TextEntry(question.Title),
                                  TextEntry(question.Label), fdOKButton, fileHistoryId);
+  // A name offered (the one a recording started with) stands in the line.
   TFileNameRec name;
+  name.Set(args.*answer);
   if (TProgram::Application->ExecuteDialog(dialog, &name) == cmCancel) return TAnswer::Cancelled;
   if (answer == &TCommandArgs::Arg1) {
     args.Arg1 = name.Get();

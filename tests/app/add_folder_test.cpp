@@ -123,7 +123,8 @@ TEST_F(AddFolderTest, CancellingEitherDialogAddsAndJournalsNothing) {
   }
   EXPECT_EQ(Journal(), std::vector<std::string>{});
   EXPECT_EQ(CommandLines(),
-            (std::vector<std::string>{"Command>OPEN a.pak", "Opening PAK file a.pak"}));
+            (std::vector<std::string>{"Command>OPEN a.pak", "Opening PAK file a.pak",
+                                      "Creating PAK file a.pak"}));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ TEST_F(PakrunTest, CommandsRunInOrderWithTheirConsoleLinesOnStandardOutput) {
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(Lines(run.Out),
             (std::vector<std::string>{
-                "Command>OPEN t.pak", "Opening PAK file t.pak", "Command>ADD a.txt docs/a.txt",
+                "Command>OPEN t.pak", "Opening PAK file t.pak", "Creating PAK file t.pak",
+                "Command>ADD a.txt docs/a.txt",
                 "Adding file a.txt as docs/a.txt", "Command>ADD e.txt",
                 "Adding file e.txt as e.txt", "Command>INFO", "t.pak was closed"}));
   EXPECT_EQ(ReadFile("t.pak"), PakBytes({{"docs/a.txt", "first\n"}, {"e.txt", "second member\n"}}));
@@ -267,7 +268,7 @@ TEST_F(PakrunTest, AMemberNamedWithTheErrorMarkerFailsNothing) {
   const std::vector<TCase> cases{
       {{"OPEN t.pak", add}, "Adding file a.txt as Error :A.TXT"},
       {{"OPEN t.pak", add, "EXTRACT *.TXT"}, "Extracting file Error :A.TXT into ./Error :A.TXT"},
-      {{"OPEN t.pak", add, "EXTRACT *.BIN"}, "Error :A.TXT was skipped"},
+      {{"OPEN t.pak", add, "ADD a.txt B.BIN", "EXTRACT *.BIN"}, "Error :A.TXT was skipped"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Commands.back());
@@ -478,9 +479,10 @@ TEST_F(PakrunTest, ARecordingSavedByRecWithANamePlaysBack) {
   std::filesystem::create_directory("out");
   const TRun record = Pakrun(Commands({"REC", "OPEN r.pak", "ADD a.txt", "CLOSE", "REC rec.cmd"}));
   EXPECT_EQ(record.Status, 0) << record.Out;
-  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN r.pak\r\nADD a.txt a.txt\r\n");
+  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN r.pak\r\nADD a.txt a.txt\r\nCLOSE\r\n");
   std::filesystem::remove("r.pak");
-  const TRun play = Pakrun({"rec.cmd", "-c", "EXTRACT *.* out/"});
+  // The recording closes the archive, as the session did.
+  const TRun play = Pakrun({"rec.cmd", "-c", "OPEN r.pak", "-c", "EXTRACT *.* out/"});
   EXPECT_EQ(play.Status, 0) << play.Out;
   EXPECT_EQ(ReadFile("out/a.txt"), "recorded\n");
 }
@@ -617,7 +619,7 @@ TEST_F(PakrunTest, AFolderTreeGoesInAndComesOutWholeAndTheSameInPakdeskAndPakrun
       std::find(lines.begin(), lines.end(),
                 std::to_string(tree.size()) + " members unpacked (" +
                     std::to_string(std::filesystem::file_size("desk.pak") - 12 - 64 * tree.size()) +
-                    " bytes), 0 refused"),
+                    " bytes), 0 not unpacked"),
       lines.end());
   EXPECT_EQ(FilesBelow("deskout/mod"), tree);
 
@@ -676,7 +678,8 @@ TEST_F(PakrunTest, RefusedNamesFailTheRunAndAddNothingOfThem) {
       {"ADD a.txt ../evil.txt", "Error : bad name component (../evil.txt)"},
       {"ADD a.txt a/../../b", "Error : bad name component (a/../../b)"},
       {"ADD a.txt a//b", "Error : bad name component (a//b)"},
-      {"ADD ../x/a.txt", "Error : bad name component (../x/a.txt)"},
+      // A file that is not there is said so before its name is judged.
+      {"ADD ../x/a.txt", "Error  : can't open file ../x/a.txt (No such file or directory)"},
       {"ADD mod", "Error : name over 56 bytes (mod/" + std::string(60, 'x') + ")"},
       {"ADD mod ../up", "Error : bad name component (../up)"},
   };
@@ -1075,7 +1078,7 @@ TEST_F(PakrunTest, PngIsJournalledPlayedBackAndWrittenByPngTheSame) {
       Commands({"REC", "OPEN g.pak", "PNG gfx.wad/BAR a.png", "CLOSE", "REC rec.cmd"}));
   EXPECT_EQ(record.Status, 0) << record.Out << record.Err;
   EXPECT_NE(record.Out.find("Writing picture gfx.wad/BAR into a.png"), std::string::npos);
-  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN g.pak\r\nPNG gfx.wad/BAR a.png\r\n");
+  EXPECT_EQ(ReadFile("rec.cmd"), "OPEN g.pak\r\nPNG gfx.wad/BAR a.png\r\nCLOSE\r\n");
   const std::string first = ReadFile("a.png");
   ASSERT_EQ(first.substr(1, 3), "PNG");
   std::filesystem::remove("a.png");

@@ -134,7 +134,7 @@ TEST_F(StackWindowTest, EnterViewsTheCopyThatWinsAndUnpackWritesWhatTheEngineSee
   EXPECT_EQ(CommandLines().back(),
             "2 members unpacked (" +
                 std::to_string(std::filesystem::file_size("out/maps/start.bsp") + 13) +
-                " bytes), 0 refused");
+                " bytes), 0 not unpacked");
   // Marked files alone, the rest left out.
   std::filesystem::remove_all("out");
   Screen().PushKey(kbUp);

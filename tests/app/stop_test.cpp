@@ -39,7 +39,7 @@ TEST_F(StopTest, EscCtrlCOrCancelStopsAnUnpackAtTheNextMember) {
     const std::vector<std::string> lines = CommandLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Stopped after 1 of 6 members") << c.what;
-    EXPECT_EQ(lines.back(), "1 members unpacked (70000 bytes), 0 refused") << c.what;
+    EXPECT_EQ(lines.back(), "1 member unpacked (70000 bytes), 0 not unpacked") << c.what;
     EXPECT_EQ(FilesBelow("out").size(), 1u) << c.what;
     std::vector<std::string> journal;
     Session().Journal->ForEach([&](const std::string& line) { journal.push_back(line); });

@@ -61,5 +61,5 @@ TEST_F(VerifyMenuTest, AnUnknownProfileNamesTheValidOnes) {
   EXPECT_EQ(CommandLines().back(), "Error : unknown profile doom (quake, quake2, darkplaces)");
   ExecuteCommand("verify QUAKE2");
   EXPECT_EQ(CommandLines().back(),
-            "Verified G.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes");
+            "Verified G.PAK for quake2: 0 errors, 0 warnings, 1 member, a file of 77 bytes");
 }

@@ -28,7 +28,7 @@ TEST_F(RecordingTest, RecordedSessionIsSavedInTheOrderTheCommandsRan) {
   ExecuteCommand("EXTRACT *.* OUT");
   ExecuteCommand("CLOSE");
   ExecuteCommand("REC S.CMD");
-  EXPECT_EQ(ReadFile("S.CMD"), "OPEN A.PAK\r\nADD X.TXT X.TXT\r\nEXTRACT *.* OUT\r\n");
+  EXPECT_EQ(ReadFile("S.CMD"), "OPEN A.PAK\r\nADD X.TXT X.TXT\r\nEXTRACT *.* OUT\r\nCLOSE\r\n");
   EXPECT_FALSE(Session().Recording());
   EXPECT_EQ(Session().Journal, nullptr);
 }
@@ -143,7 +143,7 @@ TEST_F(RecordingTest, RecordingIsNeverSavedOverAnOpenArchive) {
   ExecuteCommand("CLOSE");
   EXPECT_EQ(ReadFile("A.PAK"), archive);
   ExecuteCommand("REC S.CMD");
-  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\n");
+  EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nCLOSE\r\n");
 }
 
 TEST_F(RecordingTest, QuitWhileRecordingAsksForTheFileFirstAndSavesTheQuitLine) {
@@ -319,7 +319,7 @@ TEST_F(PlaybackTest, DelRenameAndCompactFromTheMenusPlayBackTheSame) {
   EXPECT_EQ(
       ReadFile("../session.cmd"),
       "OPEN game.pak\r\nADD a.txt docs/a.txt\r\nADD b.txt maps/b.bsp\r\nADD a.txt maps/c.bsp\r\n"
-      "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\n");
+      "DELETE docs/a.txt\r\nRENAME maps/b.bsp levels/b.bsp\r\nCOMPACT\r\nCLOSE\r\n");
   // The 70,000-byte member on the first 4 KiB block, the other packed behind it.
   EXPECT_EQ(ReadFile("game.pak").size(), 4096 + 70005 + 128u);
   PlayBackInReplay();
@@ -351,7 +351,7 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   SaveTheRecordingAndQuit();
   EXPECT_EQ(
       ReadFile("../session.cmd"),
-      "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\n");
+      "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\nCLOSE\r\n");
 
   PlayBackInReplay();
 
@@ -374,7 +374,7 @@ TEST_F(PlaybackTest, NamesWithBlanksAndQuotesTypedIntoTheDialogsPlayBackTheSame)
   ExecuteCommand("ADD");
   ExecuteCommand("CLOSE");
   SaveTheRecordingAndQuit();
-  EXPECT_EQ(ReadFile("../session.cmd"), "OPEN game.pak\r\nADD \"x \"\"y.txt\" \"m \"\"n.txt\"\r\n");
+  EXPECT_EQ(ReadFile("../session.cmd"), "OPEN game.pak\r\nADD \"x \"\"y.txt\" \"m \"\"n.txt\"\r\nCLOSE\r\n");
   PlayBackInReplay();
   EXPECT_EQ(ReadFile("live/game.pak"), PakBytes({{"m \"n.txt", "blank and quote\n"}}));
   EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
@@ -405,7 +405,7 @@ TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoEx
   // Read back as "ADD x.txt" and "EXTRACT x.txt", these would add the file
   // x.txt and extract the member x.txt into ./ on playback.
   EXPECT_EQ(ReadFile("../session.cmd"),
-            "OPEN game.pak\r\nADD a.txt m/x.txt\r\nADD \"\" x.txt\r\nEXTRACT \"\" x.txt\r\n");
+            "OPEN game.pak\r\nADD a.txt m/x.txt\r\nADD \"\" x.txt\r\nEXTRACT \"\" x.txt\r\nCLOSE\r\n");
 
   PlayBackInReplay();
 

@@ -187,7 +187,7 @@ TEST_F(TransferScenarioTest, ExtractionNeverCreatesAnotherOpenArchive) {
   ASSERT_EQ(CurrentWindow(), extracting);
   ExecuteCommand("EXTRACT *.* ./");
   const std::vector<std::string> lines = CommandLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK (Device or resource busy)"),
             lines.end());
   EXPECT_EQ(ReadFile("A.TXT"), "a");
   EXPECT_EQ(ReadFile("OTHER.PAK"), other);
@@ -233,7 +233,8 @@ TEST_F(TransferScenarioTest, AMemberNamedWithTheErrorMarkerRaisesNoBox) {
   ExecuteCommand("ADD a.txt \"Error :A.TXT\"");
   ExecuteCommand("EXTRACT *.TXT OUT");
   ExecuteCommand("EXTRACT *.BIN OUT");
-  EXPECT_EQ(DryCount(), boxes);
+  // The one box says that *.BIN matched nothing; none is the member's.
+  EXPECT_EQ(DryCount(), boxes + 1);
   EXPECT_EQ(LinesAfterOpen(), (std::vector<std::string>{
                                   "Command>ADD a.txt \"Error :A.TXT\"",
                                   "Adding file a.txt as Error :A.TXT",
@@ -243,6 +244,7 @@ TEST_F(TransferScenarioTest, AMemberNamedWithTheErrorMarkerRaisesNoBox) {
                                   "Command>EXTRACT *.BIN OUT",
                                   "Extracting file *.BIN into OUT/",
                                   "Error :A.TXT was skipped",
+                                  "Error : no member matches *.BIN",
                               }));
   EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
 }

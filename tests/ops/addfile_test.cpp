@@ -39,11 +39,17 @@ TEST_F(AddFileTest, MissingFileGivesTwoLinesAndNoBox) {
   TArchive& archive = OpenArchive({{"B.TXT", "bb"}});
   // A named pipe with no writer would hold the program forever.
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  for (const std::string name : {"missing.txt", "", ".", "pipe"}) {
+  // The line carries the system's reason after its text.
+  const std::pair<std::string, std::string> cases[] = {{"missing.txt", "No such file or directory"},
+                                                       {"", "No such file or directory"},
+                                                       {".", "Is a directory"},
+                                                       {"pipe", "Illegal seek"}};
+  for (const auto& [name, cause] : cases) {
     Mark();
     AddFile(archive, Reporter(), name, "M");
-    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file " + name + " as M",
-                                                    "Error  : can't open file " + name}))
+    EXPECT_EQ(NewLines(),
+              (std::vector<std::string>{"Adding file " + name + " as M",
+                                        "Error  : can't open file " + name + " (" + cause + ")"}))
         << name;
     // A warning: it fails a batch run, but shows no box.
     EXPECT_TRUE(NewBoxes().empty()) << name;
@@ -119,7 +125,7 @@ TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
   TArchive& archive = OpenArchive({{"A.TXT", "old"}});
   WriteFile("new", "newer");
   AddFile(archive, Reporter(), "new", "A.TXT");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new as A.TXT"}));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new as A.TXT", "Replacing member A.TXT"}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
   // Reopened, the archive holds one member with the new data.
   TArchive& reopened = ReopenArchive();

@@ -37,7 +37,7 @@ TEST_F(AddTreeTest, EveryFileGoesInUnderItsPathInByteOrderWithOneSummary) {
                             "Adding file mod/maps/e1m1.bsp as mod/maps/e1m1.bsp",
                             "Adding file mod/progs/m000.mdl as mod/progs/m000.mdl",
                             "Adding file mod/progs/old/m000.mdl as mod/progs/old/m000.mdl",
-                            "4 files added, 0 replaced (10 bytes), 0 refused",
+                            "4 files added, 0 replaced (10 bytes), 0 not added",
                         }));
   EXPECT_EQ(Changes(), 1);  // the list is shown anew once
   EXPECT_EQ(Listed(archive).size(), 4u);
@@ -52,11 +52,11 @@ TEST_F(AddTreeTest, EveryFileGoesInUnderItsPathInByteOrderWithOneSummary) {
 
   Mark();
   AddTree(archive, Reporter(), "mod/", "");  // at the root, and over what it holds
-  EXPECT_EQ(NewLines().back(), "4 files added, 0 replaced (10 bytes), 0 refused");
+  EXPECT_EQ(NewLines().back(), "4 files added, 0 replaced (10 bytes), 0 not added");
   Mark();
   AddTree(archive, Reporter(), "./mod", "");
   EXPECT_EQ(NewLines().front(), "Adding file ./mod/empty.txt as empty.txt");
-  EXPECT_EQ(NewLines().back(), "0 files added, 4 replaced (10 bytes), 0 refused");
+  EXPECT_EQ(NewLines().back(), "0 files added, 4 replaced (10 bytes), 0 not added");
   EXPECT_EQ(archive.Index().Count(), 8);
 }
 
@@ -78,7 +78,7 @@ TEST_F(AddTreeTest, BadNamesLinksAndPipesGetALineEachAndTheWalkGoesOn) {
                             "Error : name over 56 bytes (" + long60 + ")",
                             "mod/pipe was skipped: not a file",
                             "Adding file mod/z.txt as z.txt",
-                            "3 files added, 0 replaced (9 bytes), 1 refused",
+                            "3 files added, 0 replaced (9 bytes), 1 not added",
                         }));
   // One line each, no box: the walk is not held up by each refusal.
   EXPECT_TRUE(NewBoxes().empty());
@@ -174,7 +174,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
   std::sort(many.begin(), many.end());
   for (const auto& [path, bytes] : many)
     manyLines.push_back("Adding file " + path + " as " + path.substr(4));
-  manyLines.push_back("300 files added, 0 replaced (1244850 bytes), 0 refused");
+  manyLines.push_back("300 files added, 0 replaced (1244850 bytes), 0 not added");
   const std::vector<TTreeCase> cases = {
       {"many files over several batches", {}, nullptr, many, "mod", nullptr, 0, manyLines},
       {"replaced, refused and unopened",
@@ -187,7 +187,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
         "Adding file mod/c.txt as c.txt", "Error  : can't open file mod/c.txt",
         "Error : name over 56 bytes (" + long60 + ")",
-        "1 files added, 1 replaced (6 bytes), 2 refused"}},
+        "1 file added, 1 replaced (6 bytes), 2 not added"}},
       {"gaps reused and a large file between small ones",
        {{"GONE", std::string(3000, 'g')}, {"KEEP", "k"}},
        "GONE",
@@ -201,7 +201,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        0,
        {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
         "Adding file mod/m.bin as m.bin", "Adding file mod/n.txt as n.txt",
-        "Adding file mod/o.txt as o.txt", "5 files added, 0 replaced (107900 bytes), 0 refused"}},
+        "Adding file mod/o.txt as o.txt", "5 files added, 0 replaced (107900 bytes), 0 not added"}},
       {"the archive itself in the folder",
        {{"old.txt", "old"}},
        nullptr,
@@ -210,7 +210,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        nullptr,
        0,
        {"./TEST.PAK was skipped: the archive itself", "Adding file ./mod/a.txt as mod/a.txt",
-        "1 files added, 0 replaced (1 bytes), 0 refused"}},
+        "1 file added, 0 replaced (1 byte), 0 not added"}},
       {"a write that fails part-way",
        {},
        nullptr,
@@ -220,7 +220,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        2500,
        {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
         "Adding file mod/c.txt as c.txt", "Error : write error (TEST.PAK)",
-        "Adding file mod/d.txt as d.txt", "3 files added, 0 replaced (2001 bytes), 1 refused"}},
+        "Adding file mod/d.txt as d.txt", "3 files added, 0 replaced (2001 bytes), 1 not added"}},
       {"files that shrank or grew since the walk, stored as read",
        {},
        nullptr,
@@ -233,7 +233,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        },
        0,
        {"Adding file mod/g.txt as g.txt", "Adding file mod/h.txt as h.txt",
-        "Adding file mod/s.txt as s.txt", "3 files added, 0 replaced (206001 bytes), 0 refused"}},
+        "Adding file mod/s.txt as s.txt", "3 files added, 0 replaced (206001 bytes), 0 not added"}},
       {"a file that became a pipe or a folder since the walk",
        {},
        nullptr,
@@ -248,7 +248,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        0,
        {"Adding file mod/a.txt as a.txt", "Adding file mod/f.txt as f.txt",
         "Error  : can't open file mod/f.txt", "Adding file mod/p.txt as p.txt",
-        "Error  : can't open file mod/p.txt", "1 files added, 0 replaced (1 bytes), 2 refused"}},
+        "Error  : can't open file mod/p.txt", "1 file added, 0 replaced (1 byte), 2 not added"}},
       {"a large file that became a link to a device since the walk",
        {},
        nullptr,
@@ -261,7 +261,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        0,
        {"Adding file mod/big.bin as big.bin", "Error  : can't open file mod/big.bin",
         "Adding file mod/small.txt as small.txt",
-        "1 files added, 0 replaced (1 bytes), 1 refused"}},
+        "1 file added, 0 replaced (1 byte), 1 not added"}},
       {"names of 56 bytes, small and large: added, each with a warning",
        {},
        nullptr,
@@ -274,7 +274,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
         "Warning : " + std::string(56, 's') + " has 56 bytes, no NUL: engines miss it",
         "Adding file mod/" + std::string(56, 't') + " as " + std::string(56, 't'),
         "Warning : " + std::string(56, 't') + " has 56 bytes, no NUL: engines miss it",
-        "2 files added, 0 replaced (72005 bytes), 0 refused"}},
+        "2 files added, 0 replaced (72005 bytes), 0 not added"}},
       {"two files that make one member name",
        {},
        nullptr,
@@ -284,7 +284,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        0,
        {"Adding file mod/a/b.txt as a/b.txt",
         "Error : mod/a\\\\b.txt and mod/a/b.txt both make member a/b.txt",
-        "Adding file mod/c.txt as c.txt", "2 files added, 0 replaced (6 bytes), 1 refused"}},
+        "Adding file mod/c.txt as c.txt", "2 files added, 0 replaced (6 bytes), 1 not added"}},
   };
   for (const TTreeCase& c : cases) {
     std::string archives[2];

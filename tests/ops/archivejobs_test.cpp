@@ -22,14 +22,14 @@ TEST_F(ArchiveJobsTest, VerifyStatusFollowsErrorsAndWithStrictWarnings) {
   WriteFile("warned.pak", PakBytes({{"Maps/E1M1.bsp", "abc"}}));
   WriteFile("twice.pak", PakBytes({{"a.cfg", "1"}, {"a.cfg", "2"}}));
   EXPECT_EQ(VerifyArchives({"clean.pak"}, quake, true, out, err), 0);
-  EXPECT_EQ(out.str(), "Verified clean.pak for quake: 0 errors, 0 warnings, 1 member, 79 bytes\n");
+  EXPECT_EQ(out.str(), "Verified clean.pak for quake: 0 errors, 0 warnings, 1 member, a file of 79 bytes\n");
   EXPECT_EQ(VerifyArchives({"warned.pak"}, quake, false, out, err), 0);
   EXPECT_EQ(VerifyArchives({"warned.pak"}, quake, true, out, err), 1);
   out.str("");
   EXPECT_EQ(VerifyArchives({"twice.pak", "missing.pak"}, quake, false, out, err), 1);
   EXPECT_EQ(out.str(),
             "Error : 2 entries (1, 2) that QuakeSpasm reads as a.cfg; it finds entry 1\n"
-            "Verified twice.pak for quake: 1 error, 0 warnings, 2 members, 142 bytes\n");
+            "Verified twice.pak for quake: 1 error, 0 warnings, 2 members, a file of 142 bytes\n");
   EXPECT_EQ(err.str(), "Error : No such file or directory (missing.pak)\n");
   // A directory outside the file is a finding, not a refusal.
   WriteFile("cut.pak", PakBytes({{"a", "1"}}).substr(0, 40));

@@ -33,7 +33,8 @@ TEST_F(EditTest, DeleteRemovesEveryMemberTheWholeNameMatchesOneLineEach) {
   archive_ = &Open();
   DeleteMembers(*archive_, Reporter(), "maps/*.bsp");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Deleting member maps/e1m1.bsp",
-                                                  "Deleting member maps/e1m2.bsp"}));
+                                                  "Deleting member maps/e1m2.bsp",
+                                                  "2 members deleted (8 bytes)"}));
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(Changes(), 1);
   archive_ = &ReopenArchive();
@@ -67,18 +68,18 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
       {"a member",
        "readme.txt",
        "docs/readme.txt",
-       {"Renaming member readme.txt as docs/readme.txt"},
+       {"Renaming member readme.txt as docs/readme.txt", "1 member renamed"},
        {"docs/readme.txt", "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
       {"a folder",
        "maps/",
        "levels/",
        {"Renaming member maps/e1m1.bsp as levels/e1m1.bsp",
-        "Renaming member maps/e1m2.bsp as levels/e1m2.bsp"},
+        "Renaming member maps/e1m2.bsp as levels/e1m2.bsp", "2 members renamed"},
        {"levels/e1m1.bsp", "levels/e1m2.bsp", "readme.txt", "sound/a.wav"}},
       {"a folder named without its slash",
        "sound/",
        "fx",
-       {"Renaming member sound/a.wav as fx/a.wav"},
+       {"Renaming member sound/a.wav as fx/a.wav", "1 member renamed"},
        {"fx/a.wav", "maps/e1m1.bsp", "maps/e1m2.bsp", "readme.txt"}},
       {"a name another member keeps",
        "readme.txt",
@@ -89,7 +90,8 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
        "readme.txt",
        std::string(56, 'f'),
        {"Renaming member readme.txt as " + std::string(56, 'f'),
-        "Warning : " + std::string(56, 'f') + " has 56 bytes, no NUL: engines miss it"},
+        "Warning : " + std::string(56, 'f') + " has 56 bytes, no NUL: engines miss it",
+        "1 member renamed"},
        {std::string(56, 'f'), "maps/e1m1.bsp", "maps/e1m2.bsp", "sound/a.wav"}},
       {"over 56 bytes",
        "readme.txt",
@@ -123,7 +125,7 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
 TEST_F(EditTest, RenameReadsABackslashAsASlashAndRefusesTwoEntriesOfOneShownName) {
   archive_ = &Open();
   RenameMembers(*archive_, Reporter(), "maps\\e1m1.bsp", "e1m1.bsp");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Renaming member maps/e1m1.bsp as e1m1.bsp"}));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Renaming member maps/e1m1.bsp as e1m1.bsp", "1 member renamed"}));
   CloseArchive();
   Mark();
   TArchive& two = OpenArchive({{"a/b.txt", "slash"}, {"a/c.txt", "c"}, {"a\\b.txt", "back"}});

@@ -79,7 +79,8 @@ TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
     // A wildcard that matches nothing, so no file is written anywhere.
     ExtractFiles(archive, Reporter(), "NONE", typed);
     EXPECT_EQ(NewLines(),
-              (std::vector<std::string>{"Extracting file NONE into " + used, "A.TXT was skipped"}))
+              (std::vector<std::string>{"Extracting file NONE into " + used, "A.TXT was skipped",
+                                        "Error : no member matches NONE"}))
         << typed;
   }
 }
@@ -115,21 +116,21 @@ TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
   EXPECT_EQ(NewLines(), (std::vector<std::string>{
                             "Extracting file *.* into MISSING/",
                             "Extracting file A.TXT into MISSING/A.TXT",
-                            "Error : can't create file MISSING/A.TXT",
+                            "Error : can't create file MISSING/A.TXT (no such folder: MISSING)",
                             "Extracting file DIR/ into MISSING/",
-                            "Error : can't create file MISSING/",
+                            "Error : can't create file MISSING/ (no such folder: MISSING)",
                             "Extracting file Z.TXT into MISSING/Z.TXT",
-                            "Error : can't create file MISSING/Z.TXT",
+                            "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)",
                         }));
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file MISSING/A.TXT",
-                                                  "Error : can't create file MISSING/",
-                                                  "Error : can't create file MISSING/Z.TXT"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file MISSING/A.TXT (no such folder: MISSING)",
+                                                  "Error : can't create file MISSING/ (no such folder: MISSING)",
+                                                  "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)"}));
   EXPECT_FALSE(fs::exists("MISSING"));
 
   Mark();
   fs::create_directory("OUT");
   ExtractFiles(archive, Reporter(), "*.*", "OUT");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/ (Is a directory)"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_EQ(ReadFile("OUT/Z.TXT"), "z");
 }
@@ -140,8 +141,8 @@ TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
   fs::create_symlink("TEST.PAK", "LINK.PAK");
   const std::string before = ReadFile("TEST.PAK");
   ExtractFiles(archive, Reporter(), "*.*", "./");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK",
-                                                  "Error : can't create file ./LINK.PAK"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK (Device or resource busy)",
+                                                  "Error : can't create file ./LINK.PAK (Too many levels of symbolic links)"}));
   EXPECT_EQ(ReadFile("TEST.PAK"), before);
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
@@ -157,7 +158,7 @@ TEST_F(ExtractTest, AnotherOpenArchiveIsNeverADestination) {
   archive.JoinList(&list);
   Mark();
   ExtractFiles(archive, Reporter(), "*.*", "./");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./OTHER.PAK"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./OTHER.PAK (Device or resource busy)"}));
   EXPECT_EQ(ReadFile("OTHER.PAK"), PakBytes({}));
   EXPECT_EQ(ReadFile("A.TXT"), "a");
   archive.JoinList(nullptr);
@@ -169,7 +170,7 @@ TEST_F(ExtractTest, SymbolicLinkInTheDestinationIsNeverWrittenThrough) {
   WriteFile("OUTSIDE", "kept");
   fs::create_symlink("../OUTSIDE", "OUT/A.TXT");
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/A.TXT"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/A.TXT (Too many levels of symbolic links)"}));
   EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
   EXPECT_TRUE(fs::is_symlink("OUT/A.TXT"));
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "b");
@@ -235,10 +236,11 @@ TEST_F(ExtractTest, TheFirstOfTwoEntriesOfOneNameStaysWithAWarning) {
 TEST_F(ExtractTest, EmptyArchiveWritesOnlyTheFirstLineAndEndsItsProgress) {
   TArchive& archive = OpenArchive({});
   ExtractFiles(archive, Reporter(), "*.*", "OUT");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/"}));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/",
+                                                  "Error : no member matches *.*"}));
   EXPECT_EQ(Reporter().Log,
             (std::vector<std::string>{"begin: Extracting", "line: Extracting file *.* into OUT/",
-                                      "end"}));
+                                      "end", "line: Error : no member matches *.*"}));
 }
 
 TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
@@ -248,7 +250,8 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
     ExtractFiles(archive, Reporter(), wildcard, "OUT");
     EXPECT_EQ(NewLines(),
               (std::vector<std::string>{"Extracting file " + wildcard + " into OUT/",
-                                        "B\\x09.TXT was skipped", "DOC/A.TXT was skipped"}))
+                                        "B\\x09.TXT was skipped", "DOC/A.TXT was skipped",
+                                        "Error : no member matches " + wildcard}))
         << wildcard;
   }
   // Control characters are taken out of the directory only, never the wildcard.
@@ -261,15 +264,16 @@ TEST_F(ExtractTest, WildcardsMatchBaseNamesOnly) {
 TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerIsExtractedAndSkippedWithoutAnError) {
   TArchive& archive = OpenArchive({{"Error :A.TXT", "a"}});
   fs::create_directory("OUT");
-  ExtractFiles(archive, Reporter(), "*.BIN", "OUT");
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
+  ExtractFiles(archive, Reporter(), "*.BIN", "OUT");
   // Its lines are a skip and progress like any other member's: no box.
   EXPECT_EQ(NewOfKind(TReportKind::Skip), (std::vector<std::string>{"Error :A.TXT was skipped"}));
   EXPECT_EQ(NewOfKind(TReportKind::Progress),
-            (std::vector<std::string>{"Extracting file *.BIN into OUT/",
-                                      "Extracting file *.TXT into OUT/",
-                                      "Extracting file Error :A.TXT into OUT/Error :A.TXT"}));
-  EXPECT_TRUE(NewBoxes().empty());
+            (std::vector<std::string>{"Extracting file *.TXT into OUT/",
+                                      "Extracting file Error :A.TXT into OUT/Error :A.TXT",
+                                      "Extracting file *.BIN into OUT/"}));
+  // The one box: *.BIN matched nothing.
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Error : no member matches *.BIN"});
   EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
 }
 
@@ -339,8 +343,8 @@ TEST_F(ExtractTest, AFailedWriteLeavesTheOldFileAsItWasAndNoNewOne) {
     TFileSizeLimit limit(50000);
     ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   }
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (OUT/A.TXT)",
-                                                  "Error : write error (OUT/B.TXT)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (OUT/A.TXT: File too large)",
+                                                  "Error : write error (OUT/B.TXT: File too large)"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "old a");
   EXPECT_EQ(ReadFile("OUT/C.TXT"), "c");
   EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
@@ -352,7 +356,7 @@ TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
   ExtractFiles(archive, Reporter(), "full", "/dev");
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
                                                   "Extracting file full into /dev/full",
-                                                  "Error : can't create file /dev/full"}));
+                                                  "Error : can't create file /dev/full (No such device)"}));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 

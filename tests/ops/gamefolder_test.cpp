@@ -60,5 +60,5 @@ TEST_F(GameFolderTest, UnpackWritesTheWinnersAndNothingOutsideTheFolder) {
   EXPECT_FALSE(std::filesystem::exists("escaped.cfg"));
   EXPECT_FALSE(std::filesystem::exists("elsewhere/c.txt"));
   EXPECT_EQ(NewBoxes().size(), 2u);
-  EXPECT_EQ(NewLines().back(), "2 members unpacked (4 bytes), 2 refused");
+  EXPECT_EQ(NewLines().back(), "2 members unpacked (4 bytes), 2 not unpacked");
 }

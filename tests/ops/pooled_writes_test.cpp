@@ -235,7 +235,7 @@ TEST_F(PooledWritesTest, AFailedWriteOnAThreadIsReportedAsOnOneThread) {
   const TOutcome pooled = RunCase(full, 3);
   EXPECT_EQ(pooled.Tree.at("work/OUT/A.TXT"), "old a (1 links)");
   EXPECT_NE(
-      std::find(pooled.Log.begin(), pooled.Log.end(), "line: Error : write error (OUT/A.TXT)"),
+      std::find(pooled.Log.begin(), pooled.Log.end(), "line: Error : write error (OUT/A.TXT: File too large)"),
       pooled.Log.end());
 }
 
@@ -273,7 +273,7 @@ TEST_F(PooledWritesTest, ATerminationRequestEndsTheWalkWithEveryWrittenMemberRep
     if (unpack) {
       EXPECT_EQ(pooled.Log.back(), "line: " + std::to_string(written) + " members unpacked (" +
                                        std::to_string(written * (written - 1) / 2) +
-                                       " bytes), 0 refused");
+                                       " bytes), 0 not unpacked");
     }
     EXPECT_GE(written, 3u);
     EXPECT_LT(written, 150u);

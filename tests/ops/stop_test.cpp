@@ -48,7 +48,7 @@ TEST_F(StopTest, UnpackAndExtractEndAfterTheMemberAtHand) {
   UnpackMembers(archive, Reporter(), "**", "out");
   EXPECT_EQ(FilesBelow("out").size(), 2u);
   EXPECT_EQ(NewLines().at(NewLines().size() - 2), "Stopped after 2 of 5 members");
-  EXPECT_EQ(NewLines().back(), "2 members unpacked (140000 bytes), 0 refused");
+  EXPECT_EQ(NewLines().back(), "2 members unpacked (140000 bytes), 0 not unpacked");
 
   ClearStop();
   Mark();

@@ -29,7 +29,7 @@ TEST_F(UnpackTest, MembersLandUnderTheirWholeNamesInFoldersMadeAsNeeded) {
                             "Unpacking " + name56 + " into out/" + name56,
                             "Unpacking progs/m000.mdl into out/progs/m000.mdl",
                             "Unpacking progs/old/m000.mdl into out/progs/old/m000.mdl",
-                            "5 members unpacked (17 bytes), 0 refused",
+                            "5 members unpacked (17 bytes), 0 not unpacked",
                         }));
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_NE(std::find(Reporter().Log.begin(), Reporter().Log.end(), "begin: Unpacking"),
@@ -117,7 +117,7 @@ TEST_F(UnpackTest, HostileNamesAreRefusedAndNothingIsWrittenOutsideTheFolder) {
                             "Error : can't create file out/real",
                             "Error : bad name component (sub/../../back2.txt)",
                         }));
-  EXPECT_EQ(NewLines().back(), "2 members unpacked (12 bytes), 11 refused");
+  EXPECT_EQ(NewLines().back(), "2 members unpacked (12 bytes), 11 not unpacked");
   EXPECT_EQ(ReadFile("out/good.txt"), "good");
   // The hard link's name now holds the member; the file it shared keeps its bytes.
   EXPECT_EQ(ReadFile("out/hard.txt"), "replaced");

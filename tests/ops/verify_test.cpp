@@ -20,7 +20,7 @@ TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
       (std::vector<std::string>{
           "Error : 2 entries (2, 3) that QuakeSpasm reads as a.cfg; it finds entry 2",
           "Warning : Maps/A.bsp has upper-case letters; QuakeSpasm on Linux compares names exactly",
-          "Verified TEST.PAK for quake: 1 error, 1 warning, 3 members, 207 bytes"}));
+          "Verified TEST.PAK for quake: 1 error, 1 warning, 3 members, a file of 207 bytes"}));
   EXPECT_EQ(NewOfKind(TReportKind::Warning), std::vector<std::string>{NewLines()[0]});
   EXPECT_EQ(NewBoxes(), std::vector<std::string>{NewLines()[2]});
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake"));
@@ -33,7 +33,7 @@ TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
   VerifyArchive(clean, Reporter(), *FindEngineProfile("quake2"));
   EXPECT_EQ(NewLines(),
             std::vector<std::string>{
-                "Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, 77 bytes"});
+                "Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, a file of 77 bytes"});
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_TRUE(NewOfKind(TReportKind::Warning).empty());
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake2"));
@@ -54,5 +54,5 @@ TEST_F(VerifyOpTest, UnusedBytesThatUndoNeedsAreSaidApart) {
   CompactArchive(archive, Reporter());
   VerifyArchive(archive, Reporter(), *FindEngineProfile("quake"));
   EXPECT_EQ(NewLines().back(),
-            "Verified TEST.PAK for quake: 0 errors, 0 warnings, 2 members, 145 bytes");
+            "Verified TEST.PAK for quake: 0 errors, 0 warnings, 2 members, a file of 145 bytes");
 }

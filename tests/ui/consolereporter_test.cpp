@@ -15,8 +15,9 @@ namespace {
 
 using ConsoleReporterTest = AppTest;
 
-// What the reporter hands to the standard text output; atBox gets what had
-// been handed over when a box waited for input.
+// What the reporter hands to the standard text output for one line and the
+// end of its command; atBox gets what had been handed over when a box waited
+// for input.
 std::string Captured(TReportKind kind, const std::string& text, TRecordingScreen& screen,
                      std::string& atBox) {
   std::ostringstream out;
@@ -24,6 +25,7 @@ std::string Captured(TReportKind kind, const std::string& text, TRecordingScreen
   screen.OnDry = [&] { atBox = out.str(); };
   TConsoleReporter reporter;
   reporter.Report(kind, text);
+  reporter.EndCommand();
   screen.OnDry = nullptr;
   std::cout.rdbuf(previous);
   return out.str();
@@ -58,6 +60,33 @@ TEST_F(ConsoleReporterTest, OnlyAnErrorIsShownInABoxAndItComesFirst) {
       EXPECT_EQ(writtenAtBox, "") << c.text;
     }
   }
+}
+
+// A disk that filled during a long ADD once gave 64 boxes in a row.
+TEST_F(ConsoleReporterTest, ARunOfFailuresOfOneKindInACommandGivesOneBoxWithTheCount) {
+  Start();
+  std::ostringstream out;
+  std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
+  std::string atBox = "none";
+  Screen().OnDry = [&] { if (atBox == "none") atBox = out.str(); };
+  TConsoleReporter reporter;
+  reporter.Report(TReportKind::Progress, "Extracting file *.* into MISSING/");
+  for (const char* name : {"A", "B", "C", "D"}) {
+    reporter.Report(TReportKind::Progress, std::string("Extracting file ") + name);
+    reporter.Report(TReportKind::Failure, std::string("Error : can't create file MISSING/") + name);
+  }
+  reporter.Report(TReportKind::Refusal, "Error : no member matches X");
+  EXPECT_EQ(DryCount(), 0) << "no box before the command ends";
+  reporter.EndCommand();
+  Screen().OnDry = nullptr;
+  std::cout.rdbuf(previous);
+  EXPECT_EQ(DryCount(), 2) << "one box for the failures, one for the refusal";
+  EXPECT_TRUE(DryScreenShows("(and 3 more like it on the"));
+  EXPECT_EQ(atBox, "Extracting file *.* into MISSING/\r\nExtracting file A\r\n")
+      << "the lines from the first failure's on wait for the boxes";
+  const std::string console = out.str();
+  EXPECT_NE(console.find("MISSING/D\r\nError : no member matches X\r\n"), std::string::npos)
+      << "every line, in order";
 }
 
 TEST_F(ConsoleReporterTest, LinesAreEscapedAndCutBeforeTheirLineEnd) {

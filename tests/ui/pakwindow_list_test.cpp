@@ -316,7 +316,7 @@ TEST_F(PakListTest, HundredMarkedOfTwoThousandAreOneCommandWithALineEach) {
   EXPECT_EQ(FilesBelow("out").size(), 100u);
   // The echo, the opening line, a line a member, the summary.
   EXPECT_EQ(CommandLines().size() - before, 103u);
-  EXPECT_EQ(CommandLines().back(), "100 members unpacked (340 bytes), 0 refused");
+  EXPECT_EQ(CommandLines().back(), "100 members unpacked (340 bytes), 0 not unpacked");
 
   std::filesystem::remove_all("out");
   WriteFile("replay.cmd", journal[0] + "\r\n");

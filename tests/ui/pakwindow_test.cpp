@@ -149,7 +149,7 @@ TEST_F(PakWindowTest, ArchiveThatCanBeNeitherOpenedNorCreatedIsReported) {
   Start();
   ExecuteCommand("OPEN NODIR/A.PAK");
   EXPECT_EQ(CurrentWindow(), nullptr);
-  EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/A.PAK");
+  EXPECT_EQ(CommandLines().back(), "Error : can't create file NODIR/A.PAK (no such folder: NODIR)");
   EXPECT_EQ(DryCount(), 1);
   EXPECT_FALSE(std::filesystem::exists("NODIR"));
 }
