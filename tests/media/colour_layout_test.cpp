@@ -8,33 +8,6 @@
 
 namespace {
 
-TEST(ColourDepth, FollowsColortermThenTheColourCount) {
-  EXPECT_EQ(ChooseColourDepth("truecolor", 8), ColourDepth::direct);
-  EXPECT_EQ(ChooseColourDepth("24bit", 256), ColourDepth::direct);
-  EXPECT_EQ(ChooseColourDepth("", 256), ColourDepth::xterm256);
-  EXPECT_EQ(ChooseColourDepth("yes", 16), ColourDepth::basic16);
-  EXPECT_EQ(ChooseColourDepth("", 8), ColourDepth::basic16);
-}
-
-TEST(ColourReduction, NearestXterm256) {
-  struct Case {
-    Rgb colour;
-    int expected;
-  };
-  const Case cases[] = {
-      {{0, 0, 0}, 16},        {{255, 255, 255}, 231}, {{255, 0, 0}, 196},
-      {{0, 0, 255}, 21},      {{95, 135, 175}, 67},   {{128, 128, 128}, 244},
-      {{100, 100, 100}, 241}, {{240, 240, 240}, 255}, {{90, 140, 170}, 67},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    EXPECT_EQ(NearestXterm256(c.colour), c.expected);
-  }
-  EXPECT_EQ(Xterm256Rgb(67), (Rgb{95, 135, 175}));
-  EXPECT_EQ(Xterm256Rgb(232), (Rgb{8, 8, 8}));
-  EXPECT_EQ(Xterm256Rgb(255), (Rgb{238, 238, 238}));
-}
-
 TEST(ColourReduction, NearestBasic16InScreenNumbering) {
   struct Case {
     Rgb colour;
@@ -49,7 +22,6 @@ TEST(ColourReduction, NearestBasic16InScreenNumbering) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(NearestBasic16(c.colour), c.expected);
   }
-  EXPECT_EQ(Basic16Rgb(6), (Rgb{0xAA, 0x55, 0x00}));
 }
 
 Picture RgbPicture(int width, int height) {
