@@ -236,7 +236,10 @@ class TTerminalScreen : public TScreenDriver {
       const int nextKind = wget_wch(stdscr, &next);
       // Only a character makes Alt+key: another Esc or a function key (whose
       // modifiers come in its own code) is a key of its own.
-      if (nextKind == KEY_CODE_YES) {
+      if (nextKind == KEY_CODE_YES && next == KEY_BACKSPACE) {
+        // The terminal's backspace (DEL as its kbs) read as a key code: Alt-Backspace.
+        key = TCursesKey{true, KEY_BACKSPACE, true};
+      } else if (nextKind == KEY_CODE_YES) {
         ungetch(static_cast<int>(next));
       } else if (nextKind == OK && next == 27) {
         unget_wch(next);
