@@ -58,6 +58,7 @@ constexpr std::array<std::string_view, ltTextCount> kTexts{
     "Delete the %d marked members?",
     "Delete the %d members under %s?",
     "Unpack the %d members under %s",
+    "No member matches %s",
     // The stack window.
     "Enter view the copy that wins\n"
     "Tab all files / shadowed only / missing\n"

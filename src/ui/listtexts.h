@@ -37,6 +37,7 @@ enum TListText : int {
   ltConfirmDeleteMarked,
   ltConfirmDeleteFolder,
   ltFolderFolderTitle,
+  ltNothingMatches,
   ltStackKeys,
   ltStackUnpackTitle,
   ltExtractPartsTitle,

@@ -191,14 +191,20 @@ bool TPakListBox::RunListCommand(std::uint16_t command) {
     case cmMarkMember: MarkFocused(); break;
     case cmMarkPattern:
       if (InputBox(ListText(ltMarkPatternTitle), ListText(ltPatternLabel), pattern, 255) == cmOK &&
-          !pattern.empty())
+          !pattern.empty()) {
+        const int before = members_.MarkedCount();
         MarkMatching(pattern);
+        if (members_.Count() > 0 && members_.MarkedCount() == before) SayNothingMatches(pattern);
+      }
       break;
     case cmClearMarks: ClearMarks(); break;
     case cmFilterList:
       pattern = members_.Filter();
-      if (InputBox(ListText(ltFilterTitle), ListText(ltFilterLabel), pattern, 255) == cmOK)
+      if (InputBox(ListText(ltFilterTitle), ListText(ltFilterLabel), pattern, 255) == cmOK) {
         SetFilter(pattern);
+        if (!pattern.empty() && members_.Count() == 0 && index_ != nullptr && index_->Count() > 0)
+          SayNothingMatches(pattern);
+      }
       break;
     case cmSortByName: SetSort(TSortKey::name); break;
     case cmSortBySize: SetSort(TSortKey::size); break;
@@ -208,6 +214,13 @@ bool TPakListBox::RunListCommand(std::uint16_t command) {
     default: return false;
   }
   return true;
+}
+
+void TPakListBox::SayNothingMatches(const std::string& pattern) {
+  // A console line, no box: the list simply shows what it shows.
+  if (auto* window = dynamic_cast<TPakWindow*>(Owner))
+    window->Session().Reporter().Report(TReportKind::Progress,
+                                        FormatMsg(ListText(ltNothingMatches), {pattern}));
 }
 
 bool TPakListBox::FindTyped(std::string_view text) {

@@ -60,6 +60,8 @@ class TPakListBox : public TListBox {
   // Marks changed: redraws the list and the frame, which shows their count.
   void MarksChanged();
   bool FindTyped(std::string_view text);
+  // "No member matches <pattern>" on the console, for marks or a filter that took none.
+  void SayNothingMatches(const std::string& pattern);
   // Hands the member list each place's rank in the directory on disk, read
   // (a block at a time) the first time the disk order is chosen.
   void UpdateDiskRanks();
@@ -116,6 +118,7 @@ class TPakWindow : public TWindow, public TArchiveObserver {
   int MarkedCount() const;
 
   TArchive& Archive() const { return archive_; }
+  TSession& Session() const { return session_; }
   TPakListBox* ListBox = nullptr;
 
  private:

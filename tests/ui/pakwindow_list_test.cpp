@@ -111,6 +111,22 @@ TEST_F(PakListTest, PlusMarksByPatternAndMinusClears) {
   EXPECT_NE(Frame().find(" G.PAK "), std::string::npos) << Frame();
 }
 
+// Marks or a filter that take nothing once said nothing at all.
+TEST_F(PakListTest, MarksOrAFilterThatTakeNothingSaySoOnTheConsole) {
+  Screen().PushText("+");
+  Screen().PushText("*.mdl");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(CommandLines().back(), "No member matches *.mdl");
+  Screen().PushKey(0x0006);  // Ctrl-F
+  Screen().PushText("*.lmp");
+  Screen().PushKey(kbEnter);
+  Run();
+  EXPECT_EQ(CommandLines().back(), "No member matches *.lmp");
+  EXPECT_EQ(List().Range, 0);
+  EXPECT_FALSE(DryScreenShows("No member matches")) << "no box";
+}
+
 TEST_F(PakListTest, CtrlFFiltersByWholeNameAndTheFrameSaysSo) {
   Screen().PushKey(kbDown);
   Screen().PushKey(kbDown);
