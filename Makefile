@@ -1,6 +1,7 @@
 # make              build build/pakdesk and build/pakrun (installs missing Debian packages first)
 # make run ARGS=    build, then start pakdesk with ARGS in a scratch folder (build/run)
-# make test         build and run every test: plain (with the benchmarks built), the address
+# make test         check the format, then build and run every test: plain (with the
+#                   benchmarks built), the address
 #                   and undefined-behaviour sanitizers, ThreadSanitizer on the runtime and the
 #                   operations, and a bounded fuzz run
 # make lint         clang-tidy over src/ (.clang-tidy): a few minutes, so not in make test
@@ -30,9 +31,8 @@ run: build
 	mkdir -p $(RUNDIR)
 	cd $(RUNDIR) && $(CURDIR)/build/pakdesk $(ARGS)
 
-# The format check is not part of the tests yet: add format-check here to make
-# it one once the tree has been formatted.
-test: setup test-plain test-sanitize test-tsan test-fuzz
+# The sources' format is checked first: it is the quickest test of all.
+test: setup format-check test-plain test-sanitize test-tsan test-fuzz
 
 test-plain: setup
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAKDESK_TESTS=ON \

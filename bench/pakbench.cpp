@@ -167,7 +167,8 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 // nothing, doors of its own brush models with their sounds, ambient sounds,
 // models, the sky, a changelevel to the next map.
 std::string MapEntities(int map, int maps) {
-  std::string text = "{\n\"classname\" \"worldspawn\"\n\"sky\" \"sky1\"\n\"wad\" \"gfx/base.wad\"\n}\n";
+  std::string text =
+      "{\n\"classname\" \"worldspawn\"\n\"sky\" \"sky1\"\n\"wad\" \"gfx/base.wad\"\n}\n";
   const auto entity = [&](const std::string& pairs) { text += "{\n" + pairs + "}\n"; };
   for (int i = 0; i < 300; ++i)
     entity("\"classname\" \"light\"\n\"origin\" \"" + std::to_string(i * 16) +
@@ -218,10 +219,12 @@ int Game(const std::string& dir, int maps) {
   }
   std::vector<std::string> strings;
   for (int i = 0; i < 2000; ++i)
-    strings.push_back(i % 2 ? "a message of the program " + std::to_string(i)
-                            : provided[static_cast<std::size_t>(i / 2) % 70].substr(
-                                  provided[static_cast<std::size_t>(i / 2) % 70].starts_with("sound/") ? 6 : 0));
-  return WriteWhole(dir + "/mod/progs.dat", TReferenceFiles::Progs(strings)) ? 0 : Fail("progs.dat");
+    strings.push_back(
+        i % 2 ? "a message of the program " + std::to_string(i)
+              : provided[static_cast<std::size_t>(i / 2) % 70].substr(
+                    provided[static_cast<std::size_t>(i / 2) % 70].starts_with("sound/") ? 6 : 0));
+  return WriteWhole(dir + "/mod/progs.dat", TReferenceFiles::Progs(strings)) ? 0
+                                                                             : Fail("progs.dat");
 }
 
 }  // namespace

@@ -1,22 +1,24 @@
-// The game folder bench/run's stack group lists (pakbench stack-game): id1 with pak0.pak to pak9.pak (3,000 members each, every pack
-// overriding 500 of the one before) and 5,000 loose files in 50 folders; a
-// mod "mod" with pak0.pak to pak4.pak and zzz0.pk3 to zzz4.pk3 (1,000 files
-// each, stored) and 5,000 loose files: 20 packs, 50,000 copies. Paks are laid
-// out byte by byte, pk3s written with libzip.
+// The game folder bench/run's stack group lists (pakbench stack-game): id1 with pak0.pak to
+// pak9.pak (3,000 members each, every pack overriding 500 of the one before) and 5,000 loose files
+// in 50 folders; a mod "mod" with pak0.pak to pak4.pak and zzz0.pk3 to zzz4.pk3 (1,000 files each,
+// stored) and 5,000 loose files: 20 packs, 50,000 copies. Paks are laid out byte by byte, pk3s
+// written with libzip.
+#include "stackfixture.h"
+
+#include <zip.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-#include <zip.h>
-
-#include "stackfixture.h"
 
 namespace {
 
 void Put32(std::string& out, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    out += static_cast<char>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
@@ -55,7 +57,8 @@ bool WriteZip(const std::filesystem::path& path, const std::vector<std::string>&
   contents.reserve(names.size());
   for (const std::string& name : names) {
     contents.push_back(Content(name));
-    zip_source_t* source = zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);
+    zip_source_t* source =
+        zip_source_buffer(archive, contents.back().data(), contents.back().size(), 0);
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_RAW);
     if (index < 0) return false;
     zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);

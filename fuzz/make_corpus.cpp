@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "pak/pakfile.h"
-#include "support/reference_files.h"
 #include "runtime/stream.h"
+#include "support/reference_files.h"
 
 namespace {
 

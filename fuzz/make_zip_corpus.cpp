@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   const std::string empty = std::string("PK\x05\x06", 4) + std::string(18, '\0');
   const std::vector<std::vector<TZipMember>> seeds{
       {{"progs.dat", "stored bytes", false}},
-      {{"maps/e1m1.bsp", std::string(300, 'm'), true}, {"sound/", "", false},
+      {{"maps/e1m1.bsp", std::string(300, 'm'), true},
+       {"sound/", "", false},
        {"sound/a.wav", "RIFF....WAVE", true}},
   };
   std::vector<std::string> zips{empty};
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   for (const std::string& bytes : zips) {
     const std::string path = std::string(argv[1]) + "/zip" + std::to_string(number++);
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (bytes.empty() || !file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    if (bytes.empty() || !file ||
+        std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
       std::fprintf(stderr, "could not write %s\n", path.c_str());
       if (file) std::fclose(file);
       return 1;

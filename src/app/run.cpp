@@ -55,8 +55,7 @@ int RunPakDesk(std::unique_ptr<TScreenDriver> screen, std::string_view firstPara
   }
   const bool stopped = TScreen::TerminationRequested();
   TScreen::Uninstall();
-  if (stopped)
-    std::cerr << "pakdesk: stopped by a signal; every open archive was written back\n";
+  if (stopped) std::cerr << "pakdesk: stopped by a signal; every open archive was written back\n";
   if (!recordingNote.empty()) std::cerr << recordingNote << '\n';
   std::cout << BannerText() << "\r\n";
   std::cout.flush();

@@ -12,9 +12,9 @@
 #include "game/gameprofile.h"
 #include "ops/archivejobs.h"
 #include "ops/messages.h"
+#include "ops/referencejobs.h"
 #include "ops/stackjobs.h"
 #include "pak/pakerror.h"
-#include "ops/referencejobs.h"
 #include "runtime/timezone.h"
 
 namespace {
@@ -53,8 +53,8 @@ int RunMode(const TBatchOptions& options) {
                             std::cout, std::cerr);
       return WhichArchive(options.Name, options.Archives, *options.Profile, std::cout, std::cerr);
     case TBatchOptions::TMode::Stack:
-      return ListStack({options.StackDir, options.Game, options.Profile}, options.Format,
-                       std::cout, std::cerr);
+      return ListStack({options.StackDir, options.Game, options.Profile}, options.Format, std::cout,
+                       std::cerr);
     case TBatchOptions::TMode::Deps: {
       const TGameProfile& profile = GameProfileFor(*options.Profile);
       return options.StackDir.empty()
@@ -64,10 +64,10 @@ int RunMode(const TBatchOptions& options) {
                                         std::cout, std::cerr);
     }
     case TBatchOptions::TMode::Png:
-      return WriteMemberPngFile(options.Archives[0],
-                                options.Member.empty() ? options.Name
-                                                       : options.Name + "/" + options.Member,
-                                options.Output, std::cout, std::cerr);
+      return WriteMemberPngFile(
+          options.Archives[0],
+          options.Member.empty() ? options.Name : options.Name + "/" + options.Member,
+          options.Output, std::cout, std::cerr);
     case TBatchOptions::TMode::Run: break;
   }
   // Nothing runs when a script named is no script: an archive's bytes could

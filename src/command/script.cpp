@@ -76,7 +76,8 @@ bool IsComment(const std::string& line) { return line[0] == '#' || line[0] == ';
 
 // A text with a NUL is no script, as are the first bytes of a PAK archive.
 TScriptContent ContentOfLine(std::string_view line, bool first) {
-  if (first && line.starts_with(std::string_view(pakMagic.data(), pakMagic.size()))) return TScriptContent::PakArchive;
+  if (first && line.starts_with(std::string_view(pakMagic.data(), pakMagic.size())))
+    return TScriptContent::PakArchive;
   if (line.find('\0') != std::string_view::npos) return TScriptContent::Binary;
   return TScriptContent::Script;
 }

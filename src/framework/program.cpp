@@ -1,8 +1,7 @@
 #include "framework/program.h"
 
-#include <deque>
-
 #include <algorithm>
+#include <deque>
 
 #include "framework/desktop.h"
 #include "framework/dialog.h"

@@ -1,11 +1,12 @@
 #include "game/foldersource.h"
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include "runtime/stream.h"
@@ -55,8 +56,8 @@ class TFolderSource final : public TStackSource {
     }
     bool ok = true;
     for (const std::string& name : folders) {
-      const int child = ::openat(::dirfd(dir), name.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      const int child =
+          ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       // A folder that went away or may not be read holds nothing the engine finds.
       if (child < 0) continue;
       ok = Walk(child, prefix + name + "/", skipped, error) && ok;

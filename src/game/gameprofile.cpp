@@ -41,11 +41,9 @@ const TGameProfile& GameProfileFor(const TEngineProfile& reader) {
 
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower)
-    c = Folded(c);
+  for (char& c : lower) c = Folded(c);
   return lower;
 }
-
 
 std::string StackKey(std::string_view name, const TGameProfile& profile) {
   return profile.PackNamesIgnoreCase ? AsciiLower(name) : std::string(name);
@@ -64,9 +62,8 @@ std::size_t TNameHash::operator()(std::string_view name) const {
 
 bool TNameEqual::operator()(std::string_view a, std::string_view b) const {
   if (!IgnoreCase) return a == b;
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Folded(x) == Folded(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 namespace {
@@ -110,9 +107,9 @@ std::vector<std::string> PackLoadOrder(const std::vector<std::string>& names,
     }
     case TPackRule::EverySorted: {
       std::vector<std::string> sorted(present.begin(), present.end());
-      std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
-        return AsciiLower(a) < AsciiLower(b);
-      });
+      std::stable_sort(
+          sorted.begin(), sorted.end(),
+          [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); });
       for (const std::string_view extension : profile.Extensions)
         for (const std::string& name : sorted)
           if (AsciiLower(Extension(name)) == extension && name.size() > extension.size() + 1)

@@ -30,15 +30,15 @@
 #include "pak/pakverify.h"
 
 enum class TPackRule : std::uint8_t {
-  NumberedUntilGap,  // pak0.pak, pak1.pak, ... until one is missing or empty
+  NumberedUntilGap,    // pak0.pak, pak1.pak, ... until one is missing or empty
   NumberedThenOthers,  // pakN per extension (gaps skipped), then the others by extension
-  EverySorted,       // every pack of each extension, sorted without case
+  EverySorted,         // every pack of each extension, sorted without case
 };
 
 enum class TLooseNames : std::uint8_t {
-  Exact,            // the path as asked
-  ExactThenLower,   // the path as asked, else the path in lower case
-  IgnoreCase,       // any file whose path equals it without case
+  Exact,           // the path as asked
+  ExactThenLower,  // the path as asked, else the path in lower case
+  IgnoreCase,      // any file whose path equals it without case
 };
 
 struct TGameProfile {

@@ -1,9 +1,10 @@
 #include "game/gamestack.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <set>
 #include <sys/stat.h>
 

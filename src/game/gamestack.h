@@ -47,8 +47,7 @@ class TGameStack {
   // are added to problems.
   static std::unique_ptr<TGameStack> Open(const std::string& baseDir, const std::string& mod,
                                           const TGameProfile& profile,
-                                          std::vector<TStackProblem>& problems,
-                                          std::string& error);
+                                          std::vector<TStackProblem>& problems, std::string& error);
 
   // The stack of packs alone (PAK, or pk3 where the profile reads them), in
   // the order an engine loads them, the last searched first, as --which takes
@@ -83,7 +82,8 @@ class TGameStack {
  private:
   explicit TGameStack(const TGameProfile& profile)
       : profile_(profile),
-        byKey_(0, TNameHash{profile.PackNamesIgnoreCase}, TNameEqual{profile.PackNamesIgnoreCase}) {}
+        byKey_(0, TNameHash{profile.PackNamesIgnoreCase}, TNameEqual{profile.PackNamesIgnoreCase}) {
+  }
   void Merge();
 
   const TGameProfile& profile_;

@@ -29,7 +29,8 @@ class TPakSource final : public TStackSource {
       const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
       std::string name = NameAsRead(entry, profile.Reader);
       if (name.empty()) continue;
-      files_.push_back({std::move(name), entry.Length, static_cast<std::uint64_t>(std::int64_t{entry.Position})});
+      files_.push_back({std::move(name), entry.Length,
+                        static_cast<std::uint64_t>(std::int64_t{entry.Position})});
       entryOf.push_back(i);
     }
     if (profile.Reader.Duplicates == TDuplicateChoice::Bisection && HasEqualNames(profile))

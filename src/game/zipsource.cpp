@@ -1,9 +1,10 @@
 #include "game/zipsource.h"
 
+#include <zip.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <vector>
-#include <zip.h>
 
 namespace {
 
@@ -43,7 +44,8 @@ class TZipSource final : public TStackSource {
     for (zip_int64_t i = 0; i < count; ++i) {
       zip_stat_t stat;
       zip_stat_init(&stat);
-      if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) != 0 ||
+      if (zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat) !=
+              0 ||
           (stat.valid & (ZIP_STAT_NAME | ZIP_STAT_SIZE)) != (ZIP_STAT_NAME | ZIP_STAT_SIZE)) {
         error = zip_strerror(archive_.get());
         return false;
@@ -54,8 +56,8 @@ class TZipSource final : public TStackSource {
         error = "entry too large";
         return false;
       }
-      files_.push_back({std::move(name), static_cast<std::int64_t>(stat.size),
-                        static_cast<std::uint64_t>(i)});
+      files_.push_back(
+          {std::move(name), static_cast<std::int64_t>(stat.size), static_cast<std::uint64_t>(i)});
     }
     return true;
   }

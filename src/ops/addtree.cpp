@@ -424,7 +424,8 @@ void AddTree(TArchive& archive, TReporter& reporter, const std::string& folder,
   if (counts.Stopped)
     reporter.Report(TReportKind::Progress,
                     FormatText(txStoppedFiles, {counts.Reached, walk.Files}));
-  reporter.Report(TReportKind::Progress,
-                  FormatText(txAddFolderSummary, {Counted(counts.Added, "file", "files"), counts.Replaced,
-                                                  Counted(counts.Bytes, "byte", "bytes"), counts.Refused}));
+  reporter.Report(
+      TReportKind::Progress,
+      FormatText(txAddFolderSummary, {Counted(counts.Added, "file", "files"), counts.Replaced,
+                                      Counted(counts.Bytes, "byte", "bytes"), counts.Refused}));
 }

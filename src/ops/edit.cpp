@@ -93,9 +93,9 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   for (const std::string& name : names)
     reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
   reporter.Report(TReportKind::Progress,
-                  FormatText(txDeletedTotal, {Counted(static_cast<std::int64_t>(names.size()),
-                                                      "member", "members"),
-                                              Counted(bytes, "byte", "bytes")}));
+                  FormatText(txDeletedTotal,
+                             {Counted(static_cast<std::int64_t>(names.size()), "member", "members"),
+                              Counted(bytes, "byte", "bytes")}));
   archive.DirectoryChanged();
 }
 

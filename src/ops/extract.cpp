@@ -149,8 +149,7 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
     }
     if (IsSmallMember(entry) && destination.size() <= maxPathLength) {
       queue.Hand(std::make_unique<TQueuedExtract>(archive, counts, memberName, destination,
-                                                  entry.Length,
-                                                  ReadSmallMember(archive, entry)),
+                                                  entry.Length, ReadSmallMember(archive, entry)),
                  destination);
       continue;
     }

@@ -73,5 +73,5 @@ void UnpackGameFiles(const TGameFolder& game, const std::vector<std::size_t>& fi
   reporter.EndProgress();
   reporter.Report(TReportKind::Progress,
                   FormatText(txUnpackSummary, {Counted(unpacked, "member", "members"),
-                                                Counted(bytes, "byte", "bytes"), refused}));
+                                               Counted(bytes, "byte", "bytes"), refused}));
 }

@@ -81,7 +81,8 @@ TPakError WriteText(const TPakTotals& totals, const TMemberWalk& walk, std::ostr
   std::size_t width = nameColumn;
   const TPakError measured = walk([&width](const TListedMember& member) {
     const std::string_view name = NameBytes(member.Entry);
-    width = std::max(width, Plain(name) ? name.size() : Columns(EscapeForTerminal(std::string(name))));
+    width =
+        std::max(width, Plain(name) ? name.size() : Columns(EscapeForTerminal(std::string(name))));
   });
   if (measured != pakOk) return measured;
   TListingRun run(out);
@@ -128,8 +129,8 @@ TPakError WriteTsv(const TPakTotals& totals, const TMemberWalk& walk, std::ostre
   return walked;
 }
 
-TPakError WriteJson(const std::string& archive, const TPakTotals& totals,
-                    const TMemberWalk& walk, std::ostream& out) {
+TPakError WriteJson(const std::string& archive, const TPakTotals& totals, const TMemberWalk& walk,
+                    std::ostream& out) {
   TListingRun run(out);
   std::string& text = run.Text();
   text += "{\"archive\":" + JsonText(archive) + ",\"members\":[";
@@ -193,9 +194,10 @@ TPakError WriteListing(TListFormat format, const std::string& archive, const TPa
 TPakError WriteArchiveListing(TPakFile& pak, const std::string& archive, TListFormat format,
                               std::ostream& out) {
   const bool hashes = ListFormatHashes(format);
-  return WriteListing(format, archive, ListingTotals(pak),
-                      [&pak, hashes](const std::function<void(const TListedMember&)>& each) {
-                        return ForEachListedMember(pak, hashes, each);
-                      },
-                      out);
+  return WriteListing(
+      format, archive, ListingTotals(pak),
+      [&pak, hashes](const std::function<void(const TListedMember&)>& each) {
+        return ForEachListedMember(pak, hashes, each);
+      },
+      out);
 }

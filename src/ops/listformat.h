@@ -24,8 +24,7 @@ std::string HexBytes(std::string_view bytes);
 
 // The members a listing shows: calls each once per member, in order, and
 // returns pakOk or the error it stopped at; walking again gives the same.
-using TMemberWalk =
-    std::function<TPakError(const std::function<void(const TListedMember&)>& each)>;
+using TMemberWalk = std::function<TPakError(const std::function<void(const TListedMember&)>& each)>;
 
 // Writes a listing in the format, a member at a time as walk gives them, in
 // runs of 64 KiB: what it holds is one member and one run, however long the

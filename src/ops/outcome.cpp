@@ -80,9 +80,8 @@ std::string_view Blamed(TBlamed blamed, const TSubjects& subjects) {
 // want of its folder names the folder.
 std::string CauseText(const TOutcome& outcome, std::string_view blamed) {
   if (outcome.Fault == TFault::NotCreated && outcome.Cause == ENOENT) {
-    std::string folder(blamed.substr(0, blamed.find_last_of('/') == std::string_view::npos
-                                            ? 0
-                                            : blamed.find_last_of('/')));
+    std::string folder(blamed.substr(
+        0, blamed.find_last_of('/') == std::string_view::npos ? 0 : blamed.find_last_of('/')));
     if (!folder.empty()) return FormatText(txNoSuchFolder, {folder});
   }
   return std::strerror(outcome.Cause);

@@ -20,9 +20,8 @@ std::unique_ptr<TGameStack> OpenStack(const TStackRequest& request, std::ostream
                                       bool& problems) {
   std::vector<TStackProblem> leftOut;
   std::string error;
-  std::unique_ptr<TGameStack> stack =
-      TGameStack::Open(request.BaseDir, request.Mod, GameProfileFor(*request.Profile), leftOut,
-                       error);
+  std::unique_ptr<TGameStack> stack = TGameStack::Open(
+      request.BaseDir, request.Mod, GameProfileFor(*request.Profile), leftOut, error);
   for (const TStackProblem& problem : leftOut) ErrorLine(err, problem.Reason, problem.Path);
   problems = !leftOut.empty();
   if (!stack) err << EscapeForTerminal("Error : " + error) << '\n';
@@ -78,8 +77,8 @@ std::string Text(const TGameStack& stack) {
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string_view name = files[i].Name;
-    widths[i] = Plain(name) ? name.size()
-                            : static_cast<std::size_t>(TextWidth(EscapeForTerminal(name)));
+    widths[i] =
+        Plain(name) ? name.size() : static_cast<std::size_t>(TextWidth(EscapeForTerminal(name)));
     width = std::max(width, widths[i]);
     bytes += 2 * name.size() + 32 * files[i].Copies.size();
   }

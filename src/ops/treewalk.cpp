@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <sys/stat.h>
+#include <unordered_map>
 
 #include "pak/gamefolders.h"
 #include "pak/membername.h"

@@ -7,8 +7,8 @@ namespace {
 
 // Quake's, Quake II's and DarkPlaces' own folders, the ones a mod fills.
 constexpr std::array<std::string_view, 14> rootFolders{
-    "maps",    "progs",   "sound",  "gfx",   "textures", "models", "env",
-    "pics",    "sprites", "music",  "sky",   "players",  "demos",  "scripts"};
+    "maps", "progs",   "sound", "gfx", "textures", "models", "env",
+    "pics", "sprites", "music", "sky", "players",  "demos",  "scripts"};
 constexpr std::array<std::string_view, 4> rootFiles{"progs.dat", "qwprogs.dat", "quake.rc",
                                                     "default.cfg"};
 // How many of the folders a line names before "...".
@@ -16,7 +16,9 @@ constexpr std::size_t foldersNamed = 3;
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
     return lower(x) == lower(y);
   });
 }

@@ -56,7 +56,8 @@ class TGlobMatch {
     if (n == name_.size()) return false;
     if (c == '?') return name_[n] != '/' && At(p + 1, n + CharLength(name_, n));
     // An escaped character, or a '\' that ends the pattern, stands for itself.
-    if (c == escape && p + 1 < pattern_.size()) return name_[n] == pattern_[p + 1] && At(p + 2, n + 1);
+    if (c == escape && p + 1 < pattern_.size())
+      return name_[n] == pattern_[p + 1] && At(p + 2, n + 1);
     return name_[n] == c && At(p + 1, n + 1);
   }
 

@@ -118,9 +118,9 @@ std::int64_t UnusedBytes(const TPakHeader& header, const std::vector<TPakEntry>&
   // The directory goes in where its position puts it, so that members in
   // order stay in order and need no sort.
   if (header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size) {
-    const THeld placed{header.DirOffset,
-                       std::min<std::int64_t>(size, std::int64_t{header.DirOffset} + header.DirLength),
-                       false};
+    const THeld placed{
+        header.DirOffset,
+        std::min<std::int64_t>(size, std::int64_t{header.DirOffset} + header.DirLength), false};
     if (std::is_sorted(held.begin(), held.end()))
       held.insert(std::upper_bound(held.begin(), held.end(), placed), placed);
     else

@@ -344,16 +344,16 @@ std::int64_t TPakFile::UnusedBytes() {
       index_.ForEach([&members](const TPakEntry& entry) {
         members.push_back({entry.Position, entry.Length});
       });
-      paddingBytes_ = AlignmentPadding(
-          members, {{0, static_cast<std::int64_t>(pakHeaderSize)}, {diskDirectory_.Position, directory}});
+      paddingBytes_ = AlignmentPadding(members, {{0, static_cast<std::int64_t>(pakHeaderSize)},
+                                                 {diskDirectory_.Position, directory}});
     } catch (const std::bad_alloc&) {
       paddingBytes_ = 0;
     }
     paddingEdits_ = edits_;
     paddingDirectory_ = {diskDirectory_.Position, directory};
   }
-  return std::max<std::int64_t>(0, size - static_cast<std::int64_t>(pakHeaderSize) -
-                                       memberBytes_ - directory - paddingBytes_);
+  return std::max<std::int64_t>(0, size - static_cast<std::int64_t>(pakHeaderSize) - memberBytes_ -
+                                       directory - paddingBytes_);
 }
 
 TPakError TPakFile::Delete(const TPakName& name) {
@@ -559,7 +559,8 @@ void TPakFile::WritePadding(const TPlacement& placement) {
   if (placement.IntoGap || placement.Position <= placement.PaddingFrom) return;
   static constexpr std::array<unsigned char, memberBlock> zeros{};
   stream_->Seek(basePos_ + placement.PaddingFrom);
-  stream_->Write(zeros.data(), static_cast<std::uint32_t>(placement.Position - placement.PaddingFrom));
+  stream_->Write(zeros.data(),
+                 static_cast<std::uint32_t>(placement.Position - placement.PaddingFrom));
 }
 
 TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,

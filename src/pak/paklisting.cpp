@@ -46,6 +46,6 @@ TPakError ListPakFile(TPakFile& pak, bool hashes, TPakListing& listing) {
   listing = TPakListing{};
   listing.Totals = ListingTotals(pak);
   listing.Members.reserve(static_cast<std::size_t>(listing.Totals.Members));
-  return ForEachListedMember(pak, hashes,
-                             [&listing](const TListedMember& member) { listing.Members.push_back(member); });
+  return ForEachListedMember(
+      pak, hashes, [&listing](const TListedMember& member) { listing.Members.push_back(member); });
 }

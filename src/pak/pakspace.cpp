@@ -63,9 +63,8 @@ std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
     if (extent.Length > 0) extents.push_back({extent, true});
   for (const TPakExtent& extent : others)
     if (extent.Length > 0) extents.push_back({extent, false});
-  std::sort(extents.begin(), extents.end(), [](const auto& a, const auto& b) {
-    return a.first.Position < b.first.Position;
-  });
+  std::sort(extents.begin(), extents.end(),
+            [](const auto& a, const auto& b) { return a.first.Position < b.first.Position; });
   std::int64_t padding = 0;
   std::int64_t reached = 0;
   for (const auto& [extent, member] : extents) {

@@ -209,9 +209,9 @@ namespace {
 // The first component of the entry's name as stored (up to its NUL), or
 // empty for a name at the root.
 std::string TopFolder(const TPakEntry& entry) {
-  const std::string_view name(entry.Name.data(),
-                              std::find(entry.Name.begin(), entry.Name.end(), '\0') -
-                                  entry.Name.begin());
+  const std::string_view name(
+      entry.Name.data(),
+      std::find(entry.Name.begin(), entry.Name.end(), '\0') - entry.Name.begin());
   const std::size_t slash = name.find('/');
   return std::string(slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash));
 }

@@ -40,9 +40,9 @@ void TConsoleReporter::EndCommand() {
   const std::vector<TBox> boxes = std::move(boxes_);
   boxes_.clear();
   for (const TBox& box : boxes)
-    MessageBox(box.Others == 0 ? box.First
-                               : box.First + "\n" + FormatText(txMoreLikeIt, {box.Others}),
-               mfError | mfOKButton);
+    MessageBox(
+        box.Others == 0 ? box.First : box.First + "\n" + FormatText(txMoreLikeIt, {box.Others}),
+        mfError | mfOKButton);
   std::cout << held_;
   std::cout.flush();
   held_.clear();

@@ -159,9 +159,8 @@ TAnswer TDialogPrompter::AskFolderToAdd(TCommandArgs& args) {
 TAnswer TDialogPrompter::AskUnpack(TCommandArgs& args) {
   // On a folder row the dialog offers that folder.
   const std::string folder = Focused().Folder;
-  return AskTransfer(new TUnpackDialog, folder.empty() ? std::string(everyMember)
-                                                       : FolderPattern(folder),
-                     args);
+  return AskTransfer(new TUnpackDialog,
+                     folder.empty() ? std::string(everyMember) : FolderPattern(folder), args);
 }
 
 TDialogPrompter::TFocusedRow TDialogPrompter::Focused() const {

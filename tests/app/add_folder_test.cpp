@@ -44,7 +44,8 @@ class AddFolderTest : public AppTest {
 
   std::vector<std::string> Journal() {
     std::vector<std::string> lines;
-    if (Session().Journal) Session().Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
+    if (Session().Journal)
+      Session().Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
     return lines;
   }
 };
@@ -59,13 +60,14 @@ TEST_F(AddFolderTest, AGameFolderGoesAtTheRootAndAnyOtherUnderItsOwnName) {
   AddFolder("mymod");
   AddFolder("soundonly");
   AddFolder("mods/art");
-  EXPECT_EQ(Journal(), (std::vector<std::string>{"ADD mymod .", "ADD soundonly .",
-                                                 "ADD mods/art art"}));
+  EXPECT_EQ(Journal(),
+            (std::vector<std::string>{"ADD mymod .", "ADD soundonly .", "ADD mods/art art"}));
   const std::vector<std::string> lines = CommandLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Adding file mymod/maps/e1m1.bsp as maps/e1m1.bsp"),
-            lines.end());
-  EXPECT_EQ(MemberNames(), (std::vector<std::string>{"Sound/a.wav", "art/wall.txt",
-                                                     "maps/e1m1.bsp", "progs.dat"}));
+  EXPECT_NE(
+      std::find(lines.begin(), lines.end(), "Adding file mymod/maps/e1m1.bsp as maps/e1m1.bsp"),
+      lines.end());
+  EXPECT_EQ(MemberNames(), (std::vector<std::string>{"Sound/a.wav", "art/wall.txt", "maps/e1m1.bsp",
+                                                     "progs.dat"}));
 }
 
 TEST_F(AddFolderTest, TheOfferedPrefixCanBeChangedAndTheFolderHereIsNamedByItsName) {

@@ -98,12 +98,11 @@ TEST_F(PakrunTest, CommandsRunInOrderWithTheirConsoleLinesOnStandardOutput) {
   const TRun run = Pakrun(Commands({"OPEN t.pak", "ADD a.txt docs/a.txt", "ADD e.txt", "INFO"}));
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
-  EXPECT_EQ(Lines(run.Out),
-            (std::vector<std::string>{
-                "Command>OPEN t.pak", "Opening PAK file t.pak", "Creating PAK file t.pak",
-                "Command>ADD a.txt docs/a.txt",
-                "Adding file a.txt as docs/a.txt", "Command>ADD e.txt",
-                "Adding file e.txt as e.txt", "Command>INFO", "t.pak was closed"}));
+  EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{
+                                "Command>OPEN t.pak", "Opening PAK file t.pak",
+                                "Creating PAK file t.pak", "Command>ADD a.txt docs/a.txt",
+                                "Adding file a.txt as docs/a.txt", "Command>ADD e.txt",
+                                "Adding file e.txt as e.txt", "Command>INFO", "t.pak was closed"}));
   EXPECT_EQ(ReadFile("t.pak"), PakBytes({{"docs/a.txt", "first\n"}, {"e.txt", "second member\n"}}));
 }
 
@@ -139,7 +138,8 @@ TEST_F(PakrunTest, AnArchiveOrABinaryFileNamedAsAScriptRunsNothing) {
   };
   const std::vector<TCase> cases{
       {{"trap.pak"},
-       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists it\n"},
+       "pakrun: trap.pak is a PAK archive, not a command script; pakrun --list trap.pak lists "
+       "it\n"},
       {{"ok.cmd", "tool"}, "pakrun: tool holds a NUL byte: no command script\n"},
   };
   for (const TCase& c : cases) {
@@ -231,13 +231,17 @@ TEST_F(PakrunTest, ExitStatusIsZeroOnlyWhenNoLineReportedAFailure) {
       {{"--stack", "nosuch"}, 1, "Error : No such file or directory (nosuch/id1)"},
       {{"--stack", "nosuch//"}, 1, "Error : No such file or directory (nosuch/id1)"},
       {{"--stack", ".", "--game", "../up"}, 1, "Error : a mod is the name of one folder"},
-      {{"--png", "t.pak", "gfx/a.lmp"}, 2,
+      {{"--png", "t.pak", "gfx/a.lmp"},
+       2,
        "pakrun: --png takes a pak, a member and the PNG file to write"},
-      {{"--png", "t.pak", "gfx.wad", "a.png", "b.png"}, 2,
+      {{"--png", "t.pak", "gfx.wad", "a.png", "b.png"},
+       2,
        "pakrun: --png takes a pak, a member and the PNG file to write"},
-      {{"--list", "--member", "gfx.wad", "a.pak", "b.pak"}, 2,
+      {{"--list", "--member", "gfx.wad", "a.pak", "b.pak"},
+       2,
        "pakrun: --list --member takes one pak"},
-      {{"--verify", "--member", "gfx.wad", "t.pak"}, 2,
+      {{"--verify", "--member", "gfx.wad", "t.pak"},
+       2,
        "pakrun: --member does not go with --verify"},
       {Commands({"OPEN t.pak", "PNG gfx/a.lmp"}), 1, "Error : PNG needs a picture and a PNG file"},
       {{"--existing", "-c", "OPEN t.pak"}, 1, "Error : No such file or directory (t.pak)"},
@@ -733,16 +737,15 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             (std::vector<std::string>{
                 "maps/e1m1.bsp  id1/pak0.pak  (shadows id1/maps/e1m1.bsp)",
                 "t.cfg          mod/pak0.pak  (shadows mod/t.cfg, id1/pak0.pak)",
-                "zzz.pk3        mod/zzz.pk3",
-                "3 files from 4 sources, 3 shadowed copies"}));
+                "zzz.pk3        mod/zzz.pk3", "3 files from 4 sources, 3 shadowed copies"}));
   const TRun darkplaces = Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces"});
   EXPECT_EQ(darkplaces.Status, 0) << darkplaces.Err;
-  EXPECT_EQ(Lines(darkplaces.Out),
-            (std::vector<std::string>{
-                "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)",
-                "progs.dat      mod/zzz.pk3",
-                "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
-                "3 files from 5 sources, 4 shadowed copies"}));
+  EXPECT_EQ(
+      Lines(darkplaces.Out),
+      (std::vector<std::string>{
+          "maps/e1m1.bsp  id1/maps/e1m1.bsp  (shadows id1/pak0.pak)", "progs.dat      mod/zzz.pk3",
+          "t.cfg          mod/t.cfg  (shadows mod/zzz.pk3, mod/pak0.pak, id1/pak0.pak)",
+          "3 files from 5 sources, 4 shadowed copies"}));
   const TRun tsv =
       Pakrun({"--stack", "game", "--game", "mod", "--profile", "darkplaces", "--format", "tsv"});
   ASSERT_EQ(Lines(tsv.Out).size(), 5u) << tsv.Out;
@@ -758,13 +761,13 @@ TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
             std::string::npos)
       << json.Out;
   // --which answers for one name with --which's lines; a name nothing holds fails.
-  const TRun which = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile",
-                             "darkplaces"});
+  const TRun which =
+      Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod", "--profile", "darkplaces"});
   EXPECT_EQ(which.Status, 0);
-  EXPECT_EQ(Lines(which.Out), (std::vector<std::string>{"T.CFG: provided by mod/t.cfg",
-                                                        "T.CFG: shadowed in mod/zzz.pk3",
-                                                        "T.CFG: shadowed in mod/pak0.pak",
-                                                        "T.CFG: shadowed in id1/pak0.pak"}));
+  EXPECT_EQ(Lines(which.Out),
+            (std::vector<std::string>{
+                "T.CFG: provided by mod/t.cfg", "T.CFG: shadowed in mod/zzz.pk3",
+                "T.CFG: shadowed in mod/pak0.pak", "T.CFG: shadowed in id1/pak0.pak"}));
   const TRun none = Pakrun({"--which", "T.CFG", "--stack", "game", "--game", "mod"});
   EXPECT_EQ(none.Status, 1);
   EXPECT_EQ(none.Out, "");
@@ -860,9 +863,8 @@ TEST_F(PakrunTest, NothingToUndoOrRedoIsALineAndStatusOne) {
 TEST_F(PakrunTest, UndoAndRedoAreJournalledAndPlayBackTheSame) {
   WriteFile("a.txt", std::string(3000, 'a'));
   WriteFile("b.txt", "b");
-  const TRun run =
-      Pakrun(Commands({"REC", "OPEN t.pak", "ADD a.txt", "ADD b.txt", "DELETE a.txt", "UNDO",
-                       "UNDO", "REDO", "ADD b.txt c.txt", "REC rec.cmd"}));
+  const TRun run = Pakrun(Commands({"REC", "OPEN t.pak", "ADD a.txt", "ADD b.txt", "DELETE a.txt",
+                                    "UNDO", "UNDO", "REDO", "ADD b.txt c.txt", "REC rec.cmd"}));
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(ReadFile("rec.cmd"),
             "OPEN t.pak\r\nADD a.txt a.txt\r\nADD b.txt b.txt\r\nDELETE a.txt\r\nUNDO\r\nUNDO\r\n"
@@ -899,7 +901,8 @@ std::optional<std::map<std::string, std::string>> ArchiveContents(const std::str
 TEST_F(PakrunTest, KilledDuringUndoAndRedoTheArchiveIsTheStateBeforeOrAfter) {
   std::vector<TMember> base;
   for (int i = 0; i < 40; ++i)
-    base.push_back({"maps/m" + std::to_string(i) + ".bsp", std::string(100 + i * 97, 'a' + i % 26)});
+    base.push_back(
+        {"maps/m" + std::to_string(i) + ".bsp", std::string(100 + i * 97, 'a' + i % 26)});
   base.push_back({"readme.txt", "read me\n"});
   WriteFile("base.pak", PakBytes(base));
   WriteFile("new.txt", std::string(5000, 'n'));
@@ -909,7 +912,8 @@ TEST_F(PakrunTest, KilledDuringUndoAndRedoTheArchiveIsTheStateBeforeOrAfter) {
   states.push_back(states.back());
   states.back()["new.txt"] = std::string(5000, 'n');
   states.push_back(states.back());
-  std::erase_if(states.back(), [](const auto& member) { return member.first.starts_with("maps/"); });
+  std::erase_if(states.back(),
+                [](const auto& member) { return member.first.starts_with("maps/"); });
   states.push_back(states.back());
   states.back().erase("readme.txt");
   states.back()["docs/readme.txt"] = "read me\n";
@@ -968,11 +972,11 @@ TEST_F(PakrunTest, KilledDuringUndoAndRedoTheArchiveIsTheStateBeforeOrAfter) {
 TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   std::filesystem::create_directories("quake/id1");
   std::filesystem::create_directories("quake/mod");
-  WriteFile("quake/id1/pak0.pak",
-            PakBytes({{"maps/start.bsp",
-                       TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
-                                            "{ \"classname\" \"worldspawn\" }\n"
-                                            "{ \"noise\" \"ambience/gone.wav\" }")}}));
+  WriteFile(
+      "quake/id1/pak0.pak",
+      PakBytes({{"maps/start.bsp", TReferenceFiles::Map(TReferenceFiles::TMap::Quake,
+                                                        "{ \"classname\" \"worldspawn\" }\n"
+                                                        "{ \"noise\" \"ambience/gone.wav\" }")}}));
   const TRun missing = Pakrun({"--deps", "--stack", "quake", "--game", "mod"});
   EXPECT_EQ(missing.Status, 1);
   EXPECT_EQ(Lines(missing.Out),
@@ -983,11 +987,13 @@ TEST_F(PakrunTest, DepsOfAStackNamesWhatIsMissingAndFailsTheRun) {
   WriteFile("quake/mod/sound/ambience/gone.wav", "RIFF");
   const TRun provided = Pakrun({"--deps", "--stack", "quake", "--game", "mod", "--format", "tsv"});
   EXPECT_EQ(provided.Status, 0);
-  EXPECT_EQ(Lines(provided.Out), (std::vector<std::string>{"# missing\tfile\tsource\twhere",
-                                                           "# 1 file read, 1 reference, 0 missing"}));
-  for (const std::vector<std::string>& usage :
-       {std::vector<std::string>{"--deps"}, {"--deps", "a.pak", "--stack", "quake"},
-        {"--deps", "a.pak", "--game", "mod"}, {"--deps", "--stack", "quake", "--strict"}}) {
+  EXPECT_EQ(Lines(provided.Out),
+            (std::vector<std::string>{"# missing\tfile\tsource\twhere",
+                                      "# 1 file read, 1 reference, 0 missing"}));
+  for (const std::vector<std::string>& usage : {std::vector<std::string>{"--deps"},
+                                                {"--deps", "a.pak", "--stack", "quake"},
+                                                {"--deps", "a.pak", "--game", "mod"},
+                                                {"--deps", "--stack", "quake", "--strict"}}) {
     const TRun run = Pakrun(usage);
     EXPECT_EQ(run.Status, 2) << usage.back();
     EXPECT_NE(run.Err.find("Try 'pakrun --help'."), std::string::npos);
@@ -1074,8 +1080,8 @@ TEST_F(PakrunTest, PngIsJournalledPlayedBackAndWrittenByPngTheSame) {
   wad += std::string("B\0\0\0BAR", 7) + std::string(13, '\0');
   WriteFile("g.pak", PakBytes({{"gfx.wad", wad}}));
 
-  const TRun record = Pakrun(
-      Commands({"REC", "OPEN g.pak", "PNG gfx.wad/BAR a.png", "CLOSE", "REC rec.cmd"}));
+  const TRun record =
+      Pakrun(Commands({"REC", "OPEN g.pak", "PNG gfx.wad/BAR a.png", "CLOSE", "REC rec.cmd"}));
   EXPECT_EQ(record.Status, 0) << record.Out << record.Err;
   EXPECT_NE(record.Out.find("Writing picture gfx.wad/BAR into a.png"), std::string::npos);
   EXPECT_EQ(ReadFile("rec.cmd"), "OPEN g.pak\r\nPNG gfx.wad/BAR a.png\r\nCLOSE\r\n");
@@ -1109,13 +1115,12 @@ TEST_F(PakrunTest, OnePlaybackRunsAtMostTenThousandScripts) {
   const TRun run = Pakrun({"s0.cmd", "-c", "INFO after"});
   EXPECT_EQ(run.Status, 1);
   const std::vector<std::string> lines = Lines(run.Out);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) {
-                            return line.starts_with("Command>RUNSCRIPT ");
-                          }),
-            10001);
-  EXPECT_EQ(Lines(run.Err), (std::vector<std::string>{
-                                "Error : over 10000 scripts run; stopped at s12.cmd"}));
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.starts_with("Command>RUNSCRIPT "); }),
+      10001);
+  EXPECT_EQ(Lines(run.Err),
+            (std::vector<std::string>{"Error : over 10000 scripts run; stopped at s12.cmd"}));
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "Error : over 10000 scripts run; stopped at s12.cmd");
   EXPECT_EQ(lines.back(), "Command>INFO after");

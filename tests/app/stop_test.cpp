@@ -26,9 +26,8 @@ TEST_F(StopTest, EscCtrlCOrCancelStopsAnUnpackAtTheNextMember) {
   click.What = evMouseDown;
   click.Mouse.Where = cancel;
   click.Mouse.Buttons = mbLeftButton;
-  const TCase cases[] = {{"Esc", TEvent::Key(kbEsc)},
-                         {"Ctrl-C", TEvent::Key(kbCtrlC)},
-                         {"a click on Cancel", click}};
+  const TCase cases[] = {
+      {"Esc", TEvent::Key(kbEsc)}, {"Ctrl-C", TEvent::Key(kbCtrlC)}, {"a click on Cancel", click}};
   for (const TCase& c : cases) {
     Start("G.PAK");
     Session().StartRecording();

@@ -349,9 +349,9 @@ TEST_F(PlaybackTest, NamesWithBlanksTypedIntoTheDialogsPlayBackTheSame) {
   ExecuteCommand("EXTRACT");
   ExecuteCommand("CLOSE");
   SaveTheRecordingAndQuit();
-  EXPECT_EQ(
-      ReadFile("../session.cmd"),
-      "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my out\"\r\nCLOSE\r\n");
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN game.pak\r\nADD \"my file.txt\" \"docs/my file.txt\"\r\nEXTRACT *.* \"my "
+            "out\"\r\nCLOSE\r\n");
 
   PlayBackInReplay();
 
@@ -374,7 +374,8 @@ TEST_F(PlaybackTest, NamesWithBlanksAndQuotesTypedIntoTheDialogsPlayBackTheSame)
   ExecuteCommand("ADD");
   ExecuteCommand("CLOSE");
   SaveTheRecordingAndQuit();
-  EXPECT_EQ(ReadFile("../session.cmd"), "OPEN game.pak\r\nADD \"x \"\"y.txt\" \"m \"\"n.txt\"\r\nCLOSE\r\n");
+  EXPECT_EQ(ReadFile("../session.cmd"),
+            "OPEN game.pak\r\nADD \"x \"\"y.txt\" \"m \"\"n.txt\"\r\nCLOSE\r\n");
   PlayBackInReplay();
   EXPECT_EQ(ReadFile("live/game.pak"), PakBytes({{"m \"n.txt", "blank and quote\n"}}));
   EXPECT_EQ(ReadFile("replay/game.pak"), ReadFile("live/game.pak"));
@@ -404,8 +405,9 @@ TEST_F(PlaybackTest, DialogAnswersWithTheFirstFieldEmptiedPlayBackAsNoAddAndNoEx
   SaveTheRecordingAndQuit();
   // Read back as "ADD x.txt" and "EXTRACT x.txt", these would add the file
   // x.txt and extract the member x.txt into ./ on playback.
-  EXPECT_EQ(ReadFile("../session.cmd"),
-            "OPEN game.pak\r\nADD a.txt m/x.txt\r\nADD \"\" x.txt\r\nEXTRACT \"\" x.txt\r\nCLOSE\r\n");
+  EXPECT_EQ(
+      ReadFile("../session.cmd"),
+      "OPEN game.pak\r\nADD a.txt m/x.txt\r\nADD \"\" x.txt\r\nEXTRACT \"\" x.txt\r\nCLOSE\r\n");
 
   PlayBackInReplay();
 

@@ -119,8 +119,9 @@ TEST_F(ScriptTest, NestedScriptsRunDepthFirst) {
 }
 
 TEST_F(ScriptTest, AnInfoMessageThatBeginsWithTheErrorMarkerRaisesTheBox) {
-  WriteFile("JOB.CMD", "INFO Error : no maps\r\nINFO Error  : no marker\r\n"
-                       "INFO done; Error : inside\r\n");
+  WriteFile("JOB.CMD",
+            "INFO Error : no maps\r\nINFO Error  : no marker\r\n"
+            "INFO done; Error : inside\r\n");
   Start();
   ExecuteCommand("RUNSCRIPT JOB.CMD");
   EXPECT_EQ(CommandLines().back(), "Command>INFO done; Error : inside");

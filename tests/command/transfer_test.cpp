@@ -187,7 +187,8 @@ TEST_F(TransferScenarioTest, ExtractionNeverCreatesAnotherOpenArchive) {
   ASSERT_EQ(CurrentWindow(), extracting);
   ExecuteCommand("EXTRACT *.* ./");
   const std::vector<std::string> lines = CommandLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Error : can't create file ./OTHER.PAK (Device or resource busy)"),
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Error : can't create file ./OTHER.PAK (Device or resource busy)"),
             lines.end());
   EXPECT_EQ(ReadFile("A.TXT"), "a");
   EXPECT_EQ(ReadFile("OTHER.PAK"), other);

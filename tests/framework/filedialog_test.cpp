@@ -419,7 +419,8 @@ TEST(WildcardTest, MatchesLikeDos) {
       {"straße.txt", "stra?e.*", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MatchesDosFileWildcard(c.name, c.wildcard), c.matches) << c.name << " ~ " << c.wildcard;
+    EXPECT_EQ(MatchesDosFileWildcard(c.name, c.wildcard), c.matches)
+        << c.name << " ~ " << c.wildcard;
   }
 }
 

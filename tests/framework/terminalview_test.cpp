@@ -190,7 +190,8 @@ TEST_F(TerminalBurstTest, ABurstOfLinesIsDrawnOnceAndShowsWholeWhenTheProgramWai
   EXPECT_LE(terminal_->Draws, 1);
   TScreen::Flush(true);  // what the program does before it waits for input
   EXPECT_EQ(terminal_->Draws, 1);
-  for (int y = 0; y < 5; ++y) EXPECT_EQ(ShownRow(y).substr(0, 10), "member " + std::to_string(495 + y));
+  for (int y = 0; y < 5; ++y)
+    EXPECT_EQ(ShownRow(y).substr(0, 10), "member " + std::to_string(495 + y));
   EXPECT_EQ(terminal_->Cursor, (TPoint{0, 5})) << "where the next line goes";
 }
 

@@ -1,14 +1,14 @@
 // Which packs of a folder each profile's engine loads, and in which order.
-#include <gtest/gtest.h>
-
 #include "game/gameprofile.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 using TNames = std::vector<std::string>;
 
 TEST(GameProfileTest, EachEngineLoadsItsPacksInItsOrder) {
-  const TNames folder{"pak2.pak", "pak0.pak", "pak1.pak", "pak10.pak", "zzz.pk3", "aaa.pak",
+  const TNames folder{"pak2.pak", "pak0.pak", "pak1.pak", "pak10.pak", "zzz.pk3",   "aaa.pak",
                       "B.pak",    "C.PAK",    "pak0.pk3", "x.zip",     "notes.txt", "paks.pak"};
   struct TCase {
     const char* Profile;

@@ -1,10 +1,11 @@
 // The stack of a game folder: sources in each engine's search order, the copy
 // that wins and those it shadows, names matched as the engine matches them,
 // and every copy's bytes read back from a pak, a pk3 or a loose file.
+#include "game/gamestack.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game_fixtures.h"
-#include "game/gamestack.h"
 
 namespace {
 
@@ -79,7 +80,8 @@ TEST_F(GameStackTest, EachProfileSearchesItsEnginesOrder) {
     EXPECT_EQ(problems_.size(), 0u);
     // Every source holds t.cfg: the first provides it, the others are shadowed.
     TPaths which;
-    for (const std::string& path : c.Sources) which.push_back(path.ends_with("/") ? path + "t.cfg" : path);
+    for (const std::string& path : c.Sources)
+      which.push_back(path.ends_with("/") ? path + "t.cfg" : path);
     EXPECT_EQ(Which(*stack, "t.cfg"), which);
   }
 }
@@ -106,7 +108,6 @@ TEST_F(GameStackTest, TheListingHoldsEveryFileOnceWithItsWinnerFirst) {
             "73df8e906a3131eae49c8d56aa3b991d9a62644e77d2228d3b6a9ec6866522ac");
 }
 
-
 TEST_F(GameStackTest, NamesMatchAsTheEngineMatchesThem) {
   Put("mod/MAPS/Big.bsp", "loose upper");
   Put("mod/pak0.pak", BuildArchive({{"t.cfg", "mod pak0"}, {"Progs.DAT", "progs"}}));
@@ -121,8 +122,10 @@ TEST_F(GameStackTest, NamesMatchAsTheEngineMatchesThem) {
       {"quake", "sub/deep.cfg", {}},
       {"darkplaces", "progs.dat", {"mod/pak0.pak"}},
       {"darkplaces", "sub/deep.cfg", {"mod/sub/Deep.CFG"}},
-      {"darkplaces", "T.CFG", {"mod/t.cfg", "mod/zzz.pk3", "mod/pak0.pak", "mod/aaa.pak",
-                               "id1/t.cfg", "id1/pak1.pak", "id1/pak0.pak"}},
+      {"darkplaces",
+       "T.CFG",
+       {"mod/t.cfg", "mod/zzz.pk3", "mod/pak0.pak", "mod/aaa.pak", "id1/t.cfg", "id1/pak1.pak",
+        "id1/pak0.pak"}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Profile) + " " + c.Asked);
@@ -152,8 +155,8 @@ TEST_F(GameStackTest, QuakesNumberedPaksEndAtAGapOrAnEmptyPak) {
   Put("id1/pak3.pak", BuildArchive({{"t.cfg", "after a gap"}}));
   auto stack = Open("quake");
   ASSERT_NE(stack, nullptr);
-  EXPECT_EQ(SourcePaths(*stack),
-            (std::vector<std::string>{"mod/pak0.pak", "mod/", "id1/pak1.pak", "id1/pak0.pak", "id1/"}));
+  EXPECT_EQ(SourcePaths(*stack), (std::vector<std::string>{"mod/pak0.pak", "mod/", "id1/pak1.pak",
+                                                           "id1/pak0.pak", "id1/"}));
   Put("id1/pak1.pak", BuildArchive({}));
   Put("id1/pak2.pak", BuildArchive({{"t.cfg", "after an empty pak"}}));
   stack = Open("quake");
@@ -189,14 +192,16 @@ TEST_F(GameStackTest, AFolderThatIsNotThereOrNoFolderNameIsAnError) {
   // The base game named as the mod is the base game alone.
   const auto stack = Open("quake", "id1");
   ASSERT_NE(stack, nullptr);
-  EXPECT_EQ(SourcePaths(*stack), (std::vector<std::string>{"id1/pak1.pak", "id1/pak0.pak", "id1/"}));
+  EXPECT_EQ(SourcePaths(*stack),
+            (std::vector<std::string>{"id1/pak1.pak", "id1/pak0.pak", "id1/"}));
 }
 
 TEST_F(GameStackTest, EqualNamesInOnePakResolveAsTheEnginesLookupDoes) {
   // DarkPlaces bisects its sorted list: of two equal names it finds the
   // second here, QuakeSpasm the first.
-  Put("mod/pak0.pak", BuildArchive({{"gfx/pop.lmp", "p"}, {"gfx.wad", "w"},
-                                    {"a.cfg", "first"}, {"a.cfg", "second"}}));
+  Put("mod/pak0.pak",
+      BuildArchive(
+          {{"gfx/pop.lmp", "p"}, {"gfx.wad", "w"}, {"a.cfg", "first"}, {"a.cfg", "second"}}));
   const auto quake = Open("quake");
   const auto darkplaces = Open("darkplaces");
   ASSERT_NE(quake, nullptr);

@@ -1,10 +1,11 @@
 // The pk3 reader: stored and deflated entries read back whole, and a damaged
 // zip (cut short anywhere, a broken central directory, an entry whose bytes
 // lie past the end) refused with a reason or a read error, never a crash.
+#include "game/zipsource.h"
+
 #include <gtest/gtest.h>
 
 #include "game/game_fixtures.h"
-#include "game/zipsource.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TEST(ZipSourceTest, StoredAndDeflatedEntriesReadBackWhole) {
 
 TEST(ZipSourceTest, AZipCutShortAnywhereIsRefusedOrReadsWhatItHolds) {
   const std::string zip = ZipBytes(members);
-  const std::string whole = "maps/e1m1.bsp=" + std::string(70000, 'm') +
-                            "end;progs.dat=stored bytes;sound/a.wav=RIFF;";
+  const std::string whole =
+      "maps/e1m1.bsp=" + std::string(70000, 'm') + "end;progs.dat=stored bytes;sound/a.wav=RIFF;";
   for (std::size_t length = 0; length < zip.size(); ++length) {
     const std::string cut = zip.substr(0, length);
     std::string error;

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "support/media_fixtures.h"
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
+#include "support/media_fixtures.h"
 
 namespace {
 

@@ -125,7 +125,8 @@ TEST_F(AddFileTest, DuplicateNameReplacesTheMember) {
   TArchive& archive = OpenArchive({{"A.TXT", "old"}});
   WriteFile("new", "newer");
   AddFile(archive, Reporter(), "new", "A.TXT");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Adding file new as A.TXT", "Replacing member A.TXT"}));
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{"Adding file new as A.TXT", "Replacing member A.TXT"}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 79, 5)}));
   // Reopened, the archive holds one member with the new data.
   TArchive& reopened = ReopenArchive();

@@ -22,7 +22,8 @@ TEST_F(ArchiveJobsTest, VerifyStatusFollowsErrorsAndWithStrictWarnings) {
   WriteFile("warned.pak", PakBytes({{"Maps/E1M1.bsp", "abc"}}));
   WriteFile("twice.pak", PakBytes({{"a.cfg", "1"}, {"a.cfg", "2"}}));
   EXPECT_EQ(VerifyArchives({"clean.pak"}, quake, true, out, err), 0);
-  EXPECT_EQ(out.str(), "Verified clean.pak for quake: 0 errors, 0 warnings, 1 member, a file of 79 bytes\n");
+  EXPECT_EQ(out.str(),
+            "Verified clean.pak for quake: 0 errors, 0 warnings, 1 member, a file of 79 bytes\n");
   EXPECT_EQ(VerifyArchives({"warned.pak"}, quake, false, out, err), 0);
   EXPECT_EQ(VerifyArchives({"warned.pak"}, quake, true, out, err), 1);
   out.str("");

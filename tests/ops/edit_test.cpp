@@ -125,7 +125,8 @@ TEST_F(EditTest, RenameOfAMemberOrAFolderAndItsRefusals) {
 TEST_F(EditTest, RenameReadsABackslashAsASlashAndRefusesTwoEntriesOfOneShownName) {
   archive_ = &Open();
   RenameMembers(*archive_, Reporter(), "maps\\e1m1.bsp", "e1m1.bsp");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Renaming member maps/e1m1.bsp as e1m1.bsp", "1 member renamed"}));
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Renaming member maps/e1m1.bsp as e1m1.bsp",
+                                                  "1 member renamed"}));
   CloseArchive();
   Mark();
   TArchive& two = OpenArchive({{"a/b.txt", "slash"}, {"a/c.txt", "c"}, {"a\\b.txt", "back"}});

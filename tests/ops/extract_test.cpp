@@ -70,7 +70,7 @@ TEST_F(ExtractTest, ProgressIsReportedBeforeEachRunOfTheCopy) {
 TEST_F(ExtractTest, DirectoryGetsOneSeparatorAndLosesControlCharacters) {
   // The folder as the line shows it: a backslash escaped.
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"OUT", "OUT/"},  {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"}, {"O\tUT", "OUT/"},
+      {"OUT", "OUT/"},  {"OUT/", "OUT/"}, {"OUT\r\n", "OUT/"},   {"O\tUT", "OUT/"},
       {"\t\r\n", "./"}, {"C:", "C:/"},    {"OUT\\", "OUT\\\\/"}, {"a b", "a b/"},
   };
   TArchive& archive = OpenArchive({{"A.TXT", "a"}});
@@ -122,15 +122,17 @@ TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
                             "Extracting file Z.TXT into MISSING/Z.TXT",
                             "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)",
                         }));
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file MISSING/A.TXT (no such folder: MISSING)",
-                                                  "Error : can't create file MISSING/ (no such folder: MISSING)",
-                                                  "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{
+                            "Error : can't create file MISSING/A.TXT (no such folder: MISSING)",
+                            "Error : can't create file MISSING/ (no such folder: MISSING)",
+                            "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)"}));
   EXPECT_FALSE(fs::exists("MISSING"));
 
   Mark();
   fs::create_directory("OUT");
   ExtractFiles(archive, Reporter(), "*.*", "OUT");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/ (Is a directory)"}));
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{"Error : can't create file OUT/ (Is a directory)"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_EQ(ReadFile("OUT/Z.TXT"), "z");
 }
@@ -141,8 +143,10 @@ TEST_F(ExtractTest, TheArchiveItselfIsNeverADestination) {
   fs::create_symlink("TEST.PAK", "LINK.PAK");
   const std::string before = ReadFile("TEST.PAK");
   ExtractFiles(archive, Reporter(), "*.*", "./");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./TEST.PAK (Device or resource busy)",
-                                                  "Error : can't create file ./LINK.PAK (Too many levels of symbolic links)"}));
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{
+                "Error : can't create file ./TEST.PAK (Device or resource busy)",
+                "Error : can't create file ./LINK.PAK (Too many levels of symbolic links)"}));
   EXPECT_EQ(ReadFile("TEST.PAK"), before);
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
@@ -158,7 +162,8 @@ TEST_F(ExtractTest, AnotherOpenArchiveIsNeverADestination) {
   archive.JoinList(&list);
   Mark();
   ExtractFiles(archive, Reporter(), "*.*", "./");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file ./OTHER.PAK (Device or resource busy)"}));
+  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{
+                            "Error : can't create file ./OTHER.PAK (Device or resource busy)"}));
   EXPECT_EQ(ReadFile("OTHER.PAK"), PakBytes({}));
   EXPECT_EQ(ReadFile("A.TXT"), "a");
   archive.JoinList(nullptr);
@@ -170,7 +175,9 @@ TEST_F(ExtractTest, SymbolicLinkInTheDestinationIsNeverWrittenThrough) {
   WriteFile("OUTSIDE", "kept");
   fs::create_symlink("../OUTSIDE", "OUT/A.TXT");
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : can't create file OUT/A.TXT (Too many levels of symbolic links)"}));
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{
+                "Error : can't create file OUT/A.TXT (Too many levels of symbolic links)"}));
   EXPECT_EQ(ReadFile("OUTSIDE"), "kept");
   EXPECT_TRUE(fs::is_symlink("OUT/A.TXT"));
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "b");
@@ -343,8 +350,9 @@ TEST_F(ExtractTest, AFailedWriteLeavesTheOldFileAsItWasAndNoNewOne) {
     TFileSizeLimit limit(50000);
     ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
   }
-  EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : write error (OUT/A.TXT: File too large)",
-                                                  "Error : write error (OUT/B.TXT: File too large)"}));
+  EXPECT_EQ(NewBoxes(),
+            (std::vector<std::string>{"Error : write error (OUT/A.TXT: File too large)",
+                                      "Error : write error (OUT/B.TXT: File too large)"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "old a");
   EXPECT_EQ(ReadFile("OUT/C.TXT"), "c");
   EXPECT_EQ(Listing("OUT"), (std::vector<std::string>{"A.TXT", "C.TXT"}));
@@ -354,9 +362,10 @@ TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   TArchive& archive = OpenArchive({{"full", "cannot go anywhere"}});
   ExtractFiles(archive, Reporter(), "full", "/dev");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file full into /dev/",
-                                                  "Extracting file full into /dev/full",
-                                                  "Error : can't create file /dev/full (No such device)"}));
+  EXPECT_EQ(NewLines(),
+            (std::vector<std::string>{"Extracting file full into /dev/",
+                                      "Extracting file full into /dev/full",
+                                      "Error : can't create file /dev/full (No such device)"}));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 

@@ -129,7 +129,8 @@ TEST_F(PictureOutTest, AWadsOwnPaletteWithoutTheArchivesAndEveryFailureSaid) {
        "Error : no picture at broken.wad/LUMP: parts overlap each other"},
       {"gfx.wad/CONBACK", "no/such/folder/a.png",
        "Error : can't create file no/such/folder/a.png (no such folder: no/such/folder)"},
-      {"gfx.wad/CONBACK", "TEST.PAK", "Error : can't create file TEST.PAK (Device or resource busy)"},
+      {"gfx.wad/CONBACK", "TEST.PAK",
+       "Error : can't create file TEST.PAK (Device or resource busy)"},
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.path);
@@ -231,7 +232,8 @@ TEST_F(PartsOutTest, ExtractAndUnpackWriteTheMatchingPartsRaw) {
   ExtractContainerParts(archive, Reporter(), "gfx.wad/sb_*", "missing", false);
   ASSERT_EQ(Reporter().Lines.size(), 4u);
   EXPECT_EQ(Reporter().Lines[1].Text, "Error : no member matches gfx.wad/nothing");
-  EXPECT_EQ(Reporter().Lines[3].Text, "Error : can't create file missing/SB_AMMO (no such folder: missing)");
+  EXPECT_EQ(Reporter().Lines[3].Text,
+            "Error : can't create file missing/SB_AMMO (no such folder: missing)");
 }
 
 }  // namespace

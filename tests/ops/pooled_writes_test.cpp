@@ -234,9 +234,9 @@ TEST_F(PooledWritesTest, AFailedWriteOnAThreadIsReportedAsOnOneThread) {
   ExpectPooledAsInline({full});
   const TOutcome pooled = RunCase(full, 3);
   EXPECT_EQ(pooled.Tree.at("work/OUT/A.TXT"), "old a (1 links)");
-  EXPECT_NE(
-      std::find(pooled.Log.begin(), pooled.Log.end(), "line: Error : write error (OUT/A.TXT: File too large)"),
-      pooled.Log.end());
+  EXPECT_NE(std::find(pooled.Log.begin(), pooled.Log.end(),
+                      "line: Error : write error (OUT/A.TXT: File too large)"),
+            pooled.Log.end());
 }
 
 // A request to end stops the walk after the members on their way: each of

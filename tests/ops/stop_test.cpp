@@ -95,7 +95,8 @@ TEST_F(StopTest, CompactEndsAfterARoundAndWhatIsDoneStaysDone) {
   ClearStop();
   UnpackMembers(*archive, Reporter(), "**", "out");
   for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(ReadFile("out/keep" + std::to_string(i)), std::string(80000, static_cast<char>('a' + i)));
+    EXPECT_EQ(ReadFile("out/keep" + std::to_string(i)),
+              std::string(80000, static_cast<char>('a' + i)));
   CompactArchive(*archive, Reporter());
   CloseArchive();
   EXPECT_LT(fs::file_size("TEST.PAK"), stoppedSize);

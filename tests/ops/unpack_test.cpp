@@ -55,7 +55,7 @@ TEST_F(UnpackTest, ThePatternSelectsAndTheRestGetsNoLine) {
       {"maps/*.bsp", {"maps/e1m1.bsp"}},
       {"sound/**", {"sound/a.wav", "sound/x/b.wav"}},
       {"**/*.wav", {"c.wav", "sound/a.wav", "sound/x/b.wav"}},
-      {"MAPS/**", {}},  // case matters
+      {"MAPS/**", {}},                                       // case matters
       {"*.wav", {"c.wav", "sound/a.wav", "sound/x/b.wav"}},  // no '/': the base name
       {"/c.wav", {"c.wav"}},                                 // anchored at the root
       {"e1m1.bsp", {"maps/e1m1.bsp", "maps/old/e1m1.bsp"}},

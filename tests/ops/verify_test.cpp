@@ -31,9 +31,10 @@ TEST_F(VerifyOpTest, ErrorsFailWithoutABoxEachAndTheSummaryIsTheOneBox) {
   Mark();
   TArchive& clean = OpenArchive({{"maps/a.bsp", "3"}});
   VerifyArchive(clean, Reporter(), *FindEngineProfile("quake2"));
-  EXPECT_EQ(NewLines(),
-            std::vector<std::string>{
-                "Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, a file of 77 bytes"});
+  EXPECT_EQ(
+      NewLines(),
+      std::vector<std::string>{
+          "Verified TEST.PAK for quake2: 0 errors, 0 warnings, 1 member, a file of 77 bytes"});
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_TRUE(NewOfKind(TReportKind::Warning).empty());
   EXPECT_EQ(&LastVerifyProfile(), FindEngineProfile("quake2"));

@@ -28,12 +28,11 @@ TEST(AlignmentTest, AddedMembersOf64KiBOrMoreStartOnABlockBehindZeros) {
     std::size_t length;
     std::int64_t position;
   } added[] = {
-      {"small", 5, 12},
-      {"packed", 65535, 17},               // one byte short of aligned: packed
-      {"aligned", 65536, 69632},           // 17 + 65535 = 65552, up to 17 blocks
-      {"next", 70000, 135168},             // 69632 + 65536 = 135168, on a block already
-      {"tail", 1, 205168},                 // small again: packed behind
-      {"last", 100000, 208896},            // 205169 up to 51 blocks
+      {"small", 5, 12},          {"packed", 65535, 17},  // one byte short of aligned: packed
+      {"aligned", 65536, 69632},                         // 17 + 65535 = 65552, up to 17 blocks
+      {"next", 70000, 135168},   // 69632 + 65536 = 135168, on a block already
+      {"tail", 1, 205168},       // small again: packed behind
+      {"last", 100000, 208896},  // 205169 up to 51 blocks
   };
   for (const auto& member : added) {
     TMemoryStream source(std::string(member.length, member.name[0]));
@@ -62,8 +61,8 @@ TEST(AlignmentTest, OnlyAGapThatBringsTheNextMemberToAMultipleOf4Or4096IsPadding
     bool padding;
   };
   const Case cases[] = {
-      {3, 20, true},       {4, 20, false},   {3, 21, false},     {96, 4096, true},
-      {4095, 8192, true},  {4096, 8192, false}, {100, 4100, false}, {0, 4096, false},
+      {3, 20, true},      {4, 20, false},      {3, 21, false},     {96, 4096, true},
+      {4095, 8192, true}, {4096, 8192, false}, {100, 4100, false}, {0, 4096, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsAlignmentPadding(c.gap, c.next), c.padding) << c.gap << " before " << c.next;

@@ -105,8 +105,8 @@ TEST(EnginePeerTest, DarkPlacesReadsWhatItsProfileSays) {
   // behind it.
   std::string filler;
   while (filler.size() < 70000) filler += "// filler\n";
-  const std::string aligned =
-      Written({{"x.txt", "x"}, {"a.cfg", Echo("MARK-ALIGNED") + filler}, {"b.cfg", Echo("MARK-B")}});
+  const std::string aligned = Written(
+      {{"x.txt", "x"}, {"a.cfg", Echo("MARK-ALIGNED") + filler}, {"b.cfg", Echo("MARK-B")}});
   struct Case {
     const char* what;
     std::string pak;

@@ -125,7 +125,7 @@ TEST(MemberPattern, BaseNameUnlessASlashListsAndEscapes) {
       {"{/a.wav,maps/*.bsp}", "a.wav", true},
       {"{/a.wav,maps/*.bsp}", "b/a.wav", false},
       {"{x\\,y.txt}", "x,y.txt", true},  // an escaped ','
-      {"a\\*b", "a*b", true},                // an escaped '*'
+      {"a\\*b", "a*b", true},            // an escaped '*'
       {"a\\*b", "axb", false},
       {"{a}", "a", true},
       {"\\{a}", "{a}", true},

@@ -405,7 +405,8 @@ TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
   constexpr int count = 2000;
   constexpr std::int64_t directory = count * 64;
   std::vector<TMember> members;
-  for (int i = 0; i < count; ++i) members.push_back({"m" + std::to_string(i), std::string(100, 'a')});
+  for (int i = 0; i < count; ++i)
+    members.push_back({"m" + std::to_string(i), std::string(100, 'a')});
   for (const bool trailer : {false, true}) {
     for (const char* kind : {"replace", "rename", "delete", "add"}) {
       SCOPED_TRACE(std::string(kind) + (trailer ? ", data behind the directory" : ""));
@@ -432,7 +433,8 @@ TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
         } else if (k == "rename") {
           after["r" + std::to_string(e)] = after[name];
           after.erase(name);
-          ASSERT_EQ(pak->Rename({{DosToPakName(name), DosToPakName("r" + std::to_string(e))}}), pakOk);
+          ASSERT_EQ(pak->Rename({{DosToPakName(name), DosToPakName("r" + std::to_string(e))}}),
+                    pakOk);
         } else {
           after.erase(name);
           ASSERT_EQ(pak->Delete(DosToPakName(name)), pakOk);
@@ -446,7 +448,8 @@ TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
       // A new name makes each directory 64 bytes longer than the one before,
       // so that none fits the place of the one before the last: two places
       // at the end then take turns.
-      const std::int64_t places = std::string(kind) == "add" ? 2 * (directory + 100 * 64) : directory;
+      const std::int64_t places =
+          std::string(kind) == "add" ? 2 * (directory + 100 * 64) : directory;
       EXPECT_LE(static_cast<std::int64_t>(bytes.size() - start), places + added);
       if (trailer) {
         EXPECT_EQ(bytes.substr(start - 7, 7), "TRAILER");

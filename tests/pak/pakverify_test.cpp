@@ -76,8 +76,8 @@ TEST(VerifyTest, ACleanArchiveHasNoFindings) {
     EXPECT_TRUE(report.Findings.empty()) << profile.Name;
     EXPECT_EQ(VerifySummaryText("g.pak", report, directory, profile),
               "Verified g.pak for " + std::string(profile.Name) +
-                  ": 0 errors, 0 warnings, 2 members, a file of " + std::to_string(directory.FileSize) +
-                  " bytes");
+                  ": 0 errors, 0 warnings, 2 members, a file of " +
+                  std::to_string(directory.FileSize) + " bytes");
   }
 }
 

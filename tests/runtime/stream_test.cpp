@@ -250,7 +250,8 @@ TEST_F(StreamTest, TheKernelCopiesBetweenFilesFromEachPositionAndStopsAtTheSourc
     EXPECT_EQ(source.GetPos(), 1000 + 2 * mib);
     EXPECT_EQ(destination.GetPos(), 4 + 2 * mib);
     // Asked for more than the source holds: what it holds, and no error.
-    EXPECT_EQ(destination.CopyFrom(source, 2 * mib), static_cast<std::int64_t>(bytes.size()) - 1000 - 2 * mib);
+    EXPECT_EQ(destination.CopyFrom(source, 2 * mib),
+              static_cast<std::int64_t>(bytes.size()) - 1000 - 2 * mib);
     EXPECT_EQ(destination.Status, stOk);
     EXPECT_EQ(destination.CopyFrom(source, 10), 0);
     EXPECT_EQ(destination.Status, stOk);
@@ -282,7 +283,8 @@ TEST_F(StreamTest, AKernelCopyThatFailsPartWayIsAWriteError) {
   {
     TDosStream source(path, stOpenRead);
     TDosStream probe(copy, stCreate);
-    if (probe.CopyFrom(source, 1) == 0) GTEST_SKIP() << "this file system copies nothing in the kernel";
+    if (probe.CopyFrom(source, 1) == 0)
+      GTEST_SKIP() << "this file system copies nothing in the kernel";
   }
   EXPECT_EXIT(std::exit(KernelCopyBeyondTheSizeLimitFails(path, copy) ? 0 : 1),
               ::testing::ExitedWithCode(0), "");

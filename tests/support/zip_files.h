@@ -3,13 +3,14 @@
 // program using it links libzip (every layer from game up does).
 #pragma once
 
+#include <unistd.h>
+#include <zip.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <zip.h>
 
 struct TZipMember {
   std::string Name;
@@ -30,9 +31,9 @@ inline std::string ZipBytes(const std::vector<TZipMember>& members) {
     if (!ok) break;
     zip_source_t* source = zip_source_buffer(archive, member.Data.data(), member.Data.size(), 0);
     const zip_int64_t index = zip_file_add(archive, member.Name.c_str(), source, ZIP_FL_ENC_RAW);
-    ok = index >= 0 && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                                member.Deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                                0) == 0;
+    ok = index >= 0 &&
+         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                  member.Deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) == 0;
     if (index < 0) zip_source_free(source);
   }
   if (archive != nullptr && zip_close(archive) != 0) {

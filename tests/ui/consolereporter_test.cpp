@@ -68,7 +68,9 @@ TEST_F(ConsoleReporterTest, ARunOfFailuresOfOneKindInACommandGivesOneBoxWithTheC
   std::ostringstream out;
   std::streambuf* previous = std::cout.rdbuf(out.rdbuf());
   std::string atBox = "none";
-  Screen().OnDry = [&] { if (atBox == "none") atBox = out.str(); };
+  Screen().OnDry = [&] {
+    if (atBox == "none") atBox = out.str();
+  };
   TConsoleReporter reporter;
   reporter.Report(TReportKind::Progress, "Extracting file *.* into MISSING/");
   for (const char* name : {"A", "B", "C", "D"}) {

@@ -1,8 +1,8 @@
 // The archive window's list at work: marks, filter, sort, folders and
 // type-ahead find, by keys and by mouse, as the screen shows them.
 #include <algorithm>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 
 #include "app/app_fixture.h"
@@ -276,7 +276,8 @@ TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpack) {
   const std::vector<std::string> lines = CommandLines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.starts_with("Command>"); }),
-            2) << "the OPEN and one UNPACK";
+            2)
+      << "the OPEN and one UNPACK";
 
   // Played back, the line writes the same two files and no other.
   std::filesystem::remove_all("out");
@@ -288,8 +289,11 @@ TEST_F(PakListTest, ExtractOfMarkedMembersRunsAndJournalsOneUnpack) {
 
 // A name is its own pattern however it reads: "a*.txt" marked takes only itself.
 TEST_F(PakListTest, AMarkedNameWithWildcardsOrAListsCharactersTakesOnlyItself) {
-  WriteFile("S.PAK", PakBytes({{"a*.txt", "star"}, {"ab.txt", "ab"}, {"{x,y}", "list"},
-                               {"x", "x"}, {"d/ab.txt", "deep"}}));
+  WriteFile("S.PAK", PakBytes({{"a*.txt", "star"},
+                               {"ab.txt", "ab"},
+                               {"{x,y}", "list"},
+                               {"x", "x"},
+                               {"d/ab.txt", "deep"}}));
   ExecuteCommand("CLOSE");
   ExecuteCommand("OPEN S.PAK");
   Screen().PushKey(kbIns);  // "a*.txt"
@@ -363,8 +367,8 @@ TEST_F(PakListTest, DelOfMarkedMembersDeletesThemInOneJournalledDelete) {
   EXPECT_NE(RowText(23, 0, 80).find(" 2 members, 30 bytes"), std::string::npos)
       << RowText(23, 0, 80);
   const std::vector<std::string> journal = JournalLines(Session());
-  EXPECT_EQ(journal, std::vector<std::string>{
-                         "DELETE {maps/e1m1.bsp,maps/e1m2.bsp,sound/env/wind.wav}"});
+  EXPECT_EQ(journal,
+            std::vector<std::string>{"DELETE {maps/e1m1.bsp,maps/e1m2.bsp,sound/env/wind.wav}"});
 
   // Played back on a copy of the archive as it was.
   WriteFile("P.PAK", before);
