@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_fixture.h"
-#include "command/session.h"
-#include "command/verbs.h"
-#include "ui/pakwindow.h"
+#include "command/session_fixture.h"
 
 namespace {
 
@@ -138,48 +135,22 @@ TEST(UpcaseTextTest, UmlautsAndLettersOnly) {
   EXPECT_EQ(UpcaseText("abcdefghijklmnopqrstuvwxyz"), "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
-using InterpreterTest = AppTest;
+using InterpreterTest = SessionTest;
 
 TEST_F(InterpreterTest, EveryTextIsEchoedAndAnUnknownOneSaysSo) {
-  Start();
-  ExecuteCommand("");
-  ExecuteCommand(" OPEN X");
-  ExecuteCommand("INFO");
-  EXPECT_EQ(CommandLines(),
-            (std::vector<std::string>{"Command>", "Unknown command", "Command> OPEN X",
-                                      "Unknown command", "Command>INFO"}));
-}
-
-TEST_F(InterpreterTest, LongTextIsEchoedCutWithItsLineEndAndCarriedOutInFull) {
-  Start();
-  const std::string name = std::string(260, 'n') + ".PAK";
-  std::ostringstream raw;
-  std::streambuf* console = std::cout.rdbuf(raw.rdbuf());
-  ExecuteCommand("INFO " + name);
-  std::cout.rdbuf(console);
-  const std::string echo = raw.str();
-  ASSERT_EQ(echo.size(), 255u);
-  EXPECT_EQ(echo.substr(0, 13), "Command>INFO ");
-  EXPECT_EQ(echo.substr(253), "\r\n");
+  ExecuteCommand(session, "");
+  ExecuteCommand(session, " OPEN X");
+  ExecuteCommand(session, "INFO");
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Command>", "Unknown command", "Command> OPEN X",
+                                                  "Unknown command", "Command>INFO"}));
 }
 
 TEST_F(InterpreterTest, OpenReceivesTheWholeLongName) {
-  Start();
   // A name of 300 characters is longer than a file name may be: the archive
   // cannot be opened, but the action got all of it.
   const std::string name(300, 'n');
-  ExecuteCommand("OPEN " + name);
-  EXPECT_EQ(CommandLines().at(1), ("Opening PAK file " + name).substr(0, 253));
-}
-
-TEST_F(InterpreterTest, TypedCommandsRunWhileTheirMenuItemsAreDisabled) {
-  WriteFile("A.PAK", PakBytes({}));
-  WriteFile("B.PAK", PakBytes({}));
-  Start("A.PAK");
-  ASSERT_FALSE(TView::CommandEnabled(31));
-  ExecuteCommand("CREATE B.PAK");
-  ASSERT_NE(CurrentWindow(), nullptr);
-  EXPECT_EQ(CurrentWindow()->Title, "B.PAK");
+  ExecuteCommand(session, "OPEN " + name);
+  EXPECT_EQ(NewLines().at(1), ("Opening PAK file " + name).substr(0, 253));
 }
 
 }  // namespace

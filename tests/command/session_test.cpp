@@ -7,50 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/interpreter.h"
-#include "command/verbs.h"
-#include "ops/ops_fixture.h"
+#include "command/session_fixture.h"
 
 namespace {
-
-// Asks nobody: every question is refused with pakrun's line.
-class TRefusingPrompter : public TPrompter {
- public:
-  explicit TRefusingPrompter(TReporter& reporter) : reporter_(reporter) {}
-  TAnswer Ask(const TVerb& verb, TCommandArgs&) override {
-    reporter_.Report(TReportKind::Failure, "refused " + std::string(verb.Name));
-    return TAnswer::Refused;
-  }
-  void Inform(const std::vector<std::string>& lines) override {
-    for (const std::string& line : lines) reporter_.Report(TReportKind::Progress, line);
-  }
-  bool GoOn(const std::string& statement) override {
-    reporter_.Report(TReportKind::Progress, statement);
-    return true;
-  }
-
- private:
-  TReporter& reporter_;
-};
-
-class SessionTest : public OpsTest {
- protected:
-  // The archives are written back while their folder is still there.
-  void TearDown() override {
-    session.CloseAll();
-    OpsTest::TearDown();
-  }
-
-  TRefusingPrompter prompter{Reporter()};
-  TSession session{Reporter(), prompter};
-
-  std::vector<std::string> Journal() const {
-    std::vector<std::string> lines;
-    if (session.Journal)
-      session.Journal->ForEach([&](const std::string& l) { lines.push_back(l); });
-    return lines;
-  }
-};
 
 TEST_F(SessionTest, ClosingTheCurrentArchiveHandsOverToTheOneCurrentBefore) {
   WriteFile("A.PAK", PakBytes({}));
