@@ -34,7 +34,8 @@ void AddFile(TArchive& archive, TReporter& reporter, const std::string& dosName,
   }
   if (archive.Index().Find(DosToPakName(member.Name)))
     reporter.Report(TReportKind::Progress, FormatText(txReplacingMember, {member.Name}));
-  if (!ReportOutcome(reporter, archive.File().Add(DosToPakName(member.Name), source.get()),
+  if (!ReportOutcome(reporter,
+                     archive.Outcome(archive.File().Add(DosToPakName(member.Name), source.get())),
                      subjects) &&
       FillsNameField(member.Name))
     reporter.Report(TReportKind::Warning, FormatText(txNameFillsField, {member.Name}));

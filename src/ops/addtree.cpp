@@ -60,7 +60,8 @@ bool AddTreeFile(TArchive& archive, TReporter& reporter, const TTreeItem& item,
   const TPakName name = DosToPakName(item.Member);
   int first = 0;
   const bool held = archive.Index().CountOf(name, first) > 0;
-  if (ReportOutcome(reporter, archive.File().Add(name, &source), subjects)) return false;
+  if (ReportOutcome(reporter, archive.Outcome(archive.File().Add(name, &source)), subjects))
+    return false;
   ++(held ? counts.Replaced : counts.Added);
   WarnOfAFullName(reporter, item.Member);
   // The bytes the archive took, which the file held when it was read.
@@ -343,7 +344,7 @@ class TTreeAdd {
         if (read->Outcome == TReadOutcome::Unopened) {
           ReportOutcome(reporter_, TFault::NotOpened, subjects);
           ++counts_.Refused;
-        } else if (ReportOutcome(reporter_, outcome, subjects)) {
+        } else if (ReportOutcome(reporter_, archive_.Outcome(outcome), subjects)) {
           ++counts_.Refused;
         } else {
           ++(member->Replaced ? counts_.Replaced : counts_.Added);

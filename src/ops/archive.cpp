@@ -33,7 +33,7 @@ void TArchiveList::Remove(TArchive* archive) { std::erase(items_, archive); }
 std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter& reporter,
                                          bool mayCreate) {
   auto stream = std::make_unique<TDosStream>(fileName, stOpen);
-  bool readOnly = false;
+  int readOnlyCause = 0;
   // Whatever opening the archive meets, its file is what each line names.
   const TSubjects subjects{fileName, fileName, fileName, fileName};
   if (stream->Status != stOk && !mayCreate && stream->ErrorInfo == ENOENT) {
@@ -41,13 +41,14 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
     return nullptr;
   }
   if (stream->Status != stOk) {
+    const int writeRefusal = stream->ErrorInfo;
     // The fallback must never empty an existing file (it may be read-only).
     stream = std::make_unique<TDosStream>(fileName, stCreateNew);
     // An existing archive that may only be read still lists and extracts; an
     // add to it fails with a write error that names it, and nothing changes.
     if (stream->Status != stOk && stream->ErrorInfo == EEXIST) {
       stream = std::make_unique<TDosStream>(fileName, stOpenRead);
-      readOnly = true;
+      readOnlyCause = writeRefusal != 0 ? writeRefusal : EACCES;
     }
     if (stream->Status != stOk) {
       ReportOutcome(reporter, {TFault::NotCreated, stream->ErrorInfo}, subjects);
@@ -57,7 +58,7 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
   // Two programs writing one archive would each leave the other's new members
   // out of the directory they write back: the second one is refused. Readers
   // need no lock, as the header is written only once the directory is whole.
-  if (!readOnly && !stream->Lock()) {
+  if (readOnlyCause == 0 && !stream->Lock()) {
     ReportOutcome(reporter, pakInUse, subjects);
     return nullptr;
   }
@@ -67,16 +68,25 @@ std::unique_ptr<TArchive> TArchive::Open(const std::string& fileName, TReporter&
     ReportOutcome(reporter, error, subjects);
     return nullptr;
   }
-  return std::unique_ptr<TArchive>(new TArchive(fileName, std::move(file), readOnly));
+  return std::unique_ptr<TArchive>(new TArchive(fileName, std::move(file), readOnlyCause));
 }
 
-TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool readOnly)
-    : fileName_(std::move(fileName)), file_(std::move(file)), readOnly_(readOnly) {}
+TArchive::TArchive(std::string fileName, std::unique_ptr<TPakFile> file, int readOnlyCause)
+    : fileName_(std::move(fileName)),
+      file_(std::move(file)),
+      readOnly_(readOnlyCause != 0),
+      readOnlyCause_(readOnlyCause) {}
+
+TOutcome TArchive::Outcome(TPakError error) const {
+  if (error != pakWriteError) return error;
+  return {error, readOnly_ ? readOnlyCause_ : file_->LastStreamCause()};
+}
 
 TArchive::~TArchive() = default;
 
 bool TArchive::WriteBack(TReporter& reporter) {
-  return !ReportOutcome(reporter, file_->Flush(), {fileName_, fileName_, fileName_, fileName_});
+  return !ReportOutcome(reporter, Outcome(file_->Flush()),
+                        {fileName_, fileName_, fileName_, fileName_});
 }
 
 bool TArchive::IsFile(const std::string& path) const { return SameFile(path, fileName_); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ops/outcome.h"
 #include "ops/report.h"
 #include "pak/pakfile.h"
 
@@ -58,6 +59,10 @@ class TArchive {
   const std::string& FileName() const { return fileName_; }
   // Opened for reading only (the file may not be written): nothing may change.
   bool ReadOnly() const { return readOnly_; }
+  // An engine outcome of this archive's file with its cause: a write error
+  // carries the errno that refused opening the file for writing (a read-only
+  // archive) or that its stream met last (a full disk).
+  TOutcome Outcome(TPakError error) const;
   TPakFile& File() { return *file_; }
   const TPakFile& File() const { return *file_; }
   const TPakIndex& Index() const { return file_->Index(); }
@@ -77,11 +82,12 @@ class TArchive {
   void DirectoryChanged();
 
  private:
-  TArchive(std::string fileName, std::unique_ptr<TPakFile> file, bool readOnly);
+  TArchive(std::string fileName, std::unique_ptr<TPakFile> file, int readOnlyCause);
 
   std::string fileName_;
   std::unique_ptr<TPakFile> file_;
   const TArchiveList* list_ = nullptr;
   bool readOnly_ = false;
+  int readOnlyCause_ = 0;  // the errno that refused opening the file for writing
   std::vector<TArchiveObserver*> observers_;
 };

@@ -65,7 +65,7 @@ TSubjects ArchiveSubjects(const TArchive& archive) {
 // could never be written back, and its window never closed.
 bool RefusedAsReadOnly(const TArchive& archive, TReporter& reporter) {
   if (!archive.ReadOnly()) return false;
-  ReportOutcome(reporter, pakWriteError, ArchiveSubjects(archive));
+  ReportOutcome(reporter, archive.Outcome(pakWriteError), ArchiveSubjects(archive));
   return true;
 }
 
@@ -88,7 +88,8 @@ void DeleteMembers(TArchive& archive, TReporter& reporter, const std::string& pa
     ReportOutcome(reporter, TFault::NoMatch, {.Name = pattern});
     return;
   }
-  if (ReportOutcome(reporter, archive.File().DeleteIf(matches).Error, ArchiveSubjects(archive)))
+  if (ReportOutcome(reporter, archive.Outcome(archive.File().DeleteIf(matches).Error),
+                    ArchiveSubjects(archive)))
     return;
   for (const std::string& name : names)
     reporter.Report(TReportKind::Progress, FormatText(txDeletingMember, {name}));
@@ -147,7 +148,7 @@ void RenameMembers(TArchive& archive, TReporter& reporter, const std::string& ty
       }
     }
   }
-  if (ReportOutcome(reporter, outcome, ArchiveSubjects(archive))) return;
+  if (ReportOutcome(reporter, archive.Outcome(outcome), ArchiveSubjects(archive))) return;
   for (const auto& [old, renamed] : lines) {
     reporter.Report(TReportKind::Progress, FormatText(txRenamingMember, {old, renamed}));
     if (FillsNameField(renamed))

@@ -86,6 +86,9 @@ class TPakFile {
   // and nothing was written) when that failed; the file then still holds the
   // archive as it was before, and a later Flush tries again.
   TPakError Flush();
+  // The errno the system gave for the archive stream's latest failure (0 for
+  // none): what a pakWriteError of the archive was caused by.
+  int LastStreamCause() const { return stream_->LastCause; }
 
   // Whether a directory of size bytes may be loaded: size must be smaller than the
   // largest block that can be allocated (false stands for pakNoMemory).

@@ -16,6 +16,7 @@
 #include "runtime/writebehind.h"
 
 void TStream::Error(TStreamStatus status, int info) {
+  if (info != 0) LastCause = info;
   if (Status != stOk) return;
   Status = status;
   ErrorInfo = info;

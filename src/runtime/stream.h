@@ -89,6 +89,9 @@ class TStream {
 
   TStreamStatus Status = stOk;
   int ErrorInfo = 0;  // errno of the failure, 0 when there was none (as for a read past the end)
+  // The errno of the latest failure that gave one, kept through Reset: the
+  // cause of a failure its owner has already cleared to go on.
+  int LastCause = 0;
 
  protected:
   // Records the first failure; later ones do not overwrite it.

@@ -464,7 +464,8 @@ TEST_F(PakrunTest, AWriteBackThatFailsAtTheEndIsReportedBeforeTheClosingLine) {
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_GE(lines.size(), 2U) << run.Out;
   EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-            (std::vector<std::string>{"Error : write error (G.PAK)", "G.PAK was closed"}));
+            (std::vector<std::string>{"Error : write error (G.PAK: File too large)",
+                                      "G.PAK was closed"}));
   EXPECT_EQ(ReadFile("G.PAK").substr(0, archive.size()), archive);
 }
 

@@ -35,9 +35,10 @@ e2e_wait_for "k.bin"
 head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
 
 e2e_keys M-x
-e2e_wait_for "Error : write error (a.pak)"
+e2e_wait_for "Error : write error (a.pak: No"
+e2e_wait_for "space left on device)"
 e2e_keys Enter
-e2e_wait_gone "Error : write error (a.pak)"
+e2e_wait_gone "Error : write error (a.pak: No"
 sleep 0.5
 e2e_capture | grep -qF "EXIT-" && e2e_fail "the program ended although the archive was not written back"
 e2e_wait_for "k.bin"

@@ -165,7 +165,8 @@ TEST_F(AddFileTest, AddThatCannotBeWrittenNamesTheArchive) {
   AddFile(archive, Reporter(), "big", "BIG");
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(NewLines(),
-            (std::vector<std::string>{"Adding file big as BIG", "Error : write error (TEST.PAK)"}));
+            (std::vector<std::string>{"Adding file big as BIG",
+                                      "Error : write error (TEST.PAK: File too large)"}));
   EXPECT_EQ(Listed(archive), (std::vector<std::string>{ListLine("A.TXT", 12, 1)}));
   EXPECT_EQ(std::filesystem::file_size("TEST.PAK"), 77U);
 }

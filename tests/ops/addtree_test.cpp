@@ -219,7 +219,7 @@ TEST_F(AddTreeTest, AFolderGivesTheArchiveAndLinesOfItsFilesAddedOneByOne) {
        nullptr,
        2500,
        {"Adding file mod/a.txt as a.txt", "Adding file mod/b.txt as b.txt",
-        "Adding file mod/c.txt as c.txt", "Error : write error (TEST.PAK)",
+        "Adding file mod/c.txt as c.txt", "Error : write error (TEST.PAK: File too large)",
         "Adding file mod/d.txt as d.txt", "3 files added, 0 replaced (2001 bytes), 1 not added"}},
       {"files that shrank or grew since the walk, stored as read",
        {},

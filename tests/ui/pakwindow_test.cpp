@@ -194,7 +194,8 @@ TEST_F(PakWindowTest, ReadOnlyArchiveListsAndExtractsAndRefusesAddsUnchanged) {
     ExecuteCommand("DELETE A");
     ExecuteCommand("RENAME A B");
     const std::vector<std::string> lines = CommandLines();
-    if (std::count(lines.begin(), lines.end(), "Error : write error (RO.PAK)") != 3)
+    if (std::count(lines.begin(), lines.end(), "Error : write error (RO.PAK: Permission denied)") !=
+        3)
       return "not one error line each for the add, the delete and the rename";
     if (std::find(lines.begin(), lines.end(), "Deleting member A") != lines.end())
       return "the delete was reported as done";
@@ -234,7 +235,8 @@ TEST_F(PakWindowTest, AFailedWriteBackNamesTheArchiveAndKeepsTheWindowToTryAgain
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("CLOSE");
     const std::vector<std::string> lines = CommandLines();
-    if (lines.back() != "Error : write error (G.PAK)") return "no error line naming the archive";
+    if (lines.back() != "Error : write error (G.PAK: File too large)")
+      return "no error line naming the archive";
     if (CurrentWindow() == nullptr) return "the window closed, and the new member with it";
     if (ReadFile("G.PAK").substr(0, archive.size()) != archive) return "the old archive changed";
     limit.rlim_cur = RLIM_INFINITY;
@@ -264,7 +266,7 @@ TEST_F(PakWindowTest, AQuitWhoseWriteBackFailsKeepsTheProgramRunningUntilThereIs
     ExecuteCommand("REC");
     ExecuteCommand("ADD X.TXT");
     ExecuteCommand("QUIT");  // the save dialog waits in vain and is cancelled
-    if (CommandLines().back() != "Error : write error (G.PAK)")
+    if (CommandLines().back() != "Error : write error (G.PAK: File too large)")
       return "no error line naming the archive";
     if (Session().QuitRequested)
       return "the program is ending although the archive was not written";
