@@ -42,39 +42,16 @@ TEST_F(InterpreterTest, TypedCommandsRunWhileTheirMenuItemsAreDisabled) {
 
 using ScriptTest = AppTest;
 
-// Cut, a long line would run its first characters as a command of its own:
-
-// an OPEN of the cut name creates that file.
-
-// An archive named as a script (pakdesk /F=game.pak) once ran every line of
-
-// its bytes that read as a command: a readme holding "OPEN victim.pak" made it.
-
-TEST_F(ScriptTest, APakArchiveOrAFileWithANulRunsNothing) {
-  WriteFile("readme.txt", "OPEN victim.pak\r\n");
-  WriteFile("evil.txt", "INFO\r\nOPEN victim.pak\r\n");
-  std::string archive = PakBytes({{"readme.txt", "OPEN victim.pak\r\nINFO x\r\n"}});
-  WriteFile("game.pak", archive);
-  WriteFile("TOOL.BIN", std::string("OPEN victim.pak\nINFO \0\n", 22));
-  struct TCase {
-    std::string Command;
-    std::string Line;
-  };
-  const std::vector<TCase> cases{
-      {"RUNSCRIPT game.pak",
-       "Error : game.pak is a PAK archive, not a command script; OPEN game.pak opens it"},
-      {"RUNSCRIPT TOOL.BIN", "Error : TOOL.BIN holds a NUL byte: no command script"},
-  };
-  Start();
-  for (const TCase& c : cases) {
-    ExecuteCommand(c.Command);
-    EXPECT_EQ(CommandLines().back(), c.Line);
-    EXPECT_EQ(CommandLines()[CommandLines().size() - 2], "Command>" + c.Command);
-  }
-  Quit();
+// An archive named as a script on the command line once ran every line of its
+// bytes that read as a command: a readme holding "OPEN victim.pak" made it.
+TEST_F(ScriptTest, APakArchiveNamedWithSlashFRunsNothing) {
+  WriteFile("game.pak", PakBytes({{"readme.txt", "OPEN victim.pak\r\nINFO x\r\n"}}));
   Start("/F=game.pak");
-  EXPECT_EQ(CommandLines(),
-            (std::vector<std::string>{"Command>RUNSCRIPT game.pak", cases[0].Line}));
+  EXPECT_EQ(
+      CommandLines(),
+      (std::vector<std::string>{
+          "Command>RUNSCRIPT game.pak",
+          "Error : game.pak is a PAK archive, not a command script; OPEN game.pak opens it"}));
   Quit();
   EXPECT_FALSE(std::filesystem::exists("victim.pak"));
 }
@@ -89,12 +66,6 @@ TEST_F(ScriptTest, AnInfoMessageThatBeginsWithTheErrorMarkerRaisesTheBox) {
   EXPECT_EQ(DryCount(), 1) << "only the message that begins with the marker has a box";
   EXPECT_TRUE(DryScreenShows("Command>INFO Error : no maps"));
 }
-
-// A pipe would freeze the screen while the program waits for a writer, and a
-
-// device might never end: only a regular file is run. The alarm ends a child
-
-// that waits instead.
 
 TEST_F(ScriptTest, F8OpensTheScriptDialogAndCancelWritesNothing) {
   Start();
@@ -145,7 +116,6 @@ TEST_F(ScriptTest, CommandsAfterQuitInAScriptGoBehindTheDirectoryQuitWroteBack) 
 }
 
 // The About box, a modal view of its own, reads events while the quit waits.
-
 constexpr std::string_view quitThenBox = "QUIT\r\nABOUT\r\nINFO after the box\r\n";
 
 TEST_F(ScriptTest, AQuitFollowedByABoxInAScriptOnTheCommandLineStillEndsTheProgram) {

@@ -72,10 +72,6 @@ TEST_F(RecordingTest, ScriptFileThatCannotBeCreatedKeepsTheRecordingGoing) {
   EXPECT_EQ(RecordKeyText(), " ");
 }
 
-// Saving into a pipe would wait for a reader for ever (the alarm ends a child
-
-// that waits); a folder or a device is no place for a script either.
-
 TEST_F(RecordingTest, QuitWhileRecordingAsksForTheFileFirstAndSavesTheQuitLine) {
   WriteFile("A.PAK", PakBytes({}));
   Start();

@@ -40,6 +40,8 @@ TEST_F(RecordingTest, DuplicatesAndScriptsAreKeptLineByLine) {
   EXPECT_EQ(ReadFile("S.CMD"), "ABOUT\r\nABOUT\r\nABOUT\r\n");
 }
 
+// Saving into a pipe would wait for a reader for ever (the alarm ends a child
+// that waits); a folder or a device is no place for a script either.
 TEST_F(RecordingTest, ARecordingIsSavedOnlyIntoARegularFile) {
   ASSERT_EQ(::mkfifo("PIPE.CMD", 0600), 0);
   std::filesystem::create_directory("DIR.CMD");

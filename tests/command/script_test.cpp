@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -51,6 +52,8 @@ TEST_F(ScriptTest, ACarriageReturnEndingTheLastLineIsNoPartOfItsCommand) {
   EXPECT_FALSE(std::filesystem::exists("last.pak\r"));
 }
 
+// Cut, a long line would run its first characters as a command of its own:
+// an OPEN of the cut name creates that file.
 TEST_F(ScriptTest, ALineLongerThanACommandIsRefusedWithItsNumberAndTheNextRuns) {
   const std::string name(maxCommandLength - 5, 'n');
   WriteFile("JOB.CMD", "INFO first\r\nINFO " + name + "TAIL\r\nINFO " + name + "\r\nINFO next\r\n");
@@ -61,6 +64,28 @@ TEST_F(ScriptTest, ALineLongerThanACommandIsRefusedWithItsNumberAndTheNextRuns) 
   EXPECT_TRUE(lines[3].starts_with("Command>INFO nnn")) << "a line of the longest command runs";
   EXPECT_EQ(lines.back(), "Command>INFO next");
   EXPECT_EQ(NewBoxes(), std::vector<std::string>{lines[2]}) << "the refusal has its box";
+}
+
+// An archive named as a script once ran every line of its bytes that read as a
+// command: a readme holding "OPEN victim.pak" made it.
+TEST_F(ScriptTest, APakArchiveOrAFileWithANulRunsNothing) {
+  WriteFile("game.pak", PakBytes({{"readme.txt", "OPEN victim.pak\r\nINFO x\r\n"}}));
+  WriteFile("TOOL.BIN", std::string("OPEN victim.pak\nINFO \0\n", 22));
+  const struct {
+    std::string command;
+    std::string line;
+  } cases[] = {
+      {"RUNSCRIPT game.pak",
+       "Error : game.pak is a PAK archive, not a command script; OPEN game.pak opens it"},
+      {"RUNSCRIPT TOOL.BIN", "Error : TOOL.BIN holds a NUL byte: no command script"},
+  };
+  for (const auto& c : cases) {
+    Mark();
+    ExecuteCommand(session, c.command);
+    EXPECT_EQ(NewLines(), (std::vector<std::string>{"Command>" + c.command, c.line}));
+  }
+  session.CloseAll();
+  EXPECT_FALSE(std::filesystem::exists("victim.pak"));
 }
 
 TEST_F(ScriptTest, NestedScriptsRunDepthFirst) {
@@ -119,6 +144,9 @@ TEST_F(ScriptTest, MissingScriptGivesTheIOErrorInABoxAndOnTheConsole) {
   EXPECT_EQ(NewBoxes(), std::vector<std::string>{"IOError : 2"});
 }
 
+// A pipe would freeze the program while it waits for a writer, and a device
+// might never end: only a regular file is run. The alarm ends a child that
+// waits instead.
 TEST_F(ScriptTest, OnlyARegularFileIsRunAsAScript) {
   std::filesystem::create_directory("DIR.CMD");
   ASSERT_EQ(::mkfifo("PIPE.CMD", 0600), 0);
