@@ -166,8 +166,14 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
     reporter.Report(TReportKind::Progress, FormatText(txStoppedMembers, {visited, index.Count()}));
   // After the lines of the walk: a wildcard that matched nothing is refused,
   // and fails pakrun's run, as DELETE's does.
-  if (counts.Extracted + counts.Failed + counts.Passed == 0)
+  if (counts.Extracted + counts.Failed + counts.Passed == 0) {
     ReportOutcome(reporter, TFault::NoMatch, {.Name = wildcard});
+    return;
+  }
+  reporter.Report(TReportKind::Progress,
+                  FormatText(txExtractedTotal, {Counted(counts.Extracted, "member", "members"),
+                                                Counted(counts.Bytes, "byte", "bytes"),
+                                                counts.Failed + counts.Passed}));
 }
 
 bool ExtractMember(TArchive& archive, TReporter& reporter, const TPakEntry& entry,

@@ -195,8 +195,9 @@ constexpr std::array<std::string_view, textTableSize> textTable{
     "%s renamed",
     "Recording saved to %s",
     "no such folder: %s",
+    "%s extracted (%s), %d not extracted",
 };
-static_assert(txNoSuchFolder + 1 == textTableSize, "every entry has its name");
+static_assert(txExtractedTotal + 1 == textTableSize, "every entry has its name");
 
 constexpr std::size_t maxTextLength = 255;
 // CR LF, which ends every console line.

@@ -27,7 +27,7 @@
 // answer to; from 151, the texts of UNDO and REDO; from 161, what a stop at
 // the user's request says; from 165, the lines that say every outcome and
 // name its cause.
-constexpr int textTableSize = 172;
+constexpr int textTableSize = 173;
 
 // The entries of the text table by name.
 enum TTextId : int {
@@ -203,6 +203,7 @@ enum TTextId : int {
   txRenamedTotal,
   txRecordingSaved,
   txNoSuchFolder,
+  txExtractedTotal,
 };
 
 // Entry n of the text table; empty outside it.

@@ -271,8 +271,9 @@ TEST_F(PakrunTest, AMemberNamedWithTheErrorMarkerFailsNothing) {
   };
   const std::vector<TCase> cases{
       {{"OPEN t.pak", add}, "Adding file a.txt as Error :A.TXT"},
-      {{"OPEN t.pak", add, "EXTRACT *.TXT"}, "Extracting file Error :A.TXT into ./Error :A.TXT"},
-      {{"OPEN t.pak", add, "ADD a.txt B.BIN", "EXTRACT *.BIN"}, "Error :A.TXT was skipped"},
+      {{"OPEN t.pak", add, "EXTRACT *.TXT"}, "1 member extracted (2 bytes), 0 not extracted"},
+      {{"OPEN t.pak", add, "ADD a.txt B.BIN", "EXTRACT *.BIN"},
+       "1 member extracted (2 bytes), 0 not extracted"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Commands.back());

@@ -118,6 +118,7 @@ TEST_F(TransferScenarioTest, MenuExtractWithTheDialogDefaultsExtractsIntoTheCurr
                                   "Extracting file *.* into ./",
                                   "Extracting file B.BIN into ./B.BIN",
                                   "Extracting file DOC/A.TXT into ./A.TXT",
+                                  "2 members extracted (8 bytes), 0 not extracted",
                               }));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"EXTRACT *.* ./"}));
   EXPECT_EQ(ReadFile("A.TXT"), "alpha");
@@ -170,7 +171,8 @@ TEST_F(TransferScenarioTest, TypedExtractWithAWildcardOnlyUsesTheCurrentDirector
   EXPECT_EQ(DryCount(), 1);
   EXPECT_EQ(LinesAfterOpen(),
             (std::vector<std::string>{"Command>EXTRACT *.TXT", "Extracting file *.TXT into ./",
-                                      "Extracting file A.TXT into ./A.TXT", "B.BIN was skipped"}));
+                                      "Extracting file A.TXT into ./A.TXT", "B.BIN was skipped",
+                                      "1 member extracted (1 byte), 0 not extracted"}));
   EXPECT_EQ(Journal(), (std::vector<std::string>{"EXTRACT *.TXT ./"}));
   EXPECT_EQ(ReadFile("A.TXT"), "a");
 }
@@ -242,6 +244,7 @@ TEST_F(TransferScenarioTest, AMemberNamedWithTheErrorMarkerRaisesNoBox) {
                                   "Command>EXTRACT *.TXT OUT",
                                   "Extracting file *.TXT into OUT/",
                                   "Extracting file Error :A.TXT into OUT/Error :A.TXT",
+                                  "1 member extracted (1 byte), 0 not extracted",
                                   "Command>EXTRACT *.BIN OUT",
                                   "Extracting file *.BIN into OUT/",
                                   "Error :A.TXT was skipped",

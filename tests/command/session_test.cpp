@@ -63,6 +63,7 @@ TEST_F(SessionTest, EachLineOfACommandHasItsKind) {
       {TReportKind::Progress, "Extracting file *.TXT into ./"},
       {TReportKind::Skip, "B.BIN was skipped"},
       {TReportKind::Progress, "Extracting file DOC/A.TXT into ./A.TXT"},
+      {TReportKind::Progress, "1 member extracted (1 byte), 0 not extracted"},
       {TReportKind::Echo, "Command>ADD"},
       {TReportKind::Failure, "refused ADD"},  // the prompter's, as pakrun's names what is missing
       {TReportKind::Echo, "Command>FROB"},

@@ -36,6 +36,7 @@ TEST_F(ExtractTest, WalkReportsEachMemberInOrderWithItsProgress) {
                                 "value: 0",
                                 "total: 0",
                                 "end",
+                                "line: 2 members extracted (12 bytes), 0 not extracted",
                             }));
   EXPECT_EQ(NewOfKind(TReportKind::Skip), (std::vector<std::string>{"DOC/B.BIN was skipped"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "alpha");
@@ -98,6 +99,7 @@ TEST_F(ExtractTest, MembersLandByBaseNameAndTheLaterOneReplacesTheEarlierWithAWa
                             "Warning : OUT/A.TXT written twice: DOC2/A.TXT replaces DOC/A.TXT",
                             "Extracting file DOC2/A.TXT into OUT/A.TXT",
                             "Extracting file TOP.TXT into OUT/TOP.TXT",
+                            "4 members extracted (15 bytes), 0 not extracted",
                         }));
   EXPECT_EQ(NewOfKind(TReportKind::Warning),
             (std::vector<std::string>{
@@ -121,6 +123,7 @@ TEST_F(ExtractTest, UncreatableDestinationsRaiseABoxAndTheWalkGoesOn) {
                             "Error : can't create file MISSING/ (no such folder: MISSING)",
                             "Extracting file Z.TXT into MISSING/Z.TXT",
                             "Error : can't create file MISSING/Z.TXT (no such folder: MISSING)",
+                            "0 members extracted (0 bytes), 3 not extracted",
                         }));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{
                             "Error : can't create file MISSING/A.TXT (no such folder: MISSING)",
@@ -192,10 +195,10 @@ TEST_F(ExtractTest, WalkStopsBetweenMembersWhenTheProgramIsToldToEnd) {
   ClearTermination();
   // The member at hand is finished; the next is not begun.
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.* into OUT/",
-                                                  "Extracting file A.TXT into OUT/A.TXT"}));
+                                                  "Extracting file A.TXT into OUT/A.TXT",
+                                                  "1 member extracted (1 byte), 0 not extracted"}));
   EXPECT_EQ(ReadFile("OUT/A.TXT"), "a");
   EXPECT_FALSE(fs::exists("OUT/B.TXT"));
-  EXPECT_EQ(Reporter().Log.back(), "end");
 }
 
 TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
@@ -206,10 +209,12 @@ TEST_F(ExtractTest, EachEntryGivesItsOwnBytesWhateverItsNameHolds) {
                                    {std::string("C.TXT\0tail", 10), "behind the nul"}});
   fs::create_directories("OUT/A");
   ExtractFiles(archive, Reporter(), "*.TXT", "OUT");
-  EXPECT_EQ(NewLines(), (std::vector<std::string>{"Extracting file *.TXT into OUT/",
-                                                  "Extracting file A/B.TXT into OUT/B.TXT",
-                                                  "Extracting file A\\\\B.TXT into OUT/A\\\\B.TXT",
-                                                  "Extracting file C.TXT into OUT/C.TXT"}));
+  EXPECT_EQ(
+      NewLines(),
+      (std::vector<std::string>{
+          "Extracting file *.TXT into OUT/", "Extracting file A/B.TXT into OUT/B.TXT",
+          "Extracting file A\\\\B.TXT into OUT/A\\\\B.TXT", "Extracting file C.TXT into OUT/C.TXT",
+          "3 members extracted (28 bytes), 0 not extracted"}));
   EXPECT_TRUE(NewBoxes().empty());
   EXPECT_EQ(ReadFile("OUT/A\\B.TXT"), "backslash");
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "slash");
@@ -234,7 +239,8 @@ TEST_F(ExtractTest, TheFirstOfTwoEntriesOfOneNameStaysWithAWarning) {
     EXPECT_EQ(
         NewOfKind(TReportKind::Progress),
         (std::vector<std::string>{"Extracting file * into OUT/", "Extracting file BIG into OUT/BIG",
-                                  "Extracting file DUP into OUT/DUP"}));
+                                  "Extracting file DUP into OUT/DUP",
+                                  "2 members extracted (130053 bytes), 2 not extracted"}));
     EXPECT_EQ(ReadFile("OUT/DUP"), "first");
     EXPECT_EQ(ReadFile("OUT/BIG"), large);
   }
@@ -275,10 +281,11 @@ TEST_F(ExtractTest, MemberNamedWithTheErrorMarkerIsExtractedAndSkippedWithoutAnE
   ExtractFiles(archive, Reporter(), "*.BIN", "OUT");
   // Its lines are a skip and progress like any other member's: no box.
   EXPECT_EQ(NewOfKind(TReportKind::Skip), (std::vector<std::string>{"Error :A.TXT was skipped"}));
-  EXPECT_EQ(NewOfKind(TReportKind::Progress),
-            (std::vector<std::string>{"Extracting file *.TXT into OUT/",
-                                      "Extracting file Error :A.TXT into OUT/Error :A.TXT",
-                                      "Extracting file *.BIN into OUT/"}));
+  EXPECT_EQ(
+      NewOfKind(TReportKind::Progress),
+      (std::vector<std::string>{
+          "Extracting file *.TXT into OUT/", "Extracting file Error :A.TXT into OUT/Error :A.TXT",
+          "1 member extracted (1 byte), 0 not extracted", "Extracting file *.BIN into OUT/"}));
   // The one box: *.BIN matched nothing.
   EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Error : no member matches *.BIN"});
   EXPECT_EQ(ReadFile("OUT/Error :A.TXT"), "a");
@@ -296,7 +303,8 @@ TEST_F(ExtractTest, MemberOutsideTheArchiveIsReportedByName) {
   EXPECT_EQ(NewLines(),
             (std::vector<std::string>{
                 "Extracting file *.TXT into OUT/", "Extracting file A.TXT into OUT/A.TXT",
-                "Error : member outside file (A.TXT)", "Extracting file B.TXT into OUT/B.TXT"}));
+                "Error : member outside file (A.TXT)", "Extracting file B.TXT into OUT/B.TXT",
+                "1 member extracted (2 bytes), 1 not extracted"}));
   EXPECT_EQ(NewBoxes(), (std::vector<std::string>{"Error : member outside file (A.TXT)"}));
   EXPECT_EQ(ReadFile("OUT/B.TXT"), "bb");
 }
@@ -365,7 +373,8 @@ TEST_F(ExtractTest, ADeviceAtTheDestinationIsNeverWrittenInto) {
   EXPECT_EQ(NewLines(),
             (std::vector<std::string>{"Extracting file full into /dev/",
                                       "Extracting file full into /dev/full",
-                                      "Error : can't create file /dev/full (No such device)"}));
+                                      "Error : can't create file /dev/full (No such device)",
+                                      "0 members extracted (0 bytes), 1 not extracted"}));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
@@ -377,7 +386,7 @@ TEST_F(ExtractTest, DestinationThatWouldBeCutIsReportedAndSkipped) {
   ExtractFiles(archive, Reporter(), "*.TXT", directory);
   const std::string longPath = directory + "/LONGNAME.TXT";
   const std::vector<std::string> lines = NewLines();
-  ASSERT_EQ(lines.size(), 4U);
+  ASSERT_EQ(lines.size(), 5U);
   // Console lines are at most 253 characters before their CR LF.
   EXPECT_EQ(lines[1], ("Extracting file LONGNAME.TXT into " + longPath).substr(0, 253));
   EXPECT_EQ(lines[2], ("Error : can't create file " + longPath).substr(0, 253));

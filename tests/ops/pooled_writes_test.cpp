@@ -256,9 +256,9 @@ TEST_F(PooledWritesTest, ATerminationRequestEndsTheWalkWithEveryWrittenMemberRep
     seen = 0;
     const TOutcome whole = RunCase(c, 0);
     // What was reported is the beginning of a whole run's reports, then its
-    // end (the progress window closed, UNPACK's summary), and it names exactly
+    // end (the progress window closed, the summary), and it names exactly
     // the files written.
-    const std::vector<std::string> ending(whole.Log.end() - (unpack ? 3 : 1), whole.Log.end());
+    const std::vector<std::string> ending(whole.Log.end() - (unpack ? 3 : 2), whole.Log.end());
     ASSERT_LT(pooled.Log.size(), whole.Log.size());
     const auto begun = pooled.Log.end() - static_cast<std::ptrdiff_t>(ending.size());
     EXPECT_TRUE(std::equal(pooled.Log.begin(), begun, whole.Log.begin()));
@@ -270,11 +270,10 @@ TEST_F(PooledWritesTest, ATerminationRequestEndsTheWalkWithEveryWrittenMemberRep
     std::size_t written = 0;
     for (const auto& [path, what] : pooled.Tree) written += path.starts_with("work/OUT/f") ? 1 : 0;
     EXPECT_EQ(written, reported);
-    if (unpack) {
-      EXPECT_EQ(pooled.Log.back(), "line: " + std::to_string(written) + " members unpacked (" +
-                                       std::to_string(written * (written - 1) / 2) +
-                                       " bytes), 0 not unpacked");
-    }
+    const std::string done = unpack ? "unpacked" : "extracted";
+    EXPECT_EQ(pooled.Log.back(), "line: " + std::to_string(written) + " members " + done + " (" +
+                                     std::to_string(written * (written - 1) / 2) +
+                                     " bytes), 0 not " + done);
     EXPECT_GE(written, 3u);
     EXPECT_LT(written, 150u);
     fs::remove_all("side0");

@@ -56,7 +56,8 @@ TEST_F(StopTest, UnpackAndExtractEndAfterTheMemberAtHand) {
   fs::create_directory("flat");
   ExtractFiles(archive, Reporter(), "*", "flat");
   EXPECT_EQ(FilesBelow("flat").size(), 3u);
-  EXPECT_EQ(NewLines().back(), "Stopped after 3 of 5 members");
+  EXPECT_EQ(NewLines().at(NewLines().size() - 2), "Stopped after 3 of 5 members");
+  EXPECT_EQ(NewLines().back(), "3 members extracted (210000 bytes), 0 not extracted");
 }
 
 TEST_F(StopTest, AFolderAddEndsAfterTheFileAtHandAndTheArchiveHoldsWhatWasAdded) {
