@@ -20,30 +20,30 @@
 
 namespace {
 
-void CheckPicture(const DecodedPicture& picture) {
-  if (picture.status != MediaStatus::ok) return;
-  const Picture& p = picture.picture;
-  const std::size_t pixels = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
-  if ((p.indexed ? p.indices.size() : p.rgb.size()) != pixels) std::abort();
-  const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
-  if (layout.columns > 40 || layout.rows > 12) std::abort();
+void CheckPicture(const TDecodedPicture& picture) {
+  if (picture.Status != TMediaStatus::Ok) return;
+  const TPicture& p = picture.Picture;
+  const std::size_t pixels = static_cast<std::size_t>(p.Width) * static_cast<std::size_t>(p.Height);
+  if ((p.Indexed ? p.Indices.size() : p.Rgb.size()) != pixels) std::abort();
+  const THalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 40, 12);
+  if (layout.Columns > 40 || layout.Rows > 12) std::abort();
   if (pixels <= 64 * 64 && !EncodePng(p, GreyRamp())) std::abort();
 }
 
-void CheckContents(MediaKind kind, std::span<const std::uint8_t> member) {
+void CheckContents(TMediaKind kind, std::span<const std::uint8_t> member) {
   const TContents contents = ReadContents(kind, member);
   if (MediaStatusText(contents.Status) == "unknown outcome") std::abort();
   for (const TContentItem& item : contents.Items) {
-    if (item.Coding != ItemCoding::reference && item.Offset + item.Size > member.size())
+    if (item.Coding != TItemCoding::Reference && item.Offset + item.Size > member.size())
       std::abort();
-    if (item.Coding != ItemCoding::raw && item.Coding != ItemCoding::reference)
+    if (item.Coding != TItemCoding::Raw && item.Coding != TItemCoding::Reference)
       CheckPicture(DecodeContentItem(item, member));
   }
 }
 
 void CheckWaveform(std::span<const std::uint8_t> member) {
   const TWavFormat format = ReadWavFormat(member, member.size());
-  if (format.Status != MediaStatus::ok && format.Status != MediaStatus::truncated) return;
+  if (format.Status != TMediaStatus::Ok && format.Status != TMediaStatus::Truncated) return;
   if (format.DataOffset > member.size()) std::abort();
   const TWaveform waveform =
       WavPeaks(format, member.subspan(static_cast<std::size_t>(format.DataOffset)), 77);
@@ -55,9 +55,9 @@ void CheckWaveform(std::span<const std::uint8_t> member) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> member(data + 1, size - 1);
-  DecodedPicture picture;
-  MediaSummary summary;
-  MediaReferences references;
+  TDecodedPicture picture;
+  TMediaSummary summary;
+  TMediaReferences references;
   switch (data[0] % 22) {
     case 0: picture = DecodeLmp(member); break;
     case 1: picture = DecodeWal(member); break;
@@ -72,21 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 11: references = FindReferences("maps/m.bsp", member); break;
     case 12: references = FindReferences("progs.dat", member); break;
     case 13: references = FindReferences("models/m.md2", member); break;
-    case 14: CheckContents(MediaKind::wad, member); break;
-    case 15: CheckContents(MediaKind::bsp, member); break;
-    case 16: CheckContents(MediaKind::mdl, member); break;
-    case 17: CheckContents(MediaKind::md2, member); break;
-    case 18: CheckContents(MediaKind::spr, member); break;
+    case 14: CheckContents(TMediaKind::Wad, member); break;
+    case 15: CheckContents(TMediaKind::Bsp, member); break;
+    case 16: CheckContents(TMediaKind::Mdl, member); break;
+    case 17: CheckContents(TMediaKind::Md2, member); break;
+    case 18: CheckContents(TMediaKind::Spr, member); break;
     case 19: CheckWaveform(member); break;
     case 20: picture = DecodeMiptex(member); break;
     case 21: references = FindReferences("sprites/s.sp2", member); break;
     default: (void)PaletteFromPcx(member); break;
   }
   CheckPicture(picture);
-  for (const MediaReference& reference : references.references)
-    if (reference.names.empty() || reference.names[0].empty()) std::abort();
-  if (MediaStatusText(summary.status) == "unknown outcome" ||
-      MediaStatusText(references.status) == "unknown outcome")
+  for (const TMediaReference& reference : references.References)
+    if (reference.Names.empty() || reference.Names[0].empty()) std::abort();
+  if (MediaStatusText(summary.Status) == "unknown outcome" ||
+      MediaStatusText(references.Status) == "unknown outcome")
     std::abort();
   return 0;
 }

@@ -6,14 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-// A colour given as red, green and blue, for views that draw pictures. The
-// terminal shows it as it is, or as the nearest of the colours it has.
-struct TRgb {
-  std::uint8_t R = 0;
-  std::uint8_t G = 0;
-  std::uint8_t B = 0;
-  friend bool operator==(const TRgb&, const TRgb&) = default;
-};
+#include "runtime/rgb.h"
 
 // The right half of a character two cells wide: the cell holds nothing of its own.
 constexpr char32_t kWideCharTail = 0x110000;

@@ -11,8 +11,8 @@ namespace {
 // A referring file larger than this (no map comes near) is not read.
 constexpr std::size_t kLargestReferrer = std::size_t{1} << 30;
 
-bool Satisfied(const TGameStack& stack, const MediaReference& reference) {
-  return std::any_of(reference.names.begin(), reference.names.end(),
+bool Satisfied(const TGameStack& stack, const TMediaReference& reference) {
+  return std::any_of(reference.Names.begin(), reference.Names.end(),
                      [&](const std::string& name) { return stack.Find(name).has_value(); });
 }
 
@@ -33,20 +33,20 @@ TReferenceCheck CheckReferences(const TGameStack& stack) {
       continue;
     }
     ++check.FilesRead;
-    const MediaReferences found = FindReferences(
+    const TMediaReferences found = FindReferences(
         file.Name, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-    if (found.status != MediaStatus::ok)
+    if (found.Status != TMediaStatus::Ok)
       check.Unread.push_back(
-          {std::string(file.Name), source, std::string(MediaStatusText(found.status))});
-    check.References += found.references.size();
-    for (const MediaReference& reference : found.references) {
+          {std::string(file.Name), source, std::string(MediaStatusText(found.Status))});
+    check.References += found.References.size();
+    for (const TMediaReference& reference : found.References) {
       if (Satisfied(stack, reference)) continue;
-      const std::string& name = reference.names.front();
+      const std::string& name = reference.Names.front();
       const auto [place, added] =
           missing.try_emplace(StackKey(name, stack.Profile()), check.Missing.size());
       if (added) check.Missing.push_back({name, {}});
       check.Missing[place->second].Referrers.push_back(
-          {std::string(file.Name), source, reference.where});
+          {std::string(file.Name), source, reference.Where});
     }
   }
   std::sort(check.Missing.begin(), check.Missing.end(),

@@ -3,18 +3,18 @@
 #include "media/quakeimage.h"
 #include "media/stbimage.h"
 
-DecodedPicture DecodePictureOfKind(MediaKind kind, std::span<const std::uint8_t> bytes) {
+TDecodedPicture DecodePictureOfKind(TMediaKind kind, std::span<const std::uint8_t> bytes) {
   switch (kind) {
-    case MediaKind::lmp: {
-      DecodedPicture decoded = DecodeLmp(bytes);
-      if (decoded.status != MediaStatus::ok && bytes.size() == kPaletteLumpSize)
-        return DecodedPicture{MediaStatus::ok, PaletteSwatch(*PaletteFromLmp(bytes))};
+    case TMediaKind::Lmp: {
+      TDecodedPicture decoded = DecodeLmp(bytes);
+      if (decoded.Status != TMediaStatus::Ok && bytes.size() == paletteLumpSize)
+        return TDecodedPicture{TMediaStatus::Ok, PaletteSwatch(*PaletteFromLmp(bytes))};
       return decoded;
     }
-    case MediaKind::wal: return DecodeWal(bytes);
-    case MediaKind::pcx: return DecodePcx(bytes);
-    case MediaKind::tga: return DecodeTga(bytes);
-    case MediaKind::stbImage: return DecodeStbPicture(bytes);
-    default: return DecodedPicture{MediaStatus::unsupported, {}};
+    case TMediaKind::Wal: return DecodeWal(bytes);
+    case TMediaKind::Pcx: return DecodePcx(bytes);
+    case TMediaKind::Tga: return DecodeTga(bytes);
+    case TMediaKind::StbImage: return DecodeStbPicture(bytes);
+    default: return TDecodedPicture{TMediaStatus::Unsupported, {}};
   }
 }

@@ -9,4 +9,4 @@
 #include "media/picture.h"
 
 // unsupported for a kind that is no picture (IsPicture is false).
-DecodedPicture DecodePictureOfKind(MediaKind kind, std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodePictureOfKind(TMediaKind kind, std::span<const std::uint8_t> bytes);

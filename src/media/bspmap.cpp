@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr int kQuakeLumps = 15;
-constexpr int kQuake2Lumps = 19;
+constexpr int quakeLumps = 15;
+constexpr int quake2Lumps = 19;
 
 // Quake II's texture info record: two texture axes (8 floats), flags, value,
 // the 32-byte texture name, the next frame of an animation.
-constexpr std::size_t kTexInfoSize = 76;
-constexpr std::size_t kTexInfoNameAt = 40;
-constexpr std::size_t kTexInfoNameSize = 32;
+constexpr std::size_t texInfoSize = 76;
+constexpr std::size_t texInfoNameAt = 40;
+constexpr std::size_t texInfoNameSize = 32;
 
 bool Magic(std::span<const std::uint8_t> bytes, std::string_view magic) {
   return bytes.size() >= 4 &&
@@ -30,66 +30,66 @@ std::string_view FieldText(std::span<const std::uint8_t> field) {
 
 }  // namespace
 
-MediaStatus BspHeader::LumpsInside(std::uint64_t memberSize) const {
-  for (const BspLump& lump : lumps)
-    if (std::uint64_t{lump.offset} + lump.length > memberSize) return MediaStatus::truncated;
-  return MediaStatus::ok;
+TMediaStatus TBspHeader::LumpsInside(std::uint64_t memberSize) const {
+  for (const TBspLump& lump : Lumps)
+    if (std::uint64_t{lump.Offset} + lump.Length > memberSize) return TMediaStatus::Truncated;
+  return TMediaStatus::Ok;
 }
 
-BspHeader ReadBspHeader(std::span<const std::uint8_t> start) {
-  BspHeader header;
-  ByteReader r(start);
+TBspHeader ReadBspHeader(std::span<const std::uint8_t> start) {
+  TBspHeader header;
+  TByteReader r(start);
   if (Magic(start, "IBSP")) {
-    header.format = BspFormat::quake2;
+    header.Format = TBspFormat::Quake2;
     r.Skip(4);
-    header.version = r.I32();
+    header.Version = r.I32();
   } else if (Magic(start, "BSP2") || Magic(start, "2PSB")) {
-    header.format = BspFormat::bsp2;
+    header.Format = TBspFormat::Bsp2;
     r.Skip(4);
   } else {
-    header.version = r.I32();
+    header.Version = r.I32();
   }
   if (!r.Ok()) {
-    header.status = MediaStatus::truncated;
+    header.Status = TMediaStatus::Truncated;
     return header;
   }
-  const bool known = header.format == BspFormat::quake2 ? header.version == 38
-                     : header.format == BspFormat::bsp2
+  const bool known = header.Format == TBspFormat::Quake2 ? header.Version == 38
+                     : header.Format == TBspFormat::Bsp2
                          ? true
-                         : header.version == 29 || header.version == 30;
+                         : header.Version == 29 || header.Version == 30;
   if (!known) return header;
-  const int count = header.format == BspFormat::quake2 ? kQuake2Lumps : kQuakeLumps;
-  header.lumps.resize(static_cast<std::size_t>(count));
-  for (BspLump& lump : header.lumps) {
-    lump.offset = r.U32();
-    lump.length = r.U32();
+  const int count = header.Format == TBspFormat::Quake2 ? quake2Lumps : quakeLumps;
+  header.Lumps.resize(static_cast<std::size_t>(count));
+  for (TBspLump& lump : header.Lumps) {
+    lump.Offset = r.U32();
+    lump.Length = r.U32();
   }
-  header.status = r.Ok() ? MediaStatus::ok : MediaStatus::truncated;
+  header.Status = r.Ok() ? TMediaStatus::Ok : TMediaStatus::Truncated;
   return header;
 }
 
-std::span<const std::uint8_t> BspLumpBytes(const BspHeader& header,
+std::span<const std::uint8_t> BspLumpBytes(const TBspHeader& header,
                                            std::span<const std::uint8_t> member, int lump) {
-  if (header.status != MediaStatus::ok || lump < 0 ||
-      static_cast<std::size_t>(lump) >= header.lumps.size())
+  if (header.Status != TMediaStatus::Ok || lump < 0 ||
+      static_cast<std::size_t>(lump) >= header.Lumps.size())
     return {};
-  const BspLump& place = header.lumps[static_cast<std::size_t>(lump)];
-  if (std::uint64_t{place.offset} + place.length > member.size()) return {};
-  return member.subspan(place.offset, place.length);
+  const TBspLump& place = header.Lumps[static_cast<std::size_t>(lump)];
+  if (std::uint64_t{place.Offset} + place.Length > member.size()) return {};
+  return member.subspan(place.Offset, place.Length);
 }
 
-std::string_view BspEntityText(const BspHeader& header, std::span<const std::uint8_t> member) {
-  return FieldText(BspLumpBytes(header, member, kBspEntitiesLump));
+std::string_view BspEntityText(const TBspHeader& header, std::span<const std::uint8_t> member) {
+  return FieldText(BspLumpBytes(header, member, bspEntitiesLump));
 }
 
-std::vector<std::string> BspQuake2TextureNames(const BspHeader& header,
+std::vector<std::string> BspQuake2TextureNames(const TBspHeader& header,
                                                std::span<const std::uint8_t> member) {
   std::vector<std::string> names;
-  if (header.format != BspFormat::quake2) return names;
-  const auto lump = BspLumpBytes(header, member, kBspQuake2TexInfoLump);
+  if (header.Format != TBspFormat::Quake2) return names;
+  const auto lump = BspLumpBytes(header, member, bspQuake2TexInfoLump);
   std::unordered_set<std::string_view> seen;
-  for (std::size_t at = 0; at + kTexInfoSize <= lump.size(); at += kTexInfoSize) {
-    const std::string_view name = FieldText(lump.subspan(at + kTexInfoNameAt, kTexInfoNameSize));
+  for (std::size_t at = 0; at + texInfoSize <= lump.size(); at += texInfoSize) {
+    const std::string_view name = FieldText(lump.subspan(at + texInfoNameAt, texInfoNameSize));
     if (!name.empty() && seen.insert(name).second) names.emplace_back(name);
   }
   return names;

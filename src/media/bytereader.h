@@ -8,9 +8,9 @@
 #include <cstring>
 #include <span>
 
-class ByteReader {
+class TByteReader {
  public:
-  explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t pos = 0)
+  explicit TByteReader(std::span<const std::uint8_t> bytes, std::size_t pos = 0)
       : bytes_(bytes), pos_(pos), ok_(pos <= bytes.size()) {}
 
   std::uint8_t U8() { return static_cast<std::uint8_t>(Take(1)); }

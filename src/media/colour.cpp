@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::array<Rgb, 16> kBasic16{{
+constexpr std::array<TRgb, 16> basic16{{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},
     {0x00, 0xAA, 0x00},
@@ -23,17 +23,17 @@ constexpr std::array<Rgb, 16> kBasic16{{
     {0xFF, 0xFF, 0xFF},
 }};
 
-int Distance(Rgb a, Rgb b) {
-  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+int Distance(TRgb a, TRgb b) {
+  const int dr = a.R - b.R, dg = a.G - b.G, db = a.B - b.B;
   // Weighted by how strongly the eye tells the channels apart.
   return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
 }  // namespace
 
-std::uint8_t NearestBasic16(Rgb colour) {
+std::uint8_t NearestBasic16(TRgb colour) {
   std::uint8_t best = 0;
   for (std::uint8_t i = 1; i < 16; ++i)
-    if (Distance(colour, kBasic16[i]) < Distance(colour, kBasic16[best])) best = i;
+    if (Distance(colour, basic16[i]) < Distance(colour, basic16[best])) best = i;
   return best;
 }

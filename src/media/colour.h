@@ -11,4 +11,4 @@
 
 // The nearest of the 16 screen colours (0 black, 1 blue, 2 green, 3 cyan,
 // 4 red, 5 magenta, 6 brown, 7 light grey, 8 to 15 their bright forms).
-std::uint8_t NearestBasic16(Rgb colour);
+std::uint8_t NearestBasic16(TRgb colour);

@@ -9,48 +9,48 @@
 #include "media/sprite.h"
 #include "media/wad.h"
 
-bool HoldsContents(MediaKind kind) {
-  return kind == MediaKind::wad || kind == MediaKind::bsp || kind == MediaKind::mdl ||
-         kind == MediaKind::md2 || kind == MediaKind::spr;
+bool HoldsContents(TMediaKind kind) {
+  return kind == TMediaKind::Wad || kind == TMediaKind::Bsp || kind == TMediaKind::Mdl ||
+         kind == TMediaKind::Md2 || kind == TMediaKind::Spr;
 }
 
-TContents ReadContents(MediaKind kind, std::span<const std::uint8_t> member) {
+TContents ReadContents(TMediaKind kind, std::span<const std::uint8_t> member) {
   switch (kind) {
-    case MediaKind::wad: return ReadWad(member);
-    case MediaKind::bsp: return ReadMapTextures(member);
-    case MediaKind::mdl: return ReadMdlSkins(member);
-    case MediaKind::md2: return ReadMd2SkinContents(member);
-    case MediaKind::spr: return ReadSprFrames(member);
-    default: return TContents{MediaStatus::unsupported, {}, {}, {}};
+    case TMediaKind::Wad: return ReadWad(member);
+    case TMediaKind::Bsp: return ReadMapTextures(member);
+    case TMediaKind::Mdl: return ReadMdlSkins(member);
+    case TMediaKind::Md2: return ReadMd2SkinContents(member);
+    case TMediaKind::Spr: return ReadSprFrames(member);
+    default: return TContents{TMediaStatus::Unsupported, {}, {}, {}};
   }
 }
 
 std::span<const std::uint8_t> ContentItemBytes(const TContentItem& item,
                                                std::span<const std::uint8_t> member) {
-  if (item.Coding == ItemCoding::reference || item.Offset > member.size()) return {};
+  if (item.Coding == TItemCoding::Reference || item.Offset > member.size()) return {};
   return member.subspan(
       static_cast<std::size_t>(item.Offset),
       static_cast<std::size_t>(std::min<std::uint64_t>(item.Size, member.size() - item.Offset)));
 }
 
-DecodedPicture DecodeContentItem(const TContentItem& item, std::span<const std::uint8_t> member) {
+TDecodedPicture DecodeContentItem(const TContentItem& item, std::span<const std::uint8_t> member) {
   const std::span<const std::uint8_t> bytes = ContentItemBytes(item, member);
-  DecodedPicture decoded;
+  TDecodedPicture decoded;
   switch (item.Coding) {
-    case ItemCoding::qpic: return DecodeLmp(bytes);
-    case ItemCoding::miptex: return DecodeMiptex(bytes);
-    case ItemCoding::palette:
+    case TItemCoding::Qpic: return DecodeLmp(bytes);
+    case TItemCoding::Miptex: return DecodeMiptex(bytes);
+    case TItemCoding::Palette:
       if (const auto palette = PaletteFromLmp(bytes))
-        return DecodedPicture{MediaStatus::ok, PaletteSwatch(*palette)};
-      return DecodedPicture{MediaStatus::truncated, {}};
-    case ItemCoding::indices:
+        return TDecodedPicture{TMediaStatus::Ok, PaletteSwatch(*palette)};
+      return TDecodedPicture{TMediaStatus::Truncated, {}};
+    case TItemCoding::Indices:
       decoded = DecodeIndices(bytes, item.Width, item.Height);
-      decoded.picture.transparentIndex = item.TransparentIndex;
+      decoded.Picture.TransparentIndex = item.TransparentIndex;
       return decoded;
-    case ItemCoding::raw:
-    case ItemCoding::reference: break;
+    case TItemCoding::Raw:
+    case TItemCoding::Reference: break;
   }
-  return DecodedPicture{MediaStatus::unsupported, {}};
+  return TDecodedPicture{TMediaStatus::Unsupported, {}};
 }
 
 const TContentItem* FindContentItem(const TContents& contents, std::string_view name) {

@@ -15,19 +15,19 @@
 #include "media/picture.h"
 
 // How a part's bytes are decoded.
-enum class ItemCoding {
-  raw,        // not a picture: its bytes as they are
-  qpic,       // an 8-byte size, then indices (transparent 255)
-  miptex,     // a 40-byte miptex header and four mip levels
-  palette,    // 768 bytes of RGB triples, shown as a swatch
-  indices,    // Width x Height indices, no header
-  reference,  // not held here: Name is the member of the archive it names
+enum class TItemCoding {
+  Raw,        // not a picture: its bytes as they are
+  Qpic,       // an 8-byte size, then indices (transparent 255)
+  Miptex,     // a 40-byte miptex header and four mip levels
+  Palette,    // 768 bytes of RGB triples, shown as a swatch
+  Indices,    // Width x Height indices, no header
+  Reference,  // not held here: Name is the member of the archive it names
 };
 
 struct TContentItem {
   std::string Name;       // a lump's or texture's name, "skin0", "frame3", or a member's path
   std::string_view Type;  // "qpic", "miptex", "palette", "console font", "skin", "frame" ...
-  ItemCoding Coding = ItemCoding::raw;
+  TItemCoding Coding = TItemCoding::Raw;
   std::uint64_t Offset = 0;  // where its bytes lie in the member
   std::uint64_t Size = 0;
   int Width = 0, Height = 0;  // a picture's size, 0 where it is not known before decoding
@@ -35,19 +35,19 @@ struct TContentItem {
 };
 
 struct TContents {
-  MediaStatus Status = MediaStatus::badHeader;
+  TMediaStatus Status = TMediaStatus::BadHeader;
   std::string Kind;  // "WAD2", "Quake map", "Quake model" ...
   std::vector<TContentItem> Items;
   // A palette the container brings (a wad's palette lump).
-  std::optional<Palette> OwnPalette;
+  std::optional<TPicturePalette> OwnPalette;
 };
 
 // Whether members of the kind hold parts: wad, bsp, mdl, md2, spr.
-bool HoldsContents(MediaKind kind);
+bool HoldsContents(TMediaKind kind);
 // The parts of a whole member of the kind.
-TContents ReadContents(MediaKind kind, std::span<const std::uint8_t> member);
+TContents ReadContents(TMediaKind kind, std::span<const std::uint8_t> member);
 // The picture of a part (its Coding neither raw nor reference), from the whole member.
-DecodedPicture DecodeContentItem(const TContentItem& item, std::span<const std::uint8_t> member);
+TDecodedPicture DecodeContentItem(const TContentItem& item, std::span<const std::uint8_t> member);
 // The part of that name, case ignored, or null.
 const TContentItem* FindContentItem(const TContents& contents, std::string_view name);
 // A part's bytes within the member (empty for a reference).

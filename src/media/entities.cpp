@@ -11,12 +11,12 @@ class TEntityTokens {
  public:
   explicit TEntityTokens(std::string_view text) : text_(text) {}
 
-  struct Token {
+  struct TToken {
     std::string_view text;
     bool quoted;
   };
 
-  std::optional<Token> Next() {
+  std::optional<TToken> Next() {
     for (;;) {
       while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
       if (text_.substr(pos_, 2) != "//") break;
@@ -28,15 +28,15 @@ class TEntityTokens {
     if (text_[pos_] == '"') {
       const std::size_t end = text_.find('"', start + 1);
       pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-      return Token{
+      return TToken{
           text_.substr(start + 1, (end == std::string_view::npos ? text_.size() : end) - start - 1),
           true};
     }
-    if (text_[pos_] == '{' || text_[pos_] == '}') return Token{text_.substr(pos_++, 1), false};
+    if (text_[pos_] == '{' || text_[pos_] == '}') return TToken{text_.substr(pos_++, 1), false};
     while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ' &&
            text_[pos_] != '{' && text_[pos_] != '}' && text_[pos_] != '"')
       ++pos_;
-    return Token{text_.substr(start, pos_ - start), false};
+    return TToken{text_.substr(start, pos_ - start), false};
   }
 
  private:
@@ -44,46 +44,46 @@ class TEntityTokens {
   std::size_t pos_ = 0;
 };
 
-bool IsBrace(const TEntityTokens::Token& token, char brace) {
+bool IsBrace(const TEntityTokens::TToken& token, char brace) {
   return !token.quoted && token.text.size() == 1 && token.text[0] == brace;
 }
 
 }  // namespace
 
-std::string_view MapEntity::Value(std::string_view key) const {
-  for (const auto& [k, v] : pairs)
+std::string_view TMapEntity::Value(std::string_view key) const {
+  for (const auto& [k, v] : Pairs)
     if (k == key) return v;
   return {};
 }
 
-MapEntities ParseMapEntities(std::string_view text) {
-  MapEntities result;
+TMapEntities ParseMapEntities(std::string_view text) {
+  TMapEntities result;
   TEntityTokens tokens(text);
   while (const auto open = tokens.Next()) {
     if (!IsBrace(*open, '{')) {
-      result.status = MediaStatus::badHeader;
+      result.Status = TMediaStatus::BadHeader;
       return result;
     }
-    MapEntity entity;
+    TMapEntity entity;
     for (;;) {
       const auto key = tokens.Next();
       if (!key) {
-        result.status = MediaStatus::truncated;
+        result.Status = TMediaStatus::Truncated;
         return result;
       }
       if (IsBrace(*key, '}')) break;
       const auto value = tokens.Next();
       if (!value) {
-        result.status = MediaStatus::truncated;
+        result.Status = TMediaStatus::Truncated;
         return result;
       }
       if (IsBrace(*key, '{') || IsBrace(*value, '{') || IsBrace(*value, '}')) {
-        result.status = MediaStatus::badHeader;
+        result.Status = TMediaStatus::BadHeader;
         return result;
       }
-      entity.pairs.emplace_back(key->text, value->text);
+      entity.Pairs.emplace_back(key->text, value->text);
     }
-    result.entities.push_back(std::move(entity));
+    result.Entities.push_back(std::move(entity));
   }
   return result;
 }

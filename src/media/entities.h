@@ -9,19 +9,19 @@
 
 #include "media/mediastatus.h"
 
-struct MapEntity {
-  std::vector<std::pair<std::string, std::string>> pairs;
+struct TMapEntity {
+  std::vector<std::pair<std::string, std::string>> Pairs;
 
   // The value of the first pair of that key, empty when there is none.
   std::string_view Value(std::string_view key) const;
 };
 
-struct MapEntities {
+struct TMapEntities {
   // truncated when the text ends inside an entity, badHeader when a token
   // stands where an entity's brace or a key belongs; the entities read up to
   // there are kept.
-  MediaStatus status = MediaStatus::ok;
-  std::vector<MapEntity> entities;  // in the text's order; the first is the world
+  TMediaStatus Status = TMediaStatus::Ok;
+  std::vector<TMapEntity> Entities;  // in the text's order; the first is the world
 };
 
-MapEntities ParseMapEntities(std::string_view text);
+TMapEntities ParseMapEntities(std::string_view text);

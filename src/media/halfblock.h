@@ -10,25 +10,25 @@
 
 #include "media/picture.h"
 
-struct HalfBlockCell {
-  Rgb upper;  // the character's colour
-  Rgb lower;  // the background; absent in the last row of an odd pixel height
-  bool hasLower = true;
-  friend bool operator==(const HalfBlockCell&, const HalfBlockCell&) = default;
+struct THalfBlockCell {
+  TRgb Upper;  // the character's colour
+  TRgb Lower;  // the background; absent in the last row of an odd pixel height
+  bool HasLower = true;
+  friend bool operator==(const THalfBlockCell&, const THalfBlockCell&) = default;
 };
 
-struct HalfBlockLayout {
-  int columns = 0;
-  int rows = 0;
-  int pixelHeight = 0;               // of the scaled picture: 2 x rows, or one less
-  std::vector<HalfBlockCell> cells;  // columns x rows, row by row
+struct THalfBlockLayout {
+  int Columns = 0;
+  int Rows = 0;
+  int PixelHeight = 0;                // of the scaled picture: 2 x rows, or one less
+  std::vector<THalfBlockCell> Cells;  // columns x rows, row by row
 
-  const HalfBlockCell& At(int column, int row) const {
-    return cells[static_cast<std::size_t>(row * columns + column)];
+  const THalfBlockCell& At(int column, int row) const {
+    return Cells[static_cast<std::size_t>(row * Columns + column)];
   }
 };
 
 // The layout of the picture in at most maxColumns x maxRows cells; an empty
 // layout when either is below 1 or the picture is empty.
-HalfBlockLayout LayoutHalfBlocks(const Picture& picture, const Palette& palette, int maxColumns,
-                                 int maxRows);
+THalfBlockLayout LayoutHalfBlocks(const TPicture& picture, const TPicturePalette& palette,
+                                  int maxColumns, int maxRows);

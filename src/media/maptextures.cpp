@@ -7,38 +7,38 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxTextures = 1 << 16;
+constexpr std::uint32_t maxTextures = 1 << 16;
 
-TContents Failure(MediaStatus status, const char* kind) { return TContents{status, kind, {}, {}}; }
+TContents Failure(TMediaStatus status, const char* kind) { return TContents{status, kind, {}, {}}; }
 
 // The texture lump: a count, one offset a texture from the lump's start (-1
 // for one the compiler left out), then the miptex.
-TContents QuakeTextures(const BspHeader& header, std::span<const std::uint8_t> map) {
+TContents QuakeTextures(const TBspHeader& header, std::span<const std::uint8_t> map) {
   const char* kind = "Quake map";
-  const std::span<const std::uint8_t> lump = BspLumpBytes(header, map, kBspQuakeTexturesLump);
-  TContents contents{MediaStatus::ok, kind, {}, {}};
+  const std::span<const std::uint8_t> lump = BspLumpBytes(header, map, bspQuakeTexturesLump);
+  TContents contents{TMediaStatus::Ok, kind, {}, {}};
   if (lump.empty()) return contents;
-  ByteReader r(lump);
+  TByteReader r(lump);
   const std::uint32_t count = r.U32();
-  if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
-  if (count > kMaxTextures || std::uint64_t{count} * 4 > r.Remaining())
-    return Failure(MediaStatus::badHeader, kind);
-  const std::uint64_t lumpStart = header.lumps[kBspQuakeTexturesLump].offset;
+  if (!r.Ok()) return Failure(TMediaStatus::Truncated, kind);
+  if (count > maxTextures || std::uint64_t{count} * 4 > r.Remaining())
+    return Failure(TMediaStatus::BadHeader, kind);
+  const std::uint64_t lumpStart = header.Lumps[bspQuakeTexturesLump].Offset;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::int32_t offset = r.I32();
     if (offset < 0) continue;
-    ByteReader mip(lump, static_cast<std::size_t>(offset));
+    TByteReader mip(lump, static_cast<std::size_t>(offset));
     auto name = mip.Bytes(16);
     const std::uint32_t width = mip.U32(), height = mip.U32();
-    if (!mip.Ok()) return Failure(MediaStatus::truncated, kind);
+    if (!mip.Ok()) return Failure(TMediaStatus::Truncated, kind);
     TContentItem item;
     item.Name.assign(name.begin(), std::find(name.begin(), name.end(), std::uint8_t{0}));
     item.Type = "miptex";
-    item.Coding = ItemCoding::miptex;
+    item.Coding = TItemCoding::Miptex;
     item.Offset = lumpStart + static_cast<std::uint64_t>(offset);
     item.Size = lump.size() - static_cast<std::size_t>(offset);
-    item.Width = static_cast<int>(std::min<std::uint32_t>(width, kMaxPictureSide + 1));
-    item.Height = static_cast<int>(std::min<std::uint32_t>(height, kMaxPictureSide + 1));
+    item.Width = static_cast<int>(std::min<std::uint32_t>(width, maxPictureSide + 1));
+    item.Height = static_cast<int>(std::min<std::uint32_t>(height, maxPictureSide + 1));
     contents.Items.push_back(std::move(item));
   }
   // A texture runs up to the next one in the lump, or to the lump's end.
@@ -55,26 +55,26 @@ TContents QuakeTextures(const BspHeader& header, std::span<const std::uint8_t> m
 }  // namespace
 
 TContents ReadMapTextures(std::span<const std::uint8_t> map) {
-  const BspHeader header = ReadBspHeader(map);
-  const bool quake2 = header.format == BspFormat::quake2;
+  const TBspHeader header = ReadBspHeader(map);
+  const bool quake2 = header.Format == TBspFormat::Quake2;
   const char* kind = quake2 ? "Quake II map" : "Quake map";
-  if (header.status != MediaStatus::ok) return Failure(header.status, kind);
+  if (header.Status != TMediaStatus::Ok) return Failure(header.Status, kind);
   // Another lump past the end leaves the textures readable, and the map called truncated.
-  const BspLump& lump = header.lumps[quake2 ? kBspQuake2TexInfoLump : kBspQuakeTexturesLump];
-  if (std::uint64_t{lump.offset} + lump.length > map.size())
-    return Failure(MediaStatus::truncated, kind);
-  TContents contents{MediaStatus::ok, kind, {}, {}};
+  const TBspLump& lump = header.Lumps[quake2 ? bspQuake2TexInfoLump : bspQuakeTexturesLump];
+  if (std::uint64_t{lump.Offset} + lump.Length > map.size())
+    return Failure(TMediaStatus::Truncated, kind);
+  TContents contents{TMediaStatus::Ok, kind, {}, {}};
   if (quake2) {
     for (const std::string& name : BspQuake2TextureNames(header, map)) {
       TContentItem item;
       item.Name = "textures/" + name + ".wal";
       item.Type = "texture";
-      item.Coding = ItemCoding::reference;
+      item.Coding = TItemCoding::Reference;
       contents.Items.push_back(std::move(item));
     }
   } else {
     contents = QuakeTextures(header, map);
   }
-  if (contents.Status == MediaStatus::ok) contents.Status = header.LumpsInside(map.size());
+  if (contents.Status == TMediaStatus::Ok) contents.Status = header.LumpsInside(map.size());
   return contents;
 }

@@ -6,54 +6,54 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 68;
-constexpr std::size_t kSkinNameSize = 64;
+constexpr std::size_t headerSize = 68;
+constexpr std::size_t skinNameSize = 64;
 // Counts beyond this are taken as a damaged header.
-constexpr std::int32_t kMaxCount = 1 << 24;
+constexpr std::int32_t maxCount = 1 << 24;
 
 }  // namespace
 
-Md2Header ReadMd2Header(std::span<const std::uint8_t> start) {
-  Md2Header header;
-  if (start.size() < kHeaderSize) {
-    header.status = MediaStatus::truncated;
+TMd2Header ReadMd2Header(std::span<const std::uint8_t> start) {
+  TMd2Header header;
+  if (start.size() < headerSize) {
+    header.Status = TMediaStatus::Truncated;
     return header;
   }
   if (!std::equal(start.begin(), start.begin() + 4, "IDP2")) return header;
-  ByteReader r(start, 4);
-  header.version = r.I32();
-  header.skinWidth = r.I32();
-  header.skinHeight = r.I32();
-  header.frameSize = r.I32();
-  header.skins = r.I32();
-  header.vertices = r.I32();
-  header.texCoords = r.I32();
-  header.triangles = r.I32();
-  header.glCommands = r.I32();
-  header.frames = r.I32();
-  header.skinsAt = r.U32();
+  TByteReader r(start, 4);
+  header.Version = r.I32();
+  header.SkinWidth = r.I32();
+  header.SkinHeight = r.I32();
+  header.FrameSize = r.I32();
+  header.Skins = r.I32();
+  header.Vertices = r.I32();
+  header.TexCoords = r.I32();
+  header.Triangles = r.I32();
+  header.GlCommands = r.I32();
+  header.Frames = r.I32();
+  header.SkinsAt = r.U32();
   for (const std::int32_t n :
-       {header.skinWidth, header.skinHeight, header.skins, header.vertices, header.texCoords,
-        header.triangles, header.glCommands, header.frames})
-    if (n < 0 || n > kMaxCount) return header;
-  header.status = MediaStatus::ok;
+       {header.SkinWidth, header.SkinHeight, header.Skins, header.Vertices, header.TexCoords,
+        header.Triangles, header.GlCommands, header.Frames})
+    if (n < 0 || n > maxCount) return header;
+  header.Status = TMediaStatus::Ok;
   return header;
 }
 
-Md2Skins ReadMd2Skins(std::span<const std::uint8_t> member) {
-  const Md2Header header = ReadMd2Header(member);
-  Md2Skins skins{header.status, {}};
-  if (header.status != MediaStatus::ok) return skins;
+TMd2Skins ReadMd2Skins(std::span<const std::uint8_t> member) {
+  const TMd2Header header = ReadMd2Header(member);
+  TMd2Skins skins{header.Status, {}};
+  if (header.Status != TMediaStatus::Ok) return skins;
   const std::uint64_t end =
-      std::uint64_t{header.skinsAt} + std::uint64_t(header.skins) * kSkinNameSize;
+      std::uint64_t{header.SkinsAt} + std::uint64_t(header.Skins) * skinNameSize;
   if (end > member.size()) {
-    skins.status = MediaStatus::truncated;
+    skins.Status = TMediaStatus::Truncated;
     return skins;
   }
-  for (std::int32_t i = 0; i < header.skins; ++i) {
-    const auto* name = reinterpret_cast<const char*>(member.data()) + header.skinsAt +
-                       static_cast<std::size_t>(i) * kSkinNameSize;
-    skins.names.emplace_back(name, std::find(name, name + kSkinNameSize, '\0'));
+  for (std::int32_t i = 0; i < header.Skins; ++i) {
+    const auto* name = reinterpret_cast<const char*>(member.data()) + header.SkinsAt +
+                       static_cast<std::size_t>(i) * skinNameSize;
+    skins.Names.emplace_back(name, std::find(name, name + skinNameSize, '\0'));
   }
   return skins;
 }

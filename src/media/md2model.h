@@ -9,22 +9,22 @@
 
 #include "media/mediastatus.h"
 
-struct Md2Header {
-  MediaStatus status = MediaStatus::badHeader;
-  std::int32_t version = 0;
-  std::int32_t skinWidth = 0, skinHeight = 0, frameSize = 0;
-  std::int32_t skins = 0, vertices = 0, texCoords = 0, triangles = 0, glCommands = 0, frames = 0;
-  std::uint32_t skinsAt = 0;
+struct TMd2Header {
+  TMediaStatus Status = TMediaStatus::BadHeader;
+  std::int32_t Version = 0;
+  std::int32_t SkinWidth = 0, SkinHeight = 0, FrameSize = 0;
+  std::int32_t Skins = 0, Vertices = 0, TexCoords = 0, Triangles = 0, GlCommands = 0, Frames = 0;
+  std::uint32_t SkinsAt = 0;
 };
 
 // The 68-byte header from the start of a member; a count below zero or beyond
 // what a model holds is a bad header.
-Md2Header ReadMd2Header(std::span<const std::uint8_t> start);
+TMd2Header ReadMd2Header(std::span<const std::uint8_t> start);
 
 // The skin names of the whole member, in their order; truncated when the
 // skins reach past its end.
-struct Md2Skins {
-  MediaStatus status = MediaStatus::badHeader;
-  std::vector<std::string> names;
+struct TMd2Skins {
+  TMediaStatus Status = TMediaStatus::BadHeader;
+  std::vector<std::string> Names;
 };
-Md2Skins ReadMd2Skins(std::span<const std::uint8_t> member);
+TMd2Skins ReadMd2Skins(std::span<const std::uint8_t> member);

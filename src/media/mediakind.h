@@ -3,24 +3,24 @@
 
 #include <string_view>
 
-enum class MediaKind {
-  text,  // anything not listed below: text, or a hex dump when binary
-  lmp,   // Quake picture (gfx/*.lmp)
-  wal,   // Quake II texture
-  pcx,
-  tga,
-  stbImage,  // .png, .jpg, .jpeg, .bmp
-  wav,
-  mdl,
-  md2,
-  bsp,
-  spr,
-  wad,  // WAD2: lumps
+enum class TMediaKind {
+  Text,  // anything not listed below: text, or a hex dump when binary
+  Lmp,   // Quake picture (gfx/*.lmp)
+  Wal,   // Quake II texture
+  Pcx,
+  Tga,
+  StbImage,  // .png, .jpg, .jpeg, .bmp
+  Wav,
+  Mdl,
+  Md2,
+  Bsp,
+  Spr,
+  Wad,  // WAD2: lumps
 };
 
-MediaKind MediaKindOf(std::string_view memberName);
+TMediaKind MediaKindOf(std::string_view memberName);
 
-inline bool IsPicture(MediaKind kind) {
-  return kind == MediaKind::lmp || kind == MediaKind::wal || kind == MediaKind::pcx ||
-         kind == MediaKind::tga || kind == MediaKind::stbImage;
+inline bool IsPicture(TMediaKind kind) {
+  return kind == TMediaKind::Lmp || kind == TMediaKind::Wal || kind == TMediaKind::Pcx ||
+         kind == TMediaKind::Tga || kind == TMediaKind::StbImage;
 }

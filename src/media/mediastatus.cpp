@@ -5,19 +5,19 @@
 
 namespace {
 
-constexpr std::array<std::pair<MediaStatus, std::string_view>, 6> kTexts{{
-    {MediaStatus::ok, "ok"},
-    {MediaStatus::truncated, "member is truncated"},
-    {MediaStatus::badHeader, "not a valid header"},
-    {MediaStatus::tooLarge, "too large to show"},
-    {MediaStatus::unsupported, "variant not supported"},
-    {MediaStatus::overlapping, "parts overlap each other"},
+constexpr std::array<std::pair<TMediaStatus, std::string_view>, 6> texts{{
+    {TMediaStatus::Ok, "ok"},
+    {TMediaStatus::Truncated, "member is truncated"},
+    {TMediaStatus::BadHeader, "not a valid header"},
+    {TMediaStatus::TooLarge, "too large to show"},
+    {TMediaStatus::Unsupported, "variant not supported"},
+    {TMediaStatus::Overlapping, "parts overlap each other"},
 }};
 
 }  // namespace
 
-std::string_view MediaStatusText(MediaStatus status) {
-  for (const auto& [code, text] : kTexts)
+std::string_view MediaStatusText(TMediaStatus status) {
+  for (const auto& [code, text] : texts)
     if (code == status) return text;
   return "unknown outcome";
 }

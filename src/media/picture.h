@@ -7,47 +7,43 @@
 #include <vector>
 
 #include "media/mediastatus.h"
+#include "runtime/rgb.h"
 
-struct Rgb {
-  std::uint8_t r = 0, g = 0, b = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-using Palette = std::array<Rgb, 256>;
+using TPicturePalette = std::array<TRgb, 256>;
 
 // The largest picture any decoder accepts, per side and in all: 4096 x 4096,
 // 48 MiB as RGB. Checked before anything is allocated.
-constexpr int kMaxPictureSide = 4096;
-constexpr std::int64_t kMaxPicturePixels = std::int64_t{4096} * 4096;
+constexpr int maxPictureSide = 4096;
+constexpr std::int64_t maxPicturePixels = std::int64_t{4096} * 4096;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
+struct TPicture {
+  int Width = 0;
+  int Height = 0;
   // Palette pictures fill indices (width * height, row by row from the top);
   // the others fill rgb.
-  bool indexed = false;
-  std::vector<std::uint8_t> indices;
-  std::vector<Rgb> rgb;
+  bool Indexed = false;
+  std::vector<std::uint8_t> Indices;
+  std::vector<TRgb> Rgb;
   // A palette picture that carries its own palette (PCX) has it here.
-  bool ownPalette = false;
-  Palette palette{};
+  bool OwnPalette = false;
+  TPicturePalette Palette{};
   // The index a palette picture draws as transparent (255 in Quake's 2D
   // pictures and sprites), or -1 when every pixel is opaque.
-  int transparentIndex = -1;
+  int TransparentIndex = -1;
 
   // The colour of a pixel, with the given palette for an indexed picture
   // without one of its own.
-  Rgb At(int x, int y, const Palette& fallback) const {
+  TRgb At(int x, int y, const TPicturePalette& fallback) const {
     const std::size_t i =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-    if (!indexed) return rgb[i];
-    return (ownPalette ? palette : fallback)[indices[i]];
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + static_cast<std::size_t>(x);
+    if (!Indexed) return Rgb[i];
+    return (OwnPalette ? Palette : fallback)[Indices[i]];
   }
 };
 
-struct DecodedPicture {
-  MediaStatus status = MediaStatus::badHeader;
-  Picture picture;
+struct TDecodedPicture {
+  TMediaStatus Status = TMediaStatus::BadHeader;
+  TPicture Picture;
 };
 
 // Whether width x height lies within the limits above (both sides at least 1).

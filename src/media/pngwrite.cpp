@@ -4,37 +4,37 @@
 
 #include <cstring>
 
-static_assert(sizeof(Rgb) == 3, "RGB pixels are handed to libpng as packed triples");
+static_assert(sizeof(TRgb) == 3, "RGB pixels are handed to libpng as packed triples");
 
-std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture,
-                                                   const Palette& fallback) {
+std::optional<std::vector<std::uint8_t>> EncodePng(const TPicture& picture,
+                                                   const TPicturePalette& fallback) {
   const std::size_t pixels =
-      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
-  if (pixels == 0 || (picture.indexed ? picture.indices.size() : picture.rgb.size()) != pixels)
+      static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height);
+  if (pixels == 0 || (picture.Indexed ? picture.Indices.size() : picture.Rgb.size()) != pixels)
     return std::nullopt;
 
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
+  image.width = static_cast<png_uint_32>(picture.Width);
+  image.height = static_cast<png_uint_32>(picture.Height);
   // An indexed picture takes libpng's full filtering and compression (1024 x
   // 1024 in about 12 ms, a third of the size of the fast way); RGB, three
   // times the bytes, the fast way (about 40 ms instead of 80).
-  image.flags = picture.indexed ? 0 : PNG_IMAGE_FLAG_FAST;
-  const void* rows = picture.indexed ? static_cast<const void*>(picture.indices.data())
-                                     : static_cast<const void*>(picture.rgb.data());
+  image.flags = picture.Indexed ? 0 : PNG_IMAGE_FLAG_FAST;
+  const void* rows = picture.Indexed ? static_cast<const void*>(picture.Indices.data())
+                                     : static_cast<const void*>(picture.Rgb.data());
   // The colour map as RGB or, with a transparent index, RGBA triples.
   std::vector<std::uint8_t> colourMap;
-  if (picture.indexed) {
-    const bool clear = picture.transparentIndex >= 0 && picture.transparentIndex < 256;
+  if (picture.Indexed) {
+    const bool clear = picture.TransparentIndex >= 0 && picture.TransparentIndex < 256;
     image.format = clear ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    const Palette& palette = picture.ownPalette ? picture.palette : fallback;
+    const TPicturePalette& palette = picture.OwnPalette ? picture.Palette : fallback;
     for (int i = 0; i < 256; ++i) {
-      const Rgb colour = palette[static_cast<std::size_t>(i)];
-      colourMap.insert(colourMap.end(), {colour.r, colour.g, colour.b});
-      if (clear) colourMap.push_back(i == picture.transparentIndex ? 0 : 255);
+      const TRgb colour = palette[static_cast<std::size_t>(i)];
+      colourMap.insert(colourMap.end(), {colour.R, colour.G, colour.B});
+      if (clear) colourMap.push_back(i == picture.TransparentIndex ? 0 : 255);
     }
   } else {
     image.format = PNG_FORMAT_RGB;

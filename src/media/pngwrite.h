@@ -12,4 +12,5 @@
 
 // The PNG file of the picture, shown with fallback when it is a palette
 // picture without a palette of its own; nothing when libpng refuses.
-std::optional<std::vector<std::uint8_t>> EncodePng(const Picture& picture, const Palette& fallback);
+std::optional<std::vector<std::uint8_t>> EncodePng(const TPicture& picture,
+                                                   const TPicturePalette& fallback);

@@ -10,16 +10,16 @@
 
 #include "media/mediastatus.h"
 
-struct ProgsString {
-  std::uint32_t offset;  // in the string table, as the program refers to it
-  std::string_view text;
+struct TProgsString {
+  std::uint32_t Offset;  // in the string table, as the program refers to it
+  std::string_view Text;
 };
 
-struct ProgsStrings {
-  MediaStatus status = MediaStatus::badHeader;
-  std::int32_t version = 0;  // 6 for Quake's compilers, 7 for the extended ones
+struct TProgsStrings {
+  TMediaStatus Status = TMediaStatus::BadHeader;
+  std::int32_t Version = 0;  // 6 for Quake's compilers, 7 for the extended ones
   // Every non-empty string, in table order; views into the member's bytes.
-  std::vector<ProgsString> strings;
+  std::vector<TProgsString> Strings;
 };
 
-ProgsStrings ReadProgsStrings(std::span<const std::uint8_t> member);
+TProgsStrings ReadProgsStrings(std::span<const std::uint8_t> member);

@@ -14,28 +14,28 @@
 #include "media/picture.h"
 
 // A palette lump is 768 bytes: 256 RGB triples.
-constexpr std::size_t kPaletteLumpSize = 768;
-constexpr std::size_t kMiptexHeaderSize = 40;
+constexpr std::size_t paletteLumpSize = 768;
+constexpr std::size_t miptexHeaderSize = 40;
 // Quake's 2D pictures (qpic) and sprite frames draw this index as transparent.
-constexpr int kQuakeTransparentIndex = 255;
+constexpr int quakeTransparentIndex = 255;
 
 // A .lmp qpic; index 255 is transparent.
 
-DecodedPicture DecodeLmp(std::span<const std::uint8_t> bytes);
-DecodedPicture DecodeWal(std::span<const std::uint8_t> bytes);
-DecodedPicture DecodePcx(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodeLmp(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodeWal(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodePcx(std::span<const std::uint8_t> bytes);
 // The first mip level of a miptex; a name beginning with '{' (a fence texture)
 // makes index 255 transparent.
-DecodedPicture DecodeMiptex(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodeMiptex(std::span<const std::uint8_t> bytes);
 // width x height palette indices, row by row; indices beyond them are ignored.
-DecodedPicture DecodeIndices(std::span<const std::uint8_t> bytes, std::int64_t width,
-                             std::int64_t height);
+TDecodedPicture DecodeIndices(std::span<const std::uint8_t> bytes, std::int64_t width,
+                              std::int64_t height);
 // The 256 colours of a palette as a 16 x 16 picture, index i at (i mod 16, i / 16).
-Picture PaletteSwatch(const Palette& palette);
+TPicture PaletteSwatch(const TPicturePalette& palette);
 
 // gfx/palette.lmp: its 768 bytes (anything after them is ignored).
-std::optional<Palette> PaletteFromLmp(std::span<const std::uint8_t> bytes);
+std::optional<TPicturePalette> PaletteFromLmp(std::span<const std::uint8_t> bytes);
 // pics/colormap.pcx: the 256-colour palette at the end of an 8-bit PCX.
-std::optional<Palette> PaletteFromPcx(std::span<const std::uint8_t> bytes);
+std::optional<TPicturePalette> PaletteFromPcx(std::span<const std::uint8_t> bytes);
 // Index i as grey i: shows a palette picture when no palette is at hand.
-Palette GreyRamp();
+TPicturePalette GreyRamp();

@@ -13,7 +13,7 @@
 namespace {
 
 // The engines' longest file name (MAX_QPATH); a longer string names no file.
-constexpr std::size_t kMaxPath = 64;
+constexpr std::size_t maxPath = 64;
 
 bool EqualsFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -26,28 +26,29 @@ bool EndsWithFolded(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && EqualsFolded(text.substr(text.size() - end.size()), end);
 }
 
-enum class Source { none, map, model, sprite, progs };
+enum class TReferenceSource { None, Map, Model, Sprite, Progs };
 
-Source SourceOf(std::string_view name) {
-  if (EqualsFolded(name, "progs.dat") || EqualsFolded(name, "qwprogs.dat")) return Source::progs;
-  if (EndsWithFolded(name, ".bsp")) return Source::map;
-  if (EndsWithFolded(name, ".md2")) return Source::model;
-  if (EndsWithFolded(name, ".sp2")) return Source::sprite;
-  return Source::none;
+TReferenceSource SourceOf(std::string_view name) {
+  if (EqualsFolded(name, "progs.dat") || EqualsFolded(name, "qwprogs.dat"))
+    return TReferenceSource::Progs;
+  if (EndsWithFolded(name, ".bsp")) return TReferenceSource::Map;
+  if (EndsWithFolded(name, ".md2")) return TReferenceSource::Model;
+  if (EndsWithFolded(name, ".sp2")) return TReferenceSource::Sprite;
+  return TReferenceSource::None;
 }
 
-void Add(MediaReferences& out, std::vector<std::string> names, std::string where) {
-  out.references.push_back(MediaReference{std::move(names), std::move(where)});
+void Add(TMediaReferences& out, std::vector<std::string> names, std::string where) {
+  out.References.push_back(TMediaReference{std::move(names), std::move(where)});
 }
 
 // A sky's six sides, each a picture in any of the formats the engines load.
-void AddSky(MediaReferences& out, std::string_view folder, std::string_view sky,
+void AddSky(TMediaReferences& out, std::string_view folder, std::string_view sky,
             const std::string& where) {
-  static constexpr std::array<std::string_view, 6> kSides{"rt", "bk", "lf", "ft", "up", "dn"};
-  static constexpr std::array<std::string_view, 4> kPictures{".tga", ".pcx", ".png", ".jpg"};
-  for (const std::string_view side : kSides) {
+  static constexpr std::array<std::string_view, 6> sides{"rt", "bk", "lf", "ft", "up", "dn"};
+  static constexpr std::array<std::string_view, 4> pictures{".tga", ".pcx", ".png", ".jpg"};
+  for (const std::string_view side : sides) {
     std::vector<std::string> names;
-    for (const std::string_view picture : kPictures)
+    for (const std::string_view picture : pictures)
       names.push_back(std::string(folder) + std::string(sky) + std::string(side) +
                       std::string(picture));
     Add(out, std::move(names), where);
@@ -71,12 +72,12 @@ bool IsNoiseKey(std::string_view key) {
          (key.size() == 6 && key.substr(0, 5) == "noise" && key[5] >= '1' && key[5] <= '4');
 }
 
-void EntityReferences(MediaReferences& out, const MapEntity& entity, std::size_t number,
+void EntityReferences(TMediaReferences& out, const TMapEntity& entity, std::size_t number,
                       bool quake2) {
   const std::string entityAt = "entity " + std::to_string(number) + " ";
   const bool world = entity.Value("classname") == "worldspawn";
   const bool changelevel = entity.Value("classname").find("changelevel") != std::string_view::npos;
-  for (const auto& [key, value] : entity.pairs) {
+  for (const auto& [key, value] : entity.Pairs) {
     if (value.empty()) continue;
     const std::string where = entityAt + key;
     if (key == "model") {
@@ -96,40 +97,40 @@ void EntityReferences(MediaReferences& out, const MapEntity& entity, std::size_t
   }
 }
 
-MediaReferences MapReferences(std::span<const std::uint8_t> member) {
-  MediaReferences out;
-  const BspHeader header = ReadBspHeader(member);
-  if (header.status != MediaStatus::ok) {
-    out.status = header.status;
+TMediaReferences MapReferences(std::span<const std::uint8_t> member) {
+  TMediaReferences out;
+  const TBspHeader header = ReadBspHeader(member);
+  if (header.Status != TMediaStatus::Ok) {
+    out.Status = header.Status;
     return out;
   }
-  out.status = header.LumpsInside(member.size());
-  const bool quake2 = header.format == BspFormat::quake2;
-  const MapEntities entities = ParseMapEntities(BspEntityText(header, member));
-  if (out.status == MediaStatus::ok) out.status = entities.status;
-  for (std::size_t i = 0; i < entities.entities.size(); ++i)
-    EntityReferences(out, entities.entities[i], i, quake2);
+  out.Status = header.LumpsInside(member.size());
+  const bool quake2 = header.Format == TBspFormat::Quake2;
+  const TMapEntities entities = ParseMapEntities(BspEntityText(header, member));
+  if (out.Status == TMediaStatus::Ok) out.Status = entities.Status;
+  for (std::size_t i = 0; i < entities.Entities.size(); ++i)
+    EntityReferences(out, entities.Entities[i], i, quake2);
   for (const std::string& texture : BspQuake2TextureNames(header, member))
     Add(out, {"textures/" + texture + ".wal"}, "texture " + texture);
   return out;
 }
 
-MediaReferences ModelReferences(std::span<const std::uint8_t> member) {
-  MediaReferences out;
-  const Md2Skins skins = ReadMd2Skins(member);
-  out.status = skins.status;
-  for (std::size_t i = 0; i < skins.names.size(); ++i)
-    if (!skins.names[i].empty()) Add(out, {skins.names[i]}, "skin " + std::to_string(i));
+TMediaReferences ModelReferences(std::span<const std::uint8_t> member) {
+  TMediaReferences out;
+  const TMd2Skins skins = ReadMd2Skins(member);
+  out.Status = skins.Status;
+  for (std::size_t i = 0; i < skins.Names.size(); ++i)
+    if (!skins.Names[i].empty()) Add(out, {skins.Names[i]}, "skin " + std::to_string(i));
   return out;
 }
 
 // A Quake II sprite names a picture for each frame.
-MediaReferences SpriteReferences(std::span<const std::uint8_t> member) {
-  MediaReferences out;
+TMediaReferences SpriteReferences(std::span<const std::uint8_t> member) {
+  TMediaReferences out;
   const TContents frames = ReadSprFrames(member);
-  out.status = frames.Status;
+  out.Status = frames.Status;
   for (std::size_t i = 0; i < frames.Items.size(); ++i)
-    if (frames.Items[i].Coding == ItemCoding::reference)
+    if (frames.Items[i].Coding == TItemCoding::Reference)
       Add(out, {frames.Items[i].Name}, "frame " + std::to_string(i));
   return out;
 }
@@ -138,7 +139,7 @@ MediaReferences SpriteReferences(std::span<const std::uint8_t> member) {
 // the program precaches: models, sprites and maps by their path, sounds
 // relative to sound/.
 std::string ProgsFileName(std::string_view text) {
-  if (text.size() > kMaxPath || text.front() == '*') return {};
+  if (text.size() > maxPath || text.front() == '*') return {};
   if (std::any_of(text.begin(), text.end(),
                   [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"'; }))
     return {};
@@ -148,27 +149,29 @@ std::string ProgsFileName(std::string_view text) {
   return {};
 }
 
-MediaReferences ProgsReferences(std::span<const std::uint8_t> member) {
-  MediaReferences out;
-  const ProgsStrings strings = ReadProgsStrings(member);
-  out.status = strings.status;
-  for (const ProgsString& string : strings.strings)
-    if (std::string file = ProgsFileName(string.text); !file.empty())
-      Add(out, {std::move(file)}, "string " + std::to_string(string.offset));
+TMediaReferences ProgsReferences(std::span<const std::uint8_t> member) {
+  TMediaReferences out;
+  const TProgsStrings strings = ReadProgsStrings(member);
+  out.Status = strings.Status;
+  for (const TProgsString& string : strings.Strings)
+    if (std::string file = ProgsFileName(string.Text); !file.empty())
+      Add(out, {std::move(file)}, "string " + std::to_string(string.Offset));
   return out;
 }
 
 }  // namespace
 
-bool HoldsReferences(std::string_view memberName) { return SourceOf(memberName) != Source::none; }
+bool HoldsReferences(std::string_view memberName) {
+  return SourceOf(memberName) != TReferenceSource::None;
+}
 
-MediaReferences FindReferences(std::string_view memberName, std::span<const std::uint8_t> member) {
+TMediaReferences FindReferences(std::string_view memberName, std::span<const std::uint8_t> member) {
   switch (SourceOf(memberName)) {
-    case Source::map: return MapReferences(member);
-    case Source::model: return ModelReferences(member);
-    case Source::sprite: return SpriteReferences(member);
-    case Source::progs: return ProgsReferences(member);
-    case Source::none: break;
+    case TReferenceSource::Map: return MapReferences(member);
+    case TReferenceSource::Model: return ModelReferences(member);
+    case TReferenceSource::Sprite: return SpriteReferences(member);
+    case TReferenceSource::Progs: return ProgsReferences(member);
+    case TReferenceSource::None: break;
   }
-  return MediaReferences{MediaStatus::unsupported, {}};
+  return TMediaReferences{TMediaStatus::Unsupported, {}};
 }

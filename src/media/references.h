@@ -13,20 +13,20 @@
 
 #include "media/mediastatus.h"
 
-struct MediaReference {
+struct TMediaReference {
   // The names that each satisfy it, as the engine tries them; the first is the
   // one to name when none is there (a sky side may be a .tga or a .pcx).
-  std::vector<std::string> names;
+  std::vector<std::string> Names;
   // Where in the member it stands: "entity 3 noise", "texture e1u1/floor1_3",
   // "string 1204", "skin 0".
-  std::string where;
+  std::string Where;
 };
 
-struct MediaReferences {
+struct TMediaReferences {
   // Not ok when the member is not one its name says; the references read up to
   // a damaged part are kept.
-  MediaStatus status = MediaStatus::ok;
-  std::vector<MediaReference> references;
+  TMediaStatus Status = TMediaStatus::Ok;
+  std::vector<TMediaReference> References;
 };
 
 // Whether a member of that name is read for references: a map (*.bsp), a
@@ -35,4 +35,4 @@ struct MediaReferences {
 bool HoldsReferences(std::string_view memberName);
 
 // The references of a whole member, by its name as HoldsReferences reads it.
-MediaReferences FindReferences(std::string_view memberName, std::span<const std::uint8_t> member);
+TMediaReferences FindReferences(std::string_view memberName, std::span<const std::uint8_t> member);

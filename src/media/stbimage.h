@@ -9,5 +9,5 @@
 
 #include "media/picture.h"
 
-DecodedPicture DecodeTga(std::span<const std::uint8_t> bytes);
-DecodedPicture DecodeStbPicture(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodeTga(std::span<const std::uint8_t> bytes);
+TDecodedPicture DecodeStbPicture(std::span<const std::uint8_t> bytes);

@@ -12,10 +12,10 @@
 namespace {
 
 // Counts beyond this are taken as a damaged header rather than shown.
-constexpr std::int64_t kMaxCount = 1 << 24;
+constexpr std::int64_t maxCount = 1 << 24;
 
-MediaSummary Failure(MediaStatus status, std::string kind = {}) {
-  return MediaSummary{status, std::move(kind), {}};
+TMediaSummary Failure(TMediaStatus status, std::string kind = {}) {
+  return TMediaSummary{status, std::move(kind), {}};
 }
 
 bool HasMagic(std::span<const std::uint8_t> bytes, std::string_view magic) {
@@ -26,7 +26,7 @@ bool HasMagic(std::span<const std::uint8_t> bytes, std::string_view magic) {
 
 bool CountsValid(std::initializer_list<std::int64_t> counts) {
   for (const std::int64_t n : counts)
-    if (n < 0 || n > kMaxCount) return false;
+    if (n < 0 || n > maxCount) return false;
   return true;
 }
 
@@ -54,11 +54,11 @@ std::string WavFormatName(std::uint16_t tag) {
 }
 
 // The rows both model formats (Quake's .mdl, Quake II's .md2) are shown by.
-MediaSummary ModelSummary(const std::string& kind, std::int64_t version, std::int64_t skins,
-                          std::int64_t skinWidth, std::int64_t skinHeight, std::int64_t vertices,
-                          std::int64_t triangles, std::int64_t frames) {
-  return MediaSummary{
-      MediaStatus::ok,
+TMediaSummary ModelSummary(const std::string& kind, std::int64_t version, std::int64_t skins,
+                           std::int64_t skinWidth, std::int64_t skinHeight, std::int64_t vertices,
+                           std::int64_t triangles, std::int64_t frames) {
+  return TMediaSummary{
+      TMediaStatus::Ok,
       kind,
       {{"Version", Number(version)},
        {"Skins", Number(skins) + " of " + Number(skinWidth) + "x" + Number(skinHeight)},
@@ -69,18 +69,18 @@ MediaSummary ModelSummary(const std::string& kind, std::int64_t version, std::in
 
 }  // namespace
 
-std::string MediaSummary::Field(const std::string& name) const {
-  for (const auto& [key, value] : fields)
+std::string TMediaSummary::Field(const std::string& name) const {
+  for (const auto& [key, value] : Fields)
     if (key == name) return value;
   return {};
 }
 
-MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+TMediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   const std::string kind = "WAVE sound";
   const TWavFormat format = ReadWavFormat(header, memberSize);
   if (format.DataOffset == 0) return Failure(format.Status, kind);
-  MediaSummary summary{format.Status, kind, {}};
-  summary.fields = {
+  TMediaSummary summary{format.Status, kind, {}};
+  summary.Fields = {
       {"Format", WavFormatName(format.Tag)},
       {"Channels", Number(format.Channels)},
       {"Rate", Number(format.Rate) + " Hz"},
@@ -89,101 +89,101 @@ MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t me
   return summary;
 }
 
-MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+TMediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   const std::string kind = "Quake model";
   (void)memberSize;
-  if (header.size() < 84) return Failure(MediaStatus::truncated, kind);
-  if (!HasMagic(header, "IDPO")) return Failure(MediaStatus::badHeader, kind);
-  ByteReader r(header, 4);
+  if (header.size() < 84) return Failure(TMediaStatus::Truncated, kind);
+  if (!HasMagic(header, "IDPO")) return Failure(TMediaStatus::BadHeader, kind);
+  TByteReader r(header, 4);
   const std::int64_t version = r.I32();
   r.Skip(40);  // scale, origin, radius, eye position
   const std::int64_t skins = r.I32(), skinWidth = r.I32(), skinHeight = r.I32();
   const std::int64_t vertices = r.I32(), triangles = r.I32(), frames = r.I32();
   if (!CountsValid({skins, skinWidth, skinHeight, vertices, triangles, frames}))
-    return Failure(MediaStatus::badHeader, kind);
+    return Failure(TMediaStatus::BadHeader, kind);
   return ModelSummary(kind, version, skins, skinWidth, skinHeight, vertices, triangles, frames);
 }
 
-MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+TMediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   const std::string kind = "Quake II model";
   (void)memberSize;
-  const Md2Header model = ReadMd2Header(header);
-  if (model.status != MediaStatus::ok) return Failure(model.status, kind);
-  return ModelSummary(kind, model.version, model.skins, model.skinWidth, model.skinHeight,
-                      model.vertices, model.triangles, model.frames);
+  const TMd2Header model = ReadMd2Header(header);
+  if (model.Status != TMediaStatus::Ok) return Failure(model.Status, kind);
+  return ModelSummary(kind, model.Version, model.Skins, model.SkinWidth, model.SkinHeight,
+                      model.Vertices, model.Triangles, model.Frames);
 }
 
-MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+TMediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   // Each lump gives the size of one record; counts are lump length / record size.
-  struct Counted {
+  struct TCounted {
     const char* name;
     int lump;
     int recordSize;
   };
-  static constexpr std::array<Counted, 5> kQuake{{{"Planes", 1, 20},
+  static constexpr std::array<TCounted, 5> quake{{{"Planes", 1, 20},
                                                   {"Vertices", 3, 12},
                                                   {"Faces", 7, 20},
                                                   {"Edges", 12, 4},
                                                   {"Models", 14, 64}}};
   // BSP2 widens the face and edge records to 32-bit indices.
-  static constexpr std::array<Counted, 5> kBsp2{{{"Planes", 1, 20},
+  static constexpr std::array<TCounted, 5> bsp2{{{"Planes", 1, 20},
                                                  {"Vertices", 3, 12},
                                                  {"Faces", 7, 28},
                                                  {"Edges", 12, 8},
                                                  {"Models", 14, 64}}};
-  static constexpr std::array<Counted, 5> kQuake2{{{"Planes", 1, 20},
+  static constexpr std::array<TCounted, 5> quake2{{{"Planes", 1, 20},
                                                    {"Vertices", 2, 12},
                                                    {"Faces", 6, 20},
                                                    {"Edges", 11, 4},
                                                    {"Models", 13, 48}}};
-  const BspHeader map = ReadBspHeader(header);
-  const std::string kind = map.format == BspFormat::quake2 ? "Quake II map" : "Quake map";
-  if (map.status != MediaStatus::ok) return Failure(map.status, kind);
-  MediaSummary summary{map.LumpsInside(memberSize), kind, {}};
-  summary.fields.emplace_back("Version",
-                              map.format == BspFormat::bsp2 ? "BSP2" : Number(map.version));
-  summary.fields.emplace_back("Lumps", Number(static_cast<std::int64_t>(map.lumps.size())));
-  const auto& counted = map.format == BspFormat::quake2 ? kQuake2
-                        : map.format == BspFormat::bsp2 ? kBsp2
-                                                        : kQuake;
-  for (const Counted& c : counted) {
-    const BspLump& lump = map.lumps[static_cast<std::size_t>(c.lump)];
-    summary.fields.emplace_back(c.name, Number(lump.length / c.recordSize));
+  const TBspHeader map = ReadBspHeader(header);
+  const std::string kind = map.Format == TBspFormat::Quake2 ? "Quake II map" : "Quake map";
+  if (map.Status != TMediaStatus::Ok) return Failure(map.Status, kind);
+  TMediaSummary summary{map.LumpsInside(memberSize), kind, {}};
+  summary.Fields.emplace_back("Version",
+                              map.Format == TBspFormat::Bsp2 ? "BSP2" : Number(map.Version));
+  summary.Fields.emplace_back("Lumps", Number(static_cast<std::int64_t>(map.Lumps.size())));
+  const auto& counted = map.Format == TBspFormat::Quake2 ? quake2
+                        : map.Format == TBspFormat::Bsp2 ? bsp2
+                                                         : quake;
+  for (const TCounted& c : counted) {
+    const TBspLump& lump = map.Lumps[static_cast<std::size_t>(c.lump)];
+    summary.Fields.emplace_back(c.name, Number(lump.Length / c.recordSize));
   }
   return summary;
 }
 
-MediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
+TMediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
   (void)memberSize;
   if (HasMagic(header, "IDS2")) {
     const std::string kind = "Quake II sprite";
-    ByteReader r(header, 4);
+    TByteReader r(header, 4);
     const std::int64_t version = r.I32(), frames = r.I32();
-    if (!r.Ok()) return Failure(MediaStatus::truncated, kind);
-    if (!CountsValid({frames})) return Failure(MediaStatus::badHeader, kind);
-    MediaSummary summary{
-        MediaStatus::ok, kind, {{"Version", Number(version)}, {"Frames", Number(frames)}}};
+    if (!r.Ok()) return Failure(TMediaStatus::Truncated, kind);
+    if (!CountsValid({frames})) return Failure(TMediaStatus::BadHeader, kind);
+    TMediaSummary summary{
+        TMediaStatus::Ok, kind, {{"Version", Number(version)}, {"Frames", Number(frames)}}};
     if (frames > 0) {
       const std::int64_t width = r.I32(), height = r.I32();
-      if (r.Ok()) summary.fields.emplace_back("Size", Number(width) + "x" + Number(height));
+      if (r.Ok()) summary.Fields.emplace_back("Size", Number(width) + "x" + Number(height));
     }
     return summary;
   }
   const std::string kind = "Quake sprite";
-  if (header.size() < 36) return Failure(MediaStatus::truncated, kind);
-  if (!HasMagic(header, "IDSP")) return Failure(MediaStatus::badHeader, kind);
-  ByteReader r(header, 4);
+  if (header.size() < 36) return Failure(TMediaStatus::Truncated, kind);
+  if (!HasMagic(header, "IDSP")) return Failure(TMediaStatus::BadHeader, kind);
+  TByteReader r(header, 4);
   const std::int64_t version = r.I32();
   if (version != 1)
-    return MediaSummary{MediaStatus::unsupported, kind, {{"Version", Number(version)}}};
+    return TMediaSummary{TMediaStatus::Unsupported, kind, {{"Version", Number(version)}}};
   const std::int64_t type = r.I32();
   r.Skip(4);  // bounding radius
   const std::int64_t width = r.I32(), height = r.I32(), frames = r.I32();
-  if (!CountsValid({type, width, height, frames})) return Failure(MediaStatus::badHeader, kind);
-  return MediaSummary{MediaStatus::ok,
-                      kind,
-                      {{"Version", Number(version)},
-                       {"Type", Number(type)},
-                       {"Size", Number(width) + "x" + Number(height)},
-                       {"Frames", Number(frames)}}};
+  if (!CountsValid({type, width, height, frames})) return Failure(TMediaStatus::BadHeader, kind);
+  return TMediaSummary{TMediaStatus::Ok,
+                       kind,
+                       {{"Version", Number(version)},
+                        {"Type", Number(type)},
+                        {"Size", Number(width) + "x" + Number(height)},
+                        {"Frames", Number(frames)}}};
 }

@@ -11,10 +11,10 @@
 
 #include "media/mediastatus.h"
 
-struct MediaSummary {
-  MediaStatus status = MediaStatus::badHeader;
-  std::string kind;  // "WAVE sound", "Quake model" ...
-  std::vector<std::pair<std::string, std::string>> fields;
+struct TMediaSummary {
+  TMediaStatus Status = TMediaStatus::BadHeader;
+  std::string Kind;  // "WAVE sound", "Quake model" ...
+  std::vector<std::pair<std::string, std::string>> Fields;
 
   // The value of a field, empty when there is none of that name.
   std::string Field(const std::string& name) const;
@@ -22,8 +22,8 @@ struct MediaSummary {
 
 // Each reads the start of a member (header) whose whole size is memberSize:
 // a sound's data chunk, for one, lies mostly beyond the part read.
-MediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize);
-MediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize);
-MediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize);
-MediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize);
-MediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t memberSize);
+TMediaSummary SummarizeWav(std::span<const std::uint8_t> header, std::uint64_t memberSize);
+TMediaSummary SummarizeMdl(std::span<const std::uint8_t> header, std::uint64_t memberSize);
+TMediaSummary SummarizeMd2(std::span<const std::uint8_t> header, std::uint64_t memberSize);
+TMediaSummary SummarizeBsp(std::span<const std::uint8_t> header, std::uint64_t memberSize);
+TMediaSummary SummarizeSpr(std::span<const std::uint8_t> header, std::uint64_t memberSize);

@@ -20,64 +20,64 @@ std::size_t SequenceLength(std::uint8_t c) {
 
 }  // namespace
 
-std::string_view TextEncodingName(TextEncoding encoding) {
+std::string_view TextEncodingName(TTextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::ascii: return "ASCII";
-    case TextEncoding::utf8: return "UTF-8";
-    case TextEncoding::cp437: return "CP437";
-    case TextEncoding::binary: return "binary";
+    case TTextEncoding::Ascii: return "ASCII";
+    case TTextEncoding::Utf8: return "UTF-8";
+    case TTextEncoding::Cp437: return "CP437";
+    case TTextEncoding::Binary: return "binary";
   }
   return "binary";
 }
 
-Utf8Char DecodeUtf8(std::span<const std::uint8_t> bytes) {
-  constexpr Utf8Char kInvalid{0xFFFD, 1};
-  if (bytes.empty()) return Utf8Char{0xFFFD, 0};
+TUtf8Char DecodeUtf8(std::span<const std::uint8_t> bytes) {
+  constexpr TUtf8Char invalid{0xFFFD, 1};
+  if (bytes.empty()) return TUtf8Char{0xFFFD, 0};
   const std::uint8_t lead = bytes[0];
   const std::size_t length = SequenceLength(lead);
-  if (length == 0 || length > bytes.size()) return kInvalid;
-  if (length == 1) return Utf8Char{lead, 1};
+  if (length == 0 || length > bytes.size()) return invalid;
+  if (length == 1) return TUtf8Char{lead, 1};
   char32_t cp = lead & (0x7Fu >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if ((bytes[i] & 0xC0) != 0x80) return kInvalid;
+    if ((bytes[i] & 0xC0) != 0x80) return invalid;
     cp = cp << 6 | (bytes[i] & 0x3Fu);
   }
   // Overlong forms, surrogates and code points past U+10FFFF are not characters.
-  constexpr char32_t kMinimum[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return kInvalid;
-  return Utf8Char{cp, length};
+  constexpr char32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < minimum[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return invalid;
+  return TUtf8Char{cp, length};
 }
 
-TextEncoding DetectTextEncoding(std::span<const std::uint8_t> sample) {
+TTextEncoding DetectTextEncoding(std::span<const std::uint8_t> sample) {
   std::size_t controls = 0;
   bool high = false, validUtf8 = true;
   for (std::size_t i = 0; i < sample.size();) {
     const std::uint8_t c = sample[i];
-    if (c == 0) return TextEncoding::binary;
+    if (c == 0) return TTextEncoding::Binary;
     if ((c < 0x20 || c == 0x7F) && !IsTextControl(c)) ++controls;
     if (c < 0x80) {
       ++i;
       continue;
     }
     high = true;
-    const Utf8Char decoded = DecodeUtf8(sample.subspan(i));
+    const TUtf8Char decoded = DecodeUtf8(sample.subspan(i));
     bool cutAtEnd = SequenceLength(c) > sample.size() - i;
     for (std::size_t k = i + 1; cutAtEnd && k < sample.size(); ++k)
       cutAtEnd = (sample[k] & 0xC0) == 0x80;
-    if (decoded.codePoint == 0xFFFD && decoded.length == 1 && !cutAtEnd) validUtf8 = false;
-    i += cutAtEnd ? sample.size() - i : decoded.length;
+    if (decoded.CodePoint == 0xFFFD && decoded.Length == 1 && !cutAtEnd) validUtf8 = false;
+    i += cutAtEnd ? sample.size() - i : decoded.Length;
   }
-  if (controls * 32 > sample.size()) return TextEncoding::binary;
-  if (!high) return TextEncoding::ascii;
-  return validUtf8 ? TextEncoding::utf8 : TextEncoding::cp437;
+  if (controls * 32 > sample.size()) return TTextEncoding::Binary;
+  if (!high) return TTextEncoding::Ascii;
+  return validUtf8 ? TTextEncoding::Utf8 : TTextEncoding::Cp437;
 }
 
 std::string FormatHexLine(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kHexBytesPerLine) bytes = bytes.first(kHexBytesPerLine);
+  if (bytes.size() > hexBytesPerLine) bytes = bytes.first(hexBytesPerLine);
   char number[24];
   std::snprintf(number, sizeof number, "%08llx ", static_cast<unsigned long long>(offset));
   std::string line = number;
-  for (std::size_t i = 0; i < kHexBytesPerLine; ++i) {
+  for (std::size_t i = 0; i < hexBytesPerLine; ++i) {
     if (i == 8) line += ' ';
     if (i < bytes.size()) {
       std::snprintf(number, sizeof number, " %02x", bytes[i]);

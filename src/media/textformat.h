@@ -7,27 +7,27 @@
 #include <string>
 #include <string_view>
 
-enum class TextEncoding { ascii, utf8, cp437, binary };
+enum class TTextEncoding { Ascii, Utf8, Cp437, Binary };
 
-std::string_view TextEncodingName(TextEncoding encoding);
+std::string_view TextEncodingName(TTextEncoding encoding);
 
 // Judges a sample from the start of a member: binary when it holds a NUL or
 // more than one control byte in 32 that text does not use (tab, line ends,
 // form feed and the DOS end-of-file mark are text); otherwise ASCII when every
 // byte is below 128, UTF-8 when the high bytes form valid sequences (one cut
 // by the end of the sample counts as valid), code page 437 else.
-TextEncoding DetectTextEncoding(std::span<const std::uint8_t> sample);
+TTextEncoding DetectTextEncoding(std::span<const std::uint8_t> sample);
 
 // Decodes one UTF-8 character at the front of bytes: its code point and length.
 // An invalid or cut sequence yields U+FFFD for its first byte.
-struct Utf8Char {
-  char32_t codePoint;
-  std::size_t length;
+struct TUtf8Char {
+  char32_t CodePoint;
+  std::size_t Length;
 };
-Utf8Char DecodeUtf8(std::span<const std::uint8_t> bytes);
+TUtf8Char DecodeUtf8(std::span<const std::uint8_t> bytes);
 
 // Bytes shown in one hex-dump line.
-constexpr std::size_t kHexBytesPerLine = 16;
+constexpr std::size_t hexBytesPerLine = 16;
 
 // "00000010  48 65 6c 6c 6f 0a 00 ff  01 02 ...  Hello...": the offset in 8 hex
 // digits (more for members beyond 4 GiB), up to 16 bytes in two groups of 8,

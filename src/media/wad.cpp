@@ -8,15 +8,15 @@
 
 namespace {
 
-constexpr std::uint8_t kTypePalette = '@';
-constexpr std::uint8_t kTypeQpic = 'B';
-constexpr std::uint8_t kTypeMiptex = 'D';
+constexpr std::uint8_t typePalette = '@';
+constexpr std::uint8_t typeQpic = 'B';
+constexpr std::uint8_t typeMiptex = 'D';
 // The console font is stored as a miptex lump of bare indices.
-constexpr int kConsoleFontSide = 128;
+constexpr int consoleFontSide = 128;
 // Counts beyond this are taken as a damaged header.
-constexpr std::uint32_t kMaxLumps = 1 << 16;
+constexpr std::uint32_t maxLumps = 1 << 16;
 
-TContents Failure(MediaStatus status) { return TContents{status, "WAD2", {}, {}}; }
+TContents Failure(TMediaStatus status) { return TContents{status, "WAD2", {}, {}}; }
 
 // A lump's 16-byte name, up to its first NUL.
 std::string LumpName(std::span<const std::uint8_t> field) {
@@ -32,29 +32,29 @@ bool NamedConsoleFont(const std::string& name) {
 
 // The type, coding and (when the header gives it) size of a lump.
 void Classify(TContentItem& item, std::uint8_t type, std::span<const std::uint8_t> bytes) {
-  ByteReader r(bytes);
-  if (type == kTypePalette && bytes.size() >= kPaletteLumpSize) {
+  TByteReader r(bytes);
+  if (type == typePalette && bytes.size() >= paletteLumpSize) {
     item.Type = "palette";
-    item.Coding = ItemCoding::palette;
+    item.Coding = TItemCoding::Palette;
     item.Width = item.Height = 16;
-  } else if (type == kTypeMiptex && NamedConsoleFont(item.Name) &&
-             bytes.size() == std::size_t{kConsoleFontSide} * kConsoleFontSide) {
+  } else if (type == typeMiptex && NamedConsoleFont(item.Name) &&
+             bytes.size() == std::size_t{consoleFontSide} * consoleFontSide) {
     // The engine draws its characters with index 0 transparent.
     item.Type = "console font";
-    item.Coding = ItemCoding::indices;
-    item.Width = item.Height = kConsoleFontSide;
+    item.Coding = TItemCoding::Indices;
+    item.Width = item.Height = consoleFontSide;
     item.TransparentIndex = 0;
-  } else if (type == kTypeQpic) {
+  } else if (type == typeQpic) {
     item.Type = "qpic";
-    item.Coding = ItemCoding::qpic;
-    item.Width = static_cast<int>(std::min<std::uint32_t>(r.U32(), kMaxPictureSide + 1));
-    item.Height = static_cast<int>(std::min<std::uint32_t>(r.U32(), kMaxPictureSide + 1));
-  } else if (type == kTypeMiptex) {
+    item.Coding = TItemCoding::Qpic;
+    item.Width = static_cast<int>(std::min<std::uint32_t>(r.U32(), maxPictureSide + 1));
+    item.Height = static_cast<int>(std::min<std::uint32_t>(r.U32(), maxPictureSide + 1));
+  } else if (type == typeMiptex) {
     item.Type = "miptex";
-    item.Coding = ItemCoding::miptex;
+    item.Coding = TItemCoding::Miptex;
     r.Skip(16);
-    item.Width = static_cast<int>(std::min<std::uint32_t>(r.U32(), kMaxPictureSide + 1));
-    item.Height = static_cast<int>(std::min<std::uint32_t>(r.U32(), kMaxPictureSide + 1));
+    item.Width = static_cast<int>(std::min<std::uint32_t>(r.U32(), maxPictureSide + 1));
+    item.Height = static_cast<int>(std::min<std::uint32_t>(r.U32(), maxPictureSide + 1));
   } else {
     item.Type = "lump";
   }
@@ -64,23 +64,22 @@ void Classify(TContentItem& item, std::uint8_t type, std::span<const std::uint8_
 }  // namespace
 
 TContents ReadWad(std::span<const std::uint8_t> wad) {
-  ByteReader header(wad);
+  TByteReader header(wad);
   auto magic = header.Bytes(4);
   const std::uint32_t count = header.U32();
   const std::uint32_t directory = header.U32();
-  if (!header.Ok()) return Failure(MediaStatus::truncated);
-  if (!std::equal(magic.begin(), magic.end(), "WAD2")) return Failure(MediaStatus::badHeader);
-  if (count > kMaxLumps) return Failure(MediaStatus::tooLarge);
-  if (directory < kWadHeaderSize) return Failure(MediaStatus::badHeader);
-  const std::uint64_t directoryEnd =
-      std::uint64_t{directory} + std::uint64_t{count} * kWadEntrySize;
-  if (directoryEnd > wad.size()) return Failure(MediaStatus::truncated);
+  if (!header.Ok()) return Failure(TMediaStatus::Truncated);
+  if (!std::equal(magic.begin(), magic.end(), "WAD2")) return Failure(TMediaStatus::BadHeader);
+  if (count > maxLumps) return Failure(TMediaStatus::TooLarge);
+  if (directory < wadHeaderSize) return Failure(TMediaStatus::BadHeader);
+  const std::uint64_t directoryEnd = std::uint64_t{directory} + std::uint64_t{count} * wadEntrySize;
+  if (directoryEnd > wad.size()) return Failure(TMediaStatus::Truncated);
 
-  TContents contents{MediaStatus::ok, "WAD2", {}, {}};
+  TContents contents{TMediaStatus::Ok, "WAD2", {}, {}};
   // Every byte range the file's parts claim: the header, the directory, the lumps.
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> claimed{{0, kWadHeaderSize},
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> claimed{{0, wadHeaderSize},
                                                                {directory, directoryEnd}};
-  ByteReader entries(wad, directory);
+  TByteReader entries(wad, directory);
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t offset = entries.U32();
     const std::uint32_t diskSize = entries.U32();
@@ -90,21 +89,21 @@ TContents ReadWad(std::span<const std::uint8_t> wad) {
     entries.Skip(2);
     TContentItem item;
     item.Name = LumpName(entries.Bytes(16));
-    if (compression != 0) return Failure(MediaStatus::unsupported);
-    if (diskSize != size) return Failure(MediaStatus::badHeader);
-    if (std::uint64_t{offset} + size > wad.size()) return Failure(MediaStatus::truncated);
+    if (compression != 0) return Failure(TMediaStatus::Unsupported);
+    if (diskSize != size) return Failure(TMediaStatus::BadHeader);
+    if (std::uint64_t{offset} + size > wad.size()) return Failure(TMediaStatus::Truncated);
     if (size > 0) claimed.emplace_back(offset, std::uint64_t{offset} + size);
     item.Offset = offset;
     item.Size = size;
     Classify(item, type, wad.subspan(offset, size));
-    if (item.Coding == ItemCoding::palette && !contents.OwnPalette)
+    if (item.Coding == TItemCoding::Palette && !contents.OwnPalette)
       contents.OwnPalette = PaletteFromLmp(wad.subspan(offset, size));
     contents.Items.push_back(std::move(item));
   }
   std::sort(claimed.begin(), claimed.end());
   std::uint64_t end = 0;
   for (const auto& [first, last] : claimed) {
-    if (first < end) return Failure(MediaStatus::overlapping);
+    if (first < end) return Failure(TMediaStatus::Overlapping);
     end = std::max(end, last);
   }
   return contents;

@@ -9,8 +9,8 @@
 
 #include "media/contents.h"
 
-constexpr std::size_t kWadHeaderSize = 12;
-constexpr std::size_t kWadEntrySize = 32;
+constexpr std::size_t wadHeaderSize = 12;
+constexpr std::size_t wadEntrySize = 32;
 
 // The lumps in directory order, typed: palette ('@'), qpic ('B'), miptex
 // ('D'; gfx.wad's CONCHARS, 128 x 128 indices, is the console font), other.

@@ -12,7 +12,7 @@ bool IsId(std::span<const std::uint8_t> id, const char* name) {
   return id.size() == 4 && std::memcmp(id.data(), name, 4) == 0;
 }
 
-TWavFormat Failure(MediaStatus status, std::string problem) {
+TWavFormat Failure(TMediaStatus status, std::string problem) {
   TWavFormat format;
   format.Status = status;
   format.Problem = std::move(problem);
@@ -46,46 +46,46 @@ float Sample(const TWavFormat& format, const std::uint8_t* at) {
 }  // namespace
 
 TWavFormat ReadWavFormat(std::span<const std::uint8_t> header, std::uint64_t memberSize) {
-  ByteReader riff(header);
+  TByteReader riff(header);
   auto id = riff.Bytes(4);
   riff.Skip(4);
   auto wave = riff.Bytes(4);
-  if (!riff.Ok()) return Failure(MediaStatus::truncated, "no RIFF header");
+  if (!riff.Ok()) return Failure(TMediaStatus::Truncated, "no RIFF header");
   if (!IsId(id, "RIFF") || !IsId(wave, "WAVE"))
-    return Failure(MediaStatus::badHeader, "not a RIFF WAVE file");
+    return Failure(TMediaStatus::BadHeader, "not a RIFF WAVE file");
 
   TWavFormat format;
   bool haveFormat = false;
-  ByteReader chunks(header, 12);
+  TByteReader chunks(header, 12);
   for (;;) {
     const std::size_t at = chunks.Pos();
     auto chunk = chunks.Bytes(4);
     const std::uint64_t size = chunks.U32();
-    if (!chunks.Ok()) return Failure(MediaStatus::truncated, "the chunks end before a data chunk");
+    if (!chunks.Ok()) return Failure(TMediaStatus::Truncated, "the chunks end before a data chunk");
     if (IsId(chunk, "fmt ")) {
-      if (size < 16) return Failure(MediaStatus::badHeader, "the format chunk is too short");
-      ByteReader fields(header, chunks.Pos());
+      if (size < 16) return Failure(TMediaStatus::BadHeader, "the format chunk is too short");
+      TByteReader fields(header, chunks.Pos());
       format.Tag = fields.U16();
       format.Channels = fields.U16();
       format.Rate = fields.U32();
       format.ByteRate = fields.U32();
       format.BlockAlign = fields.U16();
       format.Bits = fields.U16();
-      if (!fields.Ok()) return Failure(MediaStatus::truncated, "the format chunk is cut short");
+      if (!fields.Ok()) return Failure(TMediaStatus::Truncated, "the format chunk is cut short");
       haveFormat = true;
     } else if (IsId(chunk, "data")) {
       if (!haveFormat)
-        return Failure(MediaStatus::badHeader, "the data chunk comes before a format chunk");
+        return Failure(TMediaStatus::BadHeader, "the data chunk comes before a format chunk");
       if (format.Channels == 0 || format.Rate == 0)
-        return Failure(MediaStatus::badHeader, "the format gives no channels or no rate");
+        return Failure(TMediaStatus::BadHeader, "the format gives no channels or no rate");
       format.DataOffset = chunks.Pos();
       format.DeclaredSize = size;
       const std::uint64_t available =
           memberSize > format.DataOffset ? memberSize - format.DataOffset : 0;
       format.DataSize = std::min(size, available);
-      format.Status = MediaStatus::ok;
+      format.Status = TMediaStatus::Ok;
       if (format.DataSize < size) {
-        format.Status = MediaStatus::truncated;
+        format.Status = TMediaStatus::Truncated;
         format.Problem = "the data chunk promises " + std::to_string(size) +
                          " bytes, the member holds " + std::to_string(format.DataSize);
       }
@@ -93,7 +93,7 @@ TWavFormat ReadWavFormat(std::span<const std::uint8_t> header, std::uint64_t mem
     }
     chunks.Skip(static_cast<std::size_t>(size + (size & 1)));  // chunks are padded to even sizes
     if (!chunks.Ok())
-      return Failure(MediaStatus::truncated,
+      return Failure(TMediaStatus::Truncated,
                      "the chunk at " + std::to_string(at) + " runs past the member's end");
   }
 }

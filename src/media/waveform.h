@@ -12,7 +12,7 @@
 #include "media/mediastatus.h"
 
 struct TWavFormat {
-  MediaStatus Status = MediaStatus::badHeader;
+  TMediaStatus Status = TMediaStatus::BadHeader;
   std::string Problem;    // what is wrong with the chunks, for the viewer to say
   std::uint16_t Tag = 0;  // 1 PCM, 3 IEEE float ...
   std::uint16_t Channels = 0;

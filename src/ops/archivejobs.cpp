@@ -193,7 +193,7 @@ void WriteParts(const std::string& file, const std::string& member, const TConte
         char line[64];
         std::snprintf(line, sizeof line, " %-12s %9s %8llu", std::string(item.Type).c_str(),
                       PartSize(item).c_str(), static_cast<unsigned long long>(item.Size));
-        out << name << (item.Coding == ItemCoding::reference ? " " + std::string(item.Type) : line)
+        out << name << (item.Coding == TItemCoding::Reference ? " " + std::string(item.Type) : line)
             << '\n';
       }
       out << contents.Items.size() << (contents.Items.size() == 1 ? " part, " : " parts, ") << bytes
@@ -261,8 +261,8 @@ int ListParts(const std::string& file, const std::string& member, TListFormat fo
       FailureLine(err, "read error", file);
       return 1;
     }
-    const MediaKind kind = MediaKindOf(file);
-    contents = ReadContents(HoldsContents(kind) ? kind : MediaKind::wad, bytes);
+    const TMediaKind kind = MediaKindOf(file);
+    contents = ReadContents(HoldsContents(kind) ? kind : TMediaKind::Wad, bytes);
   } else {
     std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
     if (!pak) return 1;
@@ -279,14 +279,14 @@ int ListParts(const std::string& file, const std::string& member, TListFormat fo
     }
     contents = std::move(read.Parts);
   }
-  if (contents.Status != MediaStatus::ok && contents.Items.empty()) {
+  if (contents.Status != TMediaStatus::Ok && contents.Items.empty()) {
     FailureLine(err, std::string(MediaStatusText(contents.Status)),
                 member.empty() ? file : file + ": " + member);
     return 1;
   }
   WriteParts(file, member, contents, format, out);
   int status = 0;
-  if (contents.Status != MediaStatus::ok) {
+  if (contents.Status != TMediaStatus::Ok) {
     // What could be read is listed; the damage is said.
     FailureLine(err, std::string(MediaStatusText(contents.Status)),
                 member.empty() ? file : file + ": " + member);

@@ -27,15 +27,15 @@ std::optional<std::vector<std::uint8_t>> ReadWholeMember(TPakFile& pak, const TP
 
 // The palette the archive brings for palette pictures, and the member it came from.
 struct TArchivePalette {
-  Palette Colours;
+  TPicturePalette Colours;
   std::string Source;
 };
 std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak);
 
 struct TMemberPicture {
   std::string Problem;  // why there is no picture; empty when there is one
-  Picture Shown;
-  Palette Colours{};          // for an indexed picture without a palette of its own
+  TPicture Shown;
+  TPicturePalette Colours{};  // for an indexed picture without a palette of its own
   std::string PaletteSource;  // the member, "own palette", "grey ramp" or "RGB"
 };
 

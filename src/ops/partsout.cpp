@@ -71,7 +71,7 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
   }
   int matched = 0;
   for (const TContentItem& item : contents.Parts.Items) {
-    if (item.Coding == ItemCoding::reference || !MatchesPathGlob(Folded(item.Name), pattern))
+    if (item.Coding == TItemCoding::Reference || !MatchesPathGlob(Folded(item.Name), pattern))
       continue;
     ++matched;
     const std::string destination = directory + item.Name;

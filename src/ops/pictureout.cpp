@@ -15,10 +15,11 @@ const TPakEntry* FindMember(TPakFile& pak, std::string_view name) {
 }
 
 // Gives the picture its palette: its own, the archive's, the container's, or grey.
-void ChoosePalette(TMemberPicture& result, TPakFile& pak, const std::optional<Palette>& container) {
-  if (!result.Shown.indexed) {
+void ChoosePalette(TMemberPicture& result, TPakFile& pak,
+                   const std::optional<TPicturePalette>& container) {
+  if (!result.Shown.Indexed) {
     result.PaletteSource = "RGB";
-  } else if (result.Shown.ownPalette) {
+  } else if (result.Shown.OwnPalette) {
     result.PaletteSource = "own palette";
   } else if (const auto found = FindPaletteIn(pak)) {
     result.Colours = found->Colours;
@@ -42,18 +43,18 @@ TMemberPicture Problem(std::string text) {
 TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth);
 
 TMemberPicture PictureOfMember(TPakFile& pak, const TPakEntry& entry, std::string_view name) {
-  const MediaKind kind = MediaKindOf(name);
+  const TMediaKind kind = MediaKindOf(name);
   if (!IsPicture(kind))
     return Problem(HoldsContents(kind)
                        ? "it holds parts; name one as " + std::string(name) + "/PART"
                        : "not a picture");
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
-  DecodedPicture decoded = DecodePictureOfKind(kind, *bytes);
-  if (decoded.status != MediaStatus::ok)
-    return Problem(std::string(MediaStatusText(decoded.status)));
+  TDecodedPicture decoded = DecodePictureOfKind(kind, *bytes);
+  if (decoded.Status != TMediaStatus::Ok)
+    return Problem(std::string(MediaStatusText(decoded.Status)));
   TMemberPicture result;
-  result.Shown = std::move(decoded.picture);
+  result.Shown = std::move(decoded.Picture);
   ChoosePalette(result, pak, std::nullopt);
   return result;
 }
@@ -64,18 +65,18 @@ TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_
   if (!contents.Problem.empty()) return Problem(contents.Problem);
   const TContentItem* item = FindContentItem(contents.Parts, part);
   if (item == nullptr) return Problem("no part of that name");
-  if (item->Coding == ItemCoding::reference) {
+  if (item->Coding == TItemCoding::Reference) {
     if (depth > 0) return Problem("it names " + item->Name + ", which names another");
     return PictureAt(pak, item->Name, depth + 1);
   }
-  if (item->Coding == ItemCoding::raw) return Problem("not a picture");
+  if (item->Coding == TItemCoding::Raw) return Problem("not a picture");
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
-  DecodedPicture decoded = DecodeContentItem(*item, *bytes);
-  if (decoded.status != MediaStatus::ok)
-    return Problem(std::string(MediaStatusText(decoded.status)));
+  TDecodedPicture decoded = DecodeContentItem(*item, *bytes);
+  if (decoded.Status != TMediaStatus::Ok)
+    return Problem(std::string(MediaStatusText(decoded.Status)));
   TMemberPicture result;
-  result.Shown = std::move(decoded.picture);
+  result.Shown = std::move(decoded.Picture);
   ChoosePalette(result, pak, contents.Parts.OwnPalette);
   return result;
 }
@@ -110,7 +111,7 @@ std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak) {
     if (entry == nullptr) continue;
     const auto bytes = ReadWholeMember(pak, *entry);
     if (!bytes) continue;
-    const std::optional<Palette> palette =
+    const std::optional<TPicturePalette> palette =
         std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(*bytes) : PaletteFromPcx(*bytes);
     if (palette) return TArchivePalette{*palette, name};
   }
@@ -125,7 +126,7 @@ TMemberContents ReadMemberContents(TPakFile& pak, const TPakEntry& entry) {
     return result;
   }
   result.Parts = ReadContents(MediaKindOf(PakToDosName(entry.Name)), *bytes);
-  if (result.Parts.Status != MediaStatus::ok && result.Parts.Items.empty())
+  if (result.Parts.Status != TMediaStatus::Ok && result.Parts.Items.empty())
     result.Problem = std::string(MediaStatusText(result.Parts.Status));
   return result;
 }

@@ -35,14 +35,14 @@ TMemberDocument::TMemberDocument(std::unique_ptr<TMemberBlocks> blocks, std::str
       name_(std::move(name)),
       findPalette_(std::move(findPalette)),
       readMember_(std::move(readMember)) {
-  const MediaKind kind = MediaKindOf(name_);
+  const TMediaKind kind = MediaKindOf(name_);
   if (IsPicture(kind)) {
     OpenPicture(kind);
   } else if (HoldsContents(kind)) {
     OpenContents(kind, part);
-  } else if (kind == MediaKind::wav) {
+  } else if (kind == TMediaKind::Wav) {
     OpenWaveform();
-  } else if (kind == MediaKind::text) {
+  } else if (kind == TMediaKind::Text) {
     OpenText();
   } else {
     OpenSummary(kind);
@@ -52,7 +52,7 @@ TMemberDocument::TMemberDocument(std::unique_ptr<TMemberBlocks> blocks, std::str
 
 bool TMemberDocument::ReadWhole() {
   if (blocks_->Size() > MaxPictureBytes) {
-    failure_ = std::string(MediaStatusText(MediaStatus::tooLarge));
+    failure_ = std::string(MediaStatusText(TMediaStatus::TooLarge));
     return false;
   }
   bytes_ = blocks_->Read(0, static_cast<std::size_t>(blocks_->Size()));
@@ -67,7 +67,7 @@ bool TMemberDocument::ReadWhole() {
 void TMemberDocument::OpenText() {
   const std::vector<std::uint8_t> sample = blocks_->Read(0, SampleBytes);
   encoding_ = DetectTextEncoding(sample);
-  if (encoding_ == TextEncoding::binary) {
+  if (encoding_ == TTextEncoding::Binary) {
     mode_ = TViewMode::hex;
     return;
   }
@@ -93,27 +93,27 @@ void TMemberDocument::IndexLines() {
   }
 }
 
-void TMemberDocument::OpenPicture(MediaKind kind) {
+void TMemberDocument::OpenPicture(TMediaKind kind) {
   mode_ = TViewMode::hex;
   if (!ReadWhole()) return;
-  DecodedPicture decoded = DecodePictureOfKind(kind, bytes_);
+  TDecodedPicture decoded = DecodePictureOfKind(kind, bytes_);
   // A palette lump (gfx/palette.lmp) shows as its 256 colours, 16 a row.
   const bool palette =
-      decoded.status == MediaStatus::ok && kind == MediaKind::lmp && !decoded.picture.indexed;
+      decoded.Status == TMediaStatus::Ok && kind == TMediaKind::Lmp && !decoded.Picture.Indexed;
   bytes_.clear();
-  if (decoded.status != MediaStatus::ok) {
-    failure_ = std::string(MediaStatusText(decoded.status));
+  if (decoded.Status != TMediaStatus::Ok) {
+    failure_ = std::string(MediaStatusText(decoded.Status));
     return;
   }
   ShowPicture(std::move(decoded), palette ? "palette" : "");
 }
 
-void TMemberDocument::ShowPicture(DecodedPicture decoded, const std::string& note) {
-  picture_ = std::move(decoded.picture);
+void TMemberDocument::ShowPicture(TDecodedPicture decoded, const std::string& note) {
+  picture_ = std::move(decoded.Picture);
   mode_ = TViewMode::picture;
   pictureNote_ = note;
-  if (!picture_.indexed || picture_.ownPalette) {
-    if (pictureNote_.empty()) pictureNote_ = picture_.indexed ? "own palette" : "RGB";
+  if (!picture_.Indexed || picture_.OwnPalette) {
+    if (pictureNote_.empty()) pictureNote_ = picture_.Indexed ? "own palette" : "RGB";
     return;
   }
   if (const std::optional<TFoundPalette> found = findPalette_ ? findPalette_() : std::nullopt) {
@@ -128,28 +128,28 @@ void TMemberDocument::ShowPicture(DecodedPicture decoded, const std::string& not
   }
 }
 
-void TMemberDocument::OpenContents(MediaKind kind, int part) {
+void TMemberDocument::OpenContents(TMediaKind kind, int part) {
   mode_ = TViewMode::hex;
   if (!ReadWhole()) return;
   contents_ = ReadContents(kind, bytes_);
   summaryKind_ = contents_.Kind;
-  if (kind != MediaKind::wad) {
+  if (kind != TMediaKind::Wad) {
     // A map's or model's header first: what the summary of its kind says.
     const auto size = static_cast<std::uint64_t>(bytes_.size());
-    MediaSummary summary;
+    TMediaSummary summary;
     switch (kind) {
-      case MediaKind::bsp: summary = SummarizeBsp(bytes_, size); break;
-      case MediaKind::mdl: summary = SummarizeMdl(bytes_, size); break;
-      case MediaKind::md2: summary = SummarizeMd2(bytes_, size); break;
+      case TMediaKind::Bsp: summary = SummarizeBsp(bytes_, size); break;
+      case TMediaKind::Mdl: summary = SummarizeMdl(bytes_, size); break;
+      case TMediaKind::Md2: summary = SummarizeMd2(bytes_, size); break;
       default: summary = SummarizeSpr(bytes_, size); break;
     }
-    for (const auto& [key, value] : summary.fields) summaryLines_.push_back(key + ": " + value);
-    if (!summary.kind.empty()) summaryKind_ = summary.kind;
+    for (const auto& [key, value] : summary.Fields) summaryLines_.push_back(key + ": " + value);
+    if (!summary.Kind.empty()) summaryKind_ = summary.Kind;
   }
-  if (contents_.Status != MediaStatus::ok)
+  if (contents_.Status != TMediaStatus::Ok)
     summaryLines_.push_back("Note: " + std::string(MediaStatusText(contents_.Status)));
   if (contents_.Items.empty()) {
-    if (summaryLines_.size() <= (contents_.Status != MediaStatus::ok ? 1u : 0u)) {
+    if (summaryLines_.size() <= (contents_.Status != TMediaStatus::Ok ? 1u : 0u)) {
       failure_ = summaryKind_ + ": " + std::string(MediaStatusText(contents_.Status));
       summaryLines_.clear();
       return;
@@ -166,7 +166,7 @@ void TMemberDocument::OpenContents(MediaKind kind, int part) {
   const auto asked = std::find(pages_.begin(), pages_.end(), part);
   if (asked != pages_.end())
     ShowPage(static_cast<int>(asked - pages_.begin()));
-  else if (part < 0 && kind != MediaKind::wad && kind != MediaKind::bsp && !pages_.empty())
+  else if (part < 0 && kind != TMediaKind::Wad && kind != TMediaKind::Bsp && !pages_.empty())
     ShowPage(0);
 }
 
@@ -174,8 +174,8 @@ bool TMemberDocument::ShowsAsPicture(int part) const {
   if (part < 0 || part >= static_cast<int>(contents_.Items.size())) return false;
   const TContentItem& item = contents_.Items[static_cast<std::size_t>(part)];
   switch (item.Coding) {
-    case ItemCoding::raw: return false;
-    case ItemCoding::reference:
+    case TItemCoding::Raw: return false;
+    case TItemCoding::Reference:
       return IsPicture(MediaKindOf(item.Name)) && readMember_.Holds && readMember_.Holds(item.Name);
     default: return true;
   }
@@ -186,22 +186,22 @@ void TMemberDocument::ShowPage(int n) {
   page_ = std::clamp(n, 0, PageCount() - 1);
   const TContentItem& item =
       contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
-  DecodedPicture decoded;
-  if (item.Coding == ItemCoding::reference) {
+  TDecodedPicture decoded;
+  if (item.Coding == TItemCoding::Reference) {
     const auto bytes = readMember_.Read ? readMember_.Read(item.Name) : std::nullopt;
     decoded = bytes ? DecodePictureOfKind(MediaKindOf(item.Name), *bytes)
-                    : DecodedPicture{MediaStatus::truncated, {}};
+                    : TDecodedPicture{TMediaStatus::Truncated, {}};
   } else {
     decoded = DecodeContentItem(item, bytes_);
   }
   pageProblem_.clear();
-  if (decoded.status == MediaStatus::ok) {
+  if (decoded.Status == TMediaStatus::Ok) {
     ShowPicture(std::move(decoded), "");
   } else {
     // The page stays, empty, and its frame says why.
-    picture_ = Picture{};
+    picture_ = TPicture{};
     mode_ = TViewMode::picture;
-    pageProblem_ = std::string(MediaStatusText(decoded.status));
+    pageProblem_ = std::string(MediaStatusText(decoded.Status));
   }
   shownMode_ = mode_;
 }
@@ -224,11 +224,11 @@ int TMemberDocument::PartAtLine(int line) const {
 }
 
 std::string TMemberDocument::PicturePath() const {
-  if (mode_ != TViewMode::picture || picture_.width == 0) return {};
+  if (mode_ != TViewMode::picture || picture_.Width == 0) return {};
   if (page_ < 0) return name_;
   const TContentItem& item =
       contents_.Items[static_cast<std::size_t>(pages_[static_cast<std::size_t>(page_)])];
-  return item.Coding == ItemCoding::reference ? item.Name : name_ + "/" + item.Name;
+  return item.Coding == TItemCoding::Reference ? item.Name : name_ + "/" + item.Name;
 }
 
 void TMemberDocument::OpenWaveform() {
@@ -241,7 +241,7 @@ void TMemberDocument::OpenWaveform() {
     return;
   }
   summaryKind_ = "WAVE sound";
-  const MediaSummary summary = SummarizeWav(header, size);
+  const TMediaSummary summary = SummarizeWav(header, size);
   summaryLines_.push_back(summary.Field("Length") + ", " + summary.Field("Rate") + ", " +
                           summary.Field("Format") + " " + summary.Field("Bits") + "-bit, " +
                           summary.Field("Channels") +
@@ -282,27 +282,27 @@ const TWaveform& TMemberDocument::Waveform(int columns) {
   return waveform_;
 }
 
-void TMemberDocument::OpenSummary(MediaKind kind) {
+void TMemberDocument::OpenSummary(TMediaKind kind) {
   const std::vector<std::uint8_t> header = blocks_->Read(0, SampleBytes);
   const auto size = static_cast<std::uint64_t>(blocks_->Size());
-  MediaSummary summary;
+  TMediaSummary summary;
   switch (kind) {
-    case MediaKind::wav: summary = SummarizeWav(header, size); break;
-    case MediaKind::mdl: summary = SummarizeMdl(header, size); break;
-    case MediaKind::md2: summary = SummarizeMd2(header, size); break;
-    case MediaKind::bsp: summary = SummarizeBsp(header, size); break;
+    case TMediaKind::Wav: summary = SummarizeWav(header, size); break;
+    case TMediaKind::Mdl: summary = SummarizeMdl(header, size); break;
+    case TMediaKind::Md2: summary = SummarizeMd2(header, size); break;
+    case TMediaKind::Bsp: summary = SummarizeBsp(header, size); break;
     default: summary = SummarizeSpr(header, size); break;
   }
-  if (summary.fields.empty()) {
+  if (summary.Fields.empty()) {
     mode_ = TViewMode::hex;
-    failure_ = summary.kind + ": " + std::string(MediaStatusText(summary.status));
+    failure_ = summary.Kind + ": " + std::string(MediaStatusText(summary.Status));
     return;
   }
   mode_ = TViewMode::summary;
-  summaryKind_ = summary.kind;
-  for (const auto& [key, value] : summary.fields) summaryLines_.push_back(key + ": " + value);
-  if (summary.status != MediaStatus::ok)
-    summaryLines_.push_back("Note: " + std::string(MediaStatusText(summary.status)));
+  summaryKind_ = summary.Kind;
+  for (const auto& [key, value] : summary.Fields) summaryLines_.push_back(key + ": " + value);
+  if (summary.Status != TMediaStatus::Ok)
+    summaryLines_.push_back("Note: " + std::string(MediaStatusText(summary.Status)));
 }
 
 void TMemberDocument::ToggleHex() { mode_ = mode_ == TViewMode::hex ? shownMode_ : TViewMode::hex; }
@@ -337,10 +337,10 @@ std::string TMemberDocument::Line(int n) {
   std::string shown;
   int column = 0;
   for (std::size_t i = 0; i < bytes.size();) {
-    if (encoding_ == TextEncoding::utf8 && bytes[i] >= 0x80) {
-      const Utf8Char c = DecodeUtf8(std::span(bytes).subspan(i));
-      AppendShown(shown, column, c.codePoint);
-      i += std::max<std::size_t>(c.length, 1);
+    if (encoding_ == TTextEncoding::Utf8 && bytes[i] >= 0x80) {
+      const TUtf8Char c = DecodeUtf8(std::span(bytes).subspan(i));
+      AppendShown(shown, column, c.CodePoint);
+      i += std::max<std::size_t>(c.Length, 1);
     } else {
       // ASCII as it is; a high byte of a code page 437 text as its glyph.
       AppendShown(shown, column, bytes[i] < 0x80 ? char32_t{bytes[i]} : kCp437ToUnicode[bytes[i]]);
@@ -365,7 +365,7 @@ std::string TMemberDocument::ContentsLine(int n) const {
   const std::string& name = item.Name;
   // The mark column: a check mark on a marked part.
   const char* mark = Marked(part) ? "\u221a " : "  ";
-  if (item.Coding == ItemCoding::reference) {
+  if (item.Coding == TItemCoding::Reference) {
     std::snprintf(line, sizeof line, "%s%-24s %-13s %s", mark, name.c_str(),
                   std::string(item.Type).c_str(),
                   readMember_.Holds && readMember_.Holds(item.Name) ? "in the archive"
@@ -393,7 +393,7 @@ std::string TMemberDocument::Description() const {
                ", ";
         if (!pageProblem_.empty()) return page + pageProblem_;
       }
-      return page + std::to_string(picture_.width) + "x" + std::to_string(picture_.height) + ", " +
+      return page + std::to_string(picture_.Width) + "x" + std::to_string(picture_.Height) + ", " +
              pictureNote_;
     }
     case TViewMode::contents:

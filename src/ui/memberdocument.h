@@ -32,7 +32,7 @@ enum class TViewMode { text, hex, picture, summary, contents, waveform };
 // Looks up the palette for palette pictures without one of their own: the
 // palette and the name of the member it came from, or nothing.
 struct TFoundPalette {
-  Palette Colours;
+  TPicturePalette Colours;
   std::string Source;
 };
 using TPaletteFinder = std::function<std::optional<TFoundPalette>()>;
@@ -68,8 +68,8 @@ class TMemberDocument {
   std::string Line(int n);
 
   // The picture in picture mode, else null; and its palette.
-  const Picture* GetPicture() const { return mode_ == TViewMode::picture ? &picture_ : nullptr; }
-  const Palette& PicturePalette() const { return palette_; }
+  const TPicture* GetPicture() const { return mode_ == TViewMode::picture ? &picture_ : nullptr; }
+  const TPicturePalette& PicturePalette() const { return palette_; }
   // What the PNG command names the picture shown by: the member, MEMBER/PART
   // for a part, the member a reference names; empty when none is shown.
   std::string PicturePath() const;
@@ -115,9 +115,9 @@ class TMemberDocument {
 
  private:
   void OpenText();
-  void OpenPicture(MediaKind kind);
-  void OpenSummary(MediaKind kind);
-  void OpenContents(MediaKind kind, int part);
+  void OpenPicture(TMediaKind kind);
+  void OpenSummary(TMediaKind kind);
+  void OpenContents(TMediaKind kind, int part);
   void OpenWaveform();
   void IndexLines();
   std::string ContentsLine(int n) const;
@@ -126,7 +126,7 @@ class TMemberDocument {
   bool ReadWhole();
   // Shows a decoded picture with the palette it takes: its own, else the
   // archive's, else the container's, else grey.
-  void ShowPicture(DecodedPicture decoded, const std::string& note);
+  void ShowPicture(TDecodedPicture decoded, const std::string& note);
 
   std::unique_ptr<TMemberBlocks> blocks_;
   std::string name_;
@@ -143,10 +143,10 @@ class TMemberDocument {
   int waveformColumns_ = -1;
   TViewMode mode_ = TViewMode::hex;
   TViewMode shownMode_ = TViewMode::hex;  // what ToggleHex returns to
-  TextEncoding encoding_ = TextEncoding::binary;
+  TTextEncoding encoding_ = TTextEncoding::Binary;
   std::vector<std::int64_t> lineStarts_;  // text mode: where each line starts
-  Picture picture_;
-  Palette palette_{};
+  TPicture picture_;
+  TPicturePalette palette_{};
   std::string pictureNote_;
   std::vector<std::string> summaryLines_;
   std::string summaryKind_;

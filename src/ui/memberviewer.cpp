@@ -34,9 +34,9 @@ constexpr std::uint8_t kChannelAttrs[] = {0x0A, 0x0B};
 
 // A cell's colour attribute for a half-block cell: the upper pixel as the
 // foreground, the lower as the background, each the nearest screen colour.
-std::uint8_t HalfBlockAttr(const HalfBlockCell& cell, std::uint8_t background) {
-  const std::uint8_t fg = NearestBasic16(cell.upper);
-  const std::uint8_t bg = cell.hasLower ? NearestBasic16(cell.lower) : background;
+std::uint8_t HalfBlockAttr(const THalfBlockCell& cell, std::uint8_t background) {
+  const std::uint8_t fg = NearestBasic16(cell.Upper);
+  const std::uint8_t bg = cell.HasLower ? NearestBasic16(cell.Lower) : background;
   return static_cast<std::uint8_t>(bg << 4 | fg);
 }
 
@@ -47,7 +47,7 @@ std::optional<TFoundPalette> PaletteOf(TPakWindow& window) {
       continue;
     TMemberBlocks blocks(window.Archive().File(), *entry);
     const std::vector<std::uint8_t> bytes = blocks.Read(0, static_cast<std::size_t>(entry->Length));
-    const std::optional<Palette> palette =
+    const std::optional<TPicturePalette> palette =
         std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(bytes) : PaletteFromPcx(bytes);
     if (palette) return TFoundPalette{*palette, name};
   }
@@ -104,12 +104,12 @@ void TMemberView::Draw() {
 }
 
 void TMemberView::DrawPicture() {
-  const Picture& picture = *document_->GetPicture();
-  const HalfBlockLayout layout =
+  const TPicture& picture = *document_->GetPicture();
+  const THalfBlockLayout layout =
       LayoutHalfBlocks(picture, document_->PicturePalette(), Size.X, Size.Y);
   const std::uint8_t background = 0;  // black around the picture
-  const int left = (Size.X - layout.columns) / 2;
-  const int top = (Size.Y - layout.rows) / 2;
+  const int left = (Size.X - layout.Columns) / 2;
+  const int top = (Size.Y - layout.Rows) / 2;
   TDrawBuffer b;
   for (int y = 0; y < Size.Y; ++y) {
     // Cells are set whole: black on black is attribute 0, which the buffer's
@@ -119,16 +119,16 @@ void TMemberView::DrawPicture() {
       b.Data[x].Attr = background;
     }
     const int row = y - top;
-    if (row >= 0 && row < layout.rows) {
-      for (int column = 0; column < layout.columns; ++column) {
-        const HalfBlockCell& pixels = layout.At(column, row);
+    if (row >= 0 && row < layout.Rows) {
+      for (int column = 0; column < layout.Columns; ++column) {
+        const THalfBlockCell& pixels = layout.At(column, row);
         TScreenCell& cell = b.Data[left + column];
         cell.Char = kUpperHalfBlock;
         // The attribute holds the nearest screen colours; the direct colours,
         // which the terminal shows as it can, take their place.
         cell.Attr = HalfBlockAttr(pixels, background);
-        cell.Fg = TRgb{pixels.upper.r, pixels.upper.g, pixels.upper.b};
-        if (pixels.hasLower) cell.Bg = TRgb{pixels.lower.r, pixels.lower.g, pixels.lower.b};
+        cell.Fg = TRgb{pixels.Upper.R, pixels.Upper.G, pixels.Upper.B};
+        if (pixels.HasLower) cell.Bg = TRgb{pixels.Lower.R, pixels.Lower.G, pixels.Lower.B};
       }
     }
     WriteLine(0, y, Size.X, 1, b);
@@ -363,7 +363,7 @@ bool TMemberViewerWindow::OpenPart(int part) {
   const TMemberDocument& document = view_->Document();
   if (part < 0 || part >= static_cast<int>(document.Parts().Items.size())) return false;
   const TContentItem& item = document.Parts().Items[static_cast<std::size_t>(part)];
-  if (item.Coding == ItemCoding::reference) {
+  if (item.Coding == TItemCoding::Reference) {
     const TPakEntry* named = archiveWindow_.Archive().Index().Find(DosToPakName(item.Name));
     if (named == nullptr) return false;
     return OpenMemberViewer(archiveWindow_, *named) != nullptr;
@@ -384,7 +384,7 @@ void TMemberViewerWindow::ExtractParts(int cursorPart) {
   std::vector<std::string> names;
   for (const int part : parts) {
     const TContentItem& item = document.Parts().Items[static_cast<std::size_t>(part)];
-    if (item.Coding != ItemCoding::reference) names.push_back(item.Name);
+    if (item.Coding != TItemCoding::Reference) names.push_back(item.Name);
   }
   if (names.empty()) return;
   std::string folder;

@@ -62,7 +62,7 @@ std::optional<TFoundPalette> GamePalette(const TGameStack& stack) {
     if (!bytes) continue;
     const auto span =
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    std::optional<Palette> palette =
+    std::optional<TPicturePalette> palette =
         std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(span) : PaletteFromPcx(span);
     if (palette) return TFoundPalette{*palette, stack.CopyText(file->Copies.front())};
   }

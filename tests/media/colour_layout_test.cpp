@@ -10,7 +10,7 @@ namespace {
 
 TEST(ColourReduction, NearestBasic16InScreenNumbering) {
   struct Case {
-    Rgb colour;
+    TRgb colour;
     int expected;
   };
   const Case cases[] = {
@@ -24,32 +24,33 @@ TEST(ColourReduction, NearestBasic16InScreenNumbering) {
   }
 }
 
-Picture RgbPicture(int width, int height) {
-  Picture p;
-  p.width = width;
-  p.height = height;
+TPicture RgbPicture(int width, int height) {
+  TPicture p;
+  p.Width = width;
+  p.Height = height;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      p.rgb.push_back(Rgb{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 0});
+      p.Rgb.push_back(
+          TRgb{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 0});
   return p;
 }
 
 TEST(HalfBlocks, UpperPixelIsForegroundLowerIsBackground) {
-  const Picture p = RgbPicture(4, 4);
-  const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 4, 2);
-  ASSERT_EQ(layout.columns, 4);
-  ASSERT_EQ(layout.rows, 2);
-  EXPECT_EQ(layout.At(1, 0), (HalfBlockCell{{10, 0, 0}, {10, 10, 0}, true}));
-  EXPECT_EQ(layout.At(3, 1), (HalfBlockCell{{30, 20, 0}, {30, 30, 0}, true}));
+  const TPicture p = RgbPicture(4, 4);
+  const THalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 4, 2);
+  ASSERT_EQ(layout.Columns, 4);
+  ASSERT_EQ(layout.Rows, 2);
+  EXPECT_EQ(layout.At(1, 0), (THalfBlockCell{{10, 0, 0}, {10, 10, 0}, true}));
+  EXPECT_EQ(layout.At(3, 1), (THalfBlockCell{{30, 20, 0}, {30, 30, 0}, true}));
 }
 
 TEST(HalfBlocks, OddHeightLeavesTheLastLowerHalfEmpty) {
-  const HalfBlockLayout layout = LayoutHalfBlocks(RgbPicture(3, 3), GreyRamp(), 3, 5);
-  ASSERT_EQ(layout.rows, 2);
-  EXPECT_EQ(layout.pixelHeight, 3);
-  EXPECT_TRUE(layout.At(0, 0).hasLower);
-  EXPECT_FALSE(layout.At(0, 1).hasLower);
-  EXPECT_EQ(layout.At(2, 1).upper, (Rgb{20, 20, 0}));
+  const THalfBlockLayout layout = LayoutHalfBlocks(RgbPicture(3, 3), GreyRamp(), 3, 5);
+  ASSERT_EQ(layout.Rows, 2);
+  EXPECT_EQ(layout.PixelHeight, 3);
+  EXPECT_TRUE(layout.At(0, 0).HasLower);
+  EXPECT_FALSE(layout.At(0, 1).HasLower);
+  EXPECT_EQ(layout.At(2, 1).Upper, (TRgb{20, 20, 0}));
 }
 
 TEST(HalfBlocks, ScalesToFitKeepingProportions) {
@@ -65,30 +66,30 @@ TEST(HalfBlocks, ScalesToFitKeepingProportions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    Picture p;
-    p.width = c.width;
-    p.height = c.height;
-    p.indexed = true;
-    p.indices.assign(static_cast<std::size_t>(c.width * c.height), 0);
-    const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), c.maxColumns, c.maxRows);
-    EXPECT_EQ(layout.columns, c.columns);
-    EXPECT_EQ(layout.rows, c.rows);
-    EXPECT_EQ(layout.cells.size(), static_cast<std::size_t>(c.columns * c.rows));
+    TPicture p;
+    p.Width = c.width;
+    p.Height = c.height;
+    p.Indexed = true;
+    p.Indices.assign(static_cast<std::size_t>(c.width * c.height), 0);
+    const THalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), c.maxColumns, c.maxRows);
+    EXPECT_EQ(layout.Columns, c.columns);
+    EXPECT_EQ(layout.Rows, c.rows);
+    EXPECT_EQ(layout.Cells.size(), static_cast<std::size_t>(c.columns * c.rows));
   }
-  EXPECT_TRUE(LayoutHalfBlocks(RgbPicture(4, 4), GreyRamp(), 0, 5).cells.empty());
+  EXPECT_TRUE(LayoutHalfBlocks(RgbPicture(4, 4), GreyRamp(), 0, 5).Cells.empty());
 }
 
 TEST(HalfBlocks, DownscalingAveragesAndUsesThePalette) {
-  Picture p;
-  p.width = 2;
-  p.height = 4;
-  p.indexed = true;
-  p.indices = {0, 100, 0, 100, 50, 50, 50, 50};
-  const HalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 1, 1);
-  ASSERT_EQ(layout.columns, 1);
-  ASSERT_EQ(layout.rows, 1);
-  EXPECT_EQ(layout.At(0, 0).upper, (Rgb{50, 50, 50}));
-  EXPECT_EQ(layout.At(0, 0).lower, (Rgb{50, 50, 50}));
+  TPicture p;
+  p.Width = 2;
+  p.Height = 4;
+  p.Indexed = true;
+  p.Indices = {0, 100, 0, 100, 50, 50, 50, 50};
+  const THalfBlockLayout layout = LayoutHalfBlocks(p, GreyRamp(), 1, 1);
+  ASSERT_EQ(layout.Columns, 1);
+  ASSERT_EQ(layout.Rows, 1);
+  EXPECT_EQ(layout.At(0, 0).Upper, (TRgb{50, 50, 50}));
+  EXPECT_EQ(layout.At(0, 0).Lower, (TRgb{50, 50, 50}));
 }
 
 }  // namespace

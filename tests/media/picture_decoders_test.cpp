@@ -10,7 +10,7 @@
 
 namespace {
 
-using Decoder = std::function<DecodedPicture(std::span<const std::uint8_t>)>;
+using Decoder = std::function<TDecodedPicture(std::span<const std::uint8_t>)>;
 
 struct ValidCase {
   std::string name;
@@ -20,7 +20,7 @@ struct ValidCase {
   bool indexed, ownPalette;
   // Pixel (2, 1) of the picture: its palette index, or its RGB.
   int index;
-  Rgb colour;
+  TRgb colour;
 };
 
 std::vector<ValidCase> ValidCases() {
@@ -37,19 +37,19 @@ std::vector<ValidCase> ValidCases() {
 TEST(PictureDecoders, ReadSizeAndPixels) {
   for (const ValidCase& c : ValidCases()) {
     SCOPED_TRACE(c.name);
-    const DecodedPicture decoded = c.decode(c.member);
-    ASSERT_EQ(decoded.status, MediaStatus::ok);
-    const Picture& p = decoded.picture;
-    EXPECT_EQ(p.width, c.width);
-    EXPECT_EQ(p.height, c.height);
-    EXPECT_EQ(p.indexed, c.indexed);
-    EXPECT_EQ(p.ownPalette, c.ownPalette);
+    const TDecodedPicture decoded = c.decode(c.member);
+    ASSERT_EQ(decoded.Status, TMediaStatus::Ok);
+    const TPicture& p = decoded.Picture;
+    EXPECT_EQ(p.Width, c.width);
+    EXPECT_EQ(p.Height, c.height);
+    EXPECT_EQ(p.Indexed, c.indexed);
+    EXPECT_EQ(p.OwnPalette, c.ownPalette);
     if (c.indexed) {
-      ASSERT_EQ(p.indices.size(), static_cast<std::size_t>(c.width * c.height));
-      EXPECT_EQ(p.indices[static_cast<std::size_t>(c.width + 2)], c.index);
+      ASSERT_EQ(p.Indices.size(), static_cast<std::size_t>(c.width * c.height));
+      EXPECT_EQ(p.Indices[static_cast<std::size_t>(c.width + 2)], c.index);
     } else {
-      ASSERT_EQ(p.rgb.size(), static_cast<std::size_t>(c.width * c.height));
-      EXPECT_EQ(p.rgb[static_cast<std::size_t>(c.width + 2)], c.colour);
+      ASSERT_EQ(p.Rgb.size(), static_cast<std::size_t>(c.width * c.height));
+      EXPECT_EQ(p.Rgb[static_cast<std::size_t>(c.width + 2)], c.colour);
     }
   }
 }
@@ -58,18 +58,18 @@ TEST(PictureDecoders, RefuseEveryTruncation) {
   for (const ValidCase& c : ValidCases()) {
     for (std::size_t length = 0; length < c.member.size(); ++length) {
       SCOPED_TRACE(c.name + " cut to " + std::to_string(length));
-      const DecodedPicture decoded = c.decode(std::span(c.member).first(length));
-      EXPECT_NE(decoded.status, MediaStatus::ok);
-      EXPECT_TRUE(decoded.picture.indices.empty() && decoded.picture.rgb.empty());
+      const TDecodedPicture decoded = c.decode(std::span(c.member).first(length));
+      EXPECT_NE(decoded.Status, TMediaStatus::Ok);
+      EXPECT_TRUE(decoded.Picture.Indices.empty() && decoded.Picture.Rgb.empty());
     }
   }
 }
 
 TEST(PictureDecoders, PcxPaletteComesFromTheEnd) {
-  const DecodedPicture decoded = DecodePcx(PcxPicture(3, 2, false));
-  ASSERT_EQ(decoded.status, MediaStatus::ok);
-  EXPECT_EQ(decoded.picture.palette[10], (Rgb{10, 245, 5}));
-  EXPECT_EQ(decoded.picture.At(2, 1, GreyRamp()), (Rgb{18, 237, 9}));
+  const TDecodedPicture decoded = DecodePcx(PcxPicture(3, 2, false));
+  ASSERT_EQ(decoded.Status, TMediaStatus::Ok);
+  EXPECT_EQ(decoded.Picture.Palette[10], (TRgb{10, 245, 5}));
+  EXPECT_EQ(decoded.Picture.At(2, 1, GreyRamp()), (TRgb{18, 237, 9}));
 }
 
 // Headers whose sizes are too large, zero or negative are refused before any
@@ -79,7 +79,7 @@ TEST(PictureDecoders, RefuseHostileSizes) {
     std::string name;
     Decoder decode;
     Bytes member;
-    MediaStatus expected;
+    TMediaStatus expected;
   };
   auto lmp = [](std::uint32_t w, std::uint32_t h) {
     Bytes b;
@@ -106,23 +106,23 @@ TEST(PictureDecoders, RefuseHostileSizes) {
   Bytes tgaBits = TgaPicture(4, 4, false);
   tgaBits[16] = 12;
   const std::vector<Case> cases = {
-      {"lmp negative", DecodeLmp, lmp(0xFFFFFFFF, 2), MediaStatus::badHeader},
-      {"lmp zero", DecodeLmp, lmp(0, 2), MediaStatus::badHeader},
-      {"lmp huge", DecodeLmp, lmp(4097, 2), MediaStatus::tooLarge},
-      {"lmp area", DecodeLmp, lmp(4096, 4096 + 1), MediaStatus::tooLarge},
-      {"wal huge", DecodeWal, walHuge, MediaStatus::tooLarge},
-      {"wal mip past end", DecodeWal, walMip, MediaStatus::truncated},
-      {"pcx 4 bits", DecodePcx, pcxVersion, MediaStatus::unsupported},
-      {"pcx long run", DecodePcx, pcxRun, MediaStatus::badHeader},
-      {"pcx short line", DecodePcx, pcxLine, MediaStatus::badHeader},
-      {"tga type", DecodeTga, tgaType, MediaStatus::badHeader},
-      {"tga huge", DecodeTga, tgaHuge, MediaStatus::tooLarge},
-      {"tga bits", DecodeTga, tgaBits, MediaStatus::badHeader},
-      {"stb garbage", DecodeStbPicture, Bytes(100, 0x55), MediaStatus::badHeader},
+      {"lmp negative", DecodeLmp, lmp(0xFFFFFFFF, 2), TMediaStatus::BadHeader},
+      {"lmp zero", DecodeLmp, lmp(0, 2), TMediaStatus::BadHeader},
+      {"lmp huge", DecodeLmp, lmp(4097, 2), TMediaStatus::TooLarge},
+      {"lmp area", DecodeLmp, lmp(4096, 4096 + 1), TMediaStatus::TooLarge},
+      {"wal huge", DecodeWal, walHuge, TMediaStatus::TooLarge},
+      {"wal mip past end", DecodeWal, walMip, TMediaStatus::Truncated},
+      {"pcx 4 bits", DecodePcx, pcxVersion, TMediaStatus::Unsupported},
+      {"pcx long run", DecodePcx, pcxRun, TMediaStatus::BadHeader},
+      {"pcx short line", DecodePcx, pcxLine, TMediaStatus::BadHeader},
+      {"tga type", DecodeTga, tgaType, TMediaStatus::BadHeader},
+      {"tga huge", DecodeTga, tgaHuge, TMediaStatus::TooLarge},
+      {"tga bits", DecodeTga, tgaBits, TMediaStatus::BadHeader},
+      {"stb garbage", DecodeStbPicture, Bytes(100, 0x55), TMediaStatus::BadHeader},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.decode(c.member).status, c.expected);
+    EXPECT_EQ(c.decode(c.member).Status, c.expected);
   }
 }
 
@@ -132,23 +132,23 @@ TEST(Palettes, FromLumpPcxOrGreyRamp) {
     lump.insert(lump.end(), {std::uint8_t(i), 7, std::uint8_t(255 - i)});
   const auto fromLump = PaletteFromLmp(lump);
   ASSERT_TRUE(fromLump);
-  EXPECT_EQ((*fromLump)[3], (Rgb{3, 7, 252}));
+  EXPECT_EQ((*fromLump)[3], (TRgb{3, 7, 252}));
   EXPECT_FALSE(PaletteFromLmp(std::span(lump).first(767)));
 
   const auto fromPcx = PaletteFromPcx(PcxPicture(4, 4, false));
   ASSERT_TRUE(fromPcx);
-  EXPECT_EQ((*fromPcx)[255], (Rgb{255, 0, 127}));
+  EXPECT_EQ((*fromPcx)[255], (TRgb{255, 0, 127}));
   EXPECT_FALSE(PaletteFromPcx(PcxPicture(4, 4, true)));  // RGB: no palette in it
 
-  EXPECT_EQ(GreyRamp()[0], (Rgb{0, 0, 0}));
-  EXPECT_EQ(GreyRamp()[200], (Rgb{200, 200, 200}));
+  EXPECT_EQ(GreyRamp()[0], (TRgb{0, 0, 0}));
+  EXPECT_EQ(GreyRamp()[200], (TRgb{200, 200, 200}));
 }
 
 TEST(MediaStatusText, EveryStatusHasItsText) {
-  EXPECT_EQ(MediaStatusText(MediaStatus::truncated), "member is truncated");
-  EXPECT_EQ(MediaStatusText(MediaStatus::tooLarge), "too large to show");
-  EXPECT_EQ(MediaStatusText(MediaStatus::badHeader), "not a valid header");
-  EXPECT_EQ(MediaStatusText(MediaStatus::unsupported), "variant not supported");
+  EXPECT_EQ(MediaStatusText(TMediaStatus::Truncated), "member is truncated");
+  EXPECT_EQ(MediaStatusText(TMediaStatus::TooLarge), "too large to show");
+  EXPECT_EQ(MediaStatusText(TMediaStatus::BadHeader), "not a valid header");
+  EXPECT_EQ(MediaStatusText(TMediaStatus::Unsupported), "variant not supported");
 }
 
 }  // namespace

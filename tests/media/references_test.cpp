@@ -18,11 +18,11 @@ std::span<const std::uint8_t> AsBytes(const std::string& member) {
 
 // Each reference as "first name @ where".
 std::vector<std::string> Found(const std::string& name, const std::string& member) {
-  const MediaReferences found = FindReferences(name, AsBytes(member));
-  EXPECT_EQ(found.status, MediaStatus::ok) << name;
+  const TMediaReferences found = FindReferences(name, AsBytes(member));
+  EXPECT_EQ(found.Status, TMediaStatus::Ok) << name;
   std::vector<std::string> lines;
-  for (const MediaReference& ref : found.references)
-    lines.push_back(ref.names[0] + " @ " + ref.where);
+  for (const TMediaReference& ref : found.References)
+    lines.push_back(ref.Names[0] + " @ " + ref.Where);
   return lines;
 }
 
@@ -64,10 +64,10 @@ TEST(MapReferences, QuakeEntitiesNameModelsSoundsTheNextMapAndTheSky) {
     EXPECT_EQ(Found("maps/start.bsp", TReferenceFiles::Map(kind, kQuakeEntities)), expected);
   }
   // A sky side may be any picture the engines load.
-  const MediaReferences refs =
+  const TMediaReferences refs =
       FindReferences("MAPS/START.BSP", AsBytes(TReferenceFiles::Map(Map::Quake, kQuakeEntities)));
-  ASSERT_FALSE(refs.references.empty());
-  EXPECT_EQ(refs.references[0].names,
+  ASSERT_FALSE(refs.References.empty());
+  EXPECT_EQ(refs.References[0].Names,
             (std::vector<std::string>{"gfx/env/stormrt.tga", "gfx/env/stormrt.pcx",
                                       "gfx/env/stormrt.png", "gfx/env/stormrt.jpg"}));
 }
@@ -146,8 +146,8 @@ TEST(References, EveryTruncatedMemberIsDamaged) {
   for (const auto& [name, member] : members) {
     for (std::size_t length = 0; length < member.size(); ++length) {
       SCOPED_TRACE(name + " cut to " + std::to_string(length));
-      const MediaReferences refs = FindReferences(name, AsBytes(member.substr(0, length)));
-      EXPECT_NE(refs.status, MediaStatus::ok);
+      const TMediaReferences refs = FindReferences(name, AsBytes(member.substr(0, length)));
+      EXPECT_NE(refs.Status, TMediaStatus::Ok);
     }
   }
 }
@@ -157,50 +157,50 @@ TEST(References, WrongKindsAndHostileFieldsAreBadHeaders) {
   progs[44] = '\xFF', progs[45] = '\xFF', progs[46] = '\xFF', progs[47] = '\x7F';  // table size
   std::string model = TReferenceFiles::Md2({"skin.pcx"});
   model[20] = '\xFF', model[21] = '\xFF', model[22] = '\xFF', model[23] = '\xFF';  // -1 skins
-  EXPECT_EQ(FindReferences("progs.dat", AsBytes(progs)).status, MediaStatus::truncated);
-  EXPECT_EQ(FindReferences("m.md2", AsBytes(model)).status, MediaStatus::badHeader);
-  EXPECT_EQ(FindReferences("maps/x.bsp", AsBytes("PACK not a map at all")).status,
-            MediaStatus::badHeader);
-  EXPECT_EQ(FindReferences("readme.txt", AsBytes("maps/x.bsp")).status, MediaStatus::unsupported);
+  EXPECT_EQ(FindReferences("progs.dat", AsBytes(progs)).Status, TMediaStatus::Truncated);
+  EXPECT_EQ(FindReferences("m.md2", AsBytes(model)).Status, TMediaStatus::BadHeader);
+  EXPECT_EQ(FindReferences("maps/x.bsp", AsBytes("PACK not a map at all")).Status,
+            TMediaStatus::BadHeader);
+  EXPECT_EQ(FindReferences("readme.txt", AsBytes("maps/x.bsp")).Status, TMediaStatus::Unsupported);
 }
 
-TEST(MapEntities, ReadAsTheEnginesTokenize) {
+TEST(TMapEntities, ReadAsTheEnginesTokenize) {
   struct Case {
     std::string text;
-    MediaStatus status;
+    TMediaStatus status;
     std::size_t entities;
   };
   const std::vector<Case> cases = {
-      {"", MediaStatus::ok, 0},
-      {"{ classname worldspawn } {\"a\" \"b\"}", MediaStatus::ok, 2},
-      {"{ \"a\" \"\" }", MediaStatus::ok, 1},
-      {"{ \"a\" \"b\" ", MediaStatus::truncated, 0},
-      {"{ \"a\" ", MediaStatus::truncated, 0},
-      {"{ \"a\" \"unclosed", MediaStatus::truncated, 0},
-      {"{ } \"stray\"", MediaStatus::badHeader, 1},
-      {"{ \"a\" { }", MediaStatus::badHeader, 0},
+      {"", TMediaStatus::Ok, 0},
+      {"{ classname worldspawn } {\"a\" \"b\"}", TMediaStatus::Ok, 2},
+      {"{ \"a\" \"\" }", TMediaStatus::Ok, 1},
+      {"{ \"a\" \"b\" ", TMediaStatus::Truncated, 0},
+      {"{ \"a\" ", TMediaStatus::Truncated, 0},
+      {"{ \"a\" \"unclosed", TMediaStatus::Truncated, 0},
+      {"{ } \"stray\"", TMediaStatus::BadHeader, 1},
+      {"{ \"a\" { }", TMediaStatus::BadHeader, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const MapEntities parsed = ParseMapEntities(c.text);
-    EXPECT_EQ(parsed.status, c.status);
-    EXPECT_EQ(parsed.entities.size(), c.entities);
+    const TMapEntities parsed = ParseMapEntities(c.text);
+    EXPECT_EQ(parsed.Status, c.status);
+    EXPECT_EQ(parsed.Entities.size(), c.entities);
   }
-  const MapEntities bare = ParseMapEntities("{ classname worldspawn // sky x\n message \"a b\" }");
-  ASSERT_EQ(bare.entities.size(), 1u);
-  EXPECT_EQ(bare.entities[0].pairs, (std::vector<std::pair<std::string, std::string>>{
+  const TMapEntities bare = ParseMapEntities("{ classname worldspawn // sky x\n message \"a b\" }");
+  ASSERT_EQ(bare.Entities.size(), 1u);
+  EXPECT_EQ(bare.Entities[0].Pairs, (std::vector<std::pair<std::string, std::string>>{
                                         {"classname", "worldspawn"}, {"message", "a b"}}));
 }
 
 TEST(BspMap, TheHeaderOfEachFormat) {
-  for (const auto& [kind, format, lumps] :
-       {std::tuple{Map::Quake, BspFormat::quake, 15u}, std::tuple{Map::Bsp2, BspFormat::bsp2, 15u},
-        std::tuple{Map::Quake2, BspFormat::quake2, 19u}}) {
+  for (const auto& [kind, format, lumps] : {std::tuple{Map::Quake, TBspFormat::Quake, 15u},
+                                            std::tuple{Map::Bsp2, TBspFormat::Bsp2, 15u},
+                                            std::tuple{Map::Quake2, TBspFormat::Quake2, 19u}}) {
     const std::string map = TReferenceFiles::Map(kind, "{ }");
-    const BspHeader header = ReadBspHeader(AsBytes(map));
-    EXPECT_EQ(header.status, MediaStatus::ok);
-    EXPECT_EQ(header.format, format);
-    EXPECT_EQ(header.lumps.size(), lumps);
+    const TBspHeader header = ReadBspHeader(AsBytes(map));
+    EXPECT_EQ(header.Status, TMediaStatus::Ok);
+    EXPECT_EQ(header.Format, format);
+    EXPECT_EQ(header.Lumps.size(), lumps);
     EXPECT_EQ(BspEntityText(header, AsBytes(map)), "{ }");
   }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using Summarizer = std::function<MediaSummary(std::span<const std::uint8_t>, std::uint64_t)>;
+using Summarizer = std::function<TMediaSummary(std::span<const std::uint8_t>, std::uint64_t)>;
 
 struct Case {
   std::string name;
@@ -63,10 +63,10 @@ std::vector<Case> Cases() {
 TEST(MediaSummaries, ReadTheHeaderFields) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
-    const MediaSummary summary = c.summarize(c.member, c.member.size());
-    EXPECT_EQ(summary.status, MediaStatus::ok);
-    EXPECT_FALSE(summary.kind.empty());
-    EXPECT_EQ(summary.fields, c.fields);
+    const TMediaSummary summary = c.summarize(c.member, c.member.size());
+    EXPECT_EQ(summary.Status, TMediaStatus::Ok);
+    EXPECT_FALSE(summary.Kind.empty());
+    EXPECT_EQ(summary.Fields, c.fields);
   }
 }
 
@@ -76,8 +76,8 @@ TEST(MediaSummaries, SoundLengthComesFromTheMemberSize) {
   const Bytes wav = WavSound(1, 11025, 8, 22050);
   const auto header = std::span(wav).first(64);
   EXPECT_EQ(SummarizeWav(header, wav.size()).Field("Length"), "2.0 s");
-  const MediaSummary cut = SummarizeWav(header, wav.size() - 11025);
-  EXPECT_EQ(cut.status, MediaStatus::truncated);
+  const TMediaSummary cut = SummarizeWav(header, wav.size() - 11025);
+  EXPECT_EQ(cut.Status, TMediaStatus::Truncated);
   EXPECT_EQ(cut.Field("Length"), "1.0 s");
 }
 
@@ -91,8 +91,8 @@ TEST(MediaSummaries, RefuseEveryTruncatedHeader) {
                                                     : 36;
     for (std::size_t length = 0; length < headerEnd; ++length) {
       SCOPED_TRACE(c.name + " cut to " + std::to_string(length));
-      const MediaSummary summary = c.summarize(std::span(c.member).first(length), length);
-      EXPECT_NE(summary.status, MediaStatus::ok);
+      const TMediaSummary summary = c.summarize(std::span(c.member).first(length), length);
+      EXPECT_NE(summary.Status, TMediaStatus::Ok);
     }
   }
 }
@@ -105,13 +105,13 @@ TEST(MediaSummaries, RefuseBadMagicAndHostileCounts) {
   Bytes bsp = Quake1Bsp();
   bsp[0] = 28;
   Bytes wav = WavSound(0, 11025, 8, 100);  // no channels
-  EXPECT_EQ(SummarizeMdl(mdl, mdl.size()).status, MediaStatus::badHeader);
-  EXPECT_EQ(SummarizeMd2(md2, md2.size()).status, MediaStatus::badHeader);
-  EXPECT_EQ(SummarizeBsp(bsp, bsp.size()).status, MediaStatus::badHeader);
-  EXPECT_EQ(SummarizeWav(wav, wav.size()).status, MediaStatus::badHeader);
+  EXPECT_EQ(SummarizeMdl(mdl, mdl.size()).Status, TMediaStatus::BadHeader);
+  EXPECT_EQ(SummarizeMd2(md2, md2.size()).Status, TMediaStatus::BadHeader);
+  EXPECT_EQ(SummarizeBsp(bsp, bsp.size()).Status, TMediaStatus::BadHeader);
+  EXPECT_EQ(SummarizeWav(wav, wav.size()).Status, TMediaStatus::BadHeader);
   // A lump beyond the member: the counts are shown, the map is called truncated.
   const Bytes map = Quake1Bsp();
-  EXPECT_EQ(SummarizeBsp(map, map.size() - 1).status, MediaStatus::truncated);
+  EXPECT_EQ(SummarizeBsp(map, map.size() - 1).Status, TMediaStatus::Truncated);
 }
 
 }  // namespace

@@ -10,29 +10,29 @@ std::span<const std::uint8_t> AsBytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-TEST(TextEncoding, DetectedFromASample) {
+TEST(TTextEncoding, DetectedFromASample) {
   struct Case {
     std::string name, sample;
-    TextEncoding expected;
+    TTextEncoding expected;
   };
   const Case cases[] = {
-      {"plain", "// quake.rc\r\nexec default.cfg\n\tbind x\f\x1a", TextEncoding::ascii},
-      {"empty", "", TextEncoding::ascii},
-      {"utf8", "caf\xc3\xa9 \xe2\x96\x80 \xf0\x9f\x98\x80", TextEncoding::utf8},
-      {"utf8 cut at the end", "caf\xc3\xa9 \xe2\x96", TextEncoding::utf8},
-      {"cp437 box", "\xc9\xcd\xcd\xbb hello \xba", TextEncoding::cp437},
-      {"overlong", "a\xc0\xaf", TextEncoding::cp437},
-      {"surrogate", "a\xed\xa0\x80z", TextEncoding::cp437},
-      {"nul", std::string("ab\0cd", 5), TextEncoding::binary},
-      {"controls", "ab\x01\x02\x03\x04", TextEncoding::binary},
+      {"plain", "// quake.rc\r\nexec default.cfg\n\tbind x\f\x1a", TTextEncoding::Ascii},
+      {"empty", "", TTextEncoding::Ascii},
+      {"utf8", "caf\xc3\xa9 \xe2\x96\x80 \xf0\x9f\x98\x80", TTextEncoding::Utf8},
+      {"utf8 cut at the end", "caf\xc3\xa9 \xe2\x96", TTextEncoding::Utf8},
+      {"cp437 box", "\xc9\xcd\xcd\xbb hello \xba", TTextEncoding::Cp437},
+      {"overlong", "a\xc0\xaf", TTextEncoding::Cp437},
+      {"surrogate", "a\xed\xa0\x80z", TTextEncoding::Cp437},
+      {"nul", std::string("ab\0cd", 5), TTextEncoding::Binary},
+      {"controls", "ab\x01\x02\x03\x04", TTextEncoding::Binary},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(DetectTextEncoding(AsBytes(c.sample)), c.expected);
   }
   // One stray control byte in a long text leaves it text.
-  EXPECT_EQ(DetectTextEncoding(AsBytes(std::string(100, 'a') + "\x1b")), TextEncoding::ascii);
-  EXPECT_EQ(TextEncodingName(TextEncoding::cp437), "CP437");
+  EXPECT_EQ(DetectTextEncoding(AsBytes(std::string(100, 'a') + "\x1b")), TTextEncoding::Ascii);
+  EXPECT_EQ(TextEncodingName(TTextEncoding::Cp437), "CP437");
 }
 
 TEST(Utf8, DecodesOneCharacterOrReplacesABadByte) {
@@ -53,9 +53,9 @@ TEST(Utf8, DecodesOneCharacterOrReplacesABadByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
-    const Utf8Char decoded = DecodeUtf8(AsBytes(c.bytes));
-    EXPECT_EQ(decoded.codePoint, c.codePoint);
-    EXPECT_EQ(decoded.length, c.length);
+    const TUtf8Char decoded = DecodeUtf8(AsBytes(c.bytes));
+    EXPECT_EQ(decoded.CodePoint, c.codePoint);
+    EXPECT_EQ(decoded.Length, c.length);
   }
 }
 

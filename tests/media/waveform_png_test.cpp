@@ -24,7 +24,7 @@ TEST(Waveform, PeaksPerColumnOfBothChannels) {
   }
   const Bytes wav = WavOfSamples(2, 16, samples);
   const TWavFormat format = ReadWavFormat(wav, wav.size());
-  ASSERT_EQ(format.Status, MediaStatus::ok);
+  ASSERT_EQ(format.Status, TMediaStatus::Ok);
   ASSERT_TRUE(WavSamplesReadable(format));
   const TWaveform waveform =
       WavPeaks(format, std::span(wav).subspan(static_cast<std::size_t>(format.DataOffset)), 2);
@@ -49,7 +49,7 @@ TEST(Waveform, MalformedChunksAreSaid) {
   struct Case {
     std::string name;
     Bytes wav;
-    MediaStatus status;
+    TMediaStatus status;
     std::string problem;
   };
   Bytes cut = WavSound(1, 11025, 8, 100);
@@ -59,13 +59,13 @@ TEST(Waveform, MalformedChunksAreSaid) {
   Bytes dataFirst = WavSound(1, 11025, 8, 100);
   std::memcpy(dataFirst.data() + 24, "data", 4);  // the format chunk's id
   const std::vector<Case> cases{
-      {"cut data", cut, MediaStatus::truncated,
+      {"cut data", cut, TMediaStatus::Truncated,
        "the data chunk promises 100 bytes, the member holds 60"},
-      {"runaway chunk", runaway, MediaStatus::truncated,
+      {"runaway chunk", runaway, TMediaStatus::Truncated,
        "the chunk at 12 runs past the member's end"},
-      {"data before format", dataFirst, MediaStatus::badHeader,
+      {"data before format", dataFirst, TMediaStatus::BadHeader,
        "the data chunk comes before a format chunk"},
-      {"not RIFF", Bytes(20, 'x'), MediaStatus::badHeader, "not a RIFF WAVE file"},
+      {"not RIFF", Bytes(20, 'x'), TMediaStatus::BadHeader, "not a RIFF WAVE file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,15 +80,15 @@ TEST(Waveform, MalformedChunksAreSaid) {
 }
 
 TEST(PngWriter, AQpicKeepsEveryPaletteColourAndIndex255Clear) {
-  Palette palette;
+  TPicturePalette palette;
   for (int i = 0; i < 256; ++i)
     palette[static_cast<std::size_t>(i)] =
-        Rgb{static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
-            static_cast<std::uint8_t>(i ^ 0x5A)};
-  DecodedPicture lmp = DecodeLmp(LmpPicture(37, 19));
-  ASSERT_EQ(lmp.status, MediaStatus::ok);
-  lmp.picture.indices[0] = 255;
-  const auto png = EncodePng(lmp.picture, palette);
+        TRgb{static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i),
+             static_cast<std::uint8_t>(i ^ 0x5A)};
+  TDecodedPicture lmp = DecodeLmp(LmpPicture(37, 19));
+  ASSERT_EQ(lmp.Status, TMediaStatus::Ok);
+  lmp.Picture.Indices[0] = 255;
+  const auto png = EncodePng(lmp.Picture, palette);
   ASSERT_TRUE(png);
   const ReadPng read = ParsePng(*png);
   EXPECT_EQ(read.width, 37u);
@@ -100,30 +100,30 @@ TEST(PngWriter, AQpicKeepsEveryPaletteColourAndIndex255Clear) {
   for (std::size_t i = 0; i < read.pixels.size(); ++i) {
     const std::size_t index = read.pixels[i];
     ASSERT_LT(3 * index + 2, read.palette.size());
-    const Rgb written{read.palette[3 * index], read.palette[3 * index + 1],
-                      read.palette[3 * index + 2]};
-    ASSERT_EQ(written, palette[lmp.picture.indices[i]]) << "pixel " << i;
+    const TRgb written{read.palette[3 * index], read.palette[3 * index + 1],
+                       read.palette[3 * index + 2]};
+    ASSERT_EQ(written, palette[lmp.Picture.Indices[i]]) << "pixel " << i;
     const int alpha = index < read.transparency.size() ? read.transparency[index] : 255;
-    EXPECT_EQ(alpha, lmp.picture.indices[i] == 255 ? 0 : 255) << "pixel " << i;
+    EXPECT_EQ(alpha, lmp.Picture.Indices[i] == 255 ? 0 : 255) << "pixel " << i;
   }
 }
 
 TEST(PngWriter, RgbPicturesAndOpaquePalettePictures) {
-  Picture rgb;
-  rgb.width = 3;
-  rgb.height = 2;
-  rgb.rgb = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  TPicture rgb;
+  rgb.Width = 3;
+  rgb.Height = 2;
+  rgb.Rgb = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   const ReadPng read = ParsePng(*EncodePng(rgb, GreyRamp()));
   EXPECT_EQ(read.colourType, 2);
   EXPECT_EQ(read.pixels, (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 255, 0, 0, 0, 255, 0, 0, 0, 255}));
 
-  const DecodedPicture wal = DecodeWal(WalTexture(16, 16));
-  const ReadPng opaque = ParsePng(*EncodePng(wal.picture, GreyRamp()));
+  const TDecodedPicture wal = DecodeWal(WalTexture(16, 16));
+  const ReadPng opaque = ParsePng(*EncodePng(wal.Picture, GreyRamp()));
   EXPECT_TRUE(opaque.transparency.empty());
   for (std::size_t i = 0; i < opaque.pixels.size(); ++i)
-    ASSERT_EQ(opaque.palette[3 * opaque.pixels[i]], wal.picture.indices[i]);
+    ASSERT_EQ(opaque.palette[3 * opaque.pixels[i]], wal.Picture.Indices[i]);
 
-  EXPECT_FALSE(EncodePng(Picture{}, GreyRamp()));
+  EXPECT_FALSE(EncodePng(TPicture{}, GreyRamp()));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class PictureOutTest : public OpsTest {
  protected:
   // The written PNG's pixels as RGB triples and alpha.
   struct Shown {
-    std::vector<Rgb> colours;
+    std::vector<TRgb> colours;
     Bytes alpha;
     std::uint32_t width = 0, height = 0;
   };
@@ -54,8 +54,8 @@ class PictureOutTest : public OpsTest {
     const png_reader::ReadPng png = png_reader::ParsePng(Bytes(text.begin(), text.end()));
     Shown shown{{}, {}, png.width, png.height};
     for (const std::uint8_t index : png.pixels) {
-      shown.colours.push_back(Rgb{png.palette.at(3 * index), png.palette.at(3 * index + 1),
-                                  png.palette.at(3 * index + 2)});
+      shown.colours.push_back(TRgb{png.palette.at(3 * index), png.palette.at(3 * index + 1),
+                                   png.palette.at(3 * index + 2)});
       shown.alpha.push_back(index < png.transparency.size() ? png.transparency[index] : 255);
     }
     return shown;
@@ -98,8 +98,8 @@ TEST_F(PictureOutTest, MembersAndPartsWithTheArchivesPalette) {
     for (std::size_t i = 0; i < c.indices.size(); ++i) {
       const std::uint8_t index = c.indices[i];
       // The pak's palette, not the wad's own red one.
-      ASSERT_EQ(shown.colours[i], (Rgb{index, static_cast<std::uint8_t>(255 - index),
-                                       static_cast<std::uint8_t>(index / 2)}))
+      ASSERT_EQ(shown.colours[i], (TRgb{index, static_cast<std::uint8_t>(255 - index),
+                                        static_cast<std::uint8_t>(index / 2)}))
           << "pixel " << i;
       if (c.path != "gfx.wad/CONCHARS")
         ASSERT_EQ(shown.alpha[i], c.clear255 && index == 255 ? 0 : 255) << "pixel " << i;
@@ -113,7 +113,7 @@ TEST_F(PictureOutTest, AWadsOwnPaletteWithoutTheArchivesAndEveryFailureSaid) {
   TArchive& archive = OpenArchive(
       {{"gfx.wad", Text(GfxWad())}, {"broken.wad", Text(OneLump())}, {"readme.txt", "hello"}});
   ASSERT_TRUE(WriteMemberPng(archive.File(), "gfx.wad/CONBACK", "own.png", Reporter()));
-  EXPECT_EQ(ReadBack("own.png").colours.at(7), (Rgb{200, 0, 0}));
+  EXPECT_EQ(ReadBack("own.png").colours.at(7), (TRgb{200, 0, 0}));
 
   struct Failure {
     std::string path, file, line;

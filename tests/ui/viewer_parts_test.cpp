@@ -113,7 +113,7 @@ TEST_F(ViewerPartsTest, SpriteFramesAndModelSkinsStepWithPgDnAndPgUp) {
   Press(kbPgDn);
   Press(kbPgDn);  // stays on the last
   EXPECT_EQ(sprite->View().Document().Page(), 2);
-  EXPECT_EQ(sprite->View().Document().GetPicture()->indices, Bytes(9, 2));
+  EXPECT_EQ(sprite->View().Document().GetPicture()->Indices, Bytes(9, 2));
   Press(kbPgUp);
   EXPECT_EQ(sprite->View().Document().Page(), 1);
   // L lists the frames, the cursor on the one shown.
