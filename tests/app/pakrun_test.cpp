@@ -2,6 +2,7 @@
 // folder, its standard output, standard error and exit status read back, and
 // the archives it leaves compared byte for byte.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,6 +34,30 @@ struct TRun {
   std::string Err;
 };
 
+// What the child takes on before it runs pakrun: the refusals a user meets,
+// made where file permissions refuse root nothing.
+enum class TRunAs : std::uint8_t {
+  Root,
+  Nobody,       // a user who may only read what root wrote
+  FileLimit4K,  // a file may not grow past 4 KiB (as on a full disk)
+};
+
+// Takes that on; false when it cannot be done.
+bool TakeOn(TRunAs as) {
+  constexpr uid_t nobody = 65534;
+  switch (as) {
+    case TRunAs::Root: return true;
+    case TRunAs::Nobody:
+      return ::geteuid() != 0 ||
+             (::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0);
+    case TRunAs::FileLimit4K: {
+      const rlimit limit{4096, RLIM_INFINITY};
+      return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -45,7 +70,8 @@ std::vector<std::string> Lines(const std::string& text) {
 class PakrunTest : public AppTest {
  protected:
   // Starts pakrun in the test's folder with its output going to two files.
-  pid_t Spawn(const std::vector<std::string>& args, const char* outPath = "pakrun.out") {
+  pid_t Spawn(const std::vector<std::string>& args, const char* outPath = "pakrun.out",
+              TRunAs as = TRunAs::Root) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int out = ::open(outPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -54,6 +80,7 @@ class PakrunTest : public AppTest {
       ::dup2(out, STDOUT_FILENO);
       ::dup2(err, STDERR_FILENO);
       ::dup2(in, STDIN_FILENO);
+      if (!TakeOn(as)) ::_exit(77);
       std::vector<char*> argv{const_cast<char*>(pakrunPath.c_str())};
       for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
       argv.push_back(nullptr);
@@ -1012,8 +1039,6 @@ pid_t EndedProcess() {
   return child;
 }
 
-}  // namespace
-
 // A kill while UNPACK and EXTRACT replace a file (between naming the new file
 // and renaming it over the old one) leaves the temporary beside it; the next
 // run over that folder removes it, and those of running processes stay.
@@ -1148,3 +1173,70 @@ TEST_F(PakrunTest, ASignalWhileWaitingToOpenAScriptPipeEndsTheRunWithoutAnError)
   EXPECT_EQ(run.Out.find("IOError"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Err.find("IOError"), std::string::npos) << run.Err;
 }
+
+// The bad inputs a modder meets, each with the exact line it gives and
+// pakrun's status: nothing is said without its cause.
+TEST_F(PakrunTest, EachBadInputGivesItsLineWithItsCause) {
+  WriteFile("a.txt", "a");
+  WriteFile("big.bin", std::string(8192, 'b'));
+  WriteFile("secret.txt", "s");
+  ::chmod("secret.txt", 0600);
+  std::filesystem::create_directory("mine");
+  ::chmod("mine", 0777);
+  ::chmod(".", 0755);
+  WriteFile("t.pak", PakBytes({{"A/X.TXT", "first"}, {"B/X.TXT", "second"}}));
+  const std::string pak = ReadFile("t.pak");
+  struct TCase {
+    std::string Name;
+    TRunAs As;
+    std::vector<std::string> Commands;
+    std::string Line;
+    int Status;
+  };
+  const std::vector<TCase> cases{
+      {"missing folder",
+       TRunAs::Root,
+       {"OPEN t.pak", "EXTRACT *.TXT nosuch"},
+       "Error : can't create file nosuch/X.TXT (no such folder: nosuch)",
+       1},
+      {"read-only archive",
+       TRunAs::Nobody,
+       {"OPEN t.pak", "DELETE X.TXT"},
+       "Error : write error (t.pak: Permission denied)",
+       1},
+      {"full disk",
+       TRunAs::FileLimit4K,
+       {"OPEN t.pak", "ADD big.bin"},
+       "Error : write error (t.pak: File too large)",
+       1},
+      {"nothing matched",
+       TRunAs::Root,
+       {"OPEN t.pak", "EXTRACT *.WAV"},
+       "Error : no member matches *.WAV",
+       1},
+      {"two files one name",
+       TRunAs::Root,
+       {"OPEN t.pak", "EXTRACT *.TXT"},
+       "Warning : ./X.TXT written twice: B/X.TXT replaces A/X.TXT",
+       1},
+      {"permission denied",
+       TRunAs::Nobody,
+       {"OPEN mine/m.pak", "ADD secret.txt"},
+       "Error  : can't open file secret.txt (Permission denied)",
+       1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TRun run = Wait(Spawn(Commands(c.Commands), "pakrun.out", c.As));
+    if (run.Status == 77) {
+      std::cout << "[ SKIPPED  ] " << c.Name << ": the refusal could not be made here\n";
+      continue;
+    }
+    const std::vector<std::string> lines = Lines(run.Out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.Line), lines.end()) << run.Out;
+    EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+    EXPECT_EQ(ReadFile("t.pak"), pak) << "the archive changed";
+  }
+}
+
+}  // namespace
