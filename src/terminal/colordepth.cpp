@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-// The PC (VGA) colours as RGB.
-constexpr TRgb kPcColors[16] = {
-    {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
-    {170, 85, 0},  {170, 170, 170}, {85, 85, 85},   {85, 85, 255},   {85, 255, 85}, {85, 255, 255},
-    {255, 85, 85}, {255, 85, 255},  {255, 255, 85}, {255, 255, 255},
-};
 
 // The six levels of each axis of xterm's colour cube.
 constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -43,19 +35,6 @@ TColorDepth ChooseColorDepth(int colours, int pairs, const char* colorterm, bool
   return colours >= 256 && pairs > 256 ? TColorDepth::Palette256 : TColorDepth::Sixteen;
 }
 
-int NearestPcColor(TRgb c) {
-  int best = 0;
-  int bestDistance = std::numeric_limits<int>::max();
-  for (int i = 0; i < 16; ++i) {
-    const int d = Distance(c, kPcColors[i]);
-    if (d < bestDistance) {
-      best = i;
-      bestDistance = d;
-    }
-  }
-  return best;
-}
-
 int NearestXtermColor(TRgb c) {
   const int r = NearestLevel(c.R);
   const int g = NearestLevel(c.G);
@@ -76,5 +55,3 @@ std::string DirectColorSequence(TRgb fg, TRgb bg) {
          std::to_string(fg.B) + ";48;2;" + std::to_string(bg.R) + ";" + std::to_string(bg.G) + ";" +
          std::to_string(bg.B) + "m";
 }
-
-TRgb PcColorRgb(int pc) { return kPcColors[pc & 15]; }

@@ -1,6 +1,6 @@
 // Which colours a terminal offers, and how a direct (24-bit) colour of a cell is
 // shown with them: as it is, as the nearest of xterm's 256, or as the nearest of
-// the 16 PC colours. Pure functions: the terminal driver asks curses, these decide.
+// the 16 PC colours (runtime/rgb.h). Pure functions: the terminal driver asks curses, these decide.
 #pragma once
 
 #include <string>
@@ -19,13 +19,8 @@ enum class TColorDepth {
 // (null when unset), rgb when the terminal description says it takes RGB values.
 TColorDepth ChooseColorDepth(int colours, int pairs, const char* colorterm, bool rgb);
 
-// The PC colour (0-15: black, blue, green, cyan, red, magenta, brown, light grey,
-// then their bright forms) nearest to c.
-int NearestPcColor(TRgb c);
 // The colour of xterm's 256 nearest to c, from its 6x6x6 cube and grey ramp (16-255;
 // the first 16 are left out since terminals set them as they like).
 int NearestXtermColor(TRgb c);
 // The escape sequence that selects fg and bg as 24-bit colours.
 std::string DirectColorSequence(TRgb fg, TRgb bg);
-// The RGB value of a PC colour, for a cell that has only one of its colours direct.
-TRgb PcColorRgb(int pc);

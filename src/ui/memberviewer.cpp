@@ -9,13 +9,13 @@
 #include "framework/frame.h"
 #include "framework/msgbox.h"
 #include "framework/program.h"
-#include "media/colour.h"
 #include "media/halfblock.h"
 #include "media/quakeimage.h"
 #include "media/waveform.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
 #include "runtime/displaytext.h"
+#include "runtime/rgb.h"
 #include "ui/listtexts.h"
 #include "ui/pakwindow.h"
 
@@ -35,8 +35,9 @@ constexpr std::uint8_t kChannelAttrs[] = {0x0A, 0x0B};
 // A cell's colour attribute for a half-block cell: the upper pixel as the
 // foreground, the lower as the background, each the nearest screen colour.
 std::uint8_t HalfBlockAttr(const THalfBlockCell& cell, std::uint8_t background) {
-  const std::uint8_t fg = NearestBasic16(cell.Upper);
-  const std::uint8_t bg = cell.HasLower ? NearestBasic16(cell.Lower) : background;
+  const auto fg = static_cast<std::uint8_t>(NearestPcColor(cell.Upper));
+  const auto bg =
+      cell.HasLower ? static_cast<std::uint8_t>(NearestPcColor(cell.Lower)) : background;
   return static_cast<std::uint8_t>(bg << 4 | fg);
 }
 

@@ -2,13 +2,13 @@
 // picture on text cells.
 #include <gtest/gtest.h>
 
-#include "media/colour.h"
 #include "media/halfblock.h"
 #include "media/quakeimage.h"
+#include "runtime/rgb.h"
 
 namespace {
 
-TEST(ColourReduction, NearestBasic16InScreenNumbering) {
+TEST(ColourReduction, NearestPcColorInScreenNumbering) {
   struct Case {
     TRgb colour;
     int expected;
@@ -20,7 +20,7 @@ TEST(ColourReduction, NearestBasic16InScreenNumbering) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(NearestBasic16(c.colour), c.expected);
+    EXPECT_EQ(NearestPcColor(c.colour), c.expected);
   }
 }
 

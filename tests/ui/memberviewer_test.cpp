@@ -9,7 +9,7 @@
 #include "command/pakcommands.h"
 #include "command/session.h"
 #include "framework/desktop.h"
-#include "media/colour.h"
+#include "runtime/rgb.h"
 #include "ui/pakwindow.h"
 
 namespace {
@@ -128,7 +128,7 @@ TEST_F(MemberViewerTest, PicturesAreDrawnInUpperHalfBlocksWithTheArchivePalette)
       << Row(2);
   // 72 x 19 cells hold it as 50 x 38 pixels, centred: columns 15 to 64 of the
   // screen, rows 3 to 21; source row 1 starts at pixel 13, the lower half of row 6.
-  const int red = NearestBasic16({255, 0, 0}), blue = NearestBasic16({0, 0, 255});
+  const int red = NearestPcColor({255, 0, 0}), blue = NearestPcColor({0, 0, 255});
   EXPECT_EQ(Screen().CellAt(15, 3).Char, U'▀');
   EXPECT_EQ(Screen().AttrAt(15, 3), red << 4 | red);
   EXPECT_EQ(Screen().AttrAt(40, 9), blue << 4 | red);
@@ -145,7 +145,7 @@ TEST_F(MemberViewerTest, ZoomingShowsThePictureLarger) {
   TMemberViewerWindow* viewer =
       OpenMember({{"gfx/palette.lmp", PaletteLump()}, {"gfx/pic.lmp", Lmp(4, 3, pixels)}}, 1);
   ASSERT_NE(viewer, nullptr);
-  const std::uint8_t red = static_cast<std::uint8_t>(NearestBasic16({255, 0, 0}) * 0x11);
+  const std::uint8_t red = static_cast<std::uint8_t>(NearestPcColor({255, 0, 0}) * 0x11);
   EXPECT_NE(Screen().AttrAt(13, 3), red);  // left of the picture
   viewer->Zoom();
   Run();
