@@ -92,6 +92,7 @@ struct TReadFile {
   std::size_t Offset = 0;
   std::int64_t Length = 0;
   TReadOutcome Outcome = TReadOutcome::Read;
+  int Cause = 0;  // the errno that refused opening an Unopened file
 };
 
 // Items of the walk from First to End, whose small files are read into Bytes.
@@ -138,9 +139,10 @@ class TFolderAtHand {
 };
 
 // Reads the file name opens from folder into room bytes of space; Grown when
-// it fills them. Touches nothing but the file and space.
+// it fills them; Unopened with the system's reason in cause. Touches nothing
+// but the file and space.
 TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::int64_t room,
-                       std::int64_t& length) {
+                       std::int64_t& length, int& cause) {
   length = 0;
   // Without O_NONBLOCK, a pipe that took the file's name would wait for its
   // writer.
@@ -148,7 +150,10 @@ TReadOutcome ReadWhole(int folder, const char* name, unsigned char* space, std::
   do {
     fd = ::openat(folder, name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return TReadOutcome::Unopened;
+  if (fd < 0) {
+    cause = errno;
+    return TReadOutcome::Unopened;
+  }
   if (!IsRegularFile(fd)) {
     ::close(fd);
     return TReadOutcome::Unopened;
@@ -189,8 +194,8 @@ void ReadFiles(const TTreeWalk& walk, TTreeBatch& batch, std::size_t first, std:
     const TTreeItem& item = walk.Items[file.Item];
     const char* name = nullptr;
     const int at = folder.For(item, name);
-    file.Outcome =
-        ReadWhole(at, name, batch.Bytes.data() + file.Offset, item.Size + 1, file.Length);
+    file.Outcome = ReadWhole(at, name, batch.Bytes.data() + file.Offset, item.Size + 1, file.Length,
+                             file.Cause);
   }
 }
 
@@ -342,7 +347,7 @@ class TTreeAdd {
         }
         const TSubjects subjects{archive_.FileName(), item.Path, archive_.FileName(), item.Member};
         if (read->Outcome == TReadOutcome::Unopened) {
-          ReportOutcome(reporter_, TFault::NotOpened, subjects);
+          ReportOutcome(reporter_, {TFault::NotOpened, read->Cause}, subjects);
           ++counts_.Refused;
         } else if (ReportOutcome(reporter_, archive_.Outcome(outcome), subjects)) {
           ++counts_.Refused;
@@ -373,7 +378,7 @@ class TTreeAdd {
         reporter_.Report(TReportKind::Skip, FormatText(txNotAFileSkipped, {item.Path}));
         return;
       case TTreeItemKind::Unreadable:
-        ReportOutcome(reporter_, TFault::NotOpened, {.Read = item.Path});
+        ReportOutcome(reporter_, {TFault::NotOpened, item.Error}, {.Read = item.Path});
         return;
     }
   }

@@ -1181,6 +1181,9 @@ TEST_F(PakrunTest, EachBadInputGivesItsLineWithItsCause) {
   WriteFile("big.bin", std::string(8192, 'b'));
   WriteFile("secret.txt", "s");
   ::chmod("secret.txt", 0600);
+  std::filesystem::create_directory("sd");
+  WriteFile("sd/secret.txt", "s");
+  ::chmod("sd/secret.txt", 0600);
   std::filesystem::create_directory("mine");
   ::chmod("mine", 0777);
   ::chmod(".", 0755);
@@ -1223,6 +1226,11 @@ TEST_F(PakrunTest, EachBadInputGivesItsLineWithItsCause) {
        TRunAs::Nobody,
        {"OPEN mine/m.pak", "ADD secret.txt"},
        "Error  : can't open file secret.txt (Permission denied)",
+       1},
+      {"permission denied in a folder",
+       TRunAs::Nobody,
+       {"OPEN mine/m.pak", "ADD sd"},
+       "Error  : can't open file sd/secret.txt (Permission denied)",
        1},
   };
   for (const TCase& c : cases) {
