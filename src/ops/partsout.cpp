@@ -19,13 +19,13 @@ std::string Folded(std::string text) {
   return text;
 }
 
-// Where spec's member ends: the '/' after the longest beginning that names a
+// Where partPath's member ends: the '/' after the longest beginning that names a
 // member holding parts, or npos.
-std::size_t ContainerEnd(const TArchive& archive, const std::string& spec) {
-  if (archive.Index().Find(DosToPakName(spec)) != nullptr) return std::string::npos;
-  for (std::size_t slash = spec.rfind('/'); slash != std::string::npos && slash > 0;
-       slash = spec.rfind('/', slash - 1)) {
-    const std::string member = spec.substr(0, slash);
+std::size_t ContainerEnd(const TArchive& archive, const std::string& partPath) {
+  if (archive.Index().Find(DosToPakName(partPath)) != nullptr) return std::string::npos;
+  for (std::size_t slash = partPath.rfind('/'); slash != std::string::npos && slash > 0;
+       slash = partPath.rfind('/', slash - 1)) {
+    const std::string member = partPath.substr(0, slash);
     if (HoldsContents(MediaKindOf(member)) && archive.Index().Find(DosToPakName(member)) != nullptr)
       return slash;
   }
@@ -40,18 +40,18 @@ bool FileNameAllowed(const std::string& name) {
 
 }  // namespace
 
-bool NamesContainerParts(const TArchive& archive, const std::string& spec) {
-  return ContainerEnd(archive, spec) != std::string::npos;
+bool NamesContainerParts(const TArchive& archive, const std::string& partPath) {
+  return ContainerEnd(archive, partPath) != std::string::npos;
 }
 
-void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::string& spec,
+void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::string& partPath,
                            const std::string& folder, bool makeFolder) {
-  const std::size_t end = ContainerEnd(archive, spec);
+  const std::size_t end = ContainerEnd(archive, partPath);
   if (end == std::string::npos) return;
-  const std::string member = spec.substr(0, end);
-  const std::string pattern = Folded(spec.substr(end + 1));
+  const std::string member = partPath.substr(0, end);
+  const std::string pattern = Folded(partPath.substr(end + 1));
   const std::string directory = DestinationFolder(folder);
-  reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {spec, directory}));
+  reporter.Report(TReportKind::Progress, FormatText(txExtractingFile, {partPath, directory}));
 
   TPakFile& file = archive.File();
   const TPakEntry entry = *file.Index().Find(DosToPakName(member));
@@ -90,5 +90,5 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
     reporter.Report(TReportKind::Progress,
                     FormatText(txExtractingFile, {member + "/" + item.Name, destination}));
   }
-  if (matched == 0) ReportOutcome(reporter, TFault::NoMatch, {.Name = spec});
+  if (matched == 0) ReportOutcome(reporter, TFault::NoMatch, {.Name = partPath});
 }

@@ -11,13 +11,13 @@
 #include "ops/archive.h"
 #include "ops/report.h"
 
-// Whether spec names parts so: no member of the archive has that name, and a
+// Whether partPath names parts so: no member of the archive has that name, and a
 // beginning of it up to a '/' names a member that holds parts.
-bool NamesContainerParts(const TArchive& archive, const std::string& spec);
+bool NamesContainerParts(const TArchive& archive, const std::string& partPath);
 
-// Writes the parts spec names into folder ("" for "./"), each replaced whole
+// Writes the parts partPath names into folder ("" for "./"), each replaced whole
 // once written; makeFolder creates the folder first (UNPACK), else a missing
 // one is an error for each part (EXTRACT). A pattern that matches no part is
 // an error line.
-void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::string& spec,
+void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::string& partPath,
                            const std::string& folder, bool makeFolder);
