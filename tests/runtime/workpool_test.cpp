@@ -112,6 +112,10 @@ TEST(WorkPool, WhereNoThreadCanBeStartedTheOwnerDoesEveryJob) {
   if (child == 0) {
     // A pool waiting for threads it never had would hang: the alarm ends it.
     ::alarm(120);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::vector<std::thread> probes;
+    probes.reserve(64);
     // Room for the jobs, not for a thread's stack.
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
@@ -119,11 +123,16 @@ TEST(WorkPool, WhereNoThreadCanBeStartedTheOwnerDoesEveryJob) {
         static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize()) + (2 << 20);
     const rlimit limit{room, room};
     if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
-    try {
-      std::thread probe([] {});
-      probe.join();
-      ::_exit(2);  // a thread started all the same: nothing shown
-    } catch (const std::system_error&) {
+    // The C library keeps the stacks of ended threads for new ones, so
+    // threads this process ran before may still start: probes that stay
+    // alive take those stacks until none is left.
+    for (bool started = true; started;) {
+      if (probes.size() == 64) ::_exit(2);  // threads start all the same: nothing shown
+      try {
+        probes.emplace_back([released] { released.wait(); });
+      } catch (const std::system_error&) {
+        started = false;
+      }
     }
     int ran = 0;
     {
@@ -132,6 +141,8 @@ TEST(WorkPool, WhereNoThreadCanBeStartedTheOwnerDoesEveryJob) {
       pool.WaitAll();
       if (pool.Finished() != 40) ::_exit(4);
     }
+    release.set_value();
+    for (std::thread& probe : probes) probe.join();
     ::_exit(ran == 40 ? 0 : 5);
   }
   int status = 0;
