@@ -10,7 +10,9 @@
 // (~/.quakespasm/id1 and ~/.quakespasm/<mod>, found through the password
 // file, not $HOME); it searches it first, and it holds no probe.cfg. Where
 // that home cannot be written, QuakeSpasm stops at once, and its test is
-// skipped with the engine's line.
+// skipped with the engine's line. The folders a test's runs made there are
+// removed after it, where they are still empty.
+#include <pwd.h>
 #include <unistd.h>
 
 #include <array>
@@ -158,6 +160,28 @@ class TGameTree {
   std::map<std::string, bool> holds_;
 };
 
+// QuakeSpasm's folders in the user's home that did not exist when it was
+// made: on its end, those still empty are removed, the deepest first.
+class TEngineHomeTidy {
+ public:
+  TEngineHomeTidy() {
+    const passwd* user = ::getpwuid(::getuid());
+    if (user == nullptr || user->pw_dir == nullptr) return;
+    const std::filesystem::path own = std::filesystem::path(user->pw_dir) / ".quakespasm";
+    for (const auto& folder : {own / "id1", own / mod, own})
+      if (!std::filesystem::exists(folder)) made_.push_back(folder);
+  }
+  ~TEngineHomeTidy() {
+    std::error_code ignored;  // not empty, or gone already: left as it is
+    for (const auto& folder : made_) std::filesystem::remove(folder, ignored);
+  }
+  TEngineHomeTidy(const TEngineHomeTidy&) = delete;
+  TEngineHomeTidy& operator=(const TEngineHomeTidy&) = delete;
+
+ private:
+  std::vector<std::filesystem::path> made_;
+};
+
 class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
  protected:
   // Why the engine cannot run here (not installed, or it stops before it
@@ -225,6 +249,7 @@ class EngineStackPeerTest : public ::testing::TestWithParam<TEngine> {
     return source;
   }
 
+  TEngineHomeTidy homeTidy_;
   TempDir dir_;
 };
 
