@@ -85,10 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::int64_t unused = UnusedBytes(directory);
       Require(unused >= 0 && unused <= directory.FileSize);
       for (const TEngineProfile& profile : EngineProfiles()) {
-        const TVerifyReport report = VerifyDirectory(directory, profile);
-        Require(report.Errors + report.Warnings == static_cast<int>(report.Findings.size()));
-        for (const TFinding& finding : report.Findings)
-          Require(!FindingText(finding, directory, profile).empty());
+        std::int64_t handed = 0;
+        const TPakResult<TVerifyTotals> totals =
+            VerifyDirectory(directory, profile, [&](const TFinding& finding) {
+              ++handed;
+              Require(!FindingText(finding, directory, profile).empty());
+            });
+        Require(totals.Error == pakOk || totals.Error == pakNoMemory);
+        Require(totals.Value.Errors + totals.Value.Warnings == handed);
       }
     } else {
       Require(read == pakInvalid || read == pakNoMemory || read == pakReadError);

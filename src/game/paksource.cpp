@@ -20,8 +20,9 @@ class TPakSource final : public TStackSource {
       : TStackSource(TSourceKind::Pak, path), stream_(std::move(stream)) {}
 
   // Takes the directory's entries as the reader sees them; of entries the
-  // reader cannot tell apart, the one its lookup finds goes first.
-  void Take(const TPakDirectory& directory, const TGameProfile& profile) {
+  // reader cannot tell apart, the one its lookup finds goes first. pakOk, or
+  // pakNoMemory.
+  TPakError Take(const TPakDirectory& directory, const TGameProfile& profile) {
     fileSize_ = directory.FileSize;
     files_.reserve(directory.Entries.size());
     std::vector<int> entryOf;  // each file's entry
@@ -34,7 +35,8 @@ class TPakSource final : public TStackSource {
       entryOf.push_back(i);
     }
     if (profile.Reader.Duplicates == TDuplicateChoice::Bisection && HasEqualNames(profile))
-      FoundFirst(directory, profile, entryOf);
+      return FoundFirst(directory, profile, entryOf);
+    return pakOk;
   }
 
   bool Read(const TSourceFile& file, const TByteSink& sink, std::string& error) const override {
@@ -75,19 +77,19 @@ class TPakSource final : public TStackSource {
 
   // Where a bisecting lookup finds another of equal names than the first,
   // that one moves in front of the others.
-  void FoundFirst(const TPakDirectory& directory, const TGameProfile& profile,
-                  std::vector<int>& entryOf) {
-    const TVerifyReport report = VerifyDirectory(directory, profile.Reader);
-    for (const TFinding& finding : report.Findings) {
+  TPakError FoundFirst(const TPakDirectory& directory, const TGameProfile& profile,
+                       std::vector<int>& entryOf) {
+    const auto moved = VerifyDirectory(directory, profile.Reader, [&](const TFinding& finding) {
       if (finding.Kind != TFindingKind::SameName || finding.Entries.empty() || finding.Other < 0)
-        continue;
+        return;
       const auto found = std::find(entryOf.begin(), entryOf.end(), finding.Other);
       const auto first = std::find(entryOf.begin(), entryOf.end(), finding.Entries.front());
-      if (found == entryOf.end() || first == entryOf.end() || found <= first) continue;
+      if (found == entryOf.end() || first == entryOf.end() || found <= first) return;
       const auto at = [&](auto place) { return files_.begin() + (place - entryOf.begin()); };
       std::rotate(at(first), at(found), at(found) + 1);
       std::rotate(first, found, found + 1);
-    }
+    });
+    return moved.Error;
   }
 
   std::unique_ptr<TDosStream> stream_;
@@ -113,6 +115,9 @@ std::unique_ptr<TStackSource> OpenPakSource(const std::string& file, const std::
     return nullptr;
   }
   auto source = std::make_unique<TPakSource>(std::move(stream), path);
-  source->Take(directory, profile);
+  if (const TPakError taken = source->Take(directory, profile); taken != pakOk) {
+    error = std::string(PakErrorText(taken));
+    return nullptr;
+  }
   return source;
 }

@@ -120,17 +120,23 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
       status = 1;
       continue;
     }
+    // Each finding is written as it is found: memory holds the directory
+    // and the check's arrays, never the findings.
     TPakDirectory directory;
-    if (const TPakError read = ReadPakDirectory(stream, directory); read != pakOk) {
-      FailureLine(err, std::string(PakErrorText(read)), file);
+    TPakResult<TVerifyTotals> verified{{}, ReadPakDirectory(stream, directory)};
+    if (verified.Ok()) {
+      verified = VerifyDirectory(directory, profile, [&](const TFinding& finding) {
+        Line(out, FindingText(finding, directory, profile));
+      });
+    }
+    if (!verified.Ok()) {
+      out.flush();
+      FailureLine(err, std::string(PakErrorText(verified.Error)), file);
       status = 1;
       continue;
     }
-    const TVerifyReport report = VerifyDirectory(directory, profile);
-    for (const TFinding& finding : report.Findings)
-      Line(out, FindingText(finding, directory, profile));
-    Line(out, VerifySummaryText(file, report, directory, profile));
-    if (report.Errors > 0 || (strict && report.Warnings > 0)) status = 1;
+    Line(out, VerifySummaryText(file, verified.Value, directory, profile));
+    if (verified.Value.Errors > 0 || (strict && verified.Value.Warnings > 0)) status = 1;
   }
   out.flush();
   return out.good() ? status : 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ops/messages.h"
+#include "ops/outcome.h"
 
 namespace {
 
@@ -12,21 +13,27 @@ const TEngineProfile* lastProfile = nullptr;
 
 void VerifyArchive(TArchive& archive, TReporter& reporter, const TEngineProfile& profile) {
   SetLastVerifyProfile(profile);
-  const TPakDirectory directory = PakFileDirectory(archive.File());
-  const TVerifyReport report = VerifyDirectory(directory, profile);
-  for (const TFinding& finding : report.Findings) {
-    std::string text = FindingText(finding, directory, profile);
-    // Unused bytes that an UNDO or REDO would bring back are not to be
-    // mistaken for waste.
-    if (const std::int64_t held = archive.File().HeldBytes();
-        finding.Kind == TFindingKind::UnusedSpace && held > 0)
-      text += " (" + FormatText(txNeededByUndo, {std::to_string(held)}) + ")";
-    reporter.Report(
-        finding.Severity == TFindingSeverity::Error ? TReportKind::Warning : TReportKind::Progress,
-        text);
+  TPakDirectory directory;
+  TPakResult<TVerifyTotals> totals{{}, PakFileDirectory(archive.File(), directory)};
+  if (totals.Ok()) {
+    totals = VerifyDirectory(directory, profile, [&](const TFinding& finding) {
+      std::string text = FindingText(finding, directory, profile);
+      // Unused bytes that an UNDO or REDO would bring back are not to be
+      // mistaken for waste.
+      if (finding.Kind == TFindingKind::UnusedSpace)
+        if (const std::int64_t held = archive.File().HeldBytes(); held > 0)
+          text += " (" + FormatText(txNeededByUndo, {std::to_string(held)}) + ")";
+      reporter.Report(finding.Severity == TFindingSeverity::Error ? TReportKind::Warning
+                                                                  : TReportKind::Progress,
+                      text);
+    });
   }
-  reporter.Report(report.Errors > 0 ? TReportKind::Failure : TReportKind::Progress,
-                  VerifySummaryText(archive.FileName(), report, directory, profile));
+  if (!totals.Ok()) {
+    ReportOutcome(reporter, totals.Error, {archive.FileName()});
+    return;
+  }
+  reporter.Report(totals.Value.Errors > 0 ? TReportKind::Failure : TReportKind::Progress,
+                  VerifySummaryText(archive.FileName(), totals.Value, directory, profile));
 }
 
 const TEngineProfile& LastVerifyProfile() {

@@ -8,6 +8,7 @@
 
 #include "pak/pakerror.h"
 #include "pak/pakfile.h"
+#include "pak/pakspace.h"
 
 namespace {
 
@@ -86,56 +87,73 @@ TPakHeader PakFileHeader(TPakFile& pak, std::int64_t& fileSize) {
   return header;
 }
 
-TPakDirectory PakFileDirectory(TPakFile& pak) {
-  TPakDirectory directory;
+TPakError PakFileDirectory(TPakFile& pak, TPakDirectory& directory) {
+  directory = TPakDirectory{};
   directory.Header = PakFileHeader(pak, directory.FileSize);
-  directory.Entries = pak.Index().Entries();
-  return directory;
+  try {
+    directory.Entries = pak.Index().Entries();
+  } catch (const std::bad_alloc&) {
+    return pakNoMemory;
+  }
+  return pakOk;
 }
+
+namespace {
+
+// The bytes that ranges cover, each once, and the alignment padding in front
+// of members, from ranges taken in the order of their first bytes.
+class TCoverSweep {
+ public:
+  void Take(std::int64_t first, std::int64_t end, bool member) {
+    if (member && IsAlignmentPadding(first - reached_, first)) padding_ += first - reached_;
+    if (end <= reached_) return;
+    covered_ += end - std::max(first, reached_);
+    reached_ = end;
+  }
+  std::int64_t Covered() const { return covered_; }
+  std::int64_t Padding() const { return padding_; }
+
+ private:
+  std::int64_t covered_ = 0;
+  std::int64_t padding_ = 0;
+  std::int64_t reached_ = 0;
+};
+
+}  // namespace
 
 std::int64_t UnusedBytes(const TPakDirectory& directory) {
   return UnusedBytes(directory.Header, directory.Entries, directory.FileSize);
 }
 
-std::int64_t UnusedBytes(const TPakHeader& header, const std::vector<TPakEntry>& entries,
+std::int64_t UnusedBytes(const TPakHeader& header, std::span<const TPakEntry> entries,
                          std::int64_t size) {
-  // One sweep over what is held, in the order of positions: the bytes it
-  // covers, and the padding in front of members.
-  struct THeld {
-    std::int64_t First;
-    std::int64_t End;
-    bool Member;
-    bool operator<(const THeld& other) const { return First < other.First; }
+  // One sweep over what is held, in the order of positions: the header, the
+  // members clipped to the file, and the directory where its position puts it
+  // (behind members that start where it starts).
+  const auto held = [size](const TPakEntry& entry) {
+    return entry.Position >= 0 && entry.Length > 0 && entry.Position < size;
   };
-  std::vector<THeld> held;
-  held.reserve(entries.size() + 2);
-  const auto hold = [&](std::int64_t first, std::int64_t length, bool member) {
-    if (first < 0 || length <= 0 || first >= size) return;
-    held.push_back({first, std::min(size, first + length), member});
+  TCoverSweep sweep;
+  sweep.Take(0, std::min<std::int64_t>(size, pakHeaderSize), false);
+  const std::int64_t directoryFirst = header.DirOffset;
+  bool directoryLeft = header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size;
+  const auto takeDirectory = [&] {
+    sweep.Take(directoryFirst, std::min<std::int64_t>(size, directoryFirst + header.DirLength),
+               false);
+    directoryLeft = false;
   };
-  hold(0, static_cast<std::int64_t>(pakHeaderSize), false);
-  for (const TPakEntry& entry : entries) hold(entry.Position, entry.Length, true);
-  // The directory goes in where its position puts it, so that members in
-  // order stay in order and need no sort.
-  if (header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size) {
-    const THeld placed{
-        header.DirOffset,
-        std::min<std::int64_t>(size, std::int64_t{header.DirOffset} + header.DirLength), false};
-    if (std::is_sorted(held.begin(), held.end()))
-      held.insert(std::upper_bound(held.begin(), held.end(), placed), placed);
-    else
-      held.push_back(placed);
+  const auto take = [&](const TPakEntry& entry) {
+    if (directoryLeft && entry.Position > directoryFirst) takeDirectory();
+    sweep.Take(entry.Position,
+               std::min<std::int64_t>(size, std::int64_t{entry.Position} + entry.Length), true);
+  };
+  if (InPositionOrder(entries, held)) {
+    for (const TPakEntry& entry : entries)
+      if (held(entry)) take(entry);
+  } else {
+    for (const std::int32_t i : PositionOrder(entries, held))
+      take(entries[static_cast<std::size_t>(i)]);
   }
-  if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
-  std::int64_t covered = 0;
-  std::int64_t padding = 0;
-  std::int64_t reached = 0;
-  for (const THeld& range : held) {
-    if (range.Member && IsAlignmentPadding(range.First - reached, range.First))
-      padding += range.First - reached;
-    if (range.End <= reached) continue;
-    covered += range.End - std::max(range.First, reached);
-    reached = range.End;
-  }
-  return size - covered - padding;
+  if (directoryLeft) takeDirectory();
+  return size - sweep.Covered() - sweep.Padding();
 }

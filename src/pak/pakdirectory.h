@@ -4,7 +4,9 @@
 // file. Reading it changes nothing on disk.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "pak/pakerror.h"
@@ -34,8 +36,8 @@ class TPakFile;
 // The directory of an open archive as the file holds it once written back: the
 // index in index order (which keeps the read order of equal names) and, when
 // it has changed, a directory behind the file's last byte, where write-back
-// puts it.
-TPakDirectory PakFileDirectory(TPakFile& pak);
+// puts it. pakOk, or pakNoMemory for no room for the copy of the index.
+TPakError PakFileDirectory(TPakFile& pak, TPakDirectory& directory);
 
 // The header of an open archive as write-back leaves it (PakFileDirectory's),
 // and the file's size then.
@@ -45,6 +47,39 @@ TPakHeader PakFileHeader(TPakFile& pak, std::int64_t& fileSize);
 // holds (members clipped to the file, overlaps counted once), nor the
 // alignment padding in front of a member (pak/pakspace.h). Entries already in
 // the order of their positions, as most archives store them, need no sort.
+// Sorting takes 4 bytes an entry otherwise (std::bad_alloc when there is no
+// room).
 std::int64_t UnusedBytes(const TPakDirectory& directory);
-std::int64_t UnusedBytes(const TPakHeader& header, const std::vector<TPakEntry>& entries,
+std::int64_t UnusedBytes(const TPakHeader& header, std::span<const TPakEntry> entries,
                          std::int64_t fileSize);
+
+// Whether the entries that keep takes lie in the order of their positions as
+// they are stored, as most archives store them: a sweep in position order can
+// then walk the entries themselves.
+template <typename Keep>
+bool InPositionOrder(std::span<const TPakEntry> entries, const Keep& keep) {
+  std::int64_t last = INT32_MIN;
+  for (const TPakEntry& entry : entries) {
+    if (!keep(entry)) continue;
+    if (entry.Position < last) return false;
+    last = entry.Position;
+  }
+  return true;
+}
+
+// The places of the entries that keep takes, in the order of their positions
+// (equal positions in stored order): 4 bytes an entry, for a sweep over
+// entries stored in another order. Throws std::bad_alloc.
+template <typename Keep>
+std::vector<std::int32_t> PositionOrder(std::span<const TPakEntry> entries, const Keep& keep) {
+  std::vector<std::int32_t> order;
+  order.reserve(static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), keep)));
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (keep(entries[i])) order.push_back(static_cast<std::int32_t>(i));
+  std::sort(order.begin(), order.end(), [&entries](std::int32_t a, std::int32_t b) {
+    const std::int32_t first = entries[static_cast<std::size_t>(a)].Position;
+    const std::int32_t second = entries[static_cast<std::size_t>(b)].Position;
+    return first != second ? first < second : a < b;
+  });
+  return order;
+}

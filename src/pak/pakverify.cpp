@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
+#include <new>
 #include <numeric>
-#include <utility>
+#include <vector>
 
 #include "pak/gamefolders.h"
 #include "pak/membername.h"
@@ -46,113 +48,246 @@ bool IsOutsideFile(const TPakEntry& entry, std::int64_t fileSize) {
   return entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > fileSize;
 }
 
-void CheckName(const TPakDirectory& directory, int index, const TEngineProfile& profile,
-               std::vector<TFinding>& out) {
-  const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(index)];
-  const auto add = [&](TFindingKind kind, TFindingSeverity severity) {
-    out.push_back({kind, severity, index, -1, {}, 0});
-  };
-  const std::string name = StoredName(entry);
-  if (!HasNul(entry)) add(TFindingKind::NameWithoutNul, TFindingSeverity::Error);
-  if (name.empty()) {
-    add(TFindingKind::EmptyName, TFindingSeverity::Warning);
-  } else {
-    if (!profile.IgnoresCase &&
-        std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-      add(TFindingKind::UpperCase, TFindingSeverity::Warning);
-    if (name.find('\\') != std::string::npos)
-      add(TFindingKind::Backslash, TFindingSeverity::Warning);
-    const TPakError rule = CheckMemberName(name);
-    const bool odd = rule == pakNameAbsolute || rule == pakNameBadComponent;
-    if (odd) add(TFindingKind::OddComponent, TFindingSeverity::Warning);
-    if (std::any_of(name.begin(), name.end(), [](char c) {
-          const auto byte = static_cast<unsigned char>(c);
-          return byte < 0x20 || byte >= 0x7F;
-        }))
-      add(TFindingKind::NotPrintableAscii, TFindingSeverity::Warning);
-  }
-  const auto nul = std::find(entry.Name.begin(), entry.Name.end(), '\0');
-  if (nul != entry.Name.end() &&
-      std::any_of(nul, entry.Name.end(), [](char c) { return c != '\0'; }))
-    add(TFindingKind::BytesAfterNul, TFindingSeverity::Warning);
+// Whether the entry's bytes lie in the file, so that it can overlap others.
+bool IsPlaced(const TPakEntry& entry, std::int64_t fileSize) {
+  return entry.Length > 0 && !IsOutsideFile(entry, fileSize);
 }
 
-// Members that share bytes with the header, the directory or an earlier-placed
-// member: one finding per member, naming the member that reaches furthest.
-void CheckOverlaps(const TPakDirectory& directory, std::vector<TFinding>& out) {
-  std::vector<int> placed;
-  for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) {
-    const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
-    if (entry.Length > 0 && !IsOutsideFile(entry, directory.FileSize)) placed.push_back(i);
+// The name as the profile's reader takes it from the entry: a view of the
+// entry's field, or of room where it runs on into the position bytes.
+std::string_view ReadName(const TPakEntry& entry, const TEngineProfile& profile,
+                          std::array<char, runOnBuffer>& room) {
+  const std::size_t length = ::strnlen(entry.Name.data(), entry.Name.size());
+  if (length < entry.Name.size()) return {entry.Name.data(), length};
+  if (profile.LongNames == TLongNameReading::CutTo55) return {entry.Name.data(), pakNameSize - 1};
+  // The field, then the position and length bytes as stored, up to a NUL.
+  std::array<unsigned char, pakEntrySize> bytes{};
+  EncodeEntry(entry, bytes.data());
+  std::size_t n = 0;
+  while (n < runOnBuffer - 1 && bytes[n] != 0) {
+    room[n] = static_cast<char>(bytes[n]);
+    ++n;
   }
-  const auto at = [&](int i) -> const TPakEntry& {
-    return directory.Entries[static_cast<std::size_t>(i)];
-  };
-  std::stable_sort(placed.begin(), placed.end(),
-                   [&](int a, int b) { return at(a).Position < at(b).Position; });
-  const std::int64_t dirFirst = directory.Header.DirOffset;
-  const std::int64_t dirEnd = dirFirst + std::max(0, directory.Header.DirLength);
-  int furthest = -1;
-  std::int64_t reached = 0;
-  for (const int i : placed) {
-    const std::int64_t first = at(i).Position;
-    const std::int64_t end = first + at(i).Length;
-    if (first < static_cast<std::int64_t>(pakHeaderSize))
-      out.push_back({TFindingKind::OverlapsHeader, TFindingSeverity::Error, i, -1, {}, 0});
-    if (directory.DirectoryInsideFile() && first < dirEnd && dirFirst < end)
-      out.push_back({TFindingKind::OverlapsDirectory, TFindingSeverity::Error, i, -1, {}, 0});
-    if (furthest >= 0 && first < reached)
-      out.push_back({TFindingKind::OverlapsMember, TFindingSeverity::Error, i, furthest, {}, 0});
-    if (end > reached) {
-      reached = end;
-      furthest = i;
+  return {room.data(), n};
+}
+
+unsigned char Folded(char c, bool ignoreCase) {
+  const auto byte = static_cast<unsigned char>(c);
+  return ignoreCase && byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a')
+                                                  : byte;
+}
+
+// The order of two names as the reader compares them, byte by byte (as
+// unsigned), a name before those it begins.
+int CompareNames(std::string_view a, std::string_view b, bool ignoreCase) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const unsigned char x = Folded(a[i], ignoreCase);
+    const unsigned char y = Folded(b[i], ignoreCase);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Which earlier-placed member each member shares bytes with: of those placed
+// before it, the one that reaches furthest. Asked for every entry in turn,
+// from the first: entries stored in the order of their positions are swept as
+// they are asked for; others are swept once, beforehand, into 4 bytes an entry.
+class TMemberOverlaps {
+ public:
+  explicit TMemberOverlaps(const TPakDirectory& directory)
+      : entries_(directory.Entries), fileSize_(directory.FileSize) {
+    const auto placed = [this](const TPakEntry& entry) { return IsPlaced(entry, fileSize_); };
+    if (InPositionOrder(entries_, placed)) return;
+    const std::vector<std::int32_t> order = PositionOrder(entries_, placed);
+    overlapped_.assign(entries_.size(), -1);
+    for (const std::int32_t i : order) overlapped_[static_cast<std::size_t>(i)] = Sweep(i);
+  }
+
+  // The member that entry overlaps, or -1.
+  int Overlapped(int entry) {
+    if (!overlapped_.empty()) return overlapped_[static_cast<std::size_t>(entry)];
+    return IsPlaced(entries_[static_cast<std::size_t>(entry)], fileSize_) ? Sweep(entry) : -1;
+  }
+
+ private:
+  // The next placed entry in the order of positions.
+  int Sweep(int i) {
+    const TPakEntry& entry = entries_[static_cast<std::size_t>(i)];
+    const std::int64_t end = std::int64_t{entry.Position} + entry.Length;
+    const int overlapped = furthest_ >= 0 && entry.Position < reached_ ? furthest_ : -1;
+    if (end > reached_) {
+      reached_ = end;
+      furthest_ = i;
+    }
+    return overlapped;
+  }
+
+  std::span<const TPakEntry> entries_;
+  std::int64_t fileSize_;
+  std::vector<int> overlapped_;  // by entry, when they are not stored in position order
+  int furthest_ = -1;
+  std::int64_t reached_ = 0;
+};
+
+// The groups of entries whose names the reader cannot tell apart. The entries
+// go in the order of a 32-bit hash of their names as compared (4 bytes an
+// entry, and 4 for the order), equal hashes in the order of the names and
+// equal names in directory order, so that a group stands together; the first
+// entry of each group of two or more is marked. A reader that looks names up
+// by bisection takes the order of the names themselves: where such a reader
+// meets a group, that order is sorted too (4 bytes an entry more).
+class TNameGroups {
+ public:
+  TNameGroups(const TPakDirectory& directory, const TEngineProfile& profile)
+      : entries_(directory.Entries),
+        profile_(profile),
+        hashes_(entries_.size()),
+        byHash_(entries_.size()),
+        opens_(entries_.size(), false) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) hashes_[i] = Hash(entries_[i]);
+    std::iota(byHash_.begin(), byHash_.end(), 0);
+    std::sort(byHash_.begin(), byHash_.end(), [this](int a, int b) {
+      return HashOf(a) != HashOf(b) ? HashOf(a) < HashOf(b) : a < b;
+    });
+    bool grouped = false;
+    for (auto run = byHash_.begin(); run != byHash_.end();) {
+      auto runEnd = run + 1;
+      while (runEnd != byHash_.end() && HashOf(*runEnd) == HashOf(*run)) ++runEnd;
+      if (runEnd - run > 1) grouped = MarkGroups(run, runEnd) || grouped;
+      run = runEnd;
+    }
+    if (grouped && profile.Duplicates == TDuplicateChoice::Bisection) {
+      byName_.resize(entries_.size());
+      std::iota(byName_.begin(), byName_.end(), 0);
+      std::sort(byName_.begin(), byName_.end(), [this](int a, int b) { return Before(a, b); });
     }
   }
-}
 
-// Groups of entries whose names the reader cannot tell apart, and which of each
-// group a lookup finds.
-void CheckSameNames(const TPakDirectory& directory, const TEngineProfile& profile,
-                    std::vector<TFinding>& out) {
-  const std::size_t count = directory.Entries.size();
-  std::vector<std::string> keys(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    keys[i] = ComparedName(NameAsRead(directory.Entries[i], profile), profile);
+  // The group that entry is the first of, in directory order; empty when it
+  // is the first of none.
+  std::span<const int> GroupOpenedBy(int entry) const {
+    if (!opens_[static_cast<std::size_t>(entry)]) return {};
+    const std::uint32_t hash = HashOf(entry);
+    const auto runEnd = std::upper_bound(byHash_.begin(), byHash_.end(), hash,
+                                         [this](std::uint32_t h, int e) { return h < HashOf(e); });
+    auto first = std::lower_bound(byHash_.begin(), runEnd, hash,
+                                  [this](int e, std::uint32_t h) { return HashOf(e) < h; });
+    if (*first != entry)
+      first = std::lower_bound(first, runEnd, entry, [this](int a, int b) { return Before(a, b); });
+    auto end = first + 1;
+    while (end != runEnd && Compare(*end, entry) == 0) ++end;
+    return {&*first, static_cast<std::size_t>(end - first)};
   }
-  // The order a sorting reader keeps: equal names in the order read.
-  std::vector<int> sorted(count);
-  std::iota(sorted.begin(), sorted.end(), 0);
-  const auto key = [&](int i) -> const std::string& { return keys[static_cast<std::size_t>(i)]; };
-  std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) { return key(a) < key(b); });
-  // A lookup by bisection, as DarkPlaces makes it: the first middle that matches.
-  const auto bisect = [&](const std::string& name) {
-    int left = 0;
-    int right = static_cast<int>(count) - 1;
+
+  // The entry of the group that a lookup of its name finds.
+  int Found(std::span<const int> group) const {
+    if (profile_.Duplicates == TDuplicateChoice::First) return group.front();
+    // A lookup by bisection of the sorted names, as DarkPlaces makes it: the
+    // first middle that falls in the group.
+    const auto low = std::lower_bound(byName_.begin(), byName_.end(), group.front(),
+                                      [this](int a, int b) { return Before(a, b); }) -
+                     byName_.begin();
+    const auto high = low + static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t left = 0;
+    std::ptrdiff_t right = static_cast<std::ptrdiff_t>(byName_.size()) - 1;
     while (left <= right) {
-      const int middle = (left + right) / 2;
-      const int c = key(sorted[static_cast<std::size_t>(middle)]).compare(name);
-      if (c == 0) return sorted[static_cast<std::size_t>(middle)];
-      if (c > 0) {
+      const std::ptrdiff_t middle = (left + right) / 2;
+      if (middle >= low && middle < high) return byName_[static_cast<std::size_t>(middle)];
+      if (middle >= high) {
         right = middle - 1;
       } else {
         left = middle + 1;
       }
     }
     return -1;
-  };
-  for (std::size_t first = 0; first < count;) {
-    std::size_t end = first + 1;
-    while (end < count && key(sorted[end]) == key(sorted[first])) ++end;
-    if (end - first > 1) {
-      TFinding finding{TFindingKind::SameName, TFindingSeverity::Error, sorted[first], -1, {}, 0};
-      finding.Entries.assign(sorted.begin() + static_cast<std::ptrdiff_t>(first),
-                             sorted.begin() + static_cast<std::ptrdiff_t>(end));
-      finding.Other = profile.Duplicates == TDuplicateChoice::First ? finding.Entries.front()
-                                                                    : bisect(key(sorted[first]));
-      out.push_back(std::move(finding));
-    }
-    first = end;
   }
+
+ private:
+  using TPlace = std::vector<int>::iterator;
+
+  // Marks the first of each group among entries of one hash. Names that
+  // differ share a hash only by chance: such a run is put in the order of its
+  // names first. Whether a group was found.
+  bool MarkGroups(TPlace run, TPlace runEnd) {
+    if (!std::all_of(run + 1, runEnd, [&](int e) { return Compare(e, *run) == 0; }))
+      std::sort(run, runEnd, [this](int a, int b) { return Before(a, b); });
+    bool found = false;
+    for (TPlace group = run; group != runEnd;) {
+      TPlace groupEnd = group + 1;
+      while (groupEnd != runEnd && Compare(*groupEnd, *group) == 0) ++groupEnd;
+      if (groupEnd - group > 1) {
+        opens_[static_cast<std::size_t>(*group)] = true;
+        found = true;
+      }
+      group = groupEnd;
+    }
+    return found;
+  }
+
+  // FNV-1a of the name as compared.
+  std::uint32_t Hash(const TPakEntry& entry) const {
+    std::array<char, runOnBuffer> room{};
+    std::uint32_t hash = 2166136261U;
+    for (const char c : ReadName(entry, profile_, room))
+      hash = (hash ^ Folded(c, profile_.IgnoresCase)) * 16777619U;
+    return hash;
+  }
+  std::uint32_t HashOf(int entry) const { return hashes_[static_cast<std::size_t>(entry)]; }
+  int Compare(int a, int b) const {
+    std::array<char, runOnBuffer> roomA{};
+    std::array<char, runOnBuffer> roomB{};
+    return CompareNames(ReadName(entries_[static_cast<std::size_t>(a)], profile_, roomA),
+                        ReadName(entries_[static_cast<std::size_t>(b)], profile_, roomB),
+                        profile_.IgnoresCase);
+  }
+  bool Before(int a, int b) const {
+    const int c = Compare(a, b);
+    return c != 0 ? c < 0 : a < b;
+  }
+
+  std::span<const TPakEntry> entries_;
+  const TEngineProfile& profile_;
+  std::vector<std::uint32_t> hashes_;  // by entry
+  std::vector<int> byHash_;
+  std::vector<bool> opens_;  // by entry: the first of a group
+  std::vector<int> byName_;  // for a bisecting reader that meets a group
+};
+
+// The warnings on the entry's name.
+template <typename Report>
+void CheckNameWarnings(const TPakEntry& entry, int index, const TEngineProfile& profile,
+                       const Report& report) {
+  const auto add = [&](TFindingKind kind) {
+    report({kind, TFindingSeverity::Warning, index, -1, {}, 0});
+  };
+  const std::string name = StoredName(entry);
+  if (name.empty()) {
+    add(TFindingKind::EmptyName);
+  } else {
+    if (!profile.IgnoresCase &&
+        std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+      add(TFindingKind::UpperCase);
+    if (name.find('\\') != std::string::npos) add(TFindingKind::Backslash);
+    const TPakError rule = CheckMemberName(name);
+    if (rule == pakNameAbsolute || rule == pakNameBadComponent) add(TFindingKind::OddComponent);
+    if (std::any_of(name.begin(), name.end(), [](char c) {
+          const auto byte = static_cast<unsigned char>(c);
+          return byte < 0x20 || byte >= 0x7F;
+        }))
+      add(TFindingKind::NotPrintableAscii);
+  }
+  const auto nul = std::find(entry.Name.begin(), entry.Name.end(), '\0');
+  if (nul != entry.Name.end() &&
+      std::any_of(nul, entry.Name.end(), [](char c) { return c != '\0'; }))
+    add(TFindingKind::BytesAfterNul);
+}
+
+void AppendNumber(std::string& out, std::int64_t value) {
+  std::array<char, 24> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+  (void)error;  // 24 characters hold every 64-bit number
+  out.append(digits.data(), end);
 }
 
 std::string Plural(std::int64_t n, std::string_view one, std::string_view many) {
@@ -187,21 +322,8 @@ std::string ComparedName(std::string_view name, const TEngineProfile& profile) {
 }
 
 std::string NameAsRead(const TPakEntry& entry, const TEngineProfile& profile) {
-  if (HasNul(entry)) {
-    std::string name = StoredName(entry);
-    if (profile.LongNames == TLongNameReading::CutTo55 && name.size() == pakNameSize)
-      name.pop_back();
-    return name;
-  }
-  if (profile.LongNames == TLongNameReading::CutTo55)
-    return std::string(entry.Name.begin(), entry.Name.end() - 1);
-  // The field, then the position and length bytes as stored, up to a NUL.
-  std::array<unsigned char, pakEntrySize> bytes{};
-  EncodeEntry(entry, bytes.data());
-  std::string name;
-  for (std::size_t i = 0; i < runOnBuffer - 1 && bytes[i] != 0; ++i)
-    name += static_cast<char>(bytes[i]);
-  return name;
+  std::array<char, runOnBuffer> room{};
+  return std::string(ReadName(entry, profile, room));
 }
 
 namespace {
@@ -228,51 +350,74 @@ bool AllUnderOneForeignFolder(const TPakDirectory& directory) {
 
 }  // namespace
 
-TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfile& profile) {
-  std::vector<TFinding> found;
+TPakResult<TVerifyTotals> VerifyDirectory(const TPakDirectory& directory,
+                                          const TEngineProfile& profile,
+                                          const TFindingSink& found) {
+  TVerifyTotals totals;
+  const auto report = [&](const TFinding& finding) {
+    found(finding);
+    ++(finding.Severity == TFindingSeverity::Error ? totals.Errors : totals.Warnings);
+  };
   const auto archive = [&](TFindingKind kind, TFindingSeverity severity, std::int64_t count = 0) {
-    found.push_back({kind, severity, -1, -1, {}, count});
+    report({kind, severity, -1, -1, {}, count});
+  };
+  const auto of = [&](TFindingKind kind, int entry, int other = -1) {
+    report({kind, TFindingSeverity::Error, entry, other, {}, 0});
   };
   const std::int64_t announced = directory.AnnouncedCount();
-  if (!directory.DirectoryInsideFile()) {
-    archive(TFindingKind::DirectoryOutsideFile, TFindingSeverity::Error);
-  } else {
-    if (announced > profile.MaxMembers)
-      archive(TFindingKind::TooManyMembers, TFindingSeverity::Error);
-    if (announced == 0 && !profile.OnEmpty.empty())
-      archive(TFindingKind::NoMembers, TFindingSeverity::Error);
+  const bool remainder = directory.Header.DirLength > 0 &&
+                         directory.Header.DirLength % static_cast<std::int32_t>(pakEntrySize) != 0;
+  const int count = static_cast<int>(directory.Entries.size());
+  try {
+    if (!directory.DirectoryInsideFile()) {
+      archive(TFindingKind::DirectoryOutsideFile, TFindingSeverity::Error);
+    } else {
+      if (announced > profile.MaxMembers)
+        archive(TFindingKind::TooManyMembers, TFindingSeverity::Error);
+      if (announced == 0 && !profile.OnEmpty.empty())
+        archive(TFindingKind::NoMembers, TFindingSeverity::Error);
+    }
+    if (remainder && profile.RefusesDirectoryRemainder)
+      archive(TFindingKind::DirectoryRemainder, TFindingSeverity::Error);
+    {
+      TMemberOverlaps overlaps(directory);
+      const TNameGroups names(directory, profile);
+      const std::int64_t dirFirst = directory.Header.DirOffset;
+      const std::int64_t dirEnd = dirFirst + std::max(0, directory.Header.DirLength);
+      for (int i = 0; i < count; ++i) {
+        const TPakEntry& entry = directory.Entries[static_cast<std::size_t>(i)];
+        if (IsOutsideFile(entry, directory.FileSize)) of(TFindingKind::MemberOutsideFile, i);
+        if (!HasNul(entry)) of(TFindingKind::NameWithoutNul, i);
+        if (IsPlaced(entry, directory.FileSize)) {
+          const std::int64_t first = entry.Position;
+          const std::int64_t end = first + entry.Length;
+          if (first < static_cast<std::int64_t>(pakHeaderSize)) of(TFindingKind::OverlapsHeader, i);
+          if (directory.DirectoryInsideFile() && first < dirEnd && dirFirst < end)
+            of(TFindingKind::OverlapsDirectory, i);
+        }
+        if (const int other = overlaps.Overlapped(i); other >= 0)
+          of(TFindingKind::OverlapsMember, i, other);
+        if (const std::span<const int> group = names.GroupOpenedBy(i); !group.empty())
+          report(
+              {TFindingKind::SameName, TFindingSeverity::Error, i, names.Found(group), group, 0});
+      }
+    }
+    if (remainder && !profile.RefusesDirectoryRemainder)
+      archive(TFindingKind::DirectoryRemainder, TFindingSeverity::Warning);
+    if (directory.FileSize >= nearSizeLimit)
+      archive(TFindingKind::NearSizeLimit, TFindingSeverity::Warning, directory.FileSize);
+    if (AllUnderOneForeignFolder(directory))
+      archive(TFindingKind::UnderOneFolder, TFindingSeverity::Warning);
+    // Without a directory to read, which bytes are used is not known.
+    if (directory.DirectoryInsideFile())
+      if (const std::int64_t unused = UnusedBytes(directory); unused > 0)
+        archive(TFindingKind::UnusedSpace, TFindingSeverity::Warning, unused);
+    for (int i = 0; i < count; ++i)
+      CheckNameWarnings(directory.Entries[static_cast<std::size_t>(i)], i, profile, report);
+  } catch (const std::bad_alloc&) {
+    return {totals, pakNoMemory};
   }
-  if (directory.Header.DirLength > 0 &&
-      directory.Header.DirLength % static_cast<std::int32_t>(pakEntrySize) != 0)
-    archive(TFindingKind::DirectoryRemainder, profile.RefusesDirectoryRemainder
-                                                  ? TFindingSeverity::Error
-                                                  : TFindingSeverity::Warning);
-  for (int i = 0; i < static_cast<int>(directory.Entries.size()); ++i) {
-    if (IsOutsideFile(directory.Entries[static_cast<std::size_t>(i)], directory.FileSize))
-      found.push_back({TFindingKind::MemberOutsideFile, TFindingSeverity::Error, i, -1, {}, 0});
-    CheckName(directory, i, profile, found);
-  }
-  CheckOverlaps(directory, found);
-  CheckSameNames(directory, profile, found);
-  if (directory.FileSize >= nearSizeLimit)
-    archive(TFindingKind::NearSizeLimit, TFindingSeverity::Warning, directory.FileSize);
-  if (AllUnderOneForeignFolder(directory))
-    archive(TFindingKind::UnderOneFolder, TFindingSeverity::Warning);
-  // Without a directory to read, which bytes are used is not known.
-  if (const std::int64_t unused = UnusedBytes(directory);
-      unused > 0 && directory.DirectoryInsideFile())
-    archive(TFindingKind::UnusedSpace, TFindingSeverity::Warning, unused);
-
-  TVerifyReport report;
-  // Errors before warnings; archive-wide findings, then by entry.
-  std::stable_sort(found.begin(), found.end(), [](const TFinding& a, const TFinding& b) {
-    if (a.Severity != b.Severity) return a.Severity < b.Severity;
-    return a.Entry < b.Entry;
-  });
-  for (const TFinding& finding : found)
-    ++(finding.Severity == TFindingSeverity::Error ? report.Errors : report.Warnings);
-  report.Findings = std::move(found);
-  return report;
+  return {totals, pakOk};
 }
 
 std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
@@ -326,8 +471,13 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
       break;
     case TFindingKind::SameName: {
       std::string places;
-      for (const int i : finding.Entries)
-        places += (places.empty() ? "" : ", ") + std::to_string(i + 1);
+      // Entries in directory order: the last has the longest number.
+      places.reserve(finding.Entries.size() *
+                     (std::to_string(finding.Entries.back() + 1).size() + 2));
+      for (const int i : finding.Entries) {
+        if (!places.empty()) places += ", ";
+        AppendNumber(places, i + 1);
+      }
       text = Plural(static_cast<std::int64_t>(finding.Entries.size()), "entry", "entries") + " (" +
              places + ") that " + engine + " reads as " + NameAsRead(*entry, profile) +
              (profile.IgnoresCase ? " (case ignored)" : "") + "; it finds entry " +
@@ -363,11 +513,11 @@ std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
   return (finding.Severity == TFindingSeverity::Error ? "Error : " : "Warning : ") + text;
 }
 
-std::string VerifySummaryText(const std::string& archive, const TVerifyReport& report,
+std::string VerifySummaryText(const std::string& archive, const TVerifyTotals& totals,
                               const TPakDirectory& directory, const TEngineProfile& profile) {
   return "Verified " + archive + " for " + std::string(profile.Name) + ": " +
-         Plural(report.Errors, "error", "errors") + ", " +
-         Plural(report.Warnings, "warning", "warnings") + ", " +
+         Plural(totals.Errors, "error", "errors") + ", " +
+         Plural(totals.Warnings, "warning", "warnings") + ", " +
          Plural(static_cast<std::int64_t>(directory.Entries.size()), "member", "members") +
          ", a file of " + Plural(directory.FileSize, "byte", "bytes");
 }

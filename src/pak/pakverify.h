@@ -20,12 +20,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "pak/pakdirectory.h"
+#include "pak/pakerror.h"
 
 // How a reader takes a name field of 56 bytes that holds no NUL.
 enum class TLongNameReading : std::uint8_t {
@@ -87,20 +88,33 @@ struct TFinding {
   int Entry = -1;
   // OverlapsMember: the entry overlapped. SameName: the entry the reader finds.
   int Other = -1;
-  // SameName: every entry the reader cannot tell apart, in directory order.
-  std::vector<int> Entries;
+  // SameName: every entry the reader cannot tell apart, in directory order: a
+  // view of the check's own array, valid while the finding is handed over.
+  std::span<const int> Entries;
   // UnusedSpace: bytes; NearSizeLimit: the file's size.
   std::int64_t Count = 0;
 };
 
-struct TVerifyReport {
-  // Errors first, then warnings, each in directory order.
-  std::vector<TFinding> Findings;
-  int Errors = 0;
-  int Warnings = 0;
+// The findings of a check, counted.
+struct TVerifyTotals {
+  std::int64_t Errors = 0;
+  std::int64_t Warnings = 0;
 };
 
-TVerifyReport VerifyDirectory(const TPakDirectory& directory, const TEngineProfile& profile);
+// Takes each finding as the check finds it; the finding lives for the call.
+using TFindingSink = std::function<void(const TFinding&)>;
+
+// Checks the directory and hands each finding to found as soon as it is
+// known: errors first, then warnings, each in directory order, the archive's
+// own findings before any entry's. No finding is kept: beside the directory
+// the check holds a hash of each name and the entries in its order (8 bytes
+// an entry); where the entries are not stored in the order of their positions,
+// that order and each one's overlap (8 more), and for a reader that bisects a
+// sorted list, once it meets equal names, the order of the names (4 more).
+// The totals, or pakNoMemory when an allocation failed, here or in found,
+// with what was handed over until then.
+TPakResult<TVerifyTotals> VerifyDirectory(const TPakDirectory& directory,
+                                          const TEngineProfile& profile, const TFindingSink& found);
 
 // The name as the profile's reader takes it from the entry (before any case
 // folding): cut at the first NUL, or run on or cut as the profile says.
@@ -115,5 +129,5 @@ std::string ComparedName(std::string_view name, const TEngineProfile& profile);
 std::string FindingText(const TFinding& finding, const TPakDirectory& directory,
                         const TEngineProfile& profile);
 // The closing line: errors, warnings, profile, members and bytes.
-std::string VerifySummaryText(const std::string& archive, const TVerifyReport& report,
+std::string VerifySummaryText(const std::string& archive, const TVerifyTotals& totals,
                               const TPakDirectory& directory, const TEngineProfile& profile);

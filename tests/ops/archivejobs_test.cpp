@@ -1,8 +1,15 @@
 // pakrun's reading jobs on files: their lines and exit statuses.
 #include "ops/archivejobs.h"
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "ops/ops_fixture.h"
 
@@ -37,6 +44,54 @@ TEST_F(ArchiveJobsTest, VerifyStatusFollowsErrorsAndWithStrictWarnings) {
   out.str("");
   EXPECT_EQ(VerifyArchives({"cut.pak"}, quake, false, out, err), 1);
   EXPECT_EQ(out.str().substr(0, 22), "Error : the directory ");
+}
+
+// The sanitizers keep far more address space than the limit below leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool addressSpaceCanBeLimited = false;
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
+
+TEST_F(ArchiveJobsTest, VerifyWithoutRoomForItsChecksSaysNotEnoughMemory) {
+  if (!addressSpaceCanBeLimited) GTEST_SKIP() << "the sanitizers' memory cannot be limited";
+  // A sparse file whose directory names a million empty entries: 64 MB to
+  // read, and 8 MB more for the check of equal names.
+  constexpr std::int64_t entries = 1000000;
+  const auto int32 = [](std::int64_t value) {
+    std::string bytes(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+  };
+  WriteFile("big.pak", "PACK" + int32(12) + int32(entries * 64));
+  std::filesystem::resize_file("big.pak", 12 + entries * 64);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(120);
+    // Room for the directory and a little more, not for the check's arrays.
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize()) +
+                        static_cast<rlim_t>(entries * 64) + (3 << 20);
+    const rlimit limit{room, room};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+    const int status = VerifyArchives({"big.pak"}, quake, false, out, err);
+    std::ofstream("result") << status << '\n' << out.str() << err.str();
+    ::_exit(0);
+  }
+  int waited = 0;
+  ASSERT_EQ(::waitpid(child, &waited, 0), child);
+  ASSERT_TRUE(WIFEXITED(waited)) << "the check crashed or hung";
+  ASSERT_EQ(WEXITSTATUS(waited), 0);
+  std::ifstream result("result");
+  std::stringstream lines;
+  lines << result.rdbuf();
+  // What was found before memory ran out stays written.
+  EXPECT_EQ(lines.str(),
+            "1\n"
+            "Error : 1000000 members; QuakeSpasm reads at most 2048 and stops with a fatal error\n"
+            "Error : not enough memory (big.pak)\n");
 }
 
 TEST_F(ArchiveJobsTest, ListingsOfSeveralArchives) {

@@ -10,6 +10,7 @@
 #include "pak/pakdirectory.h"
 #include "pak/pakfile.h"
 #include "pak/pakverify.h"
+#include "pak/verify_fixture.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST(AlignmentTest, AddedMembersOf64KiBOrMoreStartOnABlockBehindZeros) {
   TPakDirectory directory;
   ASSERT_EQ(ReadPakDirectory(reread, directory), pakOk);
   EXPECT_EQ(UnusedBytes(directory), 0);
-  for (const TFinding& finding : VerifyDirectory(directory, EngineProfiles()[0]).Findings)
+  for (const TKeptFinding& finding : Verified(directory, EngineProfiles()[0]).Findings)
     EXPECT_NE(finding.Kind, TFindingKind::UnusedSpace);
 }
 

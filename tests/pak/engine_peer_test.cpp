@@ -13,6 +13,7 @@
 #include "pak/pakerror.h"
 #include "pak/pakfile.h"
 #include "pak/pakverify.h"
+#include "pak/verify_fixture.h"
 #include "runtime/stream.h"
 
 namespace {
@@ -46,8 +47,8 @@ std::optional<std::string> Predicted(const std::string& pak, const std::string& 
   TMemoryStream stream(pak);
   TPakDirectory directory;
   if (ReadPakDirectory(stream, directory) != pakOk) return std::nullopt;
-  const TVerifyReport report = VerifyDirectory(directory, profile);
-  for (const TFinding& finding : report.Findings) {
+  const TVerified report = Verified(directory, profile);
+  for (const TKeptFinding& finding : report.Findings) {
     const bool skipsPak = finding.Kind == TFindingKind::TooManyMembers ||
                           (finding.Kind == TFindingKind::DirectoryRemainder &&
                            finding.Severity == TFindingSeverity::Error);
@@ -59,7 +60,7 @@ std::optional<std::string> Predicted(const std::string& pak, const std::string& 
     if (ComparedName(NameAsRead(entry, profile), profile) != ComparedName(execName, profile))
       continue;
     found = i;
-    for (const TFinding& finding : report.Findings)
+    for (const TKeptFinding& finding : report.Findings)
       if (finding.Kind == TFindingKind::SameName &&
           std::find(finding.Entries.begin(), finding.Entries.end(), i) != finding.Entries.end())
         found = finding.Other;

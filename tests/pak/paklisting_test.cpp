@@ -9,6 +9,7 @@
 #include "pak/pak_fixtures.h"
 #include "pak/pakerror.h"
 #include "pak/pakverify.h"
+#include "pak/verify_fixture.h"
 
 namespace {
 
@@ -54,16 +55,16 @@ TEST(PakListingTest, AChangedArchiveIsSeenAsWriteBackWillLeaveIt) {
   ASSERT_TRUE(pak);
   TMemoryStream source("abc");
   ASSERT_EQ(pak->Add(DosToPakName("b"), &source), pakOk);
-  const TPakDirectory directory = PakFileDirectory(*pak);
+  TPakDirectory directory;
+  ASSERT_EQ(PakFileDirectory(*pak, directory), pakOk);
   ASSERT_EQ(directory.Entries.size(), 2u);
   EXPECT_EQ(directory.Header.DirLength, 128);
   EXPECT_TRUE(directory.DirectoryInsideFile());
   EXPECT_EQ(directory.FileSize, std::int64_t{directory.Header.DirOffset} + 128);
   // The old directory's 64 bytes, behind "hello", are left unused.
-  const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());
+  const TVerified report = Verified(directory, EngineProfiles().front());
   ASSERT_EQ(report.Findings.size(), 1u);
-  EXPECT_EQ(FindingText(report.Findings[0], directory, EngineProfiles().front()),
-            "Warning : 64 unused bytes");
+  EXPECT_EQ(report.Findings[0].Text, "Warning : 64 unused bytes");
   pak.reset();
   // Write-back leaves the file as foreseen.
   TMemoryStream written(ReadFileBytes(path));

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pak/pakerror.h"
 #include "pak_fixtures.h"
+#include "verify_fixture.h"
 
 namespace {
 
@@ -50,14 +53,14 @@ const TEngineProfile& Profile(std::string_view name) {
 
 std::vector<std::string> Texts(const TPakDirectory& directory, const TEngineProfile& profile) {
   std::vector<std::string> texts;
-  for (const TFinding& finding : VerifyDirectory(directory, profile).Findings)
-    texts.push_back(FindingText(finding, directory, profile));
+  for (const TKeptFinding& finding : Verified(directory, profile).Findings)
+    texts.push_back(finding.Text);
   return texts;
 }
 
-bool Has(const TVerifyReport& report, TFindingKind kind) {
+bool Has(const TVerified& report, TFindingKind kind) {
   return std::any_of(report.Findings.begin(), report.Findings.end(),
-                     [&](const TFinding& f) { return f.Kind == kind; });
+                     [&](const TKeptFinding& f) { return f.Kind == kind; });
 }
 
 }  // namespace
@@ -72,9 +75,9 @@ TEST(EngineProfileTest, NamesAndDefault) {
 TEST(VerifyTest, ACleanArchiveHasNoFindings) {
   for (const TEngineProfile& profile : EngineProfiles()) {
     const TPakDirectory directory = Named({"maps/e1m1.bsp", "progs.dat"});
-    const TVerifyReport report = VerifyDirectory(directory, profile);
+    const TVerified report = Verified(directory, profile);
     EXPECT_TRUE(report.Findings.empty()) << profile.Name;
-    EXPECT_EQ(VerifySummaryText("g.pak", report, directory, profile),
+    EXPECT_EQ(VerifySummaryText("g.pak", {report.Errors, report.Warnings}, directory, profile),
               "Verified g.pak for " + std::string(profile.Name) +
                   ": 0 errors, 0 warnings, 2 members, a file of " +
                   std::to_string(directory.FileSize) + " bytes");
@@ -87,7 +90,7 @@ TEST(VerifyTest, MemberCountAtTheLimitPassesAndOneOverIsAnError) {
       std::vector<std::pair<std::string, std::int32_t>> members;
       for (std::int64_t i = 0; i < count; ++i) members.emplace_back("f" + std::to_string(i), 0);
       const TPakDirectory directory = Packed(members);
-      const TVerifyReport report = VerifyDirectory(directory, profile);
+      const TVerified report = Verified(directory, profile);
       EXPECT_EQ(Has(report, TFindingKind::TooManyMembers), count > profile.MaxMembers)
           << profile.Name << " " << count;
       EXPECT_EQ(report.Errors, count > profile.MaxMembers ? 1 : 0) << profile.Name << " " << count;
@@ -95,21 +98,20 @@ TEST(VerifyTest, MemberCountAtTheLimitPassesAndOneOverIsAnError) {
   }
   const TPakDirectory over =
       Packed(std::vector<std::pair<std::string, std::int32_t>>(2049, {"", 0}));
-  EXPECT_EQ(
-      FindingText(VerifyDirectory(over, Profile("quake")).Findings.front(), over, Profile("quake")),
-      "Error : 2049 members; QuakeSpasm reads at most 2048 and stops with a fatal error");
+  EXPECT_EQ(Verified(over, Profile("quake")).Findings.front().Text,
+            "Error : 2049 members; QuakeSpasm reads at most 2048 and stops with a fatal error");
 }
 
 TEST(VerifyTest, NamesOf55FitAndNamesOf56Or57AreReadThreeWays) {
   const std::string n55(55, 'a');
   const std::string n56 = std::string(52, 'a') + ".cfg";
   for (const TEngineProfile& profile : EngineProfiles()) {
-    EXPECT_FALSE(Has(VerifyDirectory(Named({n55}), profile), TFindingKind::NameWithoutNul))
+    EXPECT_FALSE(Has(Verified(Named({n55}), profile), TFindingKind::NameWithoutNul))
         << profile.Name;
     // A 57-character name given to the program is stored as its first 56.
     for (const std::string& name : {n56, n56 + "x"}) {
       const TPakDirectory directory = Named({name});
-      const TVerifyReport report = VerifyDirectory(directory, profile);
+      const TVerified report = Verified(directory, profile);
       EXPECT_TRUE(Has(report, TFindingKind::NameWithoutNul)) << profile.Name << " " << name.size();
       EXPECT_EQ(report.Errors, 1);
     }
@@ -153,10 +155,10 @@ TEST(VerifyTest, EntriesAReaderCannotTellApartAndTheOneItFinds) {
       {"quake", {n56, twin56}, false, -1},
   };
   for (const Case& c : cases) {
-    const TVerifyReport report = VerifyDirectory(Named(c.names), Profile(c.profile));
+    const TVerified report = Verified(Named(c.names), Profile(c.profile));
     const auto same =
         std::find_if(report.Findings.begin(), report.Findings.end(),
-                     [](const TFinding& f) { return f.Kind == TFindingKind::SameName; });
+                     [](const TKeptFinding& f) { return f.Kind == TFindingKind::SameName; });
     ASSERT_EQ(same != report.Findings.end(), c.error) << c.profile << " " << c.names[0];
     if (c.error) {
       EXPECT_EQ(same->Other, c.found) << c.profile << " " << c.names[0];
@@ -180,7 +182,7 @@ TEST(VerifyTest, MembersOutsideTheFileOrOverlapping) {
   directory.FileSize = 30 + directory.Header.DirLength;
   const std::vector<std::string> texts = Texts(directory, Profile("quake"));
   const std::vector<std::string> errors(
-      texts.begin(), texts.begin() + VerifyDirectory(directory, Profile("quake")).Errors);
+      texts.begin(), texts.begin() + Verified(directory, Profile("quake")).Errors);
   EXPECT_EQ(errors, (std::vector<std::string>{
                         "Error : inside overlaps header",
                         "Error : pastend: 5000 bytes at 20 lie outside the file of 670 bytes",
@@ -249,7 +251,7 @@ TEST(VerifyTest, NamesThatAreLegalButFragile) {
                 "Warning : junk has bytes after its NUL",
             }));
   // Where names are compared without case, upper case is no risk.
-  EXPECT_FALSE(Has(VerifyDirectory(directory, Profile("quake2")), TFindingKind::UpperCase));
+  EXPECT_FALSE(Has(Verified(directory, Profile("quake2")), TFindingKind::UpperCase));
 }
 
 TEST(VerifyTest, UnusedBytesAndSizeNearTheLimit) {
@@ -257,14 +259,14 @@ TEST(VerifyTest, UnusedBytesAndSizeNearTheLimit) {
   directory.Entries[1].Position = 12;  // b shares a's byte, its own byte is unused
   directory.FileSize += 100;           // and 100 more behind the directory
   directory.Entries.push_back(Entry("c", 13, 0));
-  const TVerifyReport report = VerifyDirectory(directory, Profile("quake"));
+  const TVerified report = Verified(directory, Profile("quake"));
   EXPECT_EQ(UnusedBytes(directory), 101);
   EXPECT_EQ(Texts(directory, Profile("quake")).back(), "Warning : 101 unused bytes");
   TPakDirectory large = Named({"a"});
   large.FileSize = 0x7FFFFFFF;
   large.Header.DirOffset = 0x7FFFFFFF - 64;
-  EXPECT_TRUE(Has(VerifyDirectory(large, Profile("quake")), TFindingKind::NearSizeLimit));
-  EXPECT_FALSE(Has(VerifyDirectory(Named({"a"}), Profile("quake")), TFindingKind::NearSizeLimit));
+  EXPECT_TRUE(Has(Verified(large, Profile("quake")), TFindingKind::NearSizeLimit));
+  EXPECT_FALSE(Has(Verified(Named({"a"}), Profile("quake")), TFindingKind::NearSizeLimit));
   EXPECT_EQ(report.Errors, 1);  // b overlaps a
 }
 
@@ -286,8 +288,7 @@ TEST(VerifyTest, EveryMemberUnderOneFolderNoEngineReadsIsAWarning) {
   };
   for (const TCase& c : cases) {
     for (const TEngineProfile& profile : EngineProfiles())
-      EXPECT_EQ(Has(VerifyDirectory(Named(c.Names), profile), TFindingKind::UnderOneFolder),
-                c.Warned)
+      EXPECT_EQ(Has(Verified(Named(c.Names), profile), TFindingKind::UnderOneFolder), c.Warned)
           << c.Names[0] << " for " << profile.Name;
   }
   EXPECT_EQ(Texts(Named(cases[0].Names), Profile("quake")),
@@ -323,7 +324,109 @@ TEST(PakDirectoryTest, EveryTruncationReadsCleanlyAndVerifies) {
       EXPECT_EQ(read, pakInvalid) << cut;
       continue;
     }
-    const TVerifyReport report = VerifyDirectory(directory, EngineProfiles().front());
+    const TVerified report = Verified(directory, EngineProfiles().front());
     EXPECT_EQ(report.Errors > 0, cut < bytes.size()) << cut;
   }
+}
+
+// Each finding is handed over as it is found, yet in the order of a whole
+// report: errors, then warnings, the archive's own first, then entry by entry.
+// Here the members are stored out of the order of their positions, and the
+// three readers see different groups of equal names.
+TEST(VerifyTest, FindingsOfManyKindsInOneArchiveComeInTheOrderOfAReport) {
+  const std::vector<std::string> entries{EntryBytes("maps/b.bsp", 200, 50),
+                                         EntryBytes("Maps/A.bsp", 12, 10),
+                                         EntryBytes("a.cfg", 15, 5),
+                                         EntryBytes("a.cfg", 5000, 10),
+                                         EntryBytes("", 4, 4),
+                                         EntryBytes(std::string(56, 'n'), 100, 10),
+                                         EntryBytes("x\\y", 120, 5),
+                                         EntryBytes("ondir", 390, 20),
+                                         EntryBytes("A.CFG", 16, 2),
+                                         EntryBytes(std::string("junk\0x", 6), 130, 3),
+                                         EntryBytes("a/../b", 140, 0)};
+  std::string bytes = HeaderBytes("PACK", 400, static_cast<std::int32_t>(entries.size() * 64));
+  bytes.resize(400, 'z');
+  for (const std::string& entry : entries) bytes += entry;
+  bytes += std::string(20, '\0');
+  TMemoryStream stream(bytes);
+  TPakDirectory directory;
+  ASSERT_EQ(ReadPakDirectory(stream, directory), pakOk);
+  const std::string n56(56, 'n');
+  const auto errors = [&](const std::string& engine, const std::string& twins,
+                          const std::string& long56) {
+    return std::vector<std::string>{
+        "Error : a.cfg overlaps Maps/A.bsp",
+        "Error : " + twins,
+        "Error : a.cfg: 10 bytes at 5000 lie outside the file of 1124 bytes",
+        "Error : entry 5 overlaps the header",
+        "Error : " + n56 + ": 56 bytes without a NUL; " + engine + long56,
+        "Error : ondir overlaps the directory",
+        "Error : A.CFG overlaps Maps/A.bsp",
+        "Warning : 320 unused bytes"};
+  };
+  const std::vector<std::string> nameWarnings{
+      "Warning : entry 5 has an empty name",
+      "Warning : x\\y holds a backslash; engines look names up with '/'",
+      "Warning : junk has bytes after its NUL",
+      "Warning : a/../b has a leading '/', or a '.', '..' or empty component"};
+  std::vector<std::string> quake =
+      errors("QuakeSpasm", "2 entries (3, 4) that QuakeSpasm reads as a.cfg; it finds entry 3",
+             " reads on into its position: " + n56 + "d");
+  const std::string upper = " has upper-case letters; QuakeSpasm on Linux compares names exactly";
+  quake.insert(quake.end(), {"Warning : Maps/A.bsp" + upper, nameWarnings[0], nameWarnings[1],
+                             "Warning : A.CFG" + upper, nameWarnings[2], nameWarnings[3]});
+  std::vector<std::string> quake2 =
+      errors("Yamagi Quake II",
+             "3 entries (3, 4, 9) that Yamagi Quake II reads as a.cfg (case ignored); it finds "
+             "entry 3",
+             " reads on into its position: " + n56 + "d");
+  quake2.insert(quake2.end(), nameWarnings.begin(), nameWarnings.end());
+  std::vector<std::string> darkplaces =
+      errors("DarkPlaces",
+             "3 entries (3, 4, 9) that DarkPlaces reads as a.cfg (case ignored); it finds entry 4",
+             " cuts it to " + n56.substr(0, 55));
+  darkplaces.insert(darkplaces.end(), nameWarnings.begin(), nameWarnings.end());
+  const std::vector<std::pair<const char*, const std::vector<std::string>*>> cases{
+      {"quake", &quake}, {"quake2", &quake2}, {"darkplaces", &darkplaces}};
+  for (const auto& [profile, texts] : cases) {
+    const TVerified verified = Verified(directory, Profile(profile));
+    EXPECT_EQ(Texts(directory, Profile(profile)), *texts) << profile;
+    EXPECT_EQ(verified.Errors, 7) << profile;
+    EXPECT_EQ(verified.Warnings, static_cast<std::int64_t>(texts->size()) - 7) << profile;
+  }
+}
+
+// The groups of equal names are found through a hash of the names: two names
+// that share it stay two names.
+TEST(VerifyTest, NamesThatShareAHashAreNotTakenForOneName) {
+  // These two have the same 32-bit FNV-1a.
+  const std::string a = "maps/m449599.bsp";
+  const std::string b = "maps/m612382.bsp";
+  const TPakDirectory directory = Named({a, b, b, a, b, "other"});
+  for (const char* profile : {"quake", "darkplaces"}) {
+    const TEngineProfile& reader = Profile(profile);
+    const std::string ignored = reader.IgnoresCase ? " (case ignored)" : "";
+    EXPECT_EQ(
+        Texts(directory, reader),
+        (std::vector<std::string>{"Error : 2 entries (1, 4) that " + std::string(reader.Engine) +
+                                      " reads as " + a + ignored + "; it finds entry 1",
+                                  "Error : 3 entries (2, 3, 5) that " + std::string(reader.Engine) +
+                                      " reads as " + b + ignored + "; it finds entry 2"}))
+        << profile;
+  }
+}
+
+// Whatever fails to allocate while the findings are handed over ends the
+// check as not enough memory, with what was handed over counted.
+TEST(VerifyTest, AFailedAllocationInTheReceiverIsNoMemory) {
+  const TPakDirectory directory = Named({"A", "B", "C", "D"});
+  int handed = 0;
+  const TPakResult<TVerifyTotals> totals =
+      VerifyDirectory(directory, Profile("quake"), [&handed](const TFinding&) {
+        if (++handed == 3) throw std::bad_alloc();
+      });
+  EXPECT_EQ(totals.Error, pakNoMemory);
+  EXPECT_EQ(totals.Value.Warnings, 2);
+  EXPECT_EQ(handed, 3);
 }
