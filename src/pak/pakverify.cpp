@@ -131,84 +131,59 @@ class TMemberOverlaps {
 };
 
 // The groups of entries whose names the reader cannot tell apart. The entries
-// go in the order of a 32-bit hash of their names as compared (4 bytes an
-// entry, and 4 for the order), equal hashes in the order of the names and
-// equal names in directory order, so that a group stands together; the first
-// entry of each group of two or more is marked. A reader that looks names up
-// by bisection takes the order of the names themselves: where such a reader
-// meets a group, that order is sorted too (4 bytes an entry more).
+// go in the order of a 32-bit hash of their names as compared, equal hashes
+// in the order of the names and equal names in directory order, so that a
+// group stands together; then each entry that opens a group of two or more
+// (its first in directory order) keeps where the group stands. 8 bytes an
+// entry. A reader that looks names up by bisection takes the order of the
+// names themselves: where such a reader meets a group, that order is sorted
+// to find what it finds of each (4 bytes an entry more, and 4 while sorted).
 class TNameGroups {
  public:
   TNameGroups(const TPakDirectory& directory, const TEngineProfile& profile)
       : entries_(directory.Entries),
         profile_(profile),
-        hashes_(entries_.size()),
         byHash_(entries_.size()),
-        opens_(entries_.size(), false) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) hashes_[i] = Hash(entries_[i]);
+        groupAt_(entries_.size()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) groupAt_[i] = Hash(entries_[i]);
     std::iota(byHash_.begin(), byHash_.end(), 0);
-    std::sort(byHash_.begin(), byHash_.end(), [this](int a, int b) {
-      return HashOf(a) != HashOf(b) ? HashOf(a) < HashOf(b) : a < b;
-    });
+    std::sort(byHash_.begin(), byHash_.end(),
+              [this](int a, int b) { return Slot(a) != Slot(b) ? Slot(a) < Slot(b) : a < b; });
+    // Run by run, the hashes give way to the places of the groups: a run
+    // reads only its own entries' hashes.
     bool grouped = false;
     for (auto run = byHash_.begin(); run != byHash_.end();) {
       auto runEnd = run + 1;
-      while (runEnd != byHash_.end() && HashOf(*runEnd) == HashOf(*run)) ++runEnd;
-      if (runEnd - run > 1) grouped = MarkGroups(run, runEnd) || grouped;
+      while (runEnd != byHash_.end() && Slot(*runEnd) == Slot(*run)) ++runEnd;
+      grouped = MarkGroups(run, runEnd) || grouped;
       run = runEnd;
     }
-    if (grouped && profile.Duplicates == TDuplicateChoice::Bisection) {
-      byName_.resize(entries_.size());
-      std::iota(byName_.begin(), byName_.end(), 0);
-      std::sort(byName_.begin(), byName_.end(), [this](int a, int b) { return Before(a, b); });
-    }
+    if (grouped && profile.Duplicates == TDuplicateChoice::Bisection) FindByBisection();
   }
 
   // The group that entry is the first of, in directory order; empty when it
   // is the first of none.
   std::span<const int> GroupOpenedBy(int entry) const {
-    if (!opens_[static_cast<std::size_t>(entry)]) return {};
-    const std::uint32_t hash = HashOf(entry);
-    const auto runEnd = std::upper_bound(byHash_.begin(), byHash_.end(), hash,
-                                         [this](std::uint32_t h, int e) { return h < HashOf(e); });
-    auto first = std::lower_bound(byHash_.begin(), runEnd, hash,
-                                  [this](int e, std::uint32_t h) { return HashOf(e) < h; });
-    if (*first != entry)
-      first = std::lower_bound(first, runEnd, entry, [this](int a, int b) { return Before(a, b); });
+    if (Slot(entry) == noGroup) return {};
+    const auto first = byHash_.begin() + Slot(entry);
     auto end = first + 1;
-    while (end != runEnd && Compare(*end, entry) == 0) ++end;
+    while (end != byHash_.end() && Compare(*end, entry) == 0) ++end;
     return {&*first, static_cast<std::size_t>(end - first)};
   }
 
   // The entry of the group that a lookup of its name finds.
   int Found(std::span<const int> group) const {
     if (profile_.Duplicates == TDuplicateChoice::First) return group.front();
-    // A lookup by bisection of the sorted names, as DarkPlaces makes it: the
-    // first middle that falls in the group.
-    const auto low = std::lower_bound(byName_.begin(), byName_.end(), group.front(),
-                                      [this](int a, int b) { return Before(a, b); }) -
-                     byName_.begin();
-    const auto high = low + static_cast<std::ptrdiff_t>(group.size());
-    std::ptrdiff_t left = 0;
-    std::ptrdiff_t right = static_cast<std::ptrdiff_t>(byName_.size()) - 1;
-    while (left <= right) {
-      const std::ptrdiff_t middle = (left + right) / 2;
-      if (middle >= low && middle < high) return byName_[static_cast<std::size_t>(middle)];
-      if (middle >= high) {
-        right = middle - 1;
-      } else {
-        left = middle + 1;
-      }
-    }
-    return -1;
+    return found_[static_cast<std::size_t>(group.front())];
   }
 
  private:
   using TPlace = std::vector<int>::iterator;
+  static constexpr std::uint32_t noGroup = UINT32_MAX;
 
-  // Marks the first of each group among entries of one hash. Names that
-  // differ share a hash only by chance: such a run is put in the order of its
-  // names first. Whether a group was found.
+  // Where each entry of one hash stands as the opener of a group, or noGroup.
+  // Names that differ share a hash only by chance: such a run is put in the
+  // order of its names first. Whether a group was found.
   bool MarkGroups(TPlace run, TPlace runEnd) {
     if (!std::all_of(run + 1, runEnd, [&](int e) { return Compare(e, *run) == 0; }))
       std::sort(run, runEnd, [this](int a, int b) { return Before(a, b); });
@@ -216,13 +191,52 @@ class TNameGroups {
     for (TPlace group = run; group != runEnd;) {
       TPlace groupEnd = group + 1;
       while (groupEnd != runEnd && Compare(*groupEnd, *group) == 0) ++groupEnd;
+      for (TPlace member = group; member != groupEnd; ++member)
+        groupAt_[static_cast<std::size_t>(*member)] = noGroup;
       if (groupEnd - group > 1) {
-        opens_[static_cast<std::size_t>(*group)] = true;
+        groupAt_[static_cast<std::size_t>(*group)] =
+            static_cast<std::uint32_t>(group - byHash_.begin());
         found = true;
       }
       group = groupEnd;
     }
     return found;
+  }
+
+  // What a lookup by bisection of the sorted names finds of each group, as
+  // DarkPlaces makes it: the first middle that falls in the group. Kept by
+  // the group's first entry (4 bytes an entry), the sorted names only while
+  // it is found.
+  void FindByBisection() {
+    std::vector<int> byName(entries_.size());
+    std::iota(byName.begin(), byName.end(), 0);
+    std::sort(byName.begin(), byName.end(), [this](int a, int b) { return Before(a, b); });
+    found_.assign(entries_.size(), -1);
+    const auto count = static_cast<std::ptrdiff_t>(byName.size());
+    for (std::ptrdiff_t low = 0; low < count;) {
+      std::ptrdiff_t high = low + 1;
+      while (high < count && Compare(byName[static_cast<std::size_t>(high)],
+                                     byName[static_cast<std::size_t>(low)]) == 0)
+        ++high;
+      if (high - low > 1) {
+        std::ptrdiff_t left = 0;
+        std::ptrdiff_t right = count - 1;
+        while (left <= right) {
+          const std::ptrdiff_t middle = (left + right) / 2;
+          if (middle >= low && middle < high) {
+            found_[static_cast<std::size_t>(byName[static_cast<std::size_t>(low)])] =
+                byName[static_cast<std::size_t>(middle)];
+            break;
+          }
+          if (middle >= high) {
+            right = middle - 1;
+          } else {
+            left = middle + 1;
+          }
+        }
+      }
+      low = high;
+    }
   }
 
   // FNV-1a of the name as compared.
@@ -233,8 +247,18 @@ class TNameGroups {
       hash = (hash ^ Folded(c, profile_.IgnoresCase)) * 16777619U;
     return hash;
   }
-  std::uint32_t HashOf(int entry) const { return hashes_[static_cast<std::size_t>(entry)]; }
+  std::uint32_t Slot(int entry) const { return groupAt_[static_cast<std::size_t>(entry)]; }
   int Compare(int a, int b) const {
+    const TPakName& x = entries_[static_cast<std::size_t>(a)].Name;
+    const TPakName& y = entries_[static_cast<std::size_t>(b)].Name;
+    // Up to the 55th byte both names are their fields' bytes up to a NUL,
+    // whatever the reader makes of a field without one.
+    for (std::size_t i = 0; i + 1 < pakNameSize; ++i) {
+      const unsigned char p = Folded(x[i], profile_.IgnoresCase);
+      const unsigned char q = Folded(y[i], profile_.IgnoresCase);
+      if (p != q) return p < q ? -1 : 1;
+      if (p == 0) return 0;
+    }
     std::array<char, runOnBuffer> roomA{};
     std::array<char, runOnBuffer> roomB{};
     return CompareNames(ReadName(entries_[static_cast<std::size_t>(a)], profile_, roomA),
@@ -248,10 +272,11 @@ class TNameGroups {
 
   std::span<const TPakEntry> entries_;
   const TEngineProfile& profile_;
-  std::vector<std::uint32_t> hashes_;  // by entry
   std::vector<int> byHash_;
-  std::vector<bool> opens_;  // by entry: the first of a group
-  std::vector<int> byName_;  // for a bisecting reader that meets a group
+  // By entry: the hash of its name, until the groups are found; then where
+  // in byHash_ the group it opens stands, or noGroup.
+  std::vector<std::uint32_t> groupAt_;
+  std::vector<int> found_;  // by a group's first entry, for a bisecting reader
 };
 
 // The warnings on the entry's name.

@@ -30,10 +30,10 @@ inline TVerified Verified(const TPakDirectory& directory, const TEngineProfile& 
   TVerified verified;
   const TPakResult<TVerifyTotals> totals =
       VerifyDirectory(directory, profile, [&](const TFinding& finding) {
-        verified.Findings.push_back({finding.Kind, finding.Severity, finding.Entry, finding.Other,
-                                     std::vector<int>(finding.Entries.begin(),
-                                                      finding.Entries.end()),
-                                     finding.Count, FindingText(finding, directory, profile)});
+        verified.Findings.push_back(
+            {finding.Kind, finding.Severity, finding.Entry, finding.Other,
+             std::vector<int>(finding.Entries.begin(), finding.Entries.end()), finding.Count,
+             FindingText(finding, directory, profile)});
       });
   verified.Errors = totals.Value.Errors;
   verified.Warnings = totals.Value.Warnings;
