@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -10,12 +11,58 @@
 #include "pak/pakfile.h"
 #include "pak/pakspace.h"
 
-namespace {
+TPakError ForEachStoredChunk(
+    TStream& stream, std::int64_t position, std::int64_t count,
+    const std::function<bool(const unsigned char* entries, std::size_t count)>& each) {
+  if (count <= 0) return pakOk;
+  try {
+    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, storedChunkEntries)) *
+                                     pakEntrySize);
+    for (std::int64_t done = 0; done < count;) {
+      const std::int64_t n = std::min(count - done, storedChunkEntries);
+      stream.Seek(position + done * static_cast<std::int64_t>(pakEntrySize));
+      stream.Read(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
+      if (stream.Status != stOk) return pakReadError;
+      if (!each(chunk.data(), static_cast<std::size_t>(n))) break;
+      done += n;
+    }
+  } catch (const std::bad_alloc&) {
+    return pakNoMemory;
+  }
+  return pakOk;
+}
 
-// Entries move from the stream in chunks of this many.
-constexpr std::int64_t entriesPerChunk = 1024;
+std::uint64_t StoredEntryDigest(const unsigned char* entry) {
+  // Each of the eight words times a constant of its own, added up, then
+  // mixed: a change of any one word changes the sum.
+  static constexpr std::array<std::uint64_t, pakEntrySize / 8> factors{
+      0x9e3779b97f4a7c15ULL, 0xc2b2ae3d27d4eb4fULL, 0x165667b19e3779f9ULL, 0xd6e8feb86659fd93ULL,
+      0xff51afd7ed558ccdULL, 0xc4ceb9fe1a85ec53ULL, 0x87c37b91114253d5ULL, 0x4cf5ad432745937fULL};
+  std::uint64_t sum = 0;
+  for (std::size_t i = 0; i < factors.size(); ++i) {
+    std::uint64_t word;
+    std::memcpy(&word, entry + 8 * i, sizeof word);
+    sum += word * factors[i];
+  }
+  sum ^= sum >> 30;
+  sum *= 0xbf58476d1ce4e5b9ULL;
+  sum ^= sum >> 27;
+  sum *= 0x94d049bb133111ebULL;
+  return sum ^ (sum >> 31);
+}
 
-}  // namespace
+std::optional<std::uint64_t> StoredDirectoryDigest(TStream& stream, std::int64_t position,
+                                                   std::int64_t count) {
+  std::uint64_t sum = 0;
+  const TPakError read = ForEachStoredChunk(
+      stream, position, count, [&sum](const unsigned char* entries, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) sum += StoredEntryDigest(entries + i * pakEntrySize);
+        return true;
+      });
+  if (read == pakOk) return sum;
+  stream.Reset();
+  return std::nullopt;
+}
 
 std::int64_t TPakDirectory::AnnouncedCount() const {
   return Header.DirLength < 0 ? 0 : Header.DirLength / static_cast<std::int64_t>(pakEntrySize);
@@ -52,25 +99,18 @@ TPakError ReadPakDirectory(TStream& stream, TPakDirectory& directory) {
     return pakNoMemory;
   try {
     directory.Entries.reserve(static_cast<std::size_t>(count));
-    std::vector<unsigned char> chunk(static_cast<std::size_t>(std::min(count, entriesPerChunk)) *
-                                     pakEntrySize);
-    stream.Seek(base + directory.Header.DirOffset);
-    for (std::int64_t left = count; left > 0;) {
-      const std::int64_t n = std::min(left, entriesPerChunk);
-      stream.Read(chunk.data(), static_cast<std::uint32_t>(n) * pakEntrySize);
-      if (stream.Status != stOk) {
-        directory.Entries.clear();
-        return pakReadError;
-      }
-      for (std::int64_t i = 0; i < n; ++i)
-        directory.Entries.push_back(DecodeEntry(chunk.data() + i * pakEntrySize));
-      left -= n;
-    }
   } catch (const std::bad_alloc&) {
-    directory.Entries = {};
     return pakNoMemory;
   }
-  return pakOk;
+  const TPakError read =
+      ForEachStoredChunk(stream, base + directory.Header.DirOffset, count,
+                         [&directory](const unsigned char* entries, std::size_t n) {
+                           for (std::size_t i = 0; i < n; ++i)
+                             directory.Entries.push_back(DecodeEntry(entries + i * pakEntrySize));
+                           return true;
+                         });
+  if (read != pakOk) directory.Entries = {};
+  return read;
 }
 
 TPakHeader PakFileHeader(TPakFile& pak, std::int64_t& fileSize) {
@@ -98,62 +138,71 @@ TPakError PakFileDirectory(TPakFile& pak, TPakDirectory& directory) {
   return pakOk;
 }
 
-namespace {
-
-// The bytes that ranges cover, each once, and the alignment padding in front
-// of members, from ranges taken in the order of their first bytes.
-class TCoverSweep {
- public:
-  void Take(std::int64_t first, std::int64_t end, bool member) {
-    if (member && IsAlignmentPadding(first - reached_, first)) padding_ += first - reached_;
-    if (end <= reached_) return;
-    covered_ += end - std::max(first, reached_);
-    reached_ = end;
-  }
-  std::int64_t Covered() const { return covered_; }
-  std::int64_t Padding() const { return padding_; }
-
- private:
-  std::int64_t covered_ = 0;
-  std::int64_t padding_ = 0;
-  std::int64_t reached_ = 0;
-};
-
-}  // namespace
-
 std::int64_t UnusedBytes(const TPakDirectory& directory) {
   return UnusedBytes(directory.Header, directory.Entries, directory.FileSize);
 }
 
 std::int64_t UnusedBytes(const TPakHeader& header, std::span<const TPakEntry> entries,
                          std::int64_t size) {
-  // One sweep over what is held, in the order of positions: the header, the
-  // members clipped to the file, and the directory where its position puts it
-  // (behind members that start where it starts).
   const auto held = [size](const TPakEntry& entry) {
     return entry.Position >= 0 && entry.Length > 0 && entry.Position < size;
   };
-  TCoverSweep sweep;
-  sweep.Take(0, std::min<std::int64_t>(size, pakHeaderSize), false);
-  const std::int64_t directoryFirst = header.DirOffset;
-  bool directoryLeft = header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size;
-  const auto takeDirectory = [&] {
-    sweep.Take(directoryFirst, std::min<std::int64_t>(size, directoryFirst + header.DirLength),
-               false);
-    directoryLeft = false;
-  };
-  const auto take = [&](const TPakEntry& entry) {
-    if (directoryLeft && entry.Position > directoryFirst) takeDirectory();
-    sweep.Take(entry.Position,
-               std::min<std::int64_t>(size, std::int64_t{entry.Position} + entry.Length), true);
-  };
+  TUnusedSweep sweep(header, size);
   if (InPositionOrder(entries, held)) {
-    for (const TPakEntry& entry : entries)
-      if (held(entry)) take(entry);
+    for (const TPakEntry& entry : entries) sweep.Add(entry.Position, entry.Length);
   } else {
-    for (const std::int32_t i : PositionOrder(entries, held))
-      take(entries[static_cast<std::size_t>(i)]);
+    for (const std::int32_t i : PositionOrder(entries, held)) {
+      const TPakEntry& entry = entries[static_cast<std::size_t>(i)];
+      sweep.Add(entry.Position, entry.Length);
+    }
   }
-  if (directoryLeft) takeDirectory();
-  return size - sweep.Covered() - sweep.Padding();
+  return sweep.Unused();
+}
+
+std::int64_t UnusedBytes(const TPakHeader& header, std::vector<TStoredExtent> extents,
+                         std::int64_t size) {
+  // In the order of their positions, equal ones as given.
+  std::stable_sort(
+      extents.begin(), extents.end(),
+      [](const TStoredExtent& a, const TStoredExtent& b) { return a.first < b.first; });
+  TUnusedSweep sweep(header, size);
+  for (const auto& [position, length] : extents) sweep.Add(position, length);
+  return sweep.Unused();
+}
+
+TUnusedSweep::TUnusedSweep(const TPakHeader& header, std::int64_t fileSize) : size_(fileSize) {
+  if (size_ > 0) Sweep(0, std::min<std::int64_t>(size_, pakHeaderSize), false);
+  if (header.DirOffset >= 0 && header.DirLength > 0 && header.DirOffset < size_) {
+    directoryFirst_ = header.DirOffset;
+    directoryEnd_ =
+        std::min<std::int64_t>(size_, std::int64_t{header.DirOffset} + header.DirLength);
+    directoryLeft_ = true;
+  }
+}
+
+bool TUnusedSweep::Add(std::int32_t position, std::int32_t length) {
+  if (position < 0 || length <= 0 || position >= size_) return true;
+  if (position < lastFirst_) return false;
+  lastFirst_ = position;
+  if (directoryLeft_ && directoryFirst_ < position) {
+    Sweep(directoryFirst_, directoryEnd_, false);
+    directoryLeft_ = false;
+  }
+  Sweep(position, std::min(size_, std::int64_t{position} + length), true);
+  return true;
+}
+
+std::int64_t TUnusedSweep::Unused() {
+  if (directoryLeft_) {
+    Sweep(directoryFirst_, directoryEnd_, false);
+    directoryLeft_ = false;
+  }
+  return size_ - covered_ - padding_;
+}
+
+void TUnusedSweep::Sweep(std::int64_t first, std::int64_t end, bool member) {
+  if (member && IsAlignmentPadding(first - reached_, first)) padding_ += first - reached_;
+  if (end <= reached_) return;
+  covered_ += end - std::max(first, reached_);
+  reached_ = end;
 }

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "pak/pakerror.h"
@@ -25,6 +29,26 @@ struct TPakDirectory {
   // The entries the header announces: DirLength / 64, a remainder ignored.
   std::int64_t AnnouncedCount() const;
 };
+
+// Entries move from a stream in chunks of this many (128 KiB).
+constexpr std::int64_t storedChunkEntries = 2048;
+
+// Reads count stored entries from the stream at position (counted from the
+// stream's start), a chunk at a time, and calls each with every chunk: its
+// entries as stored, 64 bytes each, in the order of the file; each returns
+// false to end the walk there. The stream is placed again before every
+// chunk, so each may read it elsewhere. Holds one chunk. Returns pakOk,
+// pakReadError (the walk stopped there) or pakNoMemory.
+TPakError ForEachStoredChunk(
+    TStream& stream, std::int64_t position, std::int64_t count,
+    const std::function<bool(const unsigned char* entries, std::size_t count)>& each);
+// A digest of one stored entry's 64 bytes; the digests of a directory's
+// entries added up are the same in any order.
+std::uint64_t StoredEntryDigest(const unsigned char* entry);
+// The digests of the count entries stored at position added up, read a chunk
+// at a time; none when they could not be read (the stream is reset then).
+std::optional<std::uint64_t> StoredDirectoryDigest(TStream& stream, std::int64_t position,
+                                                   std::int64_t count);
 
 // Reads the archive that starts at the stream's position. Returns pakInvalid
 // (no "PACK" header), pakNoMemory or pakReadError when there is no directory to
@@ -83,3 +107,35 @@ std::vector<std::int32_t> PositionOrder(std::span<const TPakEntry> entries, cons
   });
   return order;
 }
+
+// UnusedBytes over the members' extents alone (position, length), in any order.
+using TStoredExtent = std::pair<std::int32_t, std::int32_t>;
+std::int64_t UnusedBytes(const TPakHeader& header, std::vector<TStoredExtent> extents,
+                         std::int64_t fileSize);
+
+// UnusedBytes counted in one sweep over the members in the order of their
+// positions, a member at a time, holding nothing: for a directory read in
+// chunks. The directory counts where its position puts it, behind members at
+// the same position.
+class TUnusedSweep {
+ public:
+  TUnusedSweep(const TPakHeader& header, std::int64_t fileSize);
+  // Counts the next member, unless it starts before one given earlier: then
+  // false, and the members need sorting first (UnusedBytes does that). A
+  // member of no bytes, or outside the file, holds nothing and is always taken.
+  bool Add(std::int32_t position, std::int32_t length);
+  // The count, once every member is given.
+  std::int64_t Unused();
+
+ private:
+  void Sweep(std::int64_t first, std::int64_t end, bool member);
+
+  std::int64_t size_;
+  std::int64_t directoryFirst_ = 0;
+  std::int64_t directoryEnd_ = 0;
+  bool directoryLeft_ = false;
+  std::int64_t lastFirst_ = 0;
+  std::int64_t reached_ = 0;
+  std::int64_t covered_ = 0;
+  std::int64_t padding_ = 0;
+};

@@ -9,26 +9,11 @@
 #include <new>
 #include <sys/resource.h>
 
+#include "pak/pakdirectory.h"
+
 namespace {
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
-
-// A digest of one 64-byte entry, eight bytes at a time, then mixed; the
-// digests of a directory's entries added up are the same in any order.
-std::uint64_t EntryDigest(const unsigned char* entry) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  for (std::size_t i = 0; i < pakEntrySize; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, entry + i, sizeof word);
-    hash = (hash ^ word) * 0x100000001b3ULL;
-    hash ^= hash >> 29;
-  }
-  hash ^= hash >> 30;
-  hash *= 0xbf58476d1ce4e5b9ULL;
-  hash ^= hash >> 27;
-  hash *= 0x94d049bb133111ebULL;
-  return hash ^ (hash >> 31);
-}
 
 bool IsEmptyArchive(const TPakHeader& header) {
   return header.Magic == pakMagic && header.DirOffset == static_cast<std::int32_t>(pakHeaderSize) &&
@@ -99,15 +84,8 @@ TPakError TPakFile::LoadExisting() {
     modified_ = true;
     return pakOk;
   }
-  if (header_.Magic != pakMagic || header_.DirOffset < 0 || header_.DirLength < 0) {
-    return pakInvalid;
-  }
-  const std::int64_t count = header_.DirLength / static_cast<std::int64_t>(pakEntrySize);
-  const std::int64_t dirEnd =
-      std::int64_t{header_.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
-  if (header_.DirOffset > size || dirEnd > size) {
-    return pakInvalid;
-  }
+  const std::int64_t count = StoredEntryCount(header_, size);
+  if (count < 0) return pakInvalid;
   if (!CheckMemory(header_.DirLength)) return pakNoMemory;
   stream_->Seek(basePos_ + header_.DirOffset);
   if (const TPakError read = index_.ReadEntries(*stream_, count); read != pakOk) return read;
@@ -236,22 +214,10 @@ bool TPakFile::DirectoryOnDiskUnchanged() {
   std::array<unsigned char, pakEntrySize> bytes{};
   for (const TPakEntry& entry : index_.Entries()) {
     EncodeEntry(entry, bytes.data());
-    expected += EntryDigest(bytes.data());
+    expected += StoredEntryDigest(bytes.data());
   }
-  constexpr std::int64_t chunkEntries = 1024;
-  std::vector<unsigned char> chunk(static_cast<std::size_t>(chunkEntries) * pakEntrySize);
-  std::uint64_t found = 0;
-  stream_->Seek(basePos_ + diskDirectory_.Position);
-  for (std::int64_t left = count; left > 0;) {
-    const std::int64_t n = std::min(left, chunkEntries);
-    stream_->Read(chunk.data(), static_cast<std::uint32_t>(n * pakEntrySize));
-    if (stream_->Status != stOk) {
-      stream_->Reset();
-      return false;
-    }
-    for (std::int64_t i = 0; i < n; ++i) found += EntryDigest(chunk.data() + i * pakEntrySize);
-    left -= n;
-  }
+  const std::optional<std::uint64_t> found =
+      StoredDirectoryDigest(*stream_, basePos_ + diskDirectory_.Position, count);
   return found == expected;
 }
 
@@ -748,10 +714,8 @@ TPakError TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
   // A member of no bytes has none outside the archive, wherever it points.
   // The others are checked against the size known from before; only one that
   // ends beyond it (one added since, or a bad one) costs a look at the file.
-  const std::int64_t end = std::int64_t{entry.Position} + entry.Length;
-  if (entry.Length > 0 && end > knownSize_) ArchiveSize();
-  if (entry.Length < 0 || (entry.Length > 0 && (entry.Position < 0 || end > knownSize_)))
-    return pakBadMember;
+  if (!MemberWithin(entry, knownSize_)) ArchiveSize();
+  if (!MemberWithin(entry, knownSize_)) return pakBadMember;
   stream_->Seek(basePos_ + entry.Position);
   const TPakError copied = CopyBlocks(*stream_, destination, pakCopyBlockSize, entry.Length);
   // The archive stays usable for the next member whatever this copy met.

@@ -24,6 +24,14 @@ void EncodeHeader(const TPakHeader& header, unsigned char* bytes) {
   PutInt32(bytes + pakDirLengthOffset, header.DirLength);
 }
 
+std::int64_t StoredEntryCount(const TPakHeader& header, std::int64_t size) {
+  if (header.Magic != pakMagic || header.DirOffset < 0 || header.DirLength < 0) return -1;
+  const std::int64_t count = header.DirLength / static_cast<std::int64_t>(pakEntrySize);
+  const std::int64_t end =
+      std::int64_t{header.DirOffset} + count * static_cast<std::int64_t>(pakEntrySize);
+  return header.DirOffset > size || end > size ? -1 : count;
+}
+
 TPakHeader DecodeHeader(const unsigned char* bytes) {
   TPakHeader header;
   std::memcpy(header.Magic.data(), bytes + pakMagicOffset, header.Magic.size());
@@ -44,6 +52,12 @@ TPakEntry DecodeEntry(const unsigned char* bytes) {
   entry.Position = GetInt32(bytes + pakEntryPositionOffset);
   entry.Length = GetInt32(bytes + pakEntryLengthOffset);
   return entry;
+}
+
+bool MemberWithin(const TPakEntry& entry, std::int64_t size) {
+  if (entry.Length == 0) return true;
+  return entry.Length > 0 && entry.Position >= 0 &&
+         std::int64_t{entry.Position} + entry.Length <= size;
 }
 
 TPakName DosToPakName(std::string_view text) {

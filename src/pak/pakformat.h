@@ -42,9 +42,17 @@ static_assert(sizeof(TPakEntry) == pakEntrySize, "an entry is held as compactly 
 // Conversions between the records and their bytes on disk (pakHeaderSize or
 // pakEntrySize bytes at the pointer).
 void EncodeHeader(const TPakHeader& header, unsigned char* bytes);
+// The entries the header's directory holds (DirLength / 64, a remainder
+// ignored), or -1 when the header is no PAK header or its directory does not
+// lie inside an archive of size bytes.
+std::int64_t StoredEntryCount(const TPakHeader& header, std::int64_t size);
 TPakHeader DecodeHeader(const unsigned char* bytes);
 void EncodeEntry(const TPakEntry& entry, unsigned char* bytes);
 TPakEntry DecodeEntry(const unsigned char* bytes);
+
+// Whether the member's bytes lie inside an archive of size bytes; a member of
+// no bytes has none outside it, wherever it points.
+bool MemberWithin(const TPakEntry& entry, std::int64_t size);
 
 // The name field for a text: its first 56 characters, each '\' stored as '/'.
 TPakName DosToPakName(std::string_view text);
