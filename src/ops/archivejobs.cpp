@@ -23,17 +23,32 @@ void FailureLine(std::ostream& err, const std::string& reason, const std::string
   err << EscapeForTerminal(FormatMsg(TextEntry(txErrorInFile), {reason, file})) << '\n';
 }
 
+// The archive's file opened for reading, or none after its error line.
+std::unique_ptr<TDosStream> OpenFileForReading(const std::string& file, std::ostream& err) {
+  auto stream = std::make_unique<TDosStream>(file, stOpenRead);
+  if (stream->Status == stOk) return stream;
+  FailureLine(err, std::strerror(stream->ErrorInfo), file);
+  return nullptr;
+}
+
 // The archive opened for reading, or none after its error line.
 std::unique_ptr<TPakFile> OpenForReading(const std::string& file, std::ostream& err) {
-  auto stream = std::make_unique<TDosStream>(file, stOpenRead);
-  if (stream->Status != stOk) {
-    FailureLine(err, std::strerror(stream->ErrorInfo), file);
-    return nullptr;
-  }
+  std::unique_ptr<TDosStream> stream = OpenFileForReading(file, err);
+  if (!stream) return nullptr;
   TPakError error = pakOk;
   std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream), &error);
   if (!pak) FailureLine(err, std::string(PakErrorText(error)), file);
   return pak;
+}
+
+// The same for a listing read from the directory on disk.
+std::unique_ptr<TStoredListing> OpenStoredListing(const std::string& file, std::ostream& err) {
+  std::unique_ptr<TDosStream> stream = OpenFileForReading(file, err);
+  if (!stream) return nullptr;
+  TPakError error = pakOk;
+  std::unique_ptr<TStoredListing> listing = TStoredListing::Open(std::move(stream), &error);
+  if (!listing) FailureLine(err, std::string(PakErrorText(error)), file);
+  return listing;
 }
 
 // How often a listing is read again when another program rewrote the archive
@@ -75,27 +90,44 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
       status = std::max(status, ListParts(files[i], "", format, out, err));
       continue;
     }
-    // Written as the index is walked: memory holds the directory, never the
-    // listing. A listing during which the header or directory on disk
-    // changed (another program compacting) may hold bytes moved since, and
-    // says so.
+    // Written as the directory is read: memory holds a chunk of it where it
+    // is stored in name order, as this program writes it, else the index,
+    // never the listing. A listing during which the header or directory on
+    // disk changed (another program compacting) may hold bytes moved since,
+    // and says so.
     TPakError listed = pakOk;
     try {
-      std::unique_ptr<TPakFile> pak = OpenForReading(files[i], err);
-      if (!pak) {
+      std::unique_ptr<TStoredListing> stored = OpenStoredListing(files[i], err);
+      if (!stored) {
         status = 1;
         continue;
       }
-      // Several archives are told apart as ls tells folders apart.
-      if (format == TListFormat::Text && files.size() > 1)
-        out << (i > 0 ? "\n" : "") << EscapeForTerminal(files[i]) << ":\n";
-      if (format == TListFormat::Tsv && files.size() > 1)
-        out << "# " << EscapeForTerminal(files[i]) << '\n';
-      listed = WriteArchiveListing(*pak, files[i], format, out);
-      if (listed == pakOk && !pak->DirectoryOnDiskUnchanged()) {
-        FailureLine(err, std::string(TextEntry(txChangedWhileRead)), files[i]);
-        status = 1;
-        continue;
+      std::size_t nameCells = 0;
+      listed = SurveyListing(*stored, format, nameCells);
+      std::unique_ptr<TPakFile> pak;
+      if (listed == pakOk && !stored->InNameOrder()) {
+        // Names in another order: the index sorts them.
+        stored.reset();
+        pak = OpenForReading(files[i], err);
+        if (!pak) {
+          status = 1;
+          continue;
+        }
+      }
+      if (listed == pakOk) {
+        // Several archives are told apart as ls tells folders apart.
+        if (format == TListFormat::Text && files.size() > 1)
+          out << (i > 0 ? "\n" : "") << EscapeForTerminal(files[i]) << ":\n";
+        if (format == TListFormat::Tsv && files.size() > 1)
+          out << "# " << EscapeForTerminal(files[i]) << '\n';
+        listed = pak ? WriteArchiveListing(*pak, files[i], format, out)
+                     : WriteArchiveListing(*stored, files[i], format, nameCells, out);
+        if (listed == pakOk &&
+            !(pak ? pak->DirectoryOnDiskUnchanged() : stored->DirectoryOnDiskUnchanged())) {
+          FailureLine(err, std::string(TextEntry(txChangedWhileRead)), files[i]);
+          status = 1;
+          continue;
+        }
       }
     } catch (const std::bad_alloc&) {
       listed = pakNoMemory;

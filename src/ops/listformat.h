@@ -26,12 +26,16 @@ std::string HexBytes(std::string_view bytes);
 // returns pakOk or the error it stopped at; walking again gives the same.
 using TMemberWalk = std::function<TPakError(const std::function<void(const TListedMember&)>& each)>;
 
+// The cells a member's name takes in the text form: its escaped name's.
+std::size_t NameCells(const TPakEntry& entry);
+
 // Writes a listing in the format, a member at a time as walk gives them, in
 // runs of 64 KiB: what it holds is one member and one run, however long the
 // listing. The forms:
 // "text": one line a member, name, start position and size, the name column as
 // many cells wide as the widest escaped name takes (56 at least; found by a
-// first walk), then "N members, N bytes, N unused bytes".
+// first walk, or given as nameCells), then "N members, N bytes, N unused
+// bytes".
 // "tsv": a header line "# name<TAB>position<TAB>size<TAB>sha256", one line a
 // member (a missing hash is "-"), and the totals as a last "# " line. Names
 // are escaped as in text; one that begins with '#' has it written as \x23, so
@@ -46,7 +50,15 @@ using TMemberWalk = std::function<TPakError(const std::function<void(const TList
 // not written).
 TPakError WriteListing(TListFormat format, const std::string& archive, const TPakTotals& totals,
                        const TMemberWalk& walk, std::ostream& out);
+TPakError WriteListing(TListFormat format, const std::string& archive, const TPakTotals& totals,
+                       std::size_t nameCells, const TMemberWalk& walk, std::ostream& out);
 // The same for an open archive: its index walked in place, each member's bytes
 // read for its hash where the format has one.
 TPakError WriteArchiveListing(TPakFile& pak, const std::string& archive, TListFormat format,
                               std::ostream& out);
+// The same from an archive's directory on disk: the survey first (Survey,
+// with the widest name's cells for the text form), then, where it found the
+// directory in name order, the listing, as the directory is read again.
+TPakError SurveyListing(TStoredListing& listing, TListFormat format, std::size_t& nameCells);
+TPakError WriteArchiveListing(TStoredListing& listing, const std::string& archive,
+                              TListFormat format, std::size_t nameCells, std::ostream& out);

@@ -19,10 +19,22 @@ std::optional<std::string> TDigestStream::Hex() {
   if (Status != stOk || EVP_DigestFinal_ex(context_.get(), digest.data(), &length) != 1)
     return std::nullopt;
   static constexpr char digits[] = "0123456789abcdef";
-  std::string hex;
+  std::string hex(2 * std::size_t{length}, '0');
   for (unsigned int i = 0; i < length; ++i) {
-    hex += digits[digest[i] >> 4];
-    hex += digits[digest[i] & 0x0F];
+    hex[2 * i] = digits[digest[i] >> 4];
+    hex[2 * i + 1] = digits[digest[i] & 0x0F];
   }
   return hex;
+}
+
+void TDigestStream::Restart() {
+  Reset();
+  size_ = 0;
+#if OPENSSL_VERSION_NUMBER >= 0x30000000L
+  // The digest the context already holds, not looked up again by its name.
+  const int begun = context_ ? EVP_DigestInit_ex2(context_.get(), nullptr, nullptr) : 0;
+#else
+  const int begun = context_ ? EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr) : 0;
+#endif
+  if (begun != 1) Error(stWriteError, 0);
 }

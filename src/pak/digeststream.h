@@ -22,6 +22,9 @@ class TDigestStream : public TStream {
   // The digest of what was written, as 64 lower-case hex digits; none after
   // an error.
   std::optional<std::string> Hex();
+  // Begins a new digest, of nothing yet: one stream serves member after
+  // member without a context made for each.
+  void Restart();
 
  private:
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context_;

@@ -103,6 +103,7 @@ TEST(ListFormatTest, TsvHasFourFieldsALineAndCommentsOnlyWhereMeant) {
   EXPECT_EQ(lines.front(), "# name\tposition\tsize\tsha256");
   EXPECT_EQ(lines[3], "tab\\x09here\t18\t3\t" + std::string(64, 'a'));
   EXPECT_EQ(lines[11], "\\x23hash\t42\t3\t" + std::string(64, 'a'));
+  EXPECT_EQ(lines[10], "quote\"back\\\\slash\t39\t3\t" + std::string(64, 'a'));
   EXPECT_EQ(lines[lines.size() - 2], "nohash\t999\t5\t-");
   EXPECT_EQ(lines.back(), "# 14 members, 44 bytes, 7 unused bytes");
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {

@@ -1,12 +1,16 @@
 // Listing an open archive: each member's SHA-256 (none for bytes outside the
-// file), the totals, and the unused bytes.
+// file), the totals, and the unused bytes; and listing from the directory on
+// disk, a chunk at a time, which gives the same.
 #include "pak/paklisting.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pak/pak_fixtures.h"
+#include "pak/pakdirectory.h"
 #include "pak/pakerror.h"
 #include "pak/pakverify.h"
 #include "pak/verify_fixture.h"
@@ -118,4 +122,187 @@ TEST(PakListingTest, AReaderSeesThatAnotherProgramRewroteTheArchive) {
     WriteFileBytes(path, BuildArchive({{"a", "hello"}}));
     EXPECT_FALSE(reader->DirectoryOnDiskUnchanged());
   }
+}
+
+namespace {
+
+// A listing, or the error that stopped it, as a test compares them.
+struct TOutcomeOfListing {
+  TPakError Error = pakOk;
+  TPakListing Listing;
+};
+
+bool SameListing(const TOutcomeOfListing& a, const TOutcomeOfListing& b, std::string& why) {
+  if (a.Error != b.Error) {
+    why = std::string(PakErrorText(a.Error)) + " against " + std::string(PakErrorText(b.Error));
+    return false;
+  }
+  const TPakTotals& x = a.Listing.Totals;
+  const TPakTotals& y = b.Listing.Totals;
+  if (x.Members != y.Members || x.MemberBytes != y.MemberBytes || x.UnusedBytes != y.UnusedBytes ||
+      x.FileSize != y.FileSize) {
+    why = "totals " + std::to_string(x.UnusedBytes) + " unused against " +
+          std::to_string(y.UnusedBytes);
+    return false;
+  }
+  if (a.Listing.Members.size() != b.Listing.Members.size()) {
+    why = std::to_string(a.Listing.Members.size()) + " members against " +
+          std::to_string(b.Listing.Members.size());
+    return false;
+  }
+  for (std::size_t i = 0; i < a.Listing.Members.size(); ++i) {
+    const TListedMember& m = a.Listing.Members[i];
+    const TListedMember& n = b.Listing.Members[i];
+    if (m.Entry.Name != n.Entry.Name || m.Entry.Position != n.Entry.Position ||
+        m.Entry.Length != n.Entry.Length || m.Sha256 != n.Sha256) {
+      why = "member " + std::to_string(i) + ": " + NameText(m.Entry.Name) + " against " +
+            NameText(n.Entry.Name);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Through the index, as the window and --diff list.
+TOutcomeOfListing IndexListing(const std::string& bytes) {
+  TOutcomeOfListing outcome;
+  auto pak = TPakFile::Init(std::make_unique<TMemoryStream>(bytes), &outcome.Error);
+  if (pak) outcome.Error = ListPakFile(*pak, true, outcome.Listing);
+  return outcome;
+}
+
+// From the directory on disk, read a chunk at a time; inNameOrder says
+// whether it could.
+TOutcomeOfListing StoredListing(std::unique_ptr<TStream> stream, bool& inNameOrder) {
+  TOutcomeOfListing outcome;
+  inNameOrder = false;
+  auto stored = TStoredListing::Open(std::move(stream), &outcome.Error);
+  if (!stored) return outcome;
+  outcome.Error = stored->Survey(nullptr);
+  if (outcome.Error != pakOk) return outcome;
+  inNameOrder = stored->InNameOrder();
+  if (!inNameOrder) return outcome;
+  outcome.Listing.Totals = stored->Totals();
+  outcome.Error = stored->ForEachListedMember(
+      true, [&](const TListedMember& member) { outcome.Listing.Members.push_back(member); });
+  if (outcome.Error == pakOk) {
+    EXPECT_TRUE(stored->DirectoryOnDiskUnchanged());
+  }
+  return outcome;
+}
+
+TOutcomeOfListing StoredListing(const std::string& bytes, bool& inNameOrder) {
+  return StoredListing(std::make_unique<TMemoryStream>(bytes), inNameOrder);
+}
+
+// An archive of count members in name order, "m00000" on, each of a few
+// bytes; their data laid out in the order of their names, or backwards.
+std::string NamedInOrder(int count, bool dataBackwards = false) {
+  std::string body;
+  std::vector<std::int32_t> positions(static_cast<std::size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const int i = dataBackwards ? count - 1 - k : k;
+    positions[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(12 + body.size());
+    body += "data" + std::to_string(i);
+  }
+  std::string directory;
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "m%05d", i);
+    directory += EntryBytes(name, positions[static_cast<std::size_t>(i)],
+                            static_cast<std::int32_t>(4 + std::to_string(i).size()));
+  }
+  return HeaderBytes("PACK", static_cast<std::int32_t>(12 + body.size()),
+                     static_cast<std::int32_t>(directory.size())) +
+         body + directory;
+}
+
+}  // namespace
+
+// Read in chunks, the directory gives the index's members in the index's
+// order, with the same hashes and totals, whatever its length against the
+// chunk's and wherever its members lie.
+TEST(StoredListingTest, ListsWhatTheIndexListsChunkByChunk) {
+  const auto chunk = static_cast<int>(storedChunkEntries);
+  struct TCase {
+    const char* What;
+    std::string Bytes;
+  };
+  std::string remainder = NamedInOrder(3);
+  remainder.replace(8, 4, Int32Bytes(3 * 64 + 40));  // 40 bytes of a fourth entry: ignored
+  remainder += std::string(40, 'r');
+  const std::vector<TCase> cases = {
+      {"one entry short of a chunk", NamedInOrder(chunk - 1)},
+      {"a chunk", NamedInOrder(chunk)},
+      {"a chunk and one entry", NamedInOrder(chunk + 1)},
+      {"two chunks and three, data backwards", NamedInOrder(2 * chunk + 3, true)},
+      {"a length that is no multiple of 64", remainder},
+      {"gaps, padding and the directory first",
+       LayOut({Gap(5), {"a", "hello"}, Gap(3), {"b", std::string(5000, 'b')}, {"c", "x"}}, true)},
+      {"duplicates, an empty member anywhere, members past the end",
+       HeaderBytes("PACK", 17, 320) + "hello" + EntryBytes("a", 12, 5) + EntryBytes("a", 13, 2) +
+           EntryBytes("b", 999999, 0) + EntryBytes("c", 300, 900) + EntryBytes("d", -4, 2)},
+      {"no entries", HeaderBytes("PACK", 12, 0) + "trailing"},
+  };
+  for (const TCase& c : cases) {
+    bool inNameOrder = false;
+    const TOutcomeOfListing stored = StoredListing(c.Bytes, inNameOrder);
+    EXPECT_TRUE(inNameOrder) << c.What;
+    std::string why;
+    EXPECT_TRUE(SameListing(stored, IndexListing(c.Bytes), why)) << c.What << ": " << why;
+  }
+}
+
+// What it cannot list in the index's order, or at all, it leaves to the
+// index: names out of order, and a file too short for a directory.
+TEST(StoredListingTest, LeavesNamesOutOfOrderAndShortFilesToTheIndex) {
+  for (const std::string& bytes :
+       {BuildArchive({{"b", "1"}, {"a", "2"}}), std::string(), HeaderBytes("PACK", 12, 0)}) {
+    bool inNameOrder = true;
+    const TOutcomeOfListing stored = StoredListing(bytes, inNameOrder);
+    EXPECT_EQ(stored.Error, pakOk);
+    EXPECT_FALSE(inNameOrder) << bytes.size();
+  }
+}
+
+// Cut anywhere, the file is refused as the index refuses it, or listed as the
+// index lists it; and a read that fails part-way through the directory stops
+// the listing with a read error.
+TEST(StoredListingTest, ATruncatedOrUnreadableDirectoryEndsAsTheIndexEnds) {
+  const std::string whole = NamedInOrder(5);
+  for (std::size_t cut = 13; cut <= whole.size(); ++cut) {
+    const std::string bytes = whole.substr(0, cut);
+    bool inNameOrder = false;
+    const TOutcomeOfListing stored = StoredListing(bytes, inNameOrder);
+    std::string why;
+    EXPECT_TRUE(SameListing(stored, IndexListing(bytes), why)) << cut << ": " << why;
+  }
+  const std::string large = NamedInOrder(static_cast<int>(storedChunkEntries) + 10);
+  const std::int64_t directory =
+      (storedChunkEntries + 10) * static_cast<std::int64_t>(pakEntrySize);
+  // Unreadable in the survey's second chunk, and in the listing's.
+  for (const std::int64_t readable : {12 + directory - 64, 12 + directory + directory - 64}) {
+    auto stream = std::make_unique<TMemoryStream>(large);
+    stream->readableBytes = readable;
+    bool inNameOrder = false;
+    EXPECT_EQ(StoredListing(std::move(stream), inNameOrder).Error, pakReadError) << readable;
+  }
+}
+
+TEST(StoredListingTest, SeesADirectoryRewrittenUnderTheSameHeader) {
+  const std::string original = NamedInOrder(3);
+  auto stream = std::make_unique<TMemoryStream>(original);
+  TMemoryStream& disk = *stream;
+  TPakError error = pakOk;
+  auto stored = TStoredListing::Open(std::move(stream), &error);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->Survey(nullptr), pakOk);
+  EXPECT_TRUE(stored->DirectoryOnDiskUnchanged());
+  // Another member's length in the last entry, the header as it was.
+  disk.data.replace(disk.data.size() - 4, 4, Int32Bytes(2));
+  EXPECT_FALSE(stored->DirectoryOnDiskUnchanged());
+  disk.data = original;
+  EXPECT_TRUE(stored->DirectoryOnDiskUnchanged());
+  disk.data.replace(8, 4, Int32Bytes(128));
+  EXPECT_FALSE(stored->DirectoryOnDiskUnchanged());
 }
