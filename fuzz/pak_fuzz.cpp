@@ -1,5 +1,6 @@
 // Fuzz target: arbitrary bytes opened as an archive. The stored directory
-// verifies against every engine profile with findings that add up. Opening
+// verifies against every engine profile with findings that add up, and where
+// it is in name order, its listing read from disk is the index's. Opening
 // either fails with a code or gives an archive whose every member extracts
 // with a code; after a new member is added and the first one replaced, the
 // written-back file must read back with the directory as it was in memory;
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "pak/pakfile.h"
+#include "pak/paklisting.h"
 #include "pak/pakverify.h"
 #include "runtime/stream.h"
 
@@ -96,6 +98,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     } else {
       Require(read == pakInvalid || read == pakNoMemory || read == pakReadError);
+    }
+  }
+  {
+    TPakError storedError = pakOk;
+    auto stored =
+        TStoredListing::Open(std::make_unique<TDosStream>(file.Path(), stOpenRead), &storedError);
+    if (stored) {
+      Require(stored->Survey(nullptr) == pakOk);
+    } else {
+      TPakError indexError = pakOk;
+      Require(!TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpenRead), &indexError));
+      Require(indexError == storedError);
+    }
+    if (stored && stored->InNameOrder()) {
+      auto reader = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpenRead));
+      Require(reader != nullptr);
+      TPakListing fromIndex;
+      Require(ListPakFile(*reader, true, fromIndex) == pakOk);
+      std::vector<TListedMember> fromDisk;
+      Require(stored->ForEachListedMember(true, [&fromDisk](const TListedMember& member) {
+        fromDisk.push_back(member);
+      }) == pakOk);
+      const TPakTotals& totals = stored->Totals();
+      Require(totals.Members == fromIndex.Totals.Members &&
+              totals.MemberBytes == fromIndex.Totals.MemberBytes &&
+              totals.UnusedBytes == fromIndex.Totals.UnusedBytes &&
+              totals.FileSize == fromIndex.Totals.FileSize);
+      Require(fromDisk.size() == fromIndex.Members.size());
+      for (std::size_t i = 0; i < fromDisk.size(); ++i)
+        Require(SameEntry(fromDisk[i].Entry, fromIndex.Members[i].Entry) &&
+                fromDisk[i].Sha256 == fromIndex.Members[i].Sha256);
+      Require(stored->DirectoryOnDiskUnchanged());
     }
   }
   TPakError error = pakOk;
