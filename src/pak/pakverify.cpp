@@ -71,6 +71,28 @@ std::string_view ReadName(const TPakEntry& entry, const TEngineProfile& profile,
   return {room.data(), n};
 }
 
+constexpr std::size_t wordSize = sizeof(std::uint64_t);
+constexpr std::uint64_t everyByte = 0x0101010101010101U;
+
+// The eight bytes of the name field from at, ASCII capitals in lower case
+// where the reader ignores case.
+std::uint64_t Word(const TPakName& name, std::size_t at, bool ignoreCase) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, name.data() + at, wordSize);
+  if (!ignoreCase) return word;
+  // Each byte's low seven bits plus these carry into its top bit from 'A' on,
+  // and from past 'Z' on; no sum reaches the next byte.
+  const std::uint64_t low = word & (0x7FU * everyByte);
+  const std::uint64_t fromA = low + (0x80U - 'A') * everyByte;
+  const std::uint64_t pastZ = low + (0x80U - 'Z' - 1) * everyByte;
+  const std::uint64_t capitals = fromA & ~pastZ & ~word & (0x80U * everyByte);
+  return word | (capitals >> 2);
+}
+
+bool HasZeroByte(std::uint64_t word) {
+  return ((word - everyByte) & ~word & (0x80U * everyByte)) != 0;
+}
+
 unsigned char Folded(char c, bool ignoreCase) {
   const auto byte = static_cast<unsigned char>(c);
   return ignoreCase && byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a')
@@ -164,7 +186,7 @@ class TNameGroups {
   // The group that entry is the first of, in directory order; empty when it
   // is the first of none.
   std::span<const int> GroupOpenedBy(int entry) const {
-    if (Slot(entry) == noGroup) return {};
+    if (Slot(entry) >= inGroup) return {};
     const auto first = byHash_.begin() + Slot(entry);
     auto end = first + 1;
     while (end != byHash_.end() && Compare(*end, entry) == 0) ++end;
@@ -180,8 +202,10 @@ class TNameGroups {
  private:
   using TPlace = std::vector<int>::iterator;
   static constexpr std::uint32_t noGroup = UINT32_MAX;
+  static constexpr std::uint32_t inGroup = UINT32_MAX - 1;
 
-  // Where each entry of one hash stands as the opener of a group, or noGroup.
+  // Where each entry of one hash stands as the opener of a group, or noGroup
+  // (alone) or inGroup (in a group it does not open).
   // Names that differ share a hash only by chance: such a run is put in the
   // order of its names first. Whether a group was found.
   bool MarkGroups(TPlace run, TPlace runEnd) {
@@ -191,8 +215,9 @@ class TNameGroups {
     for (TPlace group = run; group != runEnd;) {
       TPlace groupEnd = group + 1;
       while (groupEnd != runEnd && Compare(*groupEnd, *group) == 0) ++groupEnd;
-      for (TPlace member = group; member != groupEnd; ++member)
-        groupAt_[static_cast<std::size_t>(*member)] = noGroup;
+      for (TPlace member = group + 1; member != groupEnd; ++member)
+        groupAt_[static_cast<std::size_t>(*member)] = inGroup;
+      groupAt_[static_cast<std::size_t>(*group)] = noGroup;
       if (groupEnd - group > 1) {
         groupAt_[static_cast<std::size_t>(*group)] =
             static_cast<std::uint32_t>(group - byHash_.begin());
@@ -205,34 +230,33 @@ class TNameGroups {
 
   // What a lookup by bisection of the sorted names finds of each group, as
   // DarkPlaces makes it: the first middle that falls in the group. Kept by
-  // the group's first entry (4 bytes an entry), the sorted names only while
-  // it is found.
+  // the group's first entry (4 bytes an entry); the names are sorted once
+  // each (its group's first entry, or the entry alone), only while it is found.
   void FindByBisection() {
-    std::vector<int> byName(entries_.size());
-    std::iota(byName.begin(), byName.end(), 0);
+    std::vector<int> byName;
+    byName.reserve(static_cast<std::size_t>(std::count_if(
+        groupAt_.begin(), groupAt_.end(), [](std::uint32_t s) { return s != inGroup; })));
+    for (int i = 0; i < static_cast<int>(entries_.size()); ++i)
+      if (Slot(i) != inGroup) byName.push_back(i);
     std::sort(byName.begin(), byName.end(), [this](int a, int b) { return Before(a, b); });
     found_.assign(entries_.size(), -1);
-    const auto count = static_cast<std::ptrdiff_t>(byName.size());
-    for (std::ptrdiff_t low = 0; low < count;) {
-      std::ptrdiff_t high = low + 1;
-      while (high < count && Compare(byName[static_cast<std::size_t>(high)],
-                                     byName[static_cast<std::size_t>(low)]) == 0)
-        ++high;
-      if (high - low > 1) {
-        std::ptrdiff_t left = 0;
-        std::ptrdiff_t right = count - 1;
-        while (left <= right) {
-          const std::ptrdiff_t middle = (left + right) / 2;
-          if (middle >= low && middle < high) {
-            found_[static_cast<std::size_t>(byName[static_cast<std::size_t>(low)])] =
-                byName[static_cast<std::size_t>(middle)];
-            break;
-          }
-          if (middle >= high) {
-            right = middle - 1;
-          } else {
-            left = middle + 1;
-          }
+    const auto count = static_cast<std::ptrdiff_t>(entries_.size());
+    std::ptrdiff_t low = 0;  // the place of the name in the sorted list of all entries
+    for (const int first : byName) {
+      const std::span<const int> group = GroupOpenedBy(first);
+      const std::ptrdiff_t high = low + std::max<std::ptrdiff_t>(1, std::ssize(group));
+      std::ptrdiff_t left = 0;
+      std::ptrdiff_t right = count - 1;
+      while (!group.empty() && left <= right) {
+        const std::ptrdiff_t middle = (left + right) / 2;
+        if (middle >= low && middle < high) {
+          found_[static_cast<std::size_t>(first)] = group[static_cast<std::size_t>(middle - low)];
+          break;
+        }
+        if (middle >= high) {
+          right = middle - 1;
+        } else {
+          left = middle + 1;
         }
       }
       low = high;
@@ -252,8 +276,15 @@ class TNameGroups {
     const TPakName& x = entries_[static_cast<std::size_t>(a)].Name;
     const TPakName& y = entries_[static_cast<std::size_t>(b)].Name;
     // Up to the 55th byte both names are their fields' bytes up to a NUL,
-    // whatever the reader makes of a field without one.
-    for (std::size_t i = 0; i + 1 < pakNameSize; ++i) {
+    // whatever the reader makes of a field without one. Eight bytes at a time
+    // while they are the same.
+    std::size_t i = 0;
+    for (; i + wordSize <= pakNameSize - wordSize; i += wordSize) {
+      const std::uint64_t p = Word(x, i, profile_.IgnoresCase);
+      if (p != Word(y, i, profile_.IgnoresCase)) break;
+      if (HasZeroByte(p)) return 0;
+    }
+    for (; i + 1 < pakNameSize; ++i) {
       const unsigned char p = Folded(x[i], profile_.IgnoresCase);
       const unsigned char q = Folded(y[i], profile_.IgnoresCase);
       if (p != q) return p < q ? -1 : 1;

@@ -109,8 +109,9 @@ using TFindingSink = std::function<void(const TFinding&)>;
 // own findings before any entry's. No finding is kept: beside the directory
 // the check holds a hash of each name and the entries in its order (8 bytes
 // an entry); where the entries are not stored in the order of their positions,
-// that order and each one's overlap (8 more), and for a reader that bisects a
-// sorted list, once it meets equal names, the order of the names (4 more).
+// what each overlaps (4 more, and 4 while they are sorted); and for a reader
+// that bisects a sorted list, once it meets equal names, what it finds of
+// each group (4 more, and 4 while the names are sorted).
 // The totals, or pakNoMemory when an allocation failed, here or in found,
 // with what was handed over until then.
 TPakResult<TVerifyTotals> VerifyDirectory(const TPakDirectory& directory,
