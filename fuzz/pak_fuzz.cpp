@@ -2,12 +2,14 @@
 // verifies against every engine profile with findings that add up, and where
 // it is in name order, its listing read from disk is the index's. Opening
 // either fails with a code or gives an archive whose every member extracts
-// with a code; after a new member is added and the first one replaced, the
-// written-back file must read back with the directory as it was in memory;
-// compacting it then keeps every member's bytes in 12 + their bytes + their
-// directory, or refuses and leaves the file as it was.
+// with a code and which, compared with itself, differs only where a member
+// lies outside the file; after a new member is added and the first one
+// replaced, the written-back file must read back with the directory as it was
+// in memory; compacting it then keeps every member's bytes in 12 + their
+// bytes + their directory, or refuses and leaves the file as it was.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <sys/mman.h>
 #include <vector>
 
+#include "pak/pakcompare.h"
 #include "pak/pakfile.h"
 #include "pak/paklisting.h"
 #include "pak/pakverify.h"
@@ -144,6 +147,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TDosStream sink("/dev/null", stOpenWrite);
     const TPakError extracted = pak->Extract(entry.Name, sink);
     Require(extracted == pakOk || extracted == pakBadMember || extracted == pakReadError);
+  }
+  {
+    // Compared with itself, the archive differs under the names that hold a
+    // member outside the file, and nowhere else.
+    auto again = TPakFile::Init(std::make_unique<TDosStream>(file.Path(), stOpenRead));
+    Require(again != nullptr);
+    std::vector<bool> differs;
+    TComparedSide failedIn = TComparedSide::First;
+    Require(FindDifferingNames(*pak, *again, differs, failedIn) == pakOk);
+    const std::int64_t size = FileSize(file.Path());
+    const auto outside = [size](const TPakEntry& entry) {
+      return entry.Length < 0 ||
+             (entry.Length > 0 &&
+              (entry.Position < 0 || std::int64_t{entry.Position} + entry.Length > size));
+    };
+    std::size_t inBoth = 0;
+    ForEachNamePair(pak->Index().Entries(), again->Index().Entries(), [&](const TNamePair& pair) {
+      Require(pair.InBoth() && inBoth < differs.size());
+      Require(differs[inBoth++] == std::any_of(pair.First.begin(), pair.First.end(), outside));
+      return true;
+    });
+    Require(inBoth == differs.size());
   }
 
   // A new name, and the first held name (from the fuzzed directory), replaced.

@@ -51,19 +51,18 @@ std::unique_ptr<TStoredListing> OpenStoredListing(const std::string& file, std::
   return listing;
 }
 
-// How often a listing is read again when another program rewrote the archive
-// while it was read (each round of a compaction does).
+// How often a listing or a comparison is read again when another program
+// rewrote the archive while it was read (each round of a compaction does).
 constexpr int listingAttempts = 10;
 
-// The listing of the archive as one state of the file holds it: a listing
-// during which the header or directory on disk changed may hold bytes moved
-// since (a wrong hash, a member past a cut end), and is read again.
-std::optional<TPakListing> Listing(const std::string& file, bool hashes, std::ostream& err) {
+// The listing of the archive (without hashes) as one state of the file holds
+// it: one during which the header or directory on disk changed is read again.
+std::optional<TPakListing> Listing(const std::string& file, std::ostream& err) {
   for (int attempt = 0; attempt < listingAttempts; ++attempt) {
     std::unique_ptr<TPakFile> pak = OpenForReading(file, err);
     if (!pak) return std::nullopt;
     TPakListing listing;
-    const TPakError listed = ListPakFile(*pak, hashes, listing);
+    const TPakError listed = ListPakFile(*pak, false, listing);
     if (!pak->DirectoryOnDiskUnchanged()) continue;
     if (listed != pakOk) {
       FailureLine(err, std::string(PakErrorText(listed)), file);
@@ -174,25 +173,127 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
   return out.good() ? status : 1;
 }
 
+namespace {
+
+// Lines on their way to a stream, sent once they fill 64 KiB: what a long
+// report holds is one run, however many lines it writes.
+class TOutputRun {
+ public:
+  explicit TOutputRun(std::ostream& out) : out_(out) { text_.reserve(runBytes + 512); }
+  ~TOutputRun() { Send(); }
+  TOutputRun(const TOutputRun&) = delete;
+  TOutputRun& operator=(const TOutputRun&) = delete;
+  // The run's text, to append lines to.
+  std::string& Text() { return text_; }
+  // Sends the run once it is full; called after each line.
+  void LineDone() {
+    if (text_.size() >= runBytes) Send();
+  }
+
+ private:
+  static constexpr std::size_t runBytes = 64 * 1024;
+  void Send() {
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+  std::ostream& out_;
+  std::string text_;
+};
+
+// A name of printable ASCII other than '\\', the usual one, is shown as it is.
+bool ShownAsStored(std::string_view name) {
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
+}
+
+// Writes the lines of a comparison, each kind in name order: the names only
+// the first holds, those only the second holds, then those that differ (one
+// flag a name both hold, as FindDifferingNames gives them). Each walk runs
+// over the two indexes in place. Whether any line was written.
+bool WriteDiffLines(const TPakIndex& a, const TPakIndex& b, const std::string& first,
+                    const std::string& second, const std::vector<bool>& differs,
+                    std::ostream& out) {
+  TOutputRun run(out);
+  std::string& text = run.Text();
+  bool any = false;
+  // The prefix ends in ASCII, so that it is escaped as it would be in the
+  // whole line.
+  const auto line = [&](const std::string& shownPrefix, std::string_view name) {
+    text += shownPrefix;
+    if (ShownAsStored(name))
+      text += name;
+    else
+      text += EscapeForTerminal(name);
+    text += '\n';
+    run.LineDone();
+    any = true;
+  };
+  const std::string onlyInFirst = EscapeForTerminal("Only in " + first + ": ");
+  const std::string onlyInSecond = EscapeForTerminal("Only in " + second + ": ");
+  ForEachNamePair(a.Entries(), b.Entries(), [&](const TNamePair& pair) {
+    if (pair.Second.empty()) line(onlyInFirst, pair.Name);
+    return true;
+  });
+  ForEachNamePair(a.Entries(), b.Entries(), [&](const TNamePair& pair) {
+    if (pair.First.empty()) line(onlyInSecond, pair.Name);
+    return true;
+  });
+  std::size_t inBoth = 0;
+  ForEachNamePair(a.Entries(), b.Entries(), [&](const TNamePair& pair) {
+    if (pair.InBoth() && differs[inBoth++]) line("Differs: ", pair.Name);
+    return true;
+  });
+  return any;
+}
+
+}  // namespace
+
 int DiffArchives(const std::string& first, const std::string& second, std::ostream& out,
                  std::ostream& err) {
-  const std::optional<TPakListing> a = Listing(first, true, err);
-  const std::optional<TPakListing> b = Listing(second, true, err);
-  if (!a || !b) return 2;
-  const TListingDiff diff = DiffListings(*a, *b);
-  for (const std::string& name : diff.OnlyInFirst) Line(out, "Only in " + first + ": " + name);
-  for (const std::string& name : diff.OnlyInSecond) Line(out, "Only in " + second + ": " + name);
-  for (const std::string& name : diff.Different) Line(out, "Differs: " + name);
-  out.flush();
-  if (!out.good()) return 2;
-  return diff.Same() ? 0 : 1;
+  // Nothing is written until both archives are read: a comparison during
+  // which the header or directory on disk changed (another program
+  // compacting) may have read bytes moved since, and is made again. What is
+  // written then comes from the two indexes alone.
+  std::string changed;
+  try {
+    for (int attempt = 0; attempt < listingAttempts; ++attempt) {
+      const std::unique_ptr<TPakFile> a = OpenForReading(first, err);
+      const std::unique_ptr<TPakFile> b = OpenForReading(second, err);
+      if (!a || !b) return 2;
+      std::vector<bool> differs;
+      TComparedSide failedIn = TComparedSide::First;
+      const TPakError compared = FindDifferingNames(*a, *b, differs, failedIn);
+      const bool firstUnchanged = a->DirectoryOnDiskUnchanged();
+      if (!firstUnchanged || !b->DirectoryOnDiskUnchanged()) {
+        changed = firstUnchanged ? second : first;
+        continue;
+      }
+      if (compared != pakOk) {
+        FailureLine(err, std::string(PakErrorText(compared)),
+                    compared == pakNoMemory            ? first + ", " + second
+                    : failedIn == TComparedSide::First ? first
+                                                       : second);
+        return 2;
+      }
+      const bool differ = WriteDiffLines(a->Index(), b->Index(), first, second, differs, out);
+      out.flush();
+      if (!out.good()) return 2;
+      return differ ? 1 : 0;
+    }
+  } catch (const std::bad_alloc&) {
+    out.flush();
+    FailureLine(err, std::string(PakErrorText(pakNoMemory)), first + ", " + second);
+    return 2;
+  }
+  FailureLine(err, std::string(TextEntry(txChangedWhileRead)), changed);
+  return 2;
 }
 
 int WhichArchive(const std::string& name, const std::vector<std::string>& paks,
                  const TEngineProfile& profile, std::ostream& out, std::ostream& err) {
   std::vector<TPakListing> searchList;
   for (const std::string& pak : paks) {
-    std::optional<TPakListing> listing = Listing(pak, false, err);
+    std::optional<TPakListing> listing = Listing(pak, err);
     if (!listing) return 1;
     searchList.push_back(std::move(*listing));
   }

@@ -732,12 +732,26 @@ TPakResult<std::uint32_t> TPakFile::ReadRange(const TPakEntry& entry, std::int64
     return {0, pakBadMember};
   if (offset >= entry.Length) return {0, pakOk};
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(count, entry.Length - offset));
-  stream_->Seek(basePos_ + entry.Position + offset);
-  stream_->Read(buffer, n);
-  const bool failed = stream_->Status != stOk;
-  stream_->Reset();
-  if (failed) return {0, pakReadError};
+  if (ReadAt(entry.Position + offset, buffer, n) != pakOk) return {0, pakReadError};
   return {n, pakOk};
+}
+
+TPakError TPakFile::ReadBytes(std::int64_t position, void* buffer, std::uint32_t count) {
+  // Checked against the size known from before; only a range that ends
+  // beyond it costs a look at the file.
+  const std::int64_t end = position + count;
+  if (end > knownSize_) ArchiveSize();
+  if (position < 0 || end > knownSize_) return pakBadMember;
+  return ReadAt(position, buffer, count);
+}
+
+TPakError TPakFile::ReadAt(std::int64_t position, void* buffer, std::uint32_t count) {
+  stream_->Seek(basePos_ + position);
+  stream_->Read(buffer, count);
+  const bool failed = stream_->Status != stOk;
+  // The archive stays usable for the next read whatever this one met.
+  stream_->Reset();
+  return failed ? pakReadError : pakOk;
 }
 
 TPakError TPakFile::CopyBlocks(TStream& source, TStream& destination, std::uint16_t blockSize,

@@ -127,6 +127,11 @@ class TPakFile {
   // or offset is negative) or pakReadError, nothing read.
   TPakResult<std::uint32_t> ReadRange(const TPakEntry& entry, std::int64_t offset, void* buffer,
                                       std::uint32_t count);
+  // Reads count bytes of the archive from position (counted from its start)
+  // into buffer, whatever members they belong to, so that a walk over members
+  // that lie side by side reads many at once. pakOk; pakBadMember (the bytes
+  // do not all lie inside the archive; nothing read) or pakReadError.
+  TPakError ReadBytes(std::int64_t position, void* buffer, std::uint32_t count);
 
   // Removes the member (every entry of the name). Returns pakOk, pakNotFound
   // or pakNoMemory (nothing changed then).
@@ -233,6 +238,9 @@ class TPakFile {
   void WriteHeader(const TPakHeader& header);
   // Writes the directory at position and syncs it; whether all went well.
   bool WriteDirectoryAt(std::int64_t position);
+  // Reads count bytes from position (from the archive's start), unchecked:
+  // pakOk or pakReadError; the stream's error is cleared.
+  TPakError ReadAt(std::int64_t position, void* buffer, std::uint32_t count);
   // Where Add puts a new member of length bytes: a gap, or behind the end of an
   // archive of archiveSize bytes whose directory is to go at dirOffset.
   // entries is the count of entries before it, releasing the entries to be

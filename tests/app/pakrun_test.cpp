@@ -40,7 +40,14 @@ enum class TRunAs : std::uint8_t {
   Root,
   Nobody,       // a user who may only read what root wrote
   FileLimit4K,  // a file may not grow past 4 KiB (as on a full disk)
+  Memory256M,   // 256 MiB of address space (the sanitizers need far more)
 };
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool addressSpaceCanBeLimited = false;
+#else
+constexpr bool addressSpaceCanBeLimited = true;
+#endif
 
 // Takes that on; false when it cannot be done.
 bool TakeOn(TRunAs as) {
@@ -53,6 +60,10 @@ bool TakeOn(TRunAs as) {
     case TRunAs::FileLimit4K: {
       const rlimit limit{4096, RLIM_INFINITY};
       return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    case TRunAs::Memory256M: {
+      const rlimit limit{rlim_t{256} << 20, rlim_t{256} << 20};
+      return ::setrlimit(RLIMIT_AS, &limit) == 0;
     }
   }
   return false;
@@ -423,6 +434,43 @@ TEST_F(PakrunTest, StandardOutputThatCannotBeWrittenFailsTheRunAndTheListing) {
   const TRun diff = Wait(Spawn({"--diff", "game.pak", "other.pak"}, "/dev/full"));
   EXPECT_EQ(diff.Status, 2);
   EXPECT_EQ(diff.Err, lost);
+}
+
+// A comparison holds the two directories and little more; one that memory
+// cannot hold says so, with --diff's status for trouble, and never aborts.
+TEST_F(PakrunTest, DiffOfDirectoriesMemoryCannotHoldSaysSo) {
+  if (!addressSpaceCanBeLimited) GTEST_SKIP() << "the sanitizers' memory cannot be limited";
+  // Sparse files whose directories name that many empty members.
+  const auto sparse = [](const std::string& name, std::int64_t entries) {
+    WriteFile(name, "PACK" + Int32(12) + Int32(static_cast<std::int32_t>(entries * 64)));
+    std::filesystem::resize_file(name, static_cast<std::uintmax_t>(12 + entries * 64));
+  };
+  sparse("64m.pak", 1 << 20);
+  sparse("64m-too.pak", 1 << 20);
+  sparse("128m.pak", 2 << 20);
+  sparse("128m-too.pak", 2 << 20);
+  sparse("512m.pak", 8 << 20);
+  WriteFile("small.pak", PakBytes({{"a", "1"}}));
+  struct TCase {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<TCase> cases = {
+      // Two directories of 64 MiB fit in 256 MiB together.
+      {{"--diff", "64m.pak", "64m-too.pak"}, 0, "", ""},
+      // Each of these fits alone, not both.
+      {{"--diff", "128m.pak", "128m-too.pak"}, 2, "", "Error : not enough memory (128m-too.pak)\n"},
+      // One larger than all the memory there is.
+      {{"--diff", "512m.pak", "small.pak"}, 2, "", "Error : not enough memory (512m.pak)\n"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Wait(Spawn(c.args, "pakrun.out", TRunAs::Memory256M));
+    EXPECT_EQ(run.Status, c.status) << c.args[1] << ' ' << c.args[2] << ": " << run.Err;
+    EXPECT_EQ(run.Out, c.out) << c.args[1] << ' ' << c.args[2];
+    EXPECT_EQ(run.Err, c.err) << c.args[1] << ' ' << c.args[2];
+  }
 }
 
 // Member names may hold any byte; none below 32 reaches a terminal raw.

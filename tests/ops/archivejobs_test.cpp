@@ -115,6 +115,49 @@ TEST_F(ArchiveJobsTest, ListingsOfSeveralArchives) {
   EXPECT_NE(err.str().find("(none.pak)"), std::string::npos);
 }
 
+// --diff writes each kind of line in name order, the names escaped as all of
+// pakrun's output is, however many lines there are.
+TEST_F(ArchiveJobsTest, DiffLinesComeKindByKindInNameOrder) {
+  WriteFile("a\x1b.pak", PakBytes({{"z", "1"},
+                                   {"dup", "1"},
+                                   {"dup", "2"},
+                                   {"esc\x1b[2J", "x"},
+                                   {"a\\b", "s"},
+                                   {"same", "s"}}));
+  WriteFile("b.pak",
+            PakBytes({{"dup", "1"}, {"a\\b", "t"}, {"same", "s"}, {"\x9b", "y"}, {"0", "n"}}));
+  EXPECT_EQ(DiffArchives("a\x1b.pak", "b.pak", out, err), 1);
+  EXPECT_EQ(out.str(),
+            "Only in a\\x1b.pak: esc\\x1b[2J\n"
+            "Only in a\\x1b.pak: z\n"
+            "Only in b.pak: 0\n"
+            "Only in b.pak: \\x9b\n"
+            "Differs: a\\\\b\n"
+            "Differs: dup\n");
+  EXPECT_EQ(err.str(), "");
+
+  // Many more lines than one write of the output holds; one side empty.
+  std::vector<TMember> members;
+  std::string onlyInMany;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string name = "n/" + std::to_string(10000 + i);
+    members.push_back({name, ""});
+    onlyInMany += "Only in many.pak: " + name + "\n";
+  }
+  WriteFile("many.pak", PakBytes(members));
+  WriteFile("empty.pak", PakBytes({}));
+  for (const bool manyFirst : {true, false}) {
+    out.str("");
+    EXPECT_EQ(manyFirst ? DiffArchives("many.pak", "empty.pak", out, err)
+                        : DiffArchives("empty.pak", "many.pak", out, err),
+              1);
+    EXPECT_EQ(out.str(), onlyInMany);
+  }
+  out.str("");
+  EXPECT_EQ(DiffArchives("empty.pak", "empty.pak", out, err), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST_F(ArchiveJobsTest, DiffAndWhich) {
   WriteFile("a.pak", PakBytes({{"same", "1"}, {"changed", "old"}, {"gone", "x"}}));
   WriteFile("b.pak", PakBytes({{"same", "1"}, {"changed", "new"}, {"new", "y"}}));

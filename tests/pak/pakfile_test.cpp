@@ -487,6 +487,15 @@ TEST_F(PakFileTest, ReadRangeReadsAnyPartOfAMember) {
   }
   // The archive reads on after a failed range.
   EXPECT_EQ(ExtractBytes(*pak, "A.TXT"), "0123456789");
+  // Bytes of the file whatever member holds them, inside it only.
+  char bytes[16] = {};
+  EXPECT_EQ(pak->ReadBytes(8, bytes, 8), pakOk);
+  EXPECT_EQ(std::string(bytes, 8), std::string("\xc0\0\0\0"
+                                               "0123",
+                                               8));
+  EXPECT_EQ(pak->ReadBytes(-1, bytes, 4), pakBadMember);
+  EXPECT_EQ(pak->ReadBytes(static_cast<std::int64_t>(stored.size()) - 3, bytes, 4), pakBadMember);
+  EXPECT_EQ(pak->ReadBytes(static_cast<std::int64_t>(stored.size()) - 4, bytes, 4), pakOk);
 }
 
 }  // namespace
