@@ -28,33 +28,52 @@ int TPakIndex::Compare(const TPakEntry& a, const TPakEntry& b) const {
 
 TPakError TPakIndex::ReadEntries(TStream& stream, std::int64_t count) {
   if (count <= 0) return pakOk;
+  const std::int64_t start = stream.GetPos();
   try {
     // The whole directory in one read, straight into the entries' own memory
     // (an entry is held as its 64 stored bytes), each then decoded in place:
     // no second copy of the directory is ever held.
     const std::size_t first = items_.size();
     items_.resize(first + static_cast<std::size_t>(count));
-    auto* bytes = reinterpret_cast<unsigned char*>(items_.data() + first);
-    for (std::int64_t done = 0; done < count;) {
-      const std::int64_t n = std::min(count - done, entriesPerRead);
-      stream.Read(bytes + done * pakEntrySize, static_cast<std::uint32_t>(n * pakEntrySize));
-      if (stream.Status != stOk) {
-        FreeAll();
-        return pakReadError;
+    const auto readRun = [&]() {
+      auto* bytes = reinterpret_cast<unsigned char*>(items_.data() + first);
+      stream.Seek(start);
+      for (std::int64_t done = 0; done < count;) {
+        const std::int64_t n = std::min(count - done, entriesPerRead);
+        stream.Read(bytes + done * pakEntrySize, static_cast<std::uint32_t>(n * pakEntrySize));
+        if (stream.Status != stOk) return false;
+        done += n;
       }
-      done += n;
+      for (std::size_t i = first; i < items_.size(); ++i)
+        items_[i] = DecodeEntry(reinterpret_cast<const unsigned char*>(&items_[i]));
+      return true;
+    };
+    if (!readRun()) {
+      FreeAll();
+      return pakReadError;
     }
     // A directory written by this program is sorted already and is kept as
-    // read; any other order is sorted once at the end, stably, so that entries
-    // of one name keep the order they were read in.
-    bool inOrder = true;
-    for (std::size_t i = first; i < items_.size(); ++i) {
-      items_[i] = DecodeEntry(reinterpret_cast<const unsigned char*>(&items_[i]));
-      if (inOrder && i > 0 && Compare(items_[i - 1], items_[i]) > 0) inOrder = false;
-    }
-    if (!inOrder) {
-      auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
-      std::stable_sort(items_.begin(), items_.end(), less);
+    // read; any other order is sorted once at the end, entries of one name
+    // in the order they were read in.
+    const auto less = [this](const TPakEntry& a, const TPakEntry& b) { return Compare(a, b) < 0; };
+    const auto run = items_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto from = first > 0 ? run - 1 : run;
+    if (!std::is_sorted(from, items_.end(), less)) {
+      // In place: a stable sort would take a buffer of half the directory.
+      // Only equal names need the read order, and they are rare; where the
+      // sort meets them, the run is read again and sorted stably.
+      std::sort(run, items_.end(), less);
+      const auto equal = [this](const TPakEntry& a, const TPakEntry& b) {
+        return Compare(a, b) == 0;
+      };
+      if (std::adjacent_find(run, items_.end(), equal) != items_.end()) {
+        if (!readRun()) {
+          FreeAll();
+          return pakReadError;
+        }
+        std::stable_sort(run, items_.end(), less);
+      }
+      std::inplace_merge(items_.begin(), run, items_.end(), less);
     }
   } catch (const std::bad_alloc&) {
     FreeAll();

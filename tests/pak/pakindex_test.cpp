@@ -54,6 +54,25 @@ TEST(PakIndex, ReadEntriesSortsAndKeepsEqualNamesInReadOrderAcrossReads) {
                               EntryBytes("x", 4, 4) + EntryBytes("z", 6, 6));
 }
 
+// Out of order with equal names: sorted in place, then read again for the
+// read order of the equal ones; a second read that fails leaves nothing.
+TEST(PakIndex, ReadEntriesOutOfOrderKeepsTheReadOrderOfEqualNames) {
+  const std::string bytes = EntryBytes("b", 1, 1) + EntryBytes("a", 2, 2) + EntryBytes("b", 3, 3) +
+                            EntryBytes("c", 4, 4) + EntryBytes("a", 5, 5) + EntryBytes("b", 6, 6);
+  TPakIndex index;
+  TMemoryStream stream(bytes);
+  ASSERT_EQ(index.ReadEntries(stream, 6), pakOk);
+  std::vector<std::int32_t> positions;
+  index.ForEach([&positions](const TPakEntry& e) { positions.push_back(e.Position); });
+  EXPECT_EQ(positions, (std::vector<std::int32_t>{2, 5, 1, 3, 6, 4}));
+
+  TPakIndex unread;
+  TMemoryStream once(bytes);
+  once.readableBytes = static_cast<std::int64_t>(bytes.size());
+  EXPECT_EQ(unread.ReadEntries(once, 6), pakReadError);
+  EXPECT_EQ(unread.Count(), 0);
+}
+
 TEST(PakIndex, ReadPastTheEndFailsAndLeavesTheIndexEmpty) {
   TPakIndex index;
   TMemoryStream shortDirectory(EntryBytes("a", 1, 1) + "partial");
