@@ -153,20 +153,28 @@ std::string JsonText(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Whether the name is shown escaped, as all of pakrun's lines show text: a
+// byte that is not printable ASCII as \xNN, and so a backslash as \\, so
+// that no two names look alike.
+bool ShownEscaped(const TNameBytes& name) {
+  return !name.Plain || name.Bytes.find('\\') != std::string_view::npos;
+}
+
 TPakError WriteText(const TPakTotals& totals, std::size_t width, const TMemberWalk& walk,
                     std::ostream& out) {
   TListingRun run(out);
   const TPakError walked = walk([&](const TListedMember& member) {
     const TNameBytes name = ReadName(member.Entry);
     std::string shown;
+    const bool escaped = ShownEscaped(name);
     std::size_t cells = name.Bytes.size();
-    if (!name.Plain) {
+    if (escaped) {
       shown = EscapeForTerminal(std::string(name.Bytes));
       cells = Columns(shown);
     }
     const std::size_t blanks = width - cells + 1;
     char* at = run.Room(std::max(shown.size(), pakNameSize) + blanks + 3 * blankBlock);
-    if (name.Plain) {
+    if (!escaped) {
       // The whole name field at once; the blanks go over what follows the name.
       std::memcpy(at, member.Entry.Name.data(), pakNameSize);
       at += name.Bytes.size();
@@ -191,8 +199,7 @@ TPakError WriteTsv(const TPakTotals& totals, const TMemberWalk& walk, std::ostre
     const TNameBytes name = ReadName(member.Entry);
     std::string shown;
     std::string_view text = name.Bytes;
-    // Escaped as all of pakrun's lines are, a backslash doubled.
-    if (!name.Plain || name.Bytes.find('\\') != std::string_view::npos) {
+    if (ShownEscaped(name)) {
       shown = EscapeForTerminal(std::string(name.Bytes));
       text = shown;
     }
@@ -293,7 +300,8 @@ std::string HexBytes(std::string_view bytes) {
 
 std::size_t NameCells(const TPakEntry& entry) {
   const TNameBytes name = ReadName(entry);
-  return name.Plain ? name.Bytes.size() : Columns(EscapeForTerminal(std::string(name.Bytes)));
+  return ShownEscaped(name) ? Columns(EscapeForTerminal(std::string(name.Bytes)))
+                            : name.Bytes.size();
 }
 
 TPakError WriteListing(TListFormat format, const std::string& archive, const TPakTotals& totals,

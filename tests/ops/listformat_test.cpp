@@ -89,6 +89,8 @@ TEST(ListFormatTest, TextColumnsLineUpWhenNamesHoldEscapedBytes) {
   ASSERT_EQ(lines.size(), hostileNames.size() + 2);
   EXPECT_EQ(lines[0], "plain.txt" + std::string(47, ' ') + "       12        3");
   EXPECT_EQ(lines[1].substr(0, 14), "line\\x0abreak ");
+  // A stored backslash is doubled, or "back\x41" would read as "backA".
+  EXPECT_EQ(lines[9].substr(0, 18), "quote\"back\\\\slash ");
   for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
     EXPECT_EQ(Columns(lines[i]), Columns(lines[0])) << lines[i];
     EXPECT_EQ(lines[i].find_first_of("\n\t\x7f\x9b"), std::string::npos) << lines[i];
