@@ -146,7 +146,7 @@ TPakError TPakFile::Flush() {
       stream_->Reset();
       header_ = before;
     } else {
-      TakeBackFrom(directoryPos);
+      TakeBackFrom(size);
     }
     return pakWriteError;
   }
@@ -248,13 +248,36 @@ std::vector<TPakExtent> TPakFile::Gaps(std::int64_t archiveSize) const {
 TPakSpace& TPakFile::Space() {
   if (!space_) {
     // The gap the directory takes at write-back (DirectoryPlace) is kept for
-    // it: a member placed there would send the directory behind the end.
+    // it, with room for a few more entries: a member placed there would send
+    // the directory behind the end. Members get what it holds beyond that
+    // last, so that they need not go behind the directory on disk and keep
+    // it from being cut. The gap behind the directory on disk is kept too:
+    // with that directory's place it makes the place of the one after next.
     std::vector<TPakExtent> gaps = Gaps(ArchiveSize());
-    const auto directory = BestFit(gaps, std::int64_t{index_.Count()} * pakEntrySize);
-    if (directory != gaps.end()) gaps.erase(directory);
-    space_.emplace(gaps);
+    if (diskDirectory_.Length > 0)
+      std::erase_if(gaps,
+                    [this](const TPakExtent& gap) { return gap.Position == diskDirectory_.End(); });
+    TPakExtent directoryGap;
+    if (const auto directory = BestFit(gaps, std::int64_t{index_.Count()} * pakEntrySize);
+        directory != gaps.end()) {
+      directoryGap = *directory;
+      gaps.erase(directory);
+    }
+    space_.emplace(gaps, directoryGap);
   }
   return *space_;
+}
+
+std::int64_t TPakFile::TailPlace(std::int64_t size) const {
+  if (diskDirectory_.Length <= 0 || diskDirectory_.End() != size) return -1;
+  std::int64_t start = pakHeaderSize;
+  for (const TPakExtent& extent : ReferencedExtents()) {
+    if (extent.Length <= 0 ||
+        (extent.Position == diskDirectory_.Position && extent.Length == diskDirectory_.Length))
+      continue;
+    start = std::max(start, std::min(extent.End(), diskDirectory_.Position));
+  }
+  return start;
 }
 
 std::int64_t TPakFile::DirectoryPlace() { return DirectoryPlace(ArchiveSize()); }
@@ -267,15 +290,23 @@ std::int64_t TPakFile::DirectoryPlace(std::int64_t size) const {
   // another program appended to the file meanwhile.
   if (size < 0) return -1;
   const std::int64_t length = std::int64_t{index_.Count()} * pakEntrySize;
+  std::int64_t behind = std::max<std::int64_t>(header_.DirOffset, size);
   if (length > 0) {
     try {
       const std::vector<TPakExtent> gaps = Gaps(size);
       if (const auto best = BestFit(gaps, length); best != gaps.end()) return best->Position;
+      // A longer directory than the one that ends the file goes far enough
+      // behind it that the two places, with the free bytes in front of
+      // them, hold the next one.
+      if (const std::int64_t room = DirectoryRoom(length);
+          room > 0 && length > diskDirectory_.Length)
+        if (const std::int64_t tail = TailPlace(size); tail >= 0)
+          behind = std::max(behind, tail + room);
     } catch (const std::bad_alloc&) {
       // Behind the end needs no list of gaps.
     }
   }
-  return std::max<std::int64_t>(header_.DirOffset, size);
+  return behind;
 }
 
 void TPakFile::ReserveReleases(std::size_t count) {
@@ -465,7 +496,11 @@ TPakError TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_
   try {
     index_.Reserve(entries + 1);
     ReserveReleases(releasing + static_cast<std::size_t>(placement.Held));
-    placement.Position = Space().Take(length);
+    // The directory's gap keeps room for the directory as it will be after
+    // this member, and a few entries more.
+    placement.Position =
+        Space().Take(length, (entries - placement.Held + 1 + directorySlackEntries) *
+                                 std::int64_t{pakEntrySize});
   } catch (const std::bad_alloc&) {
     return pakNoMemory;
   }
@@ -473,7 +508,21 @@ TPakError TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_
   placement.IntoGap = placement.Position >= 0;
   if (!placement.IntoGap) {
     placement.PaddingFrom = std::max({dirOffset, archiveSize, std::int64_t{pakHeaderSize}});
-    placement.Position = MemberPlaceFrom(placement.PaddingFrom, length);
+    std::int64_t from = placement.PaddingFrom;
+    if (const std::int64_t room = DirectoryRoom(entriesAfter * pakEntrySize);
+        room > 0 && placement.Held == 0) {
+      // A new name lengthens the directory. Behind the directory on disk,
+      // where that ends the file, the member leaves room for the
+      // directory's place to grow into (DirectoryRoom), so that the place
+      // does not stay behind between the members as unused bytes.
+      try {
+        if (const std::int64_t tail = TailPlace(archiveSize); tail >= 0)
+          from = std::max(from, tail + room);
+      } catch (const std::bad_alloc&) {
+        // Then without the room.
+      }
+    }
+    placement.Position = MemberPlaceFrom(from, length);
   }
   const std::int64_t end = std::max(archiveSize, placement.Position + length);
   if (end + entriesAfter * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
@@ -525,8 +574,12 @@ void TPakFile::WritePadding(const TPlacement& placement) {
   if (placement.IntoGap || placement.Position <= placement.PaddingFrom) return;
   static constexpr std::array<unsigned char, memberBlock> zeros{};
   stream_->Seek(basePos_ + placement.PaddingFrom);
-  stream_->Write(zeros.data(),
-                 static_cast<std::uint32_t>(placement.Position - placement.PaddingFrom));
+  for (std::int64_t left = placement.Position - placement.PaddingFrom;
+       left > 0 && stream_->Status == stOk;) {
+    const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(left, memberBlock));
+    stream_->Write(zeros.data(), n);
+    left -= n;
+  }
 }
 
 TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,

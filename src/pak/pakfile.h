@@ -226,7 +226,9 @@ class TPakFile {
   // Where write-back puts the directory as the index stands: the smallest gap
   // that holds it (so that the place of the directory before the one on disk
   // takes the next, and edits do not grow the file), else behind the end of
-  // the file; -1 when the file's size cannot be learned.
+  // the file (where the directory grows and the one on disk ends the file,
+  // far enough behind that place to leave it DirectoryRoom); -1 when the
+  // file's size cannot be learned.
   std::int64_t DirectoryPlace();
 
  private:
@@ -288,6 +290,12 @@ class TPakFile {
   void CutOldDirectory(const TPakExtent& oldDirectory);
   // The gaps new members may fill, found on first use after a write-back.
   TPakSpace& Space();
+  // Where the directory on disk ends a file of size bytes: where the free
+  // bytes in front of it begin (its own position when there are none), the
+  // start of the place the two make; -1 when it does not end the file (this
+  // session's members or another program's data lie behind it). May throw
+  // std::bad_alloc.
+  std::int64_t TailPlace(std::int64_t size) const;
   // The bytes that header, index, released members and the directory on disk
   // refer to, and the bytes held for the undo history.
   std::vector<TPakExtent> ReferencedExtents() const;

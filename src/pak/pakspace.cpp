@@ -84,12 +84,13 @@ std::vector<TPakExtent>::const_iterator BestFit(const std::vector<TPakExtent>& g
   return best;
 }
 
-TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps) {
+TPakSpace::TPakSpace(const std::vector<TPakExtent>& gaps, TPakExtent directoryGap)
+    : directoryGap_(directoryGap) {
   for (const TPakExtent& gap : gaps)
     if (gap.Length > 0) byLength_.insert({gap.Length, gap.Position});
 }
 
-std::int64_t TPakSpace::Take(std::int64_t length) {
+std::int64_t TPakSpace::Take(std::int64_t length, std::int64_t keep) {
   if (length <= 0) return -1;
   for (auto gap = byLength_.lower_bound({length, std::numeric_limits<std::int64_t>::min()});
        gap != byLength_.end(); ++gap) {
@@ -102,5 +103,11 @@ std::int64_t TPakSpace::Take(std::int64_t length) {
       byLength_.insert({position + gapLength - at - length, at + length});
     return at;
   }
-  return -1;
+  std::int64_t at = directoryGap_.End() - length;
+  if (length >= alignedMemberLength) at = at / memberBlock * memberBlock;
+  if (directoryGap_.Length <= 0 || at < directoryGap_.Position + keep) return -1;
+  if (directoryGap_.End() > at + length)
+    byLength_.insert({directoryGap_.End() - at - length, at + length});
+  directoryGap_.Length = at - directoryGap_.Position;
+  return at;
 }

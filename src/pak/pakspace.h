@@ -34,6 +34,22 @@ constexpr bool IsAlignmentPadding(std::int64_t length, std::int64_t next) {
          ((next % 4 == 0 && length < 4) || (next % memberBlock == 0 && length < memberBlock));
 }
 
+// The room a directory's place is given when the directory goes behind the
+// end while the one before it ends the file and the directory grows: its
+// length and a quarter more, in whole entries. The place and the free bytes in
+// front of it then hold the directories of the next edits that add names
+// too, so that they take turns with the place behind the end instead of
+// leaving each old place behind.
+// A directory shorter than a block gets none (0): its old place costs less
+// than the room would, and small archives stay packed.
+constexpr std::int64_t DirectoryRoom(std::int64_t length) {
+  if (length < memberBlock) return 0;
+  return length + (length / 4 / 64 + 1) * 64;
+}
+// Of the gap the directory will take, members get what it holds beyond the
+// directory as it stands and this many entries more, last, from its top.
+constexpr std::int64_t directorySlackEntries = 16;
+
 // The stretches of [start, end) that none of the occupied extents covers, in
 // ascending order. Occupied extents may overlap and may reach outside the range.
 std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int64_t start,
@@ -53,17 +69,21 @@ std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
 std::vector<TPakExtent>::const_iterator BestFit(const std::vector<TPakExtent>& gaps,
                                                 std::int64_t length);
 
-// Gaps that new members may fill, smallest first.
+// Gaps that new members may fill, smallest first, and the gap the directory
+// takes, whose top they get last.
 class TPakSpace {
  public:
-  explicit TPakSpace(const std::vector<TPakExtent>& gaps);
+  explicit TPakSpace(const std::vector<TPakExtent>& gaps, TPakExtent directoryGap = {});
 
   // Takes length bytes from the smallest gap that holds them where
   // MemberPlaceFrom puts them (its start for a small member, its first block
-  // for a large one) and returns their position; -1 when no gap is large
-  // enough (or length is 0). What the gap has left on either side stays free.
-  std::int64_t Take(std::int64_t length);
+  // for a large one) and returns their position; else from the top of the
+  // directory's gap, where that keeps its first keep bytes free in one piece;
+  // -1 when neither is large enough (or length is 0). What a gap has left on
+  // either side stays free.
+  std::int64_t Take(std::int64_t length, std::int64_t keep = 0);
 
  private:
   std::set<std::pair<std::int64_t, std::int64_t>> byLength_;  // (length, position)
+  TPakExtent directoryGap_;
 };

@@ -395,21 +395,65 @@ class TEditCheckedStream : public TMemoryStream {
   const TMembers& after_;
 };
 
+// A new name that fills a gap lengthens the directory that ends the file:
+// the new directory goes behind it with room, far enough that the two places
+// hold the next one; a write of it that fails gives back every byte, so the
+// file is as it was and a retry needs no more room than the first try.
+TEST(PakEditsTest, ADirectoryGivenRoomThatFailsToBeWrittenLeavesTheFileAsItWas) {
+  std::vector<TPiece> pieces = {Gap(200)};
+  for (int i = 0; i < 100; ++i) pieces.push_back({"m" + std::to_string(i), std::string(100, 'a')});
+  const std::string bytes = LayOut(pieces);
+  const std::int64_t directory = 101 * 64;
+  auto stream = std::make_unique<TMemoryStream>(bytes);
+  TMemoryStream* file = stream.get();
+  auto pak = TPakFile::Init(std::move(stream));
+  ASSERT_TRUE(pak);
+  TMemoryStream source(std::string(100, 'n'));
+  ASSERT_EQ(pak->Add(DosToPakName("new"), &source), pakOk);
+  ASSERT_EQ(file->data.size(), bytes.size()) << "the member fills the gap";
+  const std::int64_t place = static_cast<std::int64_t>(bytes.size()) - 100 * 64;
+  EXPECT_EQ(pak->DirectoryPlace(), place + DirectoryRoom(directory));
+  file->capacity = bytes.size() + 100;
+  EXPECT_EQ(pak->Flush(), pakWriteError);
+  EXPECT_EQ(file->data, bytes.substr(0, 12) + file->data.substr(12, 200) + bytes.substr(212));
+  file->capacity = SIZE_MAX;
+  ASSERT_EQ(pak->Flush(), pakOk);
+  TMembers members = MembersOf(pieces);
+  members["new"] = std::string(100, 'n');
+  EXPECT_EQ(ArchiveProblem(file->data, members), "");
+  EXPECT_EQ(static_cast<std::int64_t>(file->data.size()),
+            place + DirectoryRoom(directory) + directory);
+}
+
 // Each write-back puts the directory where the one before the directory on
-// disk stood: a hundred one-member edits, each in a session of its own, grow
-// an archive of 2,000 members by at most one directory and the members'
-// bytes (two directories where each edit adds a name), with the file a valid
-// archive at every write; and what another program left behind the directory
-// stays.
+// disk stood, and a directory that grows gets room to grow in: a hundred
+// edits, each in a session of its own, grow an archive of 2,000 members by
+// at most one directory and the members' bytes after every edit (and by the
+// room a growing directory is given where the edits add names), with the
+// file a valid archive at every write; and what another program left behind
+// the directory stays. Behind such data the first added member has to go
+// behind it, so the old directory's place stays behind as unused bytes
+// there: one directory more.
 TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
   constexpr int count = 2000;
-  constexpr std::int64_t directory = count * 64;
   std::vector<TMember> members;
   for (int i = 0; i < count; ++i)
     members.push_back({"m" + std::to_string(i), std::string(100, 'a')});
+  struct TKind {
+    const char* name;
+    int newNames;   // names each edit adds
+    bool replaces;  // each edit gives a held name new bytes
+    bool renames;
+    bool deletes;
+  };
+  const std::vector<TKind> kinds = {{"replace", 0, true, false, false},
+                                    {"rename", 0, false, true, false},
+                                    {"delete", 0, false, false, true},
+                                    {"add a name", 1, false, false, false},
+                                    {"add ten names", 10, false, false, false}};
   for (const bool trailer : {false, true}) {
-    for (const char* kind : {"replace", "rename", "delete", "add"}) {
-      SCOPED_TRACE(std::string(kind) + (trailer ? ", data behind the directory" : ""));
+    for (const TKind& kind : kinds) {
+      SCOPED_TRACE(std::string(kind.name) + (trailer ? ", data behind the directory" : ""));
       TMembers now;
       for (const TMember& member : members) now[member.name] = member.data;
       std::string bytes = BuildArchive(members) + (trailer ? "TRAILER" : "");
@@ -423,37 +467,55 @@ TEST(PakEditsTest, AHundredEditsGrowTheArchiveByOneDirectoryAtMost) {
         auto pak = TPakFile::Init(std::move(stream));
         ASSERT_TRUE(pak);
         const std::string data(100, static_cast<char>('b' + e % 20));
-        TMemoryStream source(data);
-        const std::string k = kind;
-        if (k == "replace" || k == "add") {
-          const std::string target = k == "add" ? "n" + std::to_string(e) : name;
-          after[target] = data;
-          ASSERT_EQ(pak->Add(DosToPakName(target), &source), pakOk);
+        if (kind.replaces) {
+          after[name] = data;
+          TMemoryStream source(data);
+          ASSERT_EQ(pak->Add(DosToPakName(name), &source), pakOk);
           added += 100;
-        } else if (k == "rename") {
+        } else if (kind.renames) {
           after["r" + std::to_string(e)] = after[name];
           after.erase(name);
           ASSERT_EQ(pak->Rename({{DosToPakName(name), DosToPakName("r" + std::to_string(e))}}),
                     pakOk);
-        } else {
+        } else if (kind.deletes) {
           after.erase(name);
           ASSERT_EQ(pak->Delete(DosToPakName(name)), pakOk);
+        } else {
+          std::vector<TPakNewMember> adding;
+          for (int n = 0; n < kind.newNames; ++n) {
+            const std::string target = "n" + std::to_string(e * kind.newNames + n);
+            after[target] = data;
+            adding.push_back(
+                {DosToPakName(target), reinterpret_cast<const unsigned char*>(data.data()), 100});
+          }
+          std::sort(adding.begin(), adding.end(),
+                    [](const auto& a, const auto& b) { return a.Name < b.Name; });
+          pak->AddMembers(adding);
+          for (const TPakNewMember& member : adding) ASSERT_EQ(member.Outcome, pakOk);
+          added += 100 * kind.newNames;
         }
         ASSERT_EQ(pak->Flush(), pakOk);
         ASSERT_EQ(file->firstProblem, "") << "edit " << e;
         bytes = file->data;
         now = after;
+        const std::int64_t directory = std::int64_t{pak->Header().DirLength};
+        const std::int64_t growth = static_cast<std::int64_t>(bytes.size() - start);
+        // The new names' entries count as the members' bytes too. Behind
+        // another program's data the first directory's place stays behind:
+        // one directory more. Many names an edit outgrow the room, and each
+        // place outgrown stays behind until members fill it: two more.
+        std::int64_t bound = std::max<std::int64_t>(directory, count * 64) + added;
+        if (kind.newNames > 0) {
+          bound = DirectoryRoom(directory) + added + (directory - count * 64);
+          if (trailer) bound += directory;
+          if (kind.newNames > 1) bound += 2 * directory;
+        }
+        EXPECT_LE(growth, bound) << "edit " << e;
+        if (trailer) {
+          EXPECT_EQ(bytes.substr(start - 7, 7), "TRAILER") << "edit " << e;
+        }
       }
       EXPECT_EQ(ArchiveProblem(bytes, now), "");
-      // A new name makes each directory 64 bytes longer than the one before,
-      // so that none fits the place of the one before the last: two places
-      // at the end then take turns.
-      const std::int64_t places =
-          std::string(kind) == "add" ? 2 * (directory + 100 * 64) : directory;
-      EXPECT_LE(static_cast<std::int64_t>(bytes.size() - start), places + added);
-      if (trailer) {
-        EXPECT_EQ(bytes.substr(start - 7, 7), "TRAILER");
-      }
     }
   }
 }
