@@ -507,22 +507,23 @@ TPakError TPakFile::Place(const TPakName& name, std::int64_t length, std::int64_
   const std::int64_t entriesAfter = entries - placement.Held + 1;
   placement.IntoGap = placement.Position >= 0;
   if (!placement.IntoGap) {
-    placement.PaddingFrom = std::max({dirOffset, archiveSize, std::int64_t{pakHeaderSize}});
-    std::int64_t from = placement.PaddingFrom;
+    placement.FileEnd = std::max({dirOffset, archiveSize, std::int64_t{pakHeaderSize}});
+    placement.PaddingFrom = placement.FileEnd;
     if (const std::int64_t room = DirectoryRoom(entriesAfter * pakEntrySize);
-        room > 0 && placement.Held == 0) {
+        room > 0 && placement.Held == 0 && length > 0) {
       // A new name lengthens the directory. Behind the directory on disk,
       // where that ends the file, the member leaves room for the
       // directory's place to grow into (DirectoryRoom), so that the place
-      // does not stay behind between the members as unused bytes.
+      // does not stay behind between the members as unused bytes. The room
+      // is not written: the file has a hole there.
       try {
         if (const std::int64_t tail = TailPlace(archiveSize); tail >= 0)
-          from = std::max(from, tail + room);
+          placement.PaddingFrom = std::max(placement.PaddingFrom, tail + room);
       } catch (const std::bad_alloc&) {
         // Then without the room.
       }
     }
-    placement.Position = MemberPlaceFrom(from, length);
+    placement.Position = MemberPlaceFrom(placement.PaddingFrom, length);
   }
   const std::int64_t end = std::max(archiveSize, placement.Position + length);
   if (end + entriesAfter * static_cast<std::int64_t>(pakEntrySize) > int32Max) {
@@ -537,7 +538,7 @@ void TPakFile::TakeBackPlaced(const TPlacement& placement) {
   if (placement.IntoGap)
     stream_->Reset();
   else
-    TakeBackFrom(placement.PaddingFrom);
+    TakeBackFrom(placement.FileEnd);
   space_.reset();
 }
 
@@ -574,12 +575,8 @@ void TPakFile::WritePadding(const TPlacement& placement) {
   if (placement.IntoGap || placement.Position <= placement.PaddingFrom) return;
   static constexpr std::array<unsigned char, memberBlock> zeros{};
   stream_->Seek(basePos_ + placement.PaddingFrom);
-  for (std::int64_t left = placement.Position - placement.PaddingFrom;
-       left > 0 && stream_->Status == stOk;) {
-    const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(left, memberBlock));
-    stream_->Write(zeros.data(), n);
-    left -= n;
-  }
+  stream_->Write(zeros.data(),
+                 static_cast<std::uint32_t>(placement.Position - placement.PaddingFrom));
 }
 
 TPakError TPakFile::AddBytes(const TPakName& name, const unsigned char* bytes,
@@ -672,7 +669,7 @@ std::size_t TPakFile::AddRun(std::span<TPakNewMember> members) {
     stream_->Reset();
     for (const TPlacement& placement : placements) {
       if (placement.IntoGap) continue;
-      TakeBackFrom(placement.PaddingFrom);
+      TakeBackFrom(placement.FileEnd);
       break;
     }
     space_.reset();

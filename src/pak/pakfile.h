@@ -248,8 +248,11 @@ class TPakFile {
   // entries is the count of entries before it, releasing the entries to be
   // released before it. pakOk, pakNoMemory or pakTooLarge.
   struct TPlacement {
-    // Behind the end: where the zeros in front of an aligned member begin
-    // (Position when there are none).
+    // Behind the end: the end of the file in front of it, where a failed
+    // write is cut off again; and where the zeros in front of an aligned
+    // member begin (Position when there are none), behind the room a new
+    // name's member leaves for the directory (DirectoryRoom).
+    std::int64_t FileEnd = -1;
     std::int64_t PaddingFrom = -1;
     std::int64_t Position = -1;
     std::int64_t Length = 0;
