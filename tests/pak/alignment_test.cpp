@@ -109,6 +109,22 @@ TEST(AlignmentTest, AGapTakesALargeMemberOnItsFirstBlockAndKeepsTheRestFree) {
   EXPECT_EQ(space.Take(65536), 200704);
 }
 
+// The gap the directory takes gives members its top, last, while its bottom
+// keeps what the directory needs in one piece; a large member there too lies
+// on a block, and what it leaves above stays free.
+TEST(AlignmentTest, TheDirectorysGapGivesMembersItsTopLastAndKeepsItsBottom) {
+  TPakSpace space({{100, 500}}, {10000, 100000});
+  EXPECT_EQ(space.Take(400), 100);  // an ordinary gap first
+  EXPECT_EQ(space.Take(300), 110000 - 300);
+  EXPECT_EQ(space.Take(70000, 30000), -1);         // would cut into the kept 30,000
+  EXPECT_EQ(space.Take(70000, 20000), 36864);      // 109,700 - 70,000 down to a block
+  EXPECT_EQ(space.Take(2000), 36864 + 70000);      // the rest above it, as a gap
+  EXPECT_EQ(space.Take(100, 26764), 500);          // the ordinary gap's rest
+  EXPECT_EQ(space.Take(836), 36864 + 72000);       // the rest above the large one
+  EXPECT_EQ(space.Take(100, 26764), 36864 - 100);  // just keeps 26,764
+  EXPECT_EQ(space.Take(100, 26764), -1);
+}
+
 TEST(AlignmentTest, CompactionPutsLargeMembersOnBlocksAndZerosInFront) {
   const std::string mid(70000, 'M');
   const std::string big(150000, 'B');
