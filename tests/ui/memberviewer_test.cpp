@@ -5,43 +5,19 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/app_fixture.h"
 #include "command/pakcommands.h"
 #include "command/session.h"
 #include "framework/desktop.h"
 #include "runtime/rgb.h"
 #include "ui/pakwindow.h"
+#include "ui/viewer_fixture.h"
 
 namespace {
 
-class MemberViewerTest : public AppTest {
+class MemberViewerTest : public ViewerTest {
  protected:
-  // Opens the archive, focuses member number item and presses Enter.
-  TMemberViewerWindow* OpenMember(const std::vector<TMember>& members, int item) {
-    WriteFile("G.PAK", PakBytes(members));
-    Start("G.PAK");
-    for (int i = 0; i < item; ++i) Screen().PushKey(kbDown);
-    Screen().PushKey(kbEnter);
-    Run();
-    return Viewer();
-  }
-  TMemberViewerWindow* Viewer() {
-    return dynamic_cast<TMemberViewerWindow*>(TProgram::DeskTop->Current);
-  }
-  // The viewer's interior row y (screen row y + 2), as far as it goes.
-  std::string ViewerRow(int y) {
-    TScreen::Flush(true);
-    return Screen().RowText(y + 2, 4, 72);
-  }
-
   static std::string Lmp(int width, int height, const std::string& indices) {
     return Int32(width) + Int32(height) + indices;
-  }
-  static std::string PaletteLump() {
-    std::string palette;
-    for (int i = 0; i < 256; ++i)
-      palette += std::string{char(i == 1 ? 255 : 0), 0, char(i == 2 ? 255 : 0)};
-    return palette;
   }
 };
 

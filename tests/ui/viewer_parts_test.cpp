@@ -5,45 +5,22 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/app_fixture.h"
 #include "command/session.h"
 #include "framework/desktop.h"
 #include "support/media_fixtures.h"
 #include "ui/memberviewer.h"
 #include "ui/pakwindow.h"
+#include "ui/viewer_fixture.h"
 
 namespace {
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// Index 1 red, 2 blue, the rest black.
-std::string PaletteLump() {
-  std::string palette;
-  for (int i = 0; i < 256; ++i)
-    palette += std::string{char(i == 1 ? 255 : 0), 0, char(i == 2 ? 255 : 0)};
-  return palette;
-}
-
-class ViewerPartsTest : public AppTest {
+class ViewerPartsTest : public ViewerTest {
  protected:
-  TMemberViewerWindow* OpenMember(const std::vector<TMember>& members, int item) {
-    WriteFile("G.PAK", PakBytes(members));
-    Start("G.PAK");
-    for (int i = 0; i < item; ++i) Screen().PushKey(kbDown);
-    Screen().PushKey(kbEnter);
-    Run();
-    return Viewer();
-  }
-  TMemberViewerWindow* Viewer() {
-    return dynamic_cast<TMemberViewerWindow*>(TProgram::DeskTop->Current);
-  }
   void Press(std::uint16_t key) {
     Screen().PushKey(key);
     Run();
-  }
-  std::string ViewerRow(int y) {
-    TScreen::Flush(true);
-    return Screen().RowText(y + 2, 4, 72);
   }
   std::string Title() { return Row(2); }
 };
