@@ -128,9 +128,7 @@ void TPakIndex::Rename(const std::vector<std::pair<TPakName, TPakName>>& renames
       RemoveIf([&newName](const TPakEntry& entry) { return newName(entry.Name) != nullptr; });
   for (TPakEntry& entry : moved) entry.Name = *newName(entry.Name);
   std::stable_sort(moved.begin(), moved.end(), less);
-  const auto middle = static_cast<std::ptrdiff_t>(items_.size());
-  items_.insert(items_.end(), moved.begin(), moved.end());
-  std::inplace_merge(items_.begin(), items_.begin() + middle, items_.end(), less);
+  InsertRun(moved);
 }
 
 void TPakIndex::InsertRun(const std::vector<TPakEntry>& entries) {
