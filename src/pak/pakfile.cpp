@@ -775,11 +775,8 @@ TPakError TPakFile::Extract(const TPakEntry& entry, TStream& destination) {
 
 TPakResult<std::uint32_t> TPakFile::ReadRange(const TPakEntry& entry, std::int64_t offset,
                                               void* buffer, std::uint32_t count) {
-  // A member of no bytes has none outside the archive, wherever it points.
-  if (entry.Length == 0 && offset >= 0) return {0, pakOk};
-  if (offset < 0 || entry.Position < 0 || entry.Length < 0 ||
-      std::int64_t{entry.Position} + entry.Length > ArchiveSize())
-    return {0, pakBadMember};
+  // Checked against the file as it is now.
+  if (offset < 0 || !MemberWithin(entry, ArchiveSize())) return {0, pakBadMember};
   if (offset >= entry.Length) return {0, pakOk};
   const auto n = static_cast<std::uint32_t>(std::min<std::int64_t>(count, entry.Length - offset));
   if (ReadAt(entry.Position + offset, buffer, n) != pakOk) return {0, pakReadError};
