@@ -12,6 +12,7 @@
 #include "media/mediakind.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
+#include "ops/outputrun.h"
 #include "ops/pictureout.h"
 #include "pak/pakcompare.h"
 #include "pak/pakerror.h"
@@ -175,31 +176,6 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
 
 namespace {
 
-// Lines on their way to a stream, sent once they fill 64 KiB: what a long
-// report holds is one run, however many lines it writes.
-class TOutputRun {
- public:
-  explicit TOutputRun(std::ostream& out) : out_(out) { text_.reserve(runBytes + 512); }
-  ~TOutputRun() { Send(); }
-  TOutputRun(const TOutputRun&) = delete;
-  TOutputRun& operator=(const TOutputRun&) = delete;
-  // The run's text, to append lines to.
-  std::string& Text() { return text_; }
-  // Sends the run once it is full; called after each line.
-  void LineDone() {
-    if (text_.size() >= runBytes) Send();
-  }
-
- private:
-  static constexpr std::size_t runBytes = 64 * 1024;
-  void Send() {
-    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
-    text_.clear();
-  }
-  std::ostream& out_;
-  std::string text_;
-};
-
 // A name of printable ASCII other than '\\', the usual one, is shown as it is.
 bool ShownAsStored(std::string_view name) {
   return std::all_of(name.begin(), name.end(),
@@ -214,18 +190,20 @@ bool WriteDiffLines(const TPakIndex& a, const TPakIndex& b, const std::string& f
                     const std::string& second, const std::vector<bool>& differs,
                     std::ostream& out) {
   TOutputRun run(out);
-  std::string& text = run.Text();
   bool any = false;
   // The prefix ends in ASCII, so that it is escaped as it would be in the
   // whole line.
-  const auto line = [&](const std::string& shownPrefix, std::string_view name) {
-    text += shownPrefix;
-    if (ShownAsStored(name))
-      text += name;
-    else
-      text += EscapeForTerminal(name);
-    text += '\n';
-    run.LineDone();
+  const auto line = [&](std::string_view shownPrefix, std::string_view name) {
+    std::string escaped;
+    if (!ShownAsStored(name)) {
+      escaped = EscapeForTerminal(name);
+      name = escaped;
+    }
+    char* at = run.Room(shownPrefix.size() + name.size() + 1);
+    at = Put(at, shownPrefix);
+    at = Put(at, name);
+    *at++ = '\n';
+    run.LineDone(at);
     any = true;
   };
   const std::string onlyInFirst = EscapeForTerminal("Only in " + first + ": ");

@@ -8,20 +8,14 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <utility>
-#include <vector>
 
 #include "ops/messages.h"
+#include "ops/outputrun.h"
 #include "runtime/displaytext.h"
 
 namespace {
 
 constexpr std::size_t nameColumn = 56;
-// Lines go out once they fill this much.
-constexpr std::size_t listingRun = 64 * 1024;
-// Room a run keeps beyond listingRun: more than the longest line takes (a
-// json member whose 56 name bytes each need a \u escape, 6 bytes, and two
-// hex digits).
-constexpr std::size_t lineRoom = 4096;
 
 std::size_t Columns(std::string_view text) { return static_cast<std::size_t>(TextWidth(text)); }
 
@@ -71,45 +65,6 @@ std::string Totals(const TPakTotals& totals) {
   return count(totals.Members, "member", "members") + ", " +
          count(totals.MemberBytes, "byte", "bytes") + ", " +
          count(totals.UnusedBytes, "unused byte", "unused bytes");
-}
-
-// The lines of a listing on their way out, a run at a time. A line is put
-// straight into the run's memory: Room gives where it goes, Put copies text
-// there, and LineDone takes the line's end.
-class TListingRun {
- public:
-  explicit TListingRun(std::ostream& out) : out_(out), bytes_(listingRun + lineRoom) {}
-  ~TListingRun() { Send(); }
-  TListingRun(const TListingRun&) = delete;
-  TListingRun& operator=(const TListingRun&) = delete;
-  // Where the next line goes, with room for length bytes.
-  char* Room(std::size_t length) {
-    if (used_ + length > bytes_.size()) bytes_.resize(used_ + length);
-    return bytes_.data() + used_;
-  }
-  void Append(std::string_view text) {
-    std::memcpy(Room(text.size()), text.data(), text.size());
-    used_ += text.size();
-  }
-  // The line ends at end; the run is sent once it is full.
-  void LineDone(char* end) {
-    used_ = static_cast<std::size_t>(end - bytes_.data());
-    if (used_ >= listingRun) Send();
-  }
-  void Send() {
-    out_.write(bytes_.data(), static_cast<std::streamsize>(used_));
-    used_ = 0;
-  }
-
- private:
-  std::ostream& out_;
-  std::vector<char> bytes_;
-  std::size_t used_ = 0;
-};
-
-char* Put(char* at, std::string_view text) {
-  std::memcpy(at, text.data(), text.size());
-  return at + text.size();
 }
 
 // Blanks, written in whole blocks of this many: a line's room holds one more
@@ -162,7 +117,7 @@ bool ShownEscaped(const TNameBytes& name) {
 
 TPakError WriteText(const TPakTotals& totals, std::size_t width, const TMemberWalk& walk,
                     std::ostream& out) {
-  TListingRun run(out);
+  TOutputRun run(out);
   const TPakError walked = walk([&](const TListedMember& member) {
     const TNameBytes name = ReadName(member.Entry);
     std::string shown;
@@ -193,7 +148,7 @@ TPakError WriteText(const TPakTotals& totals, std::size_t width, const TMemberWa
 }
 
 TPakError WriteTsv(const TPakTotals& totals, const TMemberWalk& walk, std::ostream& out) {
-  TListingRun run(out);
+  TOutputRun run(out);
   run.Append("# name\tposition\tsize\tsha256\n");
   const TPakError walked = walk([&](const TListedMember& member) {
     const TNameBytes name = ReadName(member.Entry);
@@ -226,7 +181,7 @@ TPakError WriteTsv(const TPakTotals& totals, const TMemberWalk& walk, std::ostre
 TPakError WriteJson(const std::string& archive, const TPakTotals& totals, const TMemberWalk& walk,
                     std::ostream& out) {
   static constexpr char hexDigits[] = "0123456789abcdef";
-  TListingRun run(out);
+  TOutputRun run(out);
   run.Append("{\"archive\":" + JsonText(archive) + ",\"members\":[");
   bool first = true;
   const TPakError walked = walk([&](const TListedMember& member) {
