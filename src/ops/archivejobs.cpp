@@ -24,32 +24,28 @@ void FailureLine(std::ostream& err, const std::string& reason, const std::string
   err << EscapeForTerminal(FormatMsg(TextEntry(txErrorInFile), {reason, file})) << '\n';
 }
 
-// The archive's file opened for reading, or none after its error line.
-std::unique_ptr<TDosStream> OpenFileForReading(const std::string& file, std::ostream& err) {
+// The archive opened for reading by open (TPakFile::Init, or
+// TStoredListing::Open for a listing read from the directory on disk), or
+// none after its error line.
+template <typename TOpened>
+using TOpener = std::unique_ptr<TOpened> (*)(std::unique_ptr<TStream>, TPakError*);
+template <typename TOpened>
+std::unique_ptr<TOpened> OpenForReading(const std::string& file, std::ostream& err,
+                                        TOpener<TOpened> open) {
   auto stream = std::make_unique<TDosStream>(file, stOpenRead);
-  if (stream->Status == stOk) return stream;
-  FailureLine(err, std::strerror(stream->ErrorInfo), file);
-  return nullptr;
+  if (stream->Status != stOk) {
+    FailureLine(err, std::strerror(stream->ErrorInfo), file);
+    return nullptr;
+  }
+  TPakError error = pakOk;
+  std::unique_ptr<TOpened> opened = open(std::move(stream), &error);
+  if (!opened) FailureLine(err, std::string(PakErrorText(error)), file);
+  return opened;
 }
 
 // The archive opened for reading, or none after its error line.
 std::unique_ptr<TPakFile> OpenForReading(const std::string& file, std::ostream& err) {
-  std::unique_ptr<TDosStream> stream = OpenFileForReading(file, err);
-  if (!stream) return nullptr;
-  TPakError error = pakOk;
-  std::unique_ptr<TPakFile> pak = TPakFile::Init(std::move(stream), &error);
-  if (!pak) FailureLine(err, std::string(PakErrorText(error)), file);
-  return pak;
-}
-
-// The same for a listing read from the directory on disk.
-std::unique_ptr<TStoredListing> OpenStoredListing(const std::string& file, std::ostream& err) {
-  std::unique_ptr<TDosStream> stream = OpenFileForReading(file, err);
-  if (!stream) return nullptr;
-  TPakError error = pakOk;
-  std::unique_ptr<TStoredListing> listing = TStoredListing::Open(std::move(stream), &error);
-  if (!listing) FailureLine(err, std::string(PakErrorText(error)), file);
-  return listing;
+  return OpenForReading(file, err, &TPakFile::Init);
 }
 
 // How often a listing or a comparison is read again when another program
@@ -97,7 +93,7 @@ int ListArchives(const std::vector<std::string>& files, TListFormat format, std:
     // and says so.
     TPakError listed = pakOk;
     try {
-      std::unique_ptr<TStoredListing> stored = OpenStoredListing(files[i], err);
+      std::unique_ptr<TStoredListing> stored = OpenForReading(files[i], err, &TStoredListing::Open);
       if (!stored) {
         status = 1;
         continue;
