@@ -42,9 +42,11 @@ struct TMemberPicture {
 // The picture at path (a member, or MEMBER/PART).
 TMemberPicture ReadMemberPicture(TPakFile& pak, std::string_view path);
 
-// A member that holds parts: its contents read from its bytes.
+// A member that holds parts: its contents read from its bytes, which are kept
+// for reading the parts themselves.
 struct TMemberContents {
   std::string Problem;  // why the member could not be read as one
   TContents Parts;
+  std::vector<std::uint8_t> Bytes;
 };
 TMemberContents ReadMemberContents(TPakFile& pak, const TPakEntry& entry);

@@ -60,11 +60,6 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
     reporter.Report(TReportKind::Refusal, FormatText(txNoPictureAt, {member, contents.Problem}));
     return;
   }
-  const auto bytes = ReadWholeMember(file, entry);
-  if (!bytes) {
-    ReportOutcome(reporter, pakReadError, {.Read = member});
-    return;
-  }
   if (makeFolder) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
@@ -79,7 +74,7 @@ void ExtractContainerParts(TArchive& archive, TReporter& reporter, const std::st
       ReportOutcome(reporter, TFault::NotCreated, {.Written = destination});
       continue;
     }
-    const std::span<const std::uint8_t> part = ContentItemBytes(item, *bytes);
+    const std::span<const std::uint8_t> part = ContentItemBytes(item, contents.Bytes);
     TDosStream out(destination, stReplace);
     if (out.Status == stOk) out.Write(part.data(), static_cast<std::uint32_t>(part.size()));
     if (!out.Commit([&] { return !archive.IsOpenArchiveFile(destination); })) {

@@ -70,9 +70,7 @@ TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_
     return PictureAt(pak, item->Name, depth + 1);
   }
   if (item->Coding == TItemCoding::Raw) return Problem("not a picture");
-  const auto bytes = ReadWholeMember(pak, entry);
-  if (!bytes) return Problem("it cannot be read whole");
-  TDecodedPicture decoded = DecodeContentItem(*item, *bytes);
+  TDecodedPicture decoded = DecodeContentItem(*item, contents.Bytes);
   if (decoded.Status != TMediaStatus::Ok)
     return Problem(std::string(MediaStatusText(decoded.Status)));
   TMemberPicture result;
@@ -120,12 +118,13 @@ std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak) {
 
 TMemberContents ReadMemberContents(TPakFile& pak, const TPakEntry& entry) {
   TMemberContents result;
-  const auto bytes = ReadWholeMember(pak, entry);
+  auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) {
     result.Problem = "it cannot be read whole";
     return result;
   }
-  result.Parts = ReadContents(MediaKindOf(PakToDosName(entry.Name)), *bytes);
+  result.Bytes = std::move(*bytes);
+  result.Parts = ReadContents(MediaKindOf(PakToDosName(entry.Name)), result.Bytes);
   if (result.Parts.Status != TMediaStatus::Ok && result.Parts.Items.empty())
     result.Problem = std::string(MediaStatusText(result.Parts.Status));
   return result;
