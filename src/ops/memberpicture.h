@@ -39,6 +39,10 @@ struct TMemberPicture {
   std::string PaletteSource;  // the member, "own palette", "grey ramp" or "RGB"
 };
 
+// Where a MEMBER/PART path's member ends: the '/' after its longest beginning
+// that names a member of index holding parts, or npos.
+std::size_t PartsContainerEnd(const TPakIndex& index, std::string_view path);
+
 // The picture at path (a member, or MEMBER/PART).
 TMemberPicture ReadMemberPicture(TPakFile& pak, std::string_view path);
 

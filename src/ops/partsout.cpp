@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "media/contents.h"
-#include "media/mediakind.h"
 #include "ops/memberpicture.h"
 #include "ops/messages.h"
 #include "ops/outcome.h"
@@ -19,17 +18,10 @@ std::string Folded(std::string text) {
   return text;
 }
 
-// Where partPath's member ends: the '/' after the longest beginning that names a
-// member holding parts, or npos.
+// Where partPath's member ends, or npos when partPath names a member itself.
 std::size_t ContainerEnd(const TArchive& archive, const std::string& partPath) {
   if (archive.Index().Find(DosToPakName(partPath)) != nullptr) return std::string::npos;
-  for (std::size_t slash = partPath.rfind('/'); slash != std::string::npos && slash > 0;
-       slash = partPath.rfind('/', slash - 1)) {
-    const std::string member = partPath.substr(0, slash);
-    if (HoldsContents(MediaKindOf(member)) && archive.Index().Find(DosToPakName(member)) != nullptr)
-      return slash;
-  }
-  return std::string::npos;
+  return PartsContainerEnd(archive.Index(), partPath);
 }
 
 // A part's name as a file name: one component, neither "." nor "..".

@@ -81,18 +81,22 @@ TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_
 
 TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth) {
   if (const TPakEntry* entry = FindMember(pak, path)) return PictureOfMember(pak, *entry, path);
-  // MEMBER/PART: the longest beginning that names a member holding parts.
-  for (std::size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
-       slash = path.rfind('/', slash - 1)) {
-    const std::string_view member = path.substr(0, slash);
-    if (!HoldsContents(MediaKindOf(member))) continue;
-    if (const TPakEntry* entry = FindMember(pak, member))
-      return PictureOfPart(pak, *entry, path.substr(slash + 1), depth);
-  }
-  return Problem("no such member");
+  const std::size_t end = PartsContainerEnd(pak.Index(), path);
+  if (end == std::string_view::npos) return Problem("no such member");
+  return PictureOfPart(pak, *FindMember(pak, path.substr(0, end)), path.substr(end + 1), depth);
 }
 
 }  // namespace
+
+std::size_t PartsContainerEnd(const TPakIndex& index, std::string_view path) {
+  for (std::size_t slash = path.rfind('/'); slash != std::string_view::npos && slash > 0;
+       slash = path.rfind('/', slash - 1)) {
+    const std::string_view member = path.substr(0, slash);
+    if (HoldsContents(MediaKindOf(member)) && index.Find(DosToPakName(member)) != nullptr)
+      return slash;
+  }
+  return std::string_view::npos;
+}
 
 std::optional<std::vector<std::uint8_t>> ReadWholeMember(TPakFile& pak, const TPakEntry& entry) {
   if (entry.Length < 0 || entry.Length > kMaxDecodedMemberBytes) return std::nullopt;
