@@ -13,16 +13,8 @@
 
 namespace {
 
-Bytes PaletteBytes() {
-  Bytes palette;
-  for (int i = 0; i < 256; ++i)
-    palette.insert(palette.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                   static_cast<std::uint8_t>(i / 2)});
-  return palette;
-}
-
 Bytes GfxWad() {
-  return WadFile({{"PALETTE", '@', PaletteBytes()},
+  return WadFile({{"PALETTE", '@', RampPalette()},
                   {"SB_ARMOR1", 'B', LmpPicture(24, 24)},
                   {"CONCHARS", 'D', IndexPattern(128, 128)},
                   {"+0button", 'D', Miptex("+0button", 32, 16)},

@@ -16,15 +16,6 @@ namespace {
 
 std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// Index i as (i, 255 - i, i / 2).
-Bytes PaletteLump() {
-  Bytes palette;
-  for (int i = 0; i < 256; ++i)
-    palette.insert(palette.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                   static_cast<std::uint8_t>(i / 2)});
-  return palette;
-}
-
 Bytes GfxWad() {
   Bytes ownPalette(768, 0);
   for (std::size_t i = 0; i < 768; i += 3) ownPalette[i] = 200;  // index i as (200, 0, 0)
@@ -65,7 +56,7 @@ class PictureOutTest : public OpsTest {
 
 TEST_F(PictureOutTest, MembersAndPartsWithTheArchivesPalette) {
   TArchive& archive =
-      OpenArchive({{"gfx/palette.lmp", Text(PaletteLump())},
+      OpenArchive({{"gfx/palette.lmp", Text(RampPalette())},
                    {"gfx/conback.lmp", Text(LmpPicture(5, 3))},
                    {"gfx.wad", Text(GfxWad())},
                    {"maps/e1m1.bsp", Text(QuakeBspWithTextures("", {Miptex("+0slime", 16, 8)}))},

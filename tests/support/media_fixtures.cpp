@@ -14,6 +14,14 @@ void PutText(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
+Bytes RampPalette() {
+  Bytes palette;
+  for (int i = 0; i < 256; ++i)
+    palette.insert(palette.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                                   static_cast<std::uint8_t>(i / 2)});
+  return palette;
+}
+
 Bytes IndexPattern(int width, int height) {
   Bytes pixels;
   for (int y = 0; y < height; ++y)
@@ -97,11 +105,8 @@ Bytes PcxPicture(int width, int height, bool rgb) {
   }
   if (!rgb) {
     out.push_back(0x0C);
-    for (int i = 0; i < 256; ++i) {
-      out.push_back(static_cast<std::uint8_t>(i));
-      out.push_back(static_cast<std::uint8_t>(255 - i));
-      out.push_back(static_cast<std::uint8_t>(i / 2));
-    }
+    const Bytes palette = RampPalette();
+    out.insert(out.end(), palette.begin(), palette.end());
   }
   return out;
 }
