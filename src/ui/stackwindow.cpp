@@ -117,12 +117,7 @@ void TStackListBox::HandleEvent(TEvent& event) {
     const char c = event.KeyDown.CharCode();
     if (key == kbEnter) {
       ClearEvent(event);
-      if (rows_.IsFolder(Focused)) {
-        rows_.OpenFolder(Focused);
-        Reshow();
-      } else {
-        window->ViewFocused();
-      }
+      SelectItem(Focused);
       return;
     }
     if (key == kbCtrlT || (key == kbBack && rows_.FolderView())) {

@@ -26,7 +26,7 @@ class TStackListBox : public TListViewer {
   std::uint8_t ItemColor(int item, std::uint8_t attr) override;
   void FocusItem(int item) override;
   void HandleEvent(TEvent& event) override;
-  // A double click: as Enter.
+  // Enter or a double click: opens a folder row, else views the file.
   void SelectItem(int item) override;
   // The rows changed (the filter): shows them from the first.
   void Reshow();
