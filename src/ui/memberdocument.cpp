@@ -42,10 +42,8 @@ TMemberDocument::TMemberDocument(std::unique_ptr<TMemberBlocks> blocks, std::str
     OpenContents(kind, part);
   } else if (kind == TMediaKind::Wav) {
     OpenWaveform();
-  } else if (kind == TMediaKind::Text) {
-    OpenText();
   } else {
-    OpenSummary(kind);
+    OpenText();
   }
   shownMode_ = mode_;
 }
@@ -280,29 +278,6 @@ const TWaveform& TMemberDocument::Waveform(int columns) {
                          columns);
   }
   return waveform_;
-}
-
-void TMemberDocument::OpenSummary(TMediaKind kind) {
-  const std::vector<std::uint8_t> header = blocks_->Read(0, SampleBytes);
-  const auto size = static_cast<std::uint64_t>(blocks_->Size());
-  TMediaSummary summary;
-  switch (kind) {
-    case TMediaKind::Wav: summary = SummarizeWav(header, size); break;
-    case TMediaKind::Mdl: summary = SummarizeMdl(header, size); break;
-    case TMediaKind::Md2: summary = SummarizeMd2(header, size); break;
-    case TMediaKind::Bsp: summary = SummarizeBsp(header, size); break;
-    default: summary = SummarizeSpr(header, size); break;
-  }
-  if (summary.Fields.empty()) {
-    mode_ = TViewMode::hex;
-    failure_ = summary.Kind + ": " + std::string(MediaStatusText(summary.Status));
-    return;
-  }
-  mode_ = TViewMode::summary;
-  summaryKind_ = summary.Kind;
-  for (const auto& [key, value] : summary.Fields) summaryLines_.push_back(key + ": " + value);
-  if (summary.Status != TMediaStatus::Ok)
-    summaryLines_.push_back("Note: " + std::string(MediaStatusText(summary.Status)));
 }
 
 void TMemberDocument::ToggleHex() { mode_ = mode_ == TViewMode::hex ? shownMode_ : TViewMode::hex; }

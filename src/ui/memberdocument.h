@@ -116,7 +116,6 @@ class TMemberDocument {
  private:
   void OpenText();
   void OpenPicture(TMediaKind kind);
-  void OpenSummary(TMediaKind kind);
   void OpenContents(TMediaKind kind, int part);
   void OpenWaveform();
   void IndexLines();
