@@ -249,10 +249,7 @@ TPakError TPakFile::PlanRound(TCompactRound& round, int& parked) const {
     // directory needs free; behind what is in use it would only leave a hole
     // in the file (a directory that takes the final place after all is moved
     // out of the way by one more round).
-    std::int64_t inUse = 0;
-    for (const TPakExtent& extent : occupied)
-      if (extent.Length > 0) inUse = std::max(inUse, extent.End());
-    const std::int64_t roomEnd = std::min(alignedEnd + directoryLength, inUse);
+    const std::int64_t roomEnd = std::min(alignedEnd + directoryLength, ExtentsEnd(occupied));
     if (roomEnd > packedEnd) occupied.push_back({packedEnd, roomEnd - packedEnd});
     round.DirectoryAt = highestGapFrom(nextGapEnd, directoryLength);
   }

@@ -176,8 +176,7 @@ void TPakFile::CutOldDirectory(const TPakExtent& oldDirectory) {
   // end where this one found it, and two places of the directory take turns.
   std::int64_t cut = oldDirectory.Position;
   try {
-    for (const TPakExtent& extent : ReferencedExtents())
-      if (extent.Length > 0) cut = std::max(cut, extent.End());
+    cut = std::max(cut, ExtentsEnd(ReferencedExtents()));
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -238,10 +237,7 @@ std::vector<TPakExtent> TPakFile::Gaps(std::int64_t archiveSize) const {
   // Only gaps before the last byte in use: what lies behind it may be data
   // another program is appending, and is left to Compact.
   const std::vector<TPakExtent> referenced = ReferencedExtents();
-  std::int64_t end = 0;
-  for (const TPakExtent& extent : referenced)
-    if (extent.Length > 0) end = std::max(end, extent.End());
-  end = std::min(end, std::max<std::int64_t>(archiveSize, 0));
+  const std::int64_t end = std::min(ExtentsEnd(referenced), std::max<std::int64_t>(archiveSize, 0));
   return FreeStretches(referenced, static_cast<std::int64_t>(pakHeaderSize), end);
 }
 

@@ -55,6 +55,13 @@ std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExten
   return outside;
 }
 
+std::int64_t ExtentsEnd(const std::vector<TPakExtent>& extents) {
+  std::int64_t end = 0;
+  for (const TPakExtent& extent : extents)
+    if (extent.Length > 0) end = std::max(end, extent.End());
+  return end;
+}
+
 std::int64_t AlignmentPadding(const std::vector<TPakExtent>& members,
                               const std::vector<TPakExtent>& others) {
   std::vector<std::pair<TPakExtent, bool>> extents;  // (extent, is a member)

@@ -59,6 +59,9 @@ std::vector<TPakExtent> FreeStretches(std::vector<TPakExtent> occupied, std::int
 // byte counts once however many extents cover it.
 std::int64_t BytesOutside(std::vector<TPakExtent> extents, std::vector<TPakExtent> covering);
 
+// Where the last of the extents that hold bytes ends (0 when none does).
+std::int64_t ExtentsEnd(const std::vector<TPakExtent>& extents);
+
 // The bytes in front of members that no extent covers and that are alignment
 // padding (IsAlignmentPadding) for the member behind them. others are the
 // extents that are no members (header, directory).
