@@ -39,6 +39,17 @@ TMemberPicture Problem(std::string text) {
   return result;
 }
 
+// The decoded picture with its palette chosen, or why there is none.
+TMemberPicture WithPalette(TDecodedPicture decoded, TPakFile& pak,
+                           const std::optional<TPicturePalette>& container) {
+  if (decoded.Status != TMediaStatus::Ok)
+    return Problem(std::string(MediaStatusText(decoded.Status)));
+  TMemberPicture result;
+  result.Shown = std::move(decoded.Picture);
+  ChoosePalette(result, pak, container);
+  return result;
+}
+
 // The member of that name's picture, or (depth allowing) its part's.
 TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth);
 
@@ -50,13 +61,7 @@ TMemberPicture PictureOfMember(TPakFile& pak, const TPakEntry& entry, std::strin
                        : "not a picture");
   const auto bytes = ReadWholeMember(pak, entry);
   if (!bytes) return Problem("it cannot be read whole");
-  TDecodedPicture decoded = DecodePictureOfKind(kind, *bytes);
-  if (decoded.Status != TMediaStatus::Ok)
-    return Problem(std::string(MediaStatusText(decoded.Status)));
-  TMemberPicture result;
-  result.Shown = std::move(decoded.Picture);
-  ChoosePalette(result, pak, std::nullopt);
-  return result;
+  return WithPalette(DecodePictureOfKind(kind, *bytes), pak, std::nullopt);
 }
 
 TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_view part,
@@ -70,13 +75,7 @@ TMemberPicture PictureOfPart(TPakFile& pak, const TPakEntry& entry, std::string_
     return PictureAt(pak, item->Name, depth + 1);
   }
   if (item->Coding == TItemCoding::Raw) return Problem("not a picture");
-  TDecodedPicture decoded = DecodeContentItem(*item, contents.Bytes);
-  if (decoded.Status != TMediaStatus::Ok)
-    return Problem(std::string(MediaStatusText(decoded.Status)));
-  TMemberPicture result;
-  result.Shown = std::move(decoded.Picture);
-  ChoosePalette(result, pak, contents.Parts.OwnPalette);
-  return result;
+  return WithPalette(DecodeContentItem(*item, contents.Bytes), pak, contents.Parts.OwnPalette);
 }
 
 TMemberPicture PictureAt(TPakFile& pak, std::string_view path, int depth) {
