@@ -80,9 +80,9 @@ std::string_view Blamed(TBlamed blamed, const TSubjects& subjects) {
 // want of its folder names the folder.
 std::string CauseText(const TOutcome& outcome, std::string_view blamed) {
   if (outcome.Fault == TFault::NotCreated && outcome.Cause == ENOENT) {
-    std::string folder(blamed.substr(
-        0, blamed.find_last_of('/') == std::string_view::npos ? 0 : blamed.find_last_of('/')));
-    if (!folder.empty()) return FormatText(txNoSuchFolder, {folder});
+    const std::size_t slash = blamed.find_last_of('/');
+    if (slash != std::string_view::npos && slash > 0)
+      return FormatText(txNoSuchFolder, {std::string(blamed.substr(0, slash))});
   }
   return std::strerror(outcome.Cause);
 }
