@@ -8,7 +8,7 @@
 
 // One line a finding, reported as it is found, and a summary line. Errors are
 // failures that need no box of their own (Warning), warnings plain lines; the
-// summary is an Error when any error was found, so that pakdesk shows one box
+// summary is a Failure when any error was found, so that pakdesk shows one box
 // for the whole run. A check without the memory it needs ends, after the
 // lines it reported, with the pakNoMemory outcome's line in place of the
 // summary.
