@@ -156,9 +156,7 @@ bool TPakApp::UnpackMarked() {
   if (window->MarkedCount() > 0) {
     window->RunOnMarked("UNPACK", folder);
   } else {
-    std::string command = "UNPACK " + QuoteArgument(FolderPattern(focusedFolder));
-    if (!folder.empty()) command += " " + QuoteArgument(folder);
-    Execute(command);
+    Execute(CommandText("UNPACK", FolderPattern(focusedFolder), folder));
   }
   return true;
 }

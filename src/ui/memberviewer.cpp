@@ -375,7 +375,7 @@ bool TMemberViewerWindow::OpenPart(int part) {
 
 void TMemberViewerWindow::WritePicture() {
   const std::string path = view_->Document().PicturePath();
-  if (!path.empty()) archiveWindow_.RunCommand("PNG " + QuoteArgument(path));
+  if (!path.empty()) archiveWindow_.RunCommand(CommandText("PNG", path, {}));
 }
 
 void TMemberViewerWindow::ExtractParts(int cursorPart) {
@@ -401,8 +401,8 @@ void TMemberViewerWindow::ExtractParts(int cursorPart) {
       if (std::string_view("*?\\{},[]").find(c) != std::string_view::npos) pattern += '\\';
       pattern += c;
     }
-    archiveWindow_.RunCommand("EXTRACT " + QuoteArgument(document.Name() + "/" + pattern) + " " +
-                              QuoteArgument(folder.empty() ? "./" : folder));
+    archiveWindow_.RunCommand(
+        CommandText("EXTRACT", document.Name() + "/" + pattern, folder.empty() ? "./" : folder));
   }
 }
 

@@ -396,9 +396,7 @@ void TPakWindow::RunOnMarked(std::string_view verb, const std::string& second) {
     exact.push_back(ExactNamePattern(StoredNamePath(index.At(place).Name)));
   ListBox->ClearMarks();
   const auto command = [&](const std::vector<std::string>& patterns) {
-    std::string text = std::string(verb) + " " + QuoteArgument(ListPattern(patterns));
-    if (!second.empty()) text += " " + QuoteArgument(second);
-    return text;
+    return CommandText(verb, ListPattern(patterns), second);
   };
   std::vector<std::string> patterns;
   for (std::string& pattern : exact) {
