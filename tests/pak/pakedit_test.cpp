@@ -15,12 +15,10 @@
 
 namespace {
 
-// An archive stream that checks after every write and cut that the file is a
-// valid archive holding every member, and keeps the largest size it reached.
-class TCheckedStream : public TMemoryStream {
+// A memory stream that calls Check after every write and cut.
+class TCheckingStream : public TMemoryStream {
  public:
-  TCheckedStream(std::string bytes, TMembers members)
-      : TMemoryStream(std::move(bytes)), members_(std::move(members)), largest(data.size()) {}
+  using TMemoryStream::TMemoryStream;
   void Write(const void* buffer, std::uint32_t count) override {
     TMemoryStream::Write(buffer, count);
     Check();
@@ -29,7 +27,18 @@ class TCheckedStream : public TMemoryStream {
     TMemoryStream::Truncate();
     Check();
   }
-  void Check() {
+
+ private:
+  virtual void Check() = 0;
+};
+
+// An archive stream that checks after every write and cut that the file is a
+// valid archive holding every member, and keeps the largest size it reached.
+class TCheckedStream : public TCheckingStream {
+ public:
+  TCheckedStream(std::string bytes, TMembers members)
+      : TCheckingStream(std::move(bytes)), members_(std::move(members)), largest(data.size()) {}
+  void Check() override {
     largest = std::max(largest, data.size());
     const std::string problem = ArchiveProblem(data, members_);
     if (!problem.empty() && firstProblem.empty())
@@ -371,22 +380,14 @@ TEST_F(PakEditTest, DataBehindTheLastByteInUseIsUnusedButAdditionsGoBehindIt) {
 
 // An archive stream that checks after every write and cut that the file is a
 // valid archive holding the members before the edit or those after it.
-class TEditCheckedStream : public TMemoryStream {
+class TEditCheckedStream : public TCheckingStream {
  public:
   TEditCheckedStream(std::string bytes, const TMembers& before, const TMembers& after)
-      : TMemoryStream(std::move(bytes)), before_(before), after_(after) {}
-  void Write(const void* buffer, std::uint32_t count) override {
-    TMemoryStream::Write(buffer, count);
-    Check();
-  }
-  void Truncate() override {
-    TMemoryStream::Truncate();
-    Check();
-  }
+      : TCheckingStream(std::move(bytes)), before_(before), after_(after) {}
   std::string firstProblem;
 
  private:
-  void Check() {
+  void Check() override {
     if (!firstProblem.empty() || ArchiveProblem(data, before_).empty()) return;
     const std::string problem = ArchiveProblem(data, after_);
     if (!problem.empty()) firstProblem = problem + " after write " + std::to_string(writes.size());
