@@ -125,8 +125,7 @@ void ExtractFiles(TArchive& archive, TReporter& reporter, const std::string& wil
   const TExtractWildcard selected(wildcard);
   int visited = 0;
   for (; visited < index.Count() && !WorkShouldStop(); ++visited) {
-    const int i = visited;
-    const TPakEntry entry = index.At(i);
+    const TPakEntry entry = index.At(visited);
     const std::string memberName = PakToDosName(entry.Name);
     const std::string baseName = StripPath(memberName);
     if (!selected.Matches(baseName)) {

@@ -149,8 +149,7 @@ void UnpackMembers(TArchive& archive, TReporter& reporter, const std::string& pa
   const TMemberPattern selected(pattern);
   int visited = 0;
   for (; visited < index.Count() && !WorkShouldStop(); ++visited) {
-    const int i = visited;
-    const TPakEntry entry = index.At(i);
+    const TPakEntry entry = index.At(visited);
     const std::string path = StoredNamePath(entry.Name);
     // The members passed by get no line: unpacking a few marked members of
     // thousands would bury the few lines that matter.
