@@ -172,12 +172,6 @@ int VerifyArchives(const std::vector<std::string>& files, const TEngineProfile& 
 
 namespace {
 
-// A name of printable ASCII other than '\\', the usual one, is shown as it is.
-bool ShownAsStored(std::string_view name) {
-  return std::all_of(name.begin(), name.end(),
-                     [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
-}
-
 // Writes the lines of a comparison, each kind in name order: the names only
 // the first holds, those only the second holds, then those that differ (one
 // flag a name both hold, as FindDifferingNames gives them). Each walk runs
@@ -191,7 +185,7 @@ bool WriteDiffLines(const TPakIndex& a, const TPakIndex& b, const std::string& f
   // whole line.
   const auto line = [&](std::string_view shownPrefix, std::string_view name) {
     std::string escaped;
-    if (!ShownAsStored(name)) {
+    if (!ShownAsIs(name)) {
       escaped = EscapeForTerminal(name);
       name = escaped;
     }

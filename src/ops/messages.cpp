@@ -326,6 +326,11 @@ std::string EscapeForTerminal(std::string_view text, bool backslashes) {
 
 std::string EscapeForTerminal(std::string_view text) { return EscapeForTerminal(text, true); }
 
+bool ShownAsIs(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; });
+}
+
 std::string TerminalConsoleLine(std::string_view text) {
   // The console line has its backslashes escaped already.
   return EscapeForTerminal(ConsoleLine(text), false);

@@ -227,6 +227,9 @@ std::string EscapeControls(std::string_view text);
 // and isolates U+202A to U+202E and U+2066 to U+2069, which would show the
 // rest of the line reordered. Each of their bytes is written as \xNN.
 std::string EscapeForTerminal(std::string_view text);
+// Whether EscapeForTerminal leaves the text as it is: printable ASCII without
+// a backslash, the usual name, which is also one cell a byte.
+bool ShownAsIs(std::string_view text);
 // A report as one console line: control bytes written escaped, so that a name
 // holding a line end cannot start a line of its own, and cut so that the line
 // end (CR LF on the console) still fits in 255 characters.

@@ -48,10 +48,6 @@ std::string Totals(const TGameStack& stack) {
          count(shadowed, "shadowed copy", "shadowed copies");
 }
 
-bool Plain(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-}
-
 // What --stack shows of each source's copies, escaped once a source: a
 // pack's path, or a folder's path the loose file's name goes behind.
 std::vector<std::string> SourceTexts(const TGameStack& stack) {
@@ -65,20 +61,20 @@ void AppendCopy(std::string& text, const TGameStack& stack, const std::vector<st
   text += sources[static_cast<std::size_t>(copy.Source)];
   if (stack.SourceOf(copy).Kind() != TSourceKind::Folder) return;
   const std::string& name = stack.FileOf(copy).Name;
-  text += Plain(name) ? name : EscapeForTerminal(name);
+  text += ShownAsIs(name) ? name : EscapeForTerminal(name);
 }
 
 std::string Text(const TGameStack& stack) {
-  // A name of printable ASCII, the usual one, is one cell a byte and needs no
-  // escapes; only the others take the general way.
+  // A name shown as it is (ShownAsIs), the usual one, is one cell a byte;
+  // only the others take the general way.
   const std::vector<TStackFile>& files = stack.Files();
   std::vector<std::size_t> widths(files.size());
   std::size_t width = 0;
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string_view name = files[i].Name;
-    widths[i] =
-        Plain(name) ? name.size() : static_cast<std::size_t>(TextWidth(EscapeForTerminal(name)));
+    widths[i] = ShownAsIs(name) ? name.size()
+                                : static_cast<std::size_t>(TextWidth(EscapeForTerminal(name)));
     width = std::max(width, widths[i]);
     bytes += 2 * name.size() + 32 * files[i].Copies.size();
   }
@@ -87,7 +83,7 @@ std::string Text(const TGameStack& stack) {
   text.reserve(bytes + files.size() * (width + 2));
   for (std::size_t i = 0; i < files.size(); ++i) {
     const TStackFile& file = files[i];
-    if (Plain(file.Name)) {
+    if (ShownAsIs(file.Name)) {
       text += file.Name;
     } else {
       text += EscapeForTerminal(file.Name);

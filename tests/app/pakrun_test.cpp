@@ -799,6 +799,18 @@ TEST_F(PakrunTest, ReadingJobsRunFromTheCommandLine) {
   EXPECT_EQ(Pakrun(Commands({"OPEN a.pak", "VERIFY quake2"})).Status, 1);
 }
 
+TEST_F(PakrunTest, StackShowsABackslashDoubledAsEveryLineDoes) {
+  // A stored "\x41" would read as an escaped "A" if its backslash were not doubled.
+  std::filesystem::create_directories("game/id1");
+  WriteFile("game/id1/pak0.pak", PakBytes({{"x\\x41.cfg", "pak"}}));
+  WriteFile("game/id1/a\\b.cfg", "loose");
+  const TRun run = Pakrun({"--stack", "game"});
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(Lines(run.Out),
+            (std::vector<std::string>{"a\\\\b.cfg    id1/a\\\\b.cfg", "x\\\\x41.cfg  id1/pak0.pak",
+                                      "2 files from 2 sources, 0 shadowed copies"}));
+}
+
 TEST_F(PakrunTest, StackListsWhatTheEngineFindsAndWhichCopyWins) {
   std::filesystem::create_directories("game/id1/maps");
   std::filesystem::create_directories("game/mod");
