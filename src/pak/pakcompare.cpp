@@ -7,16 +7,12 @@
 
 namespace {
 
-std::string_view StoredName(const TPakEntry& entry) {
-  return {entry.Name.data(), ::strnlen(entry.Name.data(), entry.Name.size())};
-}
-
 // A walk over the names of a list of entries sorted as the index sorts them:
 // each name's stored bytes are looked at once.
 class TNameCursor {
  public:
   explicit TNameCursor(std::span<const TPakEntry> entries) : rest_(entries) {
-    if (!rest_.empty()) name_ = StoredName(rest_.front());
+    if (!rest_.empty()) name_ = PakNameView(rest_.front().Name);
   }
   bool Done() const { return rest_.empty(); }
   // The name at the front.
@@ -26,7 +22,7 @@ class TNameCursor {
     std::size_t n = 1;
     std::string_view next;
     for (; n < rest_.size(); ++n) {
-      next = StoredName(rest_[n]);
+      next = PakNameView(rest_[n].Name);
       if (next != name_) break;
     }
     const std::span<const TPakEntry> run = rest_.first(n);

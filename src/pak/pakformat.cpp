@@ -67,7 +67,8 @@ TPakName DosToPakName(std::string_view text) {
   return name;
 }
 
-std::string PakToDosName(const TPakName& name) {
-  const auto end = std::find(name.begin(), name.end(), '\0');
-  return std::string(name.begin(), end);
+std::string PakToDosName(const TPakName& name) { return std::string(PakNameView(name)); }
+
+std::string_view PakNameView(const TPakName& name) {
+  return {name.data(), ::strnlen(name.data(), name.size())};
 }

@@ -59,3 +59,5 @@ TPakName DosToPakName(std::string_view text);
 // The text of a name field, up to its first NUL: the stored bytes, since the
 // host's separator is '/' too; a stored '\' stays.
 std::string PakToDosName(const TPakName& name);
+// The same bytes in place, as a view of the field.
+std::string_view PakNameView(const TPakName& name);

@@ -57,8 +57,8 @@ bool IsPlaced(const TPakEntry& entry, std::int64_t fileSize) {
 // entry's field, or of room where it runs on into the position bytes.
 std::string_view ReadName(const TPakEntry& entry, const TEngineProfile& profile,
                           std::array<char, runOnBuffer>& room) {
-  const std::size_t length = ::strnlen(entry.Name.data(), entry.Name.size());
-  if (length < entry.Name.size()) return {entry.Name.data(), length};
+  if (const std::string_view stored = PakNameView(entry.Name); stored.size() < entry.Name.size())
+    return stored;
   if (profile.LongNames == TLongNameReading::CutTo55) return {entry.Name.data(), pakNameSize - 1};
   // The field, then the position and length bytes as stored, up to a NUL.
   std::array<unsigned char, pakEntrySize> bytes{};
