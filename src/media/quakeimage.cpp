@@ -186,6 +186,11 @@ std::optional<TPicturePalette> PaletteFromPcx(std::span<const std::uint8_t> byte
   return decoded.Picture.Palette;
 }
 
+std::optional<TPicturePalette> GameFilePalette(std::string_view name,
+                                               std::span<const std::uint8_t> bytes) {
+  return name.ends_with(".lmp") ? PaletteFromLmp(bytes) : PaletteFromPcx(bytes);
+}
+
 TPicturePalette GreyRamp() {
   TPicturePalette palette;
   for (std::size_t i = 0; i < palette.size(); ++i) {

@@ -7,9 +7,11 @@
 // these pictures are shown with.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "media/picture.h"
 
@@ -37,5 +39,12 @@ TPicture PaletteSwatch(const TPicturePalette& palette);
 std::optional<TPicturePalette> PaletteFromLmp(std::span<const std::uint8_t> bytes);
 // pics/colormap.pcx: the 256-colour palette at the end of an 8-bit PCX.
 std::optional<TPicturePalette> PaletteFromPcx(std::span<const std::uint8_t> bytes);
+// Where a game keeps the palette of pictures that hold none, in the order they
+// are looked for: Quake's gfx/palette.lmp, then Quake II's pics/colormap.pcx.
+inline constexpr std::array<std::string_view, 2> gamePaletteNames{"gfx/palette.lmp",
+                                                                  "pics/colormap.pcx"};
+// The palette one of those files holds, read as its name says.
+std::optional<TPicturePalette> GameFilePalette(std::string_view name,
+                                               std::span<const std::uint8_t> bytes);
 // Index i as grey i: shows a palette picture when no palette is at hand.
 TPicturePalette GreyRamp();

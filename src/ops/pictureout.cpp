@@ -107,14 +107,13 @@ std::optional<std::vector<std::uint8_t>> ReadWholeMember(TPakFile& pak, const TP
 }
 
 std::optional<TArchivePalette> FindPaletteIn(TPakFile& pak) {
-  for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
+  for (const std::string_view name : gamePaletteNames) {
     const TPakEntry* entry = FindMember(pak, name);
     if (entry == nullptr) continue;
     const auto bytes = ReadWholeMember(pak, *entry);
     if (!bytes) continue;
-    const std::optional<TPicturePalette> palette =
-        std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(*bytes) : PaletteFromPcx(*bytes);
-    if (palette) return TArchivePalette{*palette, name};
+    if (const auto palette = GameFilePalette(name, *bytes))
+      return TArchivePalette{*palette, std::string(name)};
   }
   return std::nullopt;
 }

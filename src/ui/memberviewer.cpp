@@ -42,15 +42,14 @@ std::uint8_t HalfBlockAttr(const THalfBlockCell& cell, std::uint8_t background) 
 }
 
 std::optional<TFoundPalette> PaletteOf(TPakWindow& window) {
-  for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
+  for (const std::string_view name : gamePaletteNames) {
     const TPakEntry* entry = window.Archive().Index().Find(DosToPakName(name));
     if (entry == nullptr || entry->Length <= 0 || entry->Length > TMemberDocument::MaxPictureBytes)
       continue;
     TMemberBlocks blocks(window.Archive().File(), *entry);
     const std::vector<std::uint8_t> bytes = blocks.Read(0, static_cast<std::size_t>(entry->Length));
-    const std::optional<TPicturePalette> palette =
-        std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(bytes) : PaletteFromPcx(bytes);
-    if (palette) return TFoundPalette{*palette, name};
+    if (const auto palette = GameFilePalette(name, bytes))
+      return TFoundPalette{*palette, std::string(name)};
   }
   return std::nullopt;
 }

@@ -50,11 +50,10 @@ class TCopyViewerWindow : public TWindow {
 };
 
 // The palette a picture without one of its own is shown in: the game's own
-// (gfx/palette.lmp for Quake, pics/colormap.pcx for Quake II), as the engine
-// finds it.
+// (gamePaletteNames), as the engine finds it.
 std::optional<TFoundPalette> GamePalette(const TGameStack& stack) {
   std::string error;
-  for (const char* name : {"gfx/palette.lmp", "pics/colormap.pcx"}) {
+  for (const std::string_view name : gamePaletteNames) {
     const std::optional<TStackFile> file = stack.Find(name);
     if (!file) continue;
     const std::optional<std::string> bytes =
@@ -62,9 +61,8 @@ std::optional<TFoundPalette> GamePalette(const TGameStack& stack) {
     if (!bytes) continue;
     const auto span =
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    std::optional<TPicturePalette> palette =
-        std::string_view(name).ends_with(".lmp") ? PaletteFromLmp(span) : PaletteFromPcx(span);
-    if (palette) return TFoundPalette{*palette, stack.CopyText(file->Copies.front())};
+    if (const auto palette = GameFilePalette(name, span))
+      return TFoundPalette{*palette, stack.CopyText(file->Copies.front())};
   }
   return std::nullopt;
 }
